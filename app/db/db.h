@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace molvet {
+
+class Dialect;
+
+// A statement that failed. Windows let it reach the standard error box; logic never swallows it.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString &statement, const QString &message);
+    const QString &statement() const { return m_statement; }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_statement;
+    QString m_message;
+};
+
+// The one handle every window and routine uses for the point-of-sale database. Values are always
+// bound, never spliced into the statement text; failures throw DbError.
+class Db {
+public:
+    explicit Db(const QSqlDatabase &connection);
+    ~Db();
+    Db(const Db &) = delete;
+    Db &operator=(const Db &) = delete;
+
+    QSqlDatabase &connection() { return m_db; }
+    const Dialect &dialect() const { return *m_dialect; }
+    bool isSqlite() const;
+
+    // Positional '?' placeholders.
+    QSqlQuery exec(const QString &sql, const QVariantList &values = {});
+    // Named ':name' placeholders.
+    QSqlQuery exec(const QString &sql, const QVariantMap &values);
+
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+
+    // Runs fn in one transaction: commits when it returns, rolls back and rethrows when it throws.
+    // Nested calls join the outer transaction. On SQLite the write lock is taken at the start, so
+    // two programs on one file never dead-lock on upgrading a read.
+    void transaction(const std::function<void()> &fn);
+    bool inTransaction() const { return m_depth > 0; }
+
+    // Line-link counter: the next Q_SETUP.SILME_NO, handed out once across terminals.
+    double nextLineLink();
+    // Bill number: one more than the highest Q_adisyon.adisyon, reserved at once by its placeholder row.
+    double allocateBillNumber();
+
+private:
+    QSqlQuery prepare(const QString &sql);
+    void run(QSqlQuery &query, const QString &sql);
+
+    QSqlDatabase m_db;
+    std::unique_ptr<Dialect> m_dialect;
+    int m_depth = 0;
+};
+
+} // namespace molvet

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace molvet {
+
+class Db;
+
+// The few places where SQLite and PostgreSQL differ.
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+    static std::unique_ptr<Dialect> forDriver(const QString &driverName);
+
+    virtual bool isSqlite() const = 0;
+    // Column definition of a row number numbered by the server.
+    virtual QString identityColumn() const = 0;
+    // Statement that opens a transaction able to write at once.
+    virtual QString beginTransaction() const = 0;
+    // Expression of a date-and-time value built from a day column and a "HH:mm:ss" time text column.
+    virtual QString dateTimeOf(const QString &dayColumn, const QString &timeColumn) const = 0;
+    // Serialises writers of `table` until the current transaction ends (no-op where writers are serialised anyway).
+    virtual void lockTable(Db &db, const QString &table) const = 0;
+    // Serialises schema creation between programs starting at once.
+    virtual void lockSchema(Db &db) const = 0;
+    // Names of the tables and views of the current schema, lower case.
+    virtual QStringList relations(Db &db) const = 0;
+    // Column names of a table or view, lower case.
+    virtual QStringList columns(Db &db, const QString &relation) const = 0;
+    // Statement that creates a view unless it exists (the caller checks existence first where needed).
+    virtual QString createView(const QString &name, const QString &select) const = 0;
+};
+
+} // namespace molvet

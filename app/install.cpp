@@ -1,0 +1,93 @@
+#include "install.h"
+
+#include "app/db/db.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace molvet {
+
+namespace {
+
+const QString kServiceCode = QStringLiteral("servis_kodu");
+const QString kFirstAdminCode = QStringLiteral("ilk_yonetici_kodu");
+constexpr int kIterations = 100000;
+
+QString setting(Db &db, const QString &key) {
+    return db.scalar(QStringLiteral("SELECT deger FROM Q_kurulum WHERE anahtar = ?"), {key}).toString();
+}
+
+void putSetting(Db &db, const QString &key, const QString &value) {
+    db.transaction([&] {
+        db.exec(QStringLiteral("DELETE FROM Q_kurulum WHERE anahtar = ?"), {key});
+        db.exec(QStringLiteral("INSERT INTO Q_kurulum (anahtar, deger) VALUES (?, ?)"), {key, value});
+    });
+}
+
+QByteArray derive(const QString &code, const QByteArray &salt, int iterations) {
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, code.toUtf8(), salt, iterations, 32);
+}
+
+QString randomDigits(int count) {
+    QString digits;
+    for (int i = 0; i < count; ++i)
+        digits += QChar(u'0' + QRandomGenerator::system()->bounded(i == 0 ? 1 : 0, 10));
+    return digits;
+}
+
+} // namespace
+
+void Installation::ensureRows(Db &db) {
+    db.transaction([&] {
+        db.exec(QStringLiteral("INSERT INTO Q_SETUP (SILME_NO) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM Q_SETUP)"));
+        db.exec(QStringLiteral("INSERT INTO Q_IBM_ENT (kasano) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM Q_IBM_ENT)"));
+        for (const QString &category : {QStringLiteral("Yiyecek"), QStringLiteral("İçecek"), QStringLiteral("Diğer")})
+            db.exec(QStringLiteral("INSERT INTO Q_CATEGORY (CATEGORY) SELECT ? WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM Q_CATEGORY WHERE CATEGORY = ?)"),
+                    {category, category});
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_userkontrol")).toInt() == 0)
+            db.exec(QStringLiteral("INSERT INTO Q_userkontrol (username, pwd, bolum, yonetim) VALUES (?, ?, ?, 1)"),
+                    {QString::fromLatin1(FirstAdminName), firstAdminCode(db), QStringLiteral("Admin")});
+    });
+}
+
+void Installation::setServiceCode(Db &db, const QString &code) {
+    QByteArray salt(16, '\0');
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    const QString stored = QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+                               .arg(kIterations)
+                               .arg(QString::fromLatin1(salt.toHex()),
+                                    QString::fromLatin1(derive(code, salt, kIterations).toHex()));
+    putSetting(db, kServiceCode, stored);
+}
+
+bool Installation::isServiceCode(Db &db, const QString &entry) {
+    const QStringList parts = setting(db, kServiceCode).split(QLatin1Char('$'));
+    if (parts.size() != 4 || parts.at(0) != QLatin1String("pbkdf2-sha256"))
+        return false;
+    const QByteArray salt = QByteArray::fromHex(parts.at(2).toLatin1());
+    const QByteArray expected = QByteArray::fromHex(parts.at(3).toLatin1());
+    const QByteArray actual = derive(entry, salt, parts.at(1).toInt());
+    // Constant-time comparison.
+    if (actual.size() != expected.size() || expected.isEmpty())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < actual.size(); ++i)
+        diff |= static_cast<unsigned char>(actual[i] ^ expected[i]);
+    return diff == 0;
+}
+
+QString Installation::firstAdminCode(Db &db) {
+    QString code = setting(db, kFirstAdminCode);
+    if (code.isEmpty()) {
+        code = randomDigits(3);
+        putSetting(db, kFirstAdminCode, code);
+    }
+    return code;
+}
+
+void Installation::setFirstAdminCode(Db &db, const QString &code) { putSetting(db, kFirstAdminCode, code); }
+
+} // namespace molvet

@@ -1,0 +1,5 @@
+CREATE TABLE Q_adisyon (
+    ADS_NO @IDENTITY@,
+    adisyon DOUBLE PRECISION DEFAULT 0,
+    islem VARCHAR(50)
+);

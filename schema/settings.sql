@@ -1,0 +1,14 @@
+CREATE TABLE Q_userkontrol (
+    auto_no @IDENTITY@,
+    username VARCHAR(50) DEFAULT '',
+    pwd VARCHAR(50) DEFAULT '',
+    bolum VARCHAR(50) DEFAULT '',
+    yonetim INTEGER DEFAULT 0
+);
+CREATE TABLE Q_IBM_ENT (
+    Q_I @IDENTITY@,
+    kasano BIGINT DEFAULT 0
+);
+CREATE TABLE Q_CATEGORY (
+    CATEGORY VARCHAR(20) DEFAULT ''
+);
