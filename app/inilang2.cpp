@@ -1,0 +1,1 @@
+#include "inilang2.h"
