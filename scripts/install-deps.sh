@@ -1,0 +1,23 @@
+#!/bin/bash
+# Installs the Debian packages that build, run and test Molvet (Debian 12). Needs root; does nothing
+# when everything is installed already.
+set -euo pipefail
+packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-serialport-dev qt6-charts-dev libgl-dev
+    libgtest-dev libgmock-dev
+    postgresql
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+if [ "$(id -u)" != 0 ]; then
+    echo "Eksik paketler (root olarak kurulmalı): ${missing[*]}" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+# The server package must not start a cluster of its own on the default port: tests start their own.
+apt-get install -y -q --no-install-recommends "${missing[@]}"
