@@ -15,17 +15,6 @@ const QString kServiceCode = QStringLiteral("servis_kodu");
 const QString kFirstAdminCode = QStringLiteral("ilk_yonetici_kodu");
 constexpr int kIterations = 100000;
 
-QString setting(Db &db, const QString &key) {
-    return db.scalar(QStringLiteral("SELECT deger FROM Q_kurulum WHERE anahtar = ?"), {key}).toString();
-}
-
-void putSetting(Db &db, const QString &key, const QString &value) {
-    db.transaction([&] {
-        db.exec(QStringLiteral("DELETE FROM Q_kurulum WHERE anahtar = ?"), {key});
-        db.exec(QStringLiteral("INSERT INTO Q_kurulum (anahtar, deger) VALUES (?, ?)"), {key, value});
-    });
-}
-
 QByteArray derive(const QString &code, const QByteArray &salt, int iterations) {
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, code.toUtf8(), salt, iterations, 32);
 }
@@ -38,6 +27,17 @@ QString randomDigits(int count) {
 }
 
 } // namespace
+
+QString Installation::setting(Db &db, const QString &key) {
+    return db.scalar(QStringLiteral("SELECT deger FROM Q_kurulum WHERE anahtar = ?"), {key}).toString();
+}
+
+void Installation::setSetting(Db &db, const QString &key, const QString &value) {
+    db.transaction([&] {
+        db.exec(QStringLiteral("DELETE FROM Q_kurulum WHERE anahtar = ?"), {key});
+        db.exec(QStringLiteral("INSERT INTO Q_kurulum (anahtar, deger) VALUES (?, ?)"), {key, value});
+    });
+}
 
 void Installation::ensureRows(Db &db) {
     db.transaction([&] {
@@ -60,7 +60,7 @@ void Installation::setServiceCode(Db &db, const QString &code) {
                                .arg(kIterations)
                                .arg(QString::fromLatin1(salt.toHex()),
                                     QString::fromLatin1(derive(code, salt, kIterations).toHex()));
-    putSetting(db, kServiceCode, stored);
+    setSetting(db, kServiceCode, stored);
 }
 
 bool Installation::isServiceCode(Db &db, const QString &entry) {
@@ -83,11 +83,11 @@ QString Installation::firstAdminCode(Db &db) {
     QString code = setting(db, kFirstAdminCode);
     if (code.isEmpty()) {
         code = randomDigits(3);
-        putSetting(db, kFirstAdminCode, code);
+        setSetting(db, kFirstAdminCode, code);
     }
     return code;
 }
 
-void Installation::setFirstAdminCode(Db &db, const QString &code) { putSetting(db, kFirstAdminCode, code); }
+void Installation::setFirstAdminCode(Db &db, const QString &code) { setSetting(db, kFirstAdminCode, code); }
 
 } // namespace molvet

@@ -23,6 +23,10 @@ public:
     static QString firstAdminCode(Db &db);
     static void setFirstAdminCode(Db &db, const QString &code);
 
+    // Plain settings of the installation (the support telephone number "destek_telefonu" ...).
+    static QString setting(Db &db, const QString &key);
+    static void setSetting(Db &db, const QString &key, const QString &value);
+
     static constexpr const char *FirstAdminName = "Admin";
 };
 

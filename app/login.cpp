@@ -1,0 +1,36 @@
+#include "login.h"
+
+#include "app/db/db.h"
+#include "app/install.h"
+
+#include <QSqlQuery>
+
+namespace molvet {
+
+std::optional<QString> Login::findCashier(Db &db, const QString &entry) {
+    // Compared exactly: the first matching row wins, as codes identify users.
+    const QVariant name = db.scalar(QStringLiteral("SELECT username FROM Q_userkontrol WHERE pwd = ? AND bolum = ? "
+                                                   "ORDER BY auto_no"),
+                                    {entry, QString::fromLatin1(CashierRole)});
+    if (!name.isValid())
+        return std::nullopt;
+    return name.toString();
+}
+
+QString Login::defaultHall(Db &db, const QString &terminalKey) {
+    return db.scalar(QStringLiteral("SELECT dpos FROM Q_admin_c WHERE clnum = ?"), {terminalKey}).toString();
+}
+
+QStringList Login::billPrinterPorts(Db &db) {
+    QStringList ports;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT which_port FROM Q_Admin ORDER BY hall_name"));
+    while (q.next())
+        ports << q.value(0).toString();
+    return ports;
+}
+
+QString Login::supportPhone(Db &db) {
+    return Installation::setting(db, QStringLiteral("destek_telefonu"));
+}
+
+} // namespace molvet
