@@ -7,6 +7,21 @@
 
 namespace molvet {
 
+namespace {
+// Values as both databases store them: flags as 0/1, a date and time as local "yyyy-MM-dd HH:mm:ss"
+// text (compared as text by SQLite, read as a local timestamp by PostgreSQL, never shifted to UTC).
+QVariant storable(const QVariant &value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default:
+        return value;
+    }
+}
+} // namespace
+
 DbError::DbError(const QString &statement, const QString &message)
     : std::runtime_error((message + QStringLiteral(" [") + statement + QStringLiteral("]")).toStdString()),
       m_statement(statement), m_message(message) {}
@@ -41,7 +56,7 @@ QSqlQuery Db::exec(const QString &sql, const QVariantList &values) {
     }
     QSqlQuery query = prepare(sql);
     for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
+        query.bindValue(i, storable(values.at(i)));
     run(query, sql);
     return query;
 }
@@ -49,7 +64,7 @@ QSqlQuery Db::exec(const QString &sql, const QVariantList &values) {
 QSqlQuery Db::exec(const QString &sql, const QVariantMap &values) {
     QSqlQuery query = prepare(sql);
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        query.bindValue(QLatin1Char(':') + it.key(), it.value());
+        query.bindValue(QLatin1Char(':') + it.key(), storable(it.value()));
     run(query, sql);
     return query;
 }
