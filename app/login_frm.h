@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace molvet {
+
+class AlertWindow;
+class Db;
+class Tanamenu_frm;
+
+// The login window: a cashier's code on the keypad opens the main window, which runs modally inside
+// this window's own modal loop. "Kapat" ends the program.
+class Tlogin_frm : public QDialog {
+    Q_OBJECT
+public:
+    // launcher starts a companion program by its bare name (tests pass their own).
+    Tlogin_frm(Db &db, Tanamenu_frm *mainWindow, const QString &terminalKey,
+               std::function<bool(const QString &)> launcher = {}, QWidget *parent = nullptr);
+
+    QString entry() const;
+    QLineEdit *edt1Edit() const { return edt1; }
+    AlertWindow *alert() const { return AdvAlertWindow1; }
+
+    // The companion programs started when the window is created.
+    static const QStringList &companionPrograms();
+
+public Q_SLOTS:
+    void btnBirClick();
+    void btnGeriAlClick();
+    void btnSilClick();
+    void btnGirisClick();
+    void btnIptalClick();
+    // Only "Kapat" closes the window; Escape does not.
+    void reject() override {}
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate(const std::function<bool(const QString &)> &launcher);
+    void FormShow();
+    QPushButton *key(const char *name, const QString &caption);
+
+    Db &m_db;
+    Tanamenu_frm *m_main;
+    QString m_terminalKey;
+
+    QLineEdit *sifre_ed;
+    QLineEdit *edt1;
+    AlertWindow *AdvAlertWindow1;
+};
+
+} // namespace molvet

@@ -1,0 +1,243 @@
+#include "printer.h"
+
+#include "platform/clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <ctime>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace molvet {
+
+namespace {
+
+constexpr double MsPerDay = 86400.0 * 1000.0;
+// A destination that takes no byte for this long (a printer out of paper, a pipe nobody reads)
+// counts as one that cannot be written.
+constexpr int StallTimeoutMs = 5000;
+
+const QByteArray LineEnd = QByteArrayLiteral("\r\n");
+
+// Unicode -> Windows-1254 byte, taken from Qt's own decoder of the code page. (Qt's encoder for it
+// puts 1A, not '?', in place of a character the code page lacks, and 1A is a byte the printers
+// must only ever get where a line has it.)
+const QHash<char16_t, char> &codePage() {
+    static const QHash<char16_t, char> table = [] {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(static_cast<char>(b));
+        QStringDecoder decoder("windows-1254");
+        const QString chars = decoder.decode(all);
+        QHash<char16_t, char> t;
+        if (chars.size() == all.size()) {
+            for (int b = 0; b < 256; ++b)
+                if (chars[b] != QChar::ReplacementCharacter && !t.contains(chars[b].unicode()))
+                    t.insert(chars[b].unicode(), static_cast<char>(b));
+        } else {
+            for (int b = 0; b < 128; ++b)
+                t.insert(static_cast<char16_t>(b), static_cast<char>(b));
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Writing to a pipe whose reader has gone raises SIGPIPE, which would end the program. While a
+// print-out is written the signal is held back; one it caused is taken off again, so write() just
+// fails with EPIPE.
+class SigpipeHold {
+public:
+    SigpipeHold() {
+        sigemptyset(&m_set);
+        sigaddset(&m_set, SIGPIPE);
+        sigset_t pending;
+        sigemptyset(&pending);
+        sigpending(&pending);
+        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &m_set, &m_old);
+    }
+    ~SigpipeHold() {
+        if (!m_wasPending) {
+            const timespec now{0, 0};
+            while (sigtimedwait(&m_set, nullptr, &now) > 0) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+    }
+    SigpipeHold(const SigpipeHold &) = delete;
+    SigpipeHold &operator=(const SigpipeHold &) = delete;
+
+private:
+    sigset_t m_set;
+    sigset_t m_old;
+    bool m_wasPending = false;
+};
+
+// The opened destination; closed on every way out.
+class Destination {
+public:
+    explicit Destination(const QString &path) {
+        if (path.isEmpty())
+            return;
+        const QByteArray name = QFile::encodeName(path);
+        do {
+            m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        } while (m_fd < 0 && errno == EINTR);
+    }
+    ~Destination() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Destination(const Destination &) = delete;
+    Destination &operator=(const Destination &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+
+    bool write(const QByteArray &bytes) {
+        const char *data = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t n = ::write(m_fd, data, static_cast<size_t>(left));
+            if (n > 0) {
+                data += n;
+                left -= n;
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                pollfd p{m_fd, POLLOUT, 0};
+                int ready;
+                do {
+                    ready = ::poll(&p, 1, StallTimeoutMs);
+                } while (ready < 0 && errno == EINTR);
+                if (ready <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+                    return false;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace
+
+QString hyphenTitle(const QString &title, int leftHyphens) {
+    const int pad = RuleWidth - static_cast<int>(title.size());
+    if (pad <= 0)
+        return title;
+    const int left = leftHyphens < 0 ? pad / 2 : std::min(leftHyphens, pad);
+    return QString(left, u'-') + title + QString(pad - left, u'-');
+}
+
+QString TransliterateTurkish(const QString &text) {
+    static constexpr char16_t From[] = u"ÇÖÜĞİŞçöüğış";
+    static constexpr char16_t To[] = u"COUGIScougis";
+    QString out = text;
+    for (QChar &c : out) {
+        for (size_t i = 0; From[i] != 0; ++i) {
+            if (c == From[i]) {
+                c = To[i];
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+void BusyWait(double days) {
+    const double ms = days * MsPerDay;
+    if (!(ms > 0))
+        return;
+    // Whole milliseconds, rounded up so the wait is never shorter than asked; the small margin keeps
+    // a product like 3e-6 * 86400000 = 259.20000000000002 from adding a millisecond of its own.
+    const auto duration = static_cast<qint64>(std::ceil(ms - 1e-6));
+    const qint64 start = Clock::monotonicMs();
+    for (qint64 elapsed = 0; elapsed < duration; elapsed = Clock::monotonicMs() - start)
+        Clock::waitMs(duration - elapsed);
+}
+
+qint64 RoundHalfUp(double x) {
+    const double whole = std::trunc(x);
+    return static_cast<qint64>(whole) + (x - whole >= 0.5 ? 1 : 0);
+}
+
+QByteArray encodeForPrinter(const QString &text) {
+    const auto &table = codePage();
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out.append('?'); // one character beyond the code page, held in two code units
+            ++i;
+            continue;
+        }
+        const auto it = table.constFind(c.unicode());
+        out.append(it == table.constEnd() ? '?' : it.value());
+    }
+    return out;
+}
+
+SpoolFileError::SpoolFileError(const QString &path, const QString &reason)
+    : std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason).toStdString()), m_path(path),
+      m_message(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason)) {}
+
+PrintResult printBuffer(const LineBuffer &buffer, const QString &spoolName, const QString &destination,
+                        const AfterLine &afterLine, const QString &spoolDir) {
+    // The spool file holds each line followed by CR LF, exactly the bytes the destination gets. The
+    // lines are written from the same encoded list rather than by splitting the file again, so
+    // a 0A that is a command's parameter (1B 21 0A) stays inside its line and a 1A ends nothing.
+    QList<QByteArray> lines;
+    lines.reserve(buffer.count());
+    QByteArray spoolBytes;
+    for (const QString &line : buffer.lines()) {
+        lines.append(encodeForPrinter(line) + LineEnd);
+        spoolBytes += lines.constLast();
+    }
+
+    const QString spoolPath = QDir(spoolDir.isEmpty() ? QDir::currentPath() : spoolDir).filePath(spoolName);
+    {
+        QFile file(spoolPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw SpoolFileError(spoolPath, file.errorString());
+        if (file.write(spoolBytes) != spoolBytes.size() || !file.flush())
+            throw SpoolFileError(spoolPath, file.errorString());
+        file.close();
+        if (file.error() != QFileDevice::NoError)
+            throw SpoolFileError(spoolPath, file.errorString());
+    }
+
+    SigpipeHold hold;
+    Destination out(destination);
+    if (!out.isOpen())
+        return PrintResult::DestinationFailed;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!out.write(lines[i]))
+            return PrintResult::DestinationFailed;
+        if (afterLine)
+            afterLine(i, buffer.lines()[i]);
+    }
+    return PrintResult::Printed;
+}
+
+PrintResult printSheet(const LineBuffer &buffer, const QString &spoolName, const QString &destination,
+                       const QString &spoolDir) {
+    return printBuffer(
+        buffer, spoolName, destination, [](int, const QString &) { BusyWait(SheetLinePauseDays); }, spoolDir);
+}
+
+} // namespace molvet

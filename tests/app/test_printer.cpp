@@ -1,0 +1,308 @@
+#include "app/printer.h"
+#include "platform/clock.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace molvet;
+
+namespace {
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &content) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+class PrinterChannel : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void TearDown() override { Clock::unpin(); }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString spoolPath() const { return path(spool::KitchenTicket); }
+    PrintResult print(const LineBuffer &buffer, const QString &destination, const AfterLine &afterLine = {}) {
+        return printBuffer(buffer, spool::KitchenTicket, destination, afterLine, m_dir.path());
+    }
+
+    QTemporaryDir m_dir;
+};
+
+LineBuffer twoLines() {
+    LineBuffer b;
+    b << QStringLiteral("MASA 7") << escpos::Cut;
+    return b;
+}
+const QByteArray TwoLinesBytes = QByteArray::fromHex("4d41534120370d0a 1b690d0a");
+
+} // namespace
+
+// Every composed line reaches the spool file and the printer exactly as composed, in Windows-1254,
+// followed by CR LF.
+TEST_F(PrinterChannel, WritesComposedLinesByteExact) {
+    LineBuffer b;
+    b.add(QStringLiteral("stale"));
+    b.clear();
+    b << escpos::printMode(0x1A) + QStringLiteral("MASA 12")     // command opening a text line
+      << escpos::printMode(0x0A)                                 // 0A is the parameter
+      << escpos::PrintModeBare                                   // takes 0D from the line end
+      << QString()                                               // empty line
+      << QStringLiteral("ÇÖÜĞİŞçöüğış")                          // as they are
+      << TransliterateTurkish(QStringLiteral("Şiş Köfte İçli"))  // folded
+      << QStringLiteral("€ ā 中 😀")                              // € is in the code page
+      << QStringLiteral("A") + QChar(0x1A) + QStringLiteral("B") // 1A ends nothing
+      << QStringLiteral("son") << escpos::Esc << escpos::FeedBare << escpos::PageLength030203 << escpos::FsPrintMode1A;
+    const QByteArray expected = QByteArray::fromHex("1b211a4d415341203132 0d0a"
+                                                    "1b210a 0d0a"
+                                                    "1b21 0d0a"
+                                                    "0d0a"
+                                                    "c7d6dcd0ddde e7f6fcf0fdfe 0d0a"
+                                                    "536973204b6f66746520 49636c69 0d0a"
+                                                    "80 20 3f 20 3f 20 3f 0d0a"
+                                                    "411a42 0d0a"
+                                                    "736f6e 0d0a"
+                                                    "1b 0d0a"
+                                                    "1b65 0d0a"
+                                                    "1b4303 0203 0d0a"
+                                                    "1c211a 0d0a");
+    const QString dest = path(QStringLiteral("lp0"));
+    writeFile(dest, QByteArray(500, 'x')); // truncated, not overwritten in place
+
+    std::vector<QString> seen;
+    EXPECT_EQ(print(b, dest,
+                    [&](int i, const QString &line) {
+                        EXPECT_EQ(i, static_cast<int>(seen.size()));
+                        seen.push_back(line);
+                    }),
+              PrintResult::Printed);
+    EXPECT_EQ(readAll(dest).toHex(' '), expected.toHex(' '));
+    EXPECT_EQ(readAll(spoolPath()).toHex(' '), expected.toHex(' '));
+    EXPECT_EQ(static_cast<int>(seen.size()), b.count()); // one callback per composed line, none per 0A
+}
+
+TEST_F(PrinterChannel, SpoolFileIsOverwrittenAndDefaultsToCurrentDirectory) {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    LineBuffer b;
+    b << QStringLiteral("uzun bir ilk fis satiri") << QStringLiteral("ikinci");
+    EXPECT_EQ(printBuffer(b, spool::CourseCall, QStringLiteral("out.prn")), PrintResult::Printed);
+    EXPECT_EQ(printBuffer(twoLines(), spool::CourseCall, QStringLiteral("out.prn")), PrintResult::Printed);
+    QDir::setCurrent(before);
+    EXPECT_EQ(readAll(path(spool::CourseCall)), TwoLinesBytes);
+    EXPECT_EQ(readAll(path(QStringLiteral("out.prn"))), TwoLinesBytes); // relative destination: current dir
+}
+
+// An unreachable destination prints nothing and leaves the spool file and later print-outs intact.
+TEST_F(PrinterChannel, UnreachableDestinationFailsQuietlyAndLeavesNothingBehind) {
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("adir")));
+    const QString unreachable[] = {QString(), path(QStringLiteral("no/such/folder/lp0")), path(QStringLiteral("adir")),
+                                   QStringLiteral("/proc/no-printer-here")};
+    for (const QString &dest : unreachable) {
+        SCOPED_TRACE(dest.toStdString());
+        QFile::remove(spoolPath());
+        EXPECT_EQ(print(twoLines(), dest), PrintResult::DestinationFailed);
+        EXPECT_EQ(readAll(spoolPath()), TwoLinesBytes);
+    }
+    LineBuffer longer = twoLines();
+    longer << QStringLiteral("ucuncu");
+    const QString dest = path(QStringLiteral("lp0"));
+    EXPECT_EQ(print(longer, dest), PrintResult::Printed);
+    EXPECT_EQ(readAll(dest), TwoLinesBytes + "ucuncu\r\n");
+}
+
+// A FIFO nobody reads must not block the program (as a printer device that is not ready).
+TEST_F(PrinterChannel, PipeWithoutReaderReturnsAtOnce) {
+    const QString fifo = path(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(print(twoLines(), fifo), PrintResult::DestinationFailed);
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_EQ(readAll(spoolPath()), TwoLinesBytes);
+}
+
+// A reader gets the bytes; a reader that goes away mid-print stops the print without ending the
+// program by SIGPIPE, and leaves no signal pending behind.
+TEST_F(PrinterChannel, PipeReaderGetsBytesAndVanishingReaderIsSurvived) {
+    const QString fifo = path(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QByteArray name = QFile::encodeName(fifo);
+
+    int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(print(twoLines(), fifo), PrintResult::Printed);
+    char buf[256];
+    const ssize_t n = ::read(reader, buf, sizeof buf);
+    EXPECT_EQ(QByteArray(buf, n > 0 ? n : 0), TwoLinesBytes);
+    ::close(reader);
+
+    reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    int written = 0;
+    EXPECT_EQ(print(twoLines(), fifo,
+                    [&](int, const QString &) {
+                        ++written;
+                        ::close(reader);
+                    }),
+              PrintResult::DestinationFailed);
+    EXPECT_EQ(written, 1);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    EXPECT_EQ(sigismember(&mask, SIGPIPE), 0);
+}
+
+// A spool file that cannot be written is the caller's error, and nothing reaches the printer.
+TEST_F(PrinterChannel, UnwritableSpoolFileThrowsBeforeTheDestinationIsTouched) {
+    const QString dest = path(QStringLiteral("lp0"));
+    writeFile(dest, "previous");
+    const QString missingDir = path(QStringLiteral("gone"));
+    try {
+        printBuffer(twoLines(), spool::KitchenTicket, dest, {}, missingDir);
+        FAIL() << "no SpoolFileError";
+    } catch (const SpoolFileError &e) {
+        EXPECT_EQ(e.path(), QDir(missingDir).filePath(spool::KitchenTicket));
+        EXPECT_TRUE(e.message().contains(spool::KitchenTicket));
+    }
+    EXPECT_EQ(readAll(dest), QByteArray("previous"));
+}
+
+// The sheet printers pause 0.2592 s (260 whole ms) after every written line, on the monotonic clock.
+TEST_F(PrinterChannel, SheetPausesAfterEveryWrittenLine) {
+    Clock::pin(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
+    const QString dest = path(QStringLiteral("sheet"));
+    std::vector<qint64> waits;
+    std::vector<QByteArray> printedAtWait;
+    Clock::setWaiter([&](qint64 ms) {
+        waits.push_back(ms);
+        printedAtWait.push_back(readAll(dest));
+    });
+    LineBuffer b;
+    b << QStringLiteral("bir") << PageBreakMarker << QString();
+    const qint64 start = Clock::monotonicMs();
+    EXPECT_EQ(printSheet(b, spool::BillFormat2, dest, m_dir.path()), PrintResult::Printed);
+    EXPECT_EQ(Clock::monotonicMs() - start, 3 * 260);
+    EXPECT_EQ(waits, (std::vector<qint64>{260, 260, 260}));
+    EXPECT_EQ(printedAtWait, (std::vector<QByteArray>{"bir\r\n", "bir\r\n0x030\r\n", "bir\r\n0x030\r\n\r\n"}));
+    EXPECT_EQ(readAll(path(spool::BillFormat2)), QByteArray("bir\r\n0x030\r\n\r\n"));
+
+    // A plain print-out does not pause, and a failed sheet destination has no lines to pause after.
+    waits.clear();
+    EXPECT_EQ(print(b, dest), PrintResult::Printed);
+    EXPECT_EQ(printSheet(b, spool::BillFormat2, path(QStringLiteral("no/dir/sheet")), m_dir.path()),
+              PrintResult::DestinationFailed);
+    EXPECT_TRUE(waits.empty());
+}
+
+TEST(BusyWait, MeasuresTheMonotonicClockAcrossMidnightAndClockChanges) {
+    Clock::pin(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 900)));
+    qint64 start = Clock::monotonicMs();
+    BusyWait(3e-6);
+    EXPECT_EQ(Clock::monotonicMs() - start, 260);
+    EXPECT_EQ(Clock::now(), QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0, 160)));
+
+    // The wall clock set back an hour during the wait changes nothing.
+    std::vector<qint64> waits;
+    Clock::setWaiter([&](qint64 ms) {
+        waits.push_back(ms);
+        Clock::pin(Clock::now().addSecs(-3600));
+    });
+    start = Clock::monotonicMs();
+    BusyWait(3e-6);
+    EXPECT_EQ(Clock::monotonicMs() - start, 260);
+    EXPECT_EQ(waits, std::vector<qint64>{260});
+
+    // Nothing to wait for.
+    BusyWait(0);
+    BusyWait(-1e-6);
+    EXPECT_EQ(waits.size(), 1u);
+    Clock::unpin();
+}
+
+TEST(BusyWait, WaitsForRealOnTheUnpinnedClock) {
+    QElapsedTimer t;
+    t.start();
+    BusyWait(1e-7); // 8.64 ms
+    EXPECT_GE(t.elapsed(), 8);
+}
+
+TEST(RoundHalfUp, TruncatesThenAddsOneFromHalf) {
+    const std::pair<double, qint64> cases[] = {
+        {2.5, 3},
+        {2.49, 2},
+        {7, 7},
+        {0, 0},
+        {0.5, 1},
+        {0.4999999, 0},
+        {1234.5, 1235},
+        {-2.5, -2},
+        {-2.7, -2},
+        {-0.5, 0},
+        {-7, -7},
+        {99.99, 100},
+        {1e12 + 0.5, 1000000000001},
+    };
+    for (const auto &[x, rounded] : cases)
+        EXPECT_EQ(RoundHalfUp(x), rounded) << x;
+}
+
+TEST(TransliterateTurkish, FoldsExactlyTheTurkishLetters) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("ÇÖÜĞİŞçöüğış"), QStringLiteral("COUGIScougis")},
+        {QStringLiteral("Açığa Dönüş Şİ"), QStringLiteral("Aciga Donus SI")},
+        {QStringLiteral("çğöşİ"), QStringLiteral("cgosI")},
+        {QStringLiteral("Izgara Kofte 2x 12,50"), QStringLiteral("Izgara Kofte 2x 12,50")},
+        // other accented letters, a decomposed Ç and control bytes stay as they are
+        {QStringLiteral("âîûéÄ€") + QStringLiteral("C\u0327") + QStringLiteral("\x1B!\n"),
+         QStringLiteral("âîûéÄ€") + QStringLiteral("C\u0327") + QStringLiteral("\x1B!\n")},
+        {QString(), QString()},
+    };
+    for (const auto &[text, folded] : cases)
+        EXPECT_EQ(TransliterateTurkish(text), folded) << text.toStdString();
+}
+
+TEST(PrintTexts, RuleLineAndHyphenTitles) {
+    EXPECT_EQ(RuleLine, QString(47, u'-'));
+    const struct {
+        QString title;
+        int left;
+        QString line;
+    } cases[] = {
+        {QStringLiteral("  S I P A R I S  "), -1, QStringLiteral("---------------  S I P A R I S  ---------------")},
+        {QStringLiteral(" I A D E / C A N C E L "), -1,
+         QStringLiteral("------------ I A D E / C A N C E L ------------")},
+        {QStringLiteral(" H E S A P  BO L M E "), -1,
+         QStringLiteral("------------- H E S A P  BO L M E -------------")},
+        {QStringLiteral("  M A R S L A N D I  "), 12,
+         QStringLiteral("------------  M A R S L A N D I  --------------")},
+        {QStringLiteral(" A D i S Y O N "), 15, QStringLiteral("--------------- A D i S Y O N -----------------")},
+        {QStringLiteral("AB"), -1, QStringLiteral("----------------------AB-----------------------")},
+        {QString(48, u'x'), -1, QString(48, u'x')},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(hyphenTitle(c.title, c.left), c.line) << c.title.toStdString();
+        EXPECT_EQ(hyphenTitle(c.title, c.left).size(), std::max<qsizetype>(47, c.title.size()));
+    }
+    EXPECT_EQ(encodeForPrinter(PageBreakMarker), QByteArray("0x030"));
+}
