@@ -17,7 +17,20 @@ Tanamenu_frm *anamenu_frm = nullptr;
 Tdorek_data_frm *dorek_data_frm = nullptr;
 Tlogin_frm *login_frm = nullptr;
 
-int runMolvet(QApplication &app) {
+namespace {
+// Frees the windows and the data module (closing the connections) in reverse order of creation.
+int endStartup(int exitCode) {
+    delete login_frm;
+    login_frm = nullptr;
+    delete anamenu_frm;
+    anamenu_frm = nullptr;
+    delete dorek_data_frm;
+    dorek_data_frm = nullptr;
+    return exitCode;
+}
+} // namespace
+
+int runMolvet(QApplication &app, const StartupOptions &options) {
     QString styleError;
     if (!applyWindowStyle(app, QStringLiteral("Iceberg Classico"), &styleError))
         showWarning(nullptr, QStringLiteral("Stil"), styleError);
@@ -25,29 +38,30 @@ int runMolvet(QApplication &app) {
     QApplication::setApplicationDisplayName(QStringLiteral("Molvet"));
 
     // The main window comes first: it keeps a second copy from running beside this one.
-    anamenu_frm = new Tanamenu_frm();
+    anamenu_frm = new Tanamenu_frm(options.main);
 
-    dorek_data_frm = new Tdorek_data_frm(&app);
+    dorek_data_frm = new Tdorek_data_frm();
     try {
-        switch (dorek_data_frm->DataModuleCreate(QDir::currentPath())) {
+        switch (dorek_data_frm->DataModuleCreate(options.dir.isEmpty() ? QDir::currentPath() : options.dir)) {
         case Tdorek_data_frm::Result::FileMissing:
             showMessage(nullptr, QStringLiteral("File %1  BULUNAMADI").arg(QString::fromLatin1(AyarIni::FileName)));
-            return 1;
+            return endStartup(1);
         case Tdorek_data_frm::Result::ConnectFailed:
-            return 1;
+            return endStartup(1);
         case Tdorek_data_frm::Result::Connected:
             break;
         }
     } catch (const DbError &e) {
         showWarning(nullptr, QStringLiteral("D İ K K A T . . ."), e.message());
-        return 1;
+        return endStartup(1);
     }
     Db &db = dorek_data_frm->data();
     anamenu_frm->setData(&db);
 
     // The other windows are created here, in their order, as they are added to the program.
 
-    login_frm = new Tlogin_frm(db, anamenu_frm, terminalKey());
+    login_frm = new Tlogin_frm(db, anamenu_frm, options.terminalKey.isEmpty() ? terminalKey() : options.terminalKey,
+                               options.launcher);
     int result = 0;
     try {
         login_frm->exec();
@@ -55,10 +69,7 @@ int runMolvet(QApplication &app) {
         showWarning(nullptr, QStringLiteral("D İ K K A T . . ."), e.message());
         result = 1;
     }
-    delete login_frm;
-    delete anamenu_frm;
-    delete dorek_data_frm;
-    return result;
+    return endStartup(result);
 }
 
 } // namespace molvet

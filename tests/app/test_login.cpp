@@ -2,6 +2,8 @@
 #include "support/sample_restaurant.h"
 #include "support/test_database.h"
 
+#include "app/dorek_data_frm.h"
+#include "app/forms.h"
 #include "app/login_frm.h"
 #include "platform/alert_window.h"
 #include "platform/dialog_answers.h"
@@ -9,7 +11,9 @@
 #include "tableservice/anamenu_frm.h"
 #include "platform/task_dialog.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -152,4 +156,41 @@ TEST_F(LoginFixture, ExitQuestion) {
     EXPECT_THROW(main->btn5Click(), ProgramEnded);
     EXPECT_EQ(ended, 0);
     setProgramEndHook(nullptr);
+}
+
+// The whole start-up in a folder of its own: a missing ayar.INI is reported and ends the program; with
+// one, a new embedded database is created and the login is shown, whose "Kapat" ends the program.
+TEST(Startup, MissingConnectionFileThenLoginAndClose) {
+    QTemporaryDir dir;
+    StartupOptions options;
+    options.main = quietMain();
+    options.dir = dir.path();
+    options.terminalKey = "TERM-1";
+    QStringList started;
+    options.launcher = [&](const QString &p) {
+        started << p;
+        return false;
+    };
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+
+    DialogAnswers::push(AnswerOk);
+    EXPECT_EQ(runMolvet(*app, options), 1);
+    EXPECT_EQ(DialogAnswers::lastShown().text, "File ayar.INI  BULUNAMADI");
+    EXPECT_TRUE(started.isEmpty());
+
+    QFile ini(dir.filePath("ayar.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("\r\nmolbase\r\n");
+    ini.close();
+    bool loginShown = false;
+    test::whenModalShown([&](QWidget *w) {
+        loginShown = w->objectName() == "login_frm" && anamenu_frm && dorek_data_frm && dorek_data_frm->isConnected();
+        w->findChild<QPushButton *>("btnIptal")->click();
+    });
+    EXPECT_EQ(runMolvet(*app, options), 0);
+    EXPECT_TRUE(loginShown);
+    EXPECT_EQ(started, (QStringList{"pda.exe", "ledrix.exe", "Ratelki"}));
+    EXPECT_TRUE(QFile::exists(dir.filePath("molbase.db")));
+    EXPECT_FALSE(app->styleSheet().isEmpty()); // "Iceberg Classico"
+    EXPECT_EQ(anamenu_frm, nullptr);
 }
