@@ -37,10 +37,32 @@ struct Context {
     double servis_ed = 0;  // service
     QDate tarih;           // today
     QString cash_ed;       // the logged-in cashier
-    QString islemyapan;    // operator of the last passed code check
+    QString islemyapan = QStringLiteral("1"); // operator of the last passed code check; "1" = the cashier
     QString lblpcadi;      // terminal key
     QString edtodemetipi1; // payment-type text printed by the closing receipt and the official bill
     QString CurrentWaiter; // waiter taking the order
+
+    // The current table as the table panel shows it.
+    QString garsoncuk;       // the table's waiter (set by the table click)
+    QString garson;          // the table's waiter (set by the panel refresh and the table click)
+    double ktp = 0;          // cover charge
+    double kuvtut_ed = 0;    // cover-charge figure of the invoice and the official bill; always 0
+    QString saat;            // opening time of the table
+    QString zaman;           // elapsed time of the timed item
+    double servis_yuz = 0;   // service amount
+    double ser_man = 0;      // service entered by hand
+    double indoran_ed = 0;   // discount percent
+    int edtkolon = 6;        // columns of the table map
+    int oyunekle = 0;        // elapsed minutes of the timed item
+    double onizlebl = 0;     // price preview of the timed item
+    double tane = 0;         // quantity of the timed-item update
+    // A pending table or item transfer.
+    QString edtmasa, edtumasa, edturun, edtpos, edtsalon;
+
+    // Timed-item times, the total of lines excluded from discount, and the Enter presses on the main screen.
+    QString GameStartTime, GameNowTime, GameElapsed;
+    double NonDiscountTotal = 0;
+    int EnterPressCount = 0;
 
     // Cached rows, read by column name.
     QSqlRecord masahar; // the current table's header row (Q_master_table)

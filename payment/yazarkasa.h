@@ -1,1 +1,62 @@
 #pragma once
+
+#include "app/context.h"
+
+#include <QString>
+
+namespace molvet {
+
+class Db;
+
+// The fiscal-register bridge. The register is driven by an agent outside the program that watches the
+// database: the bridge writes the current table's receipt as Q_Yazarkasa_total rows (one per sold
+// line, one per payment, one for the bill discount), commits them, waits a fixed 9000 ms and reads
+// the agent's answer back from the bill's first row (onay set = printed, else hatakodu says why).
+namespace fiscal {
+
+// Register results (ctx.kasa.result).
+inline const QString Printed = QStringLiteral("12");    // printed, or no register configured
+inline const QString NotPrinted = QStringLiteral("11"); // not printed, refused or given up
+
+// The whole time the agent is given; the wait does not end early.
+constexpr qint64 AgentWaitMs = 9000;
+
+inline const QString WalkInCustomer = QStringLiteral("Günlük Müsteri");
+// Payment code of the discount row.
+inline const QString DiscountPayment = QStringLiteral("INDIRIM");
+
+// Follows the receipt limit's text in the limit question's instruction.
+inline const QString LimitExceeded = QStringLiteral("  TL Fiş Limiti Aşıldı");
+inline const QString RegisterUnusable = QStringLiteral("Kasa Baglantı Hatası - KASA KULLANIM DIŞI");
+inline const QString NoRegisterDepartment =
+    QStringLiteral("Urun Kdv Departmanı Boş , Urun Tanımlarından Düzenleme Yapınız");
+// Followed by the agent's error text (empty when it did not answer).
+inline const QString PrintError = QStringLiteral("KASA YAZDIRMA HATASI ");
+
+// A number as the program's general number text: at most 15 significant digits, no thousands
+// separator, the Turkish decimal comma, no trailing zeros (100 gives "100", 12.5 gives "12,5").
+QString floatToStr(double value);
+
+} // namespace fiscal
+
+// What the bridge asks and tells the cashier; the window layer shows the dialogs, tests answer them.
+class FiscalPrompts {
+public:
+    virtual ~FiscalPrompts() = default;
+    // The receipt-limit question; instruction is the limit's text followed by fiscal::LimitExceeded.
+    // True goes on ("Devam Et Onaylıyorum"), false gives up ("İşlemi İptal Et Cari Sec").
+    virtual bool confirmLimit(const QString &instruction) = 0;
+    // A walk-in buyer's tax number, asked from an empty entry; an empty answer gives up.
+    virtual QString askTaxNumber() = 0;
+    virtual void notice(const QString &text) = 0;
+};
+
+// Hands the receipt of the current table (ctx.pos_ed, ctx.masano, bill ctx.adi_ed) to the register and
+// sets ctx.kasa.result on every path. A single payment is described by ctx.kasa (paymentCode, amount,
+// bankIndex); a bill paid in several types by its Q_yazarkasa_C rows, written by the caller first.
+// Reads the customer ctx.cari_ed and its card ctx.caribul, the amount due ctx.toplam_ed and the header
+// row ctx.masahar (subtotal, indtotal). Blocks for the agent's wait through Clock::waitMs. Must not be
+// called inside an open transaction: the agent reads only committed rows. Database errors are not caught.
+void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts);
+
+} // namespace molvet

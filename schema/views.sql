@@ -80,3 +80,28 @@ SELECT h.hall_name,
                       / (SELECT COUNT(*) FROM Q_master_table t WHERE t.hall_name = h.hall_name AND t.Masa <> '0')
             END AS DOUBLE PRECISION) AS oran
 FROM (SELECT hall_name FROM Q_Admin UNION SELECT hall_name FROM Q_master_table) h;
+
+-- The lines of the open tables as the fiscal register takes them, one row per order line (QD_ID gives
+-- the order of entry). The product is the line's ReceteKodu in Q_ITEMS; its DEPARTMENT is its register
+-- department, kept only when Q_yazarkasa_dep defines it (else empty, so the line is refused before
+-- anything reaches the register), with that department's register number KSM. toplam and total are
+-- the line's total. Adsno is the line's bill number, or the table header's for a line added after the
+-- last bill print.
+CREATE VIEW Q_YAZARKASA_POS AS
+SELECT d.QD_ID, d.hall_name, d.Masa AS masa,
+       CAST(d.total AS DOUBLE PRECISION) AS toplam,
+       CAST(COALESCE((SELECT MIN(i.KDV) FROM Q_ITEMS i WHERE i.KODU = d.ReceteKodu), 0) AS DOUBLE PRECISION) AS KDV,
+       CAST(COALESCE((SELECT MIN(y.DEPARTMENT) FROM Q_yazarkasa_dep y
+                      WHERE y.DEPARTMENT <> ''
+                        AND y.DEPARTMENT = (SELECT MIN(i.DEPARTMENT) FROM Q_ITEMS i WHERE i.KODU = d.ReceteKodu)),
+                     '') AS VARCHAR(20)) AS DEPARTMENT,
+       CAST(COALESCE((SELECT MIN(y.KSM) FROM Q_yazarkasa_dep y
+                      WHERE y.DEPARTMENT <> ''
+                        AND y.DEPARTMENT = (SELECT MIN(i.DEPARTMENT) FROM Q_ITEMS i WHERE i.KODU = d.ReceteKodu)),
+                     '') AS VARCHAR(10)) AS KSM,
+       d.ReceteAdi, d.adet, d.bfiyat, d.total,
+       CAST(CASE WHEN COALESCE(d.Adsno, 0) <> 0 THEN d.Adsno
+                 ELSE COALESCE((SELECT MIN(t.Adsno) FROM Q_master_table t
+                                WHERE t.hall_name = d.hall_name AND t.Masa = d.Masa), 0)
+            END AS DOUBLE PRECISION) AS Adsno
+FROM Q_master_detay d;

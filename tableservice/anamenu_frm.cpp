@@ -109,3 +109,11 @@ void Tanamenu_frm::btn5Click() {
 }
 
 } // namespace molvet
+
+namespace molvet {
+void Tanamenu_frm::sayfa() {}
+void Tanamenu_frm::masa_yenile() {}
+void Tanamenu_frm::tmrTimer() {}
+void Tanamenu_frm::salonlisteSelectItem() {}
+void Tanamenu_frm::haberverCanDeleteMessage() {}
+} // namespace molvet

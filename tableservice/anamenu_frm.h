@@ -3,22 +3,44 @@
 #include "app/context.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QIcon>
+#include <QList>
 #include <QString>
 
+#include <functional>
+
+class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QMenu;
+class QAction;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
 class QTimer;
+class QWidget;
 
 namespace molvet {
 
+class AlertWindow;
 class Db;
 class SplashScreen;
 class TaskDialog;
+class Tsifresor_frm;
+class Tyenimasa_frm;
+class Tclayar_frm;
 
-// The main window: the hall map and the table panel, the current context of every window, and the
-// exit. It runs modally inside the login window.
+// The main window: the halls, the table map of the current hall, the current table's panel with the
+// stage buttons, the management page, and the current context of every other window. It runs modally
+// inside the login window. Its handlers are spread over three sources: anamenu_frm.cpp (layout, showing,
+// map, panel refresh, timer, halls, exit), anamenu_tables.cpp (table click and opening) and
+// anamenu_menu.cpp (management entries and the key gesture).
 class Tanamenu_frm : public QDialog {
     Q_OBJECT
 public:
@@ -40,33 +62,143 @@ public:
     TaskDialog *taskDialog() const { return TaskDialog1; }
     QTimer *timer() const { return tmr; }
 
-    // The login hands over the cashier and the terminal key and shows this window modally.
+    // Windows this one opens, created at start-up and handed over by it.
+    void setCodeDialog(Tsifresor_frm *dialog) { sifresor_frm = dialog; }
+    void setNewTableWindow(Tyenimasa_frm *window) { yenimasa_frm = window; }
+    void setTerminalSettingsWindow(Tclayar_frm *window) { clayar_frm = window; }
+    // The back-office windows by instance name ("ayarlar_frm", "cariislemdetay_frm" ...); an entry whose
+    // window is not registered passes its guard and opens nothing.
+    void registerWindow(const QString &instanceName, QDialog *window) { m_windows.insert(instanceName, window); }
+    QDialog *window(const QString &instanceName) const { return m_windows.value(instanceName); }
+    // Order entry for the current table; until it exists, opening a table stops after its header row.
+    void setOrderEntry(std::function<void()> open) { m_openOrderEntry = std::move(open); }
+
+    // The login hands over the cashier, the terminal key and the default hall, and shows this window modally.
     void showFromLogin(const QString &cashier, const QString &terminalKey, const QString &defaultHall);
 
+    // Redraw the map of the current hall; reload the current table into the panel, then redraw.
+    void sayfa();
+    void masa_yenile();
+
 public Q_SLOTS:
+    // anamenu_frm.cpp
+    void tmrTimer();
+    void salonlisteSelectItem();
+    void haberverCanDeleteMessage();
     void btn5Click();
+    // anamenu_tables.cpp
+    void gridClickCell(int row, int column);
+    void gridDblClickCell(int row, int column);
+    void btn14Click();
+    void AdvSmoothToggleButton1Click();
+    void gdeClick();
+    void masabotClick();
+    // anamenu_menu.cpp
+    void AdvGlowButton5Click();
+    void barsayClick();
+    void AdvGlowButton9Click();
+    void subesipClick();
+    void AdvGlowButton15Click();
+    void AdvGlowButton7Click();
+    void AdvGlowButton12Click();
+    void AdvGlowButton14Click();
+    void AdvGlowButton3Click();
+    void AdvGlowButton10Click();
+    void AdvGlowButton13Click();
+    void AdvGlowButton11Click();
+    void clayarClick();
+    void subeayarClick();
+    void AdvGlowButton16Click();
+    void yazarkasaClick();
+    void btnrezerveClick();
+    void AdvGlowButton6Click();
+    void AdvGlowButton4Click();
+    void ClientAyarlar1Click();
+
     // Only the exit button ends the main window; Escape does not.
     void reject() override {}
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+public:
+    // The window's components, by their names (tests and the other windows reach them by these).
+    // Centre: the map and the navigation bar with the halls and the quick-sale cards.
+    QTableWidget *grid = nullptr;
+    QList<QIcon> il1; // map icons 0 (sent), 1 (bill printed), 2 (unsent lines), 4 (new-table cell), 5 (blocked)
+    QWidget *AdvNavBar2 = nullptr;
+    QWidget *salonlar = nullptr; // panel "POS"
+    QListWidget *salonliste = nullptr;
+    QWidget *cokurunler = nullptr; // panel "HIZLI SATIŞ"
+    QListWidget *DBAdvCardList1 = nullptr;
+    // Right: the pager with "Detay" and the management page.
+    QTabWidget *AdvOfficePager2 = nullptr;
+    QWidget *mssdetya = nullptr;
+    QWidget *syonet = nullptr;
+    // Detay, top.
+    QPushButton *a34 = nullptr, *a35 = nullptr, *AdvGlowButton18 = nullptr, *btn9 = nullptr, *btnIade = nullptr,
+                *btn_trans = nullptr, *btn_hes_trans = nullptr, *btnurunikram = nullptr;
+    // Detay, middle: the inner pager.
+    QTabWidget *AdvOfficePager1 = nullptr;
+    QWidget *mssdetya1 = nullptr, *AdvOfficePage2 = nullptr, *mmdetayx = nullptr, *AdvOfficePage1 = nullptr;
+    QTableView *cxGrid1 = nullptr;      // the current table's lines (masadetay)
+    QTableView *cxGrid2 = nullptr;      // per product (detaytop)
+    QTableWidget *cxDBVerticalGrid1 = nullptr; // the header row (masahar)
+    QLabel *cxDBVerticalGrid2 = nullptr;        // the amount due
+    QStandardItemModel *masadetay = nullptr;
+    QStandardItemModel *detaytop = nullptr;
+    QPushButton *kvdge = nullptr, *kft = nullptr, *gde = nullptr, *AdvGlowButton17 = nullptr;
+    QPushButton *AdvGlowButton1 = nullptr, *sw2 = nullptr;
+    // Detay, bottom.
+    QLineEdit *onizlebl = nullptr;
+    QPushButton *AdvSmoothToggleButton1 = nullptr, *btn1 = nullptr, *btnGonder = nullptr, *btnFis = nullptr,
+                *btn5 = nullptr, *btnHesapKes = nullptr, *btnhesapbol = nullptr, *mayazz2 = nullptr,
+                *AdvGlowButton6 = nullptr, *AdvGlowButton4 = nullptr, *btncokhizli = nullptr, *masabot = nullptr,
+                *btn15 = nullptr, *btn11 = nullptr;
+    // Hidden buttons that some terminals hide again.
+    QPushButton *btnresmiadisyon = nullptr, *btn13 = nullptr, *btn12 = nullptr, *btn18 = nullptr,
+                *btn14 = nullptr;
+    QCheckBox *yazdirma = nullptr;
+    // The management page.
+    QProgressBar *mybar = nullptr;
+    QPushButton *AdvGlowButton8 = nullptr, *AdvGlowButton5 = nullptr, *barsay = nullptr, *AdvGlowButton9 = nullptr,
+                *subesip = nullptr, *AdvGlowButton15 = nullptr, *AdvGlowButton7 = nullptr,
+                *AdvGlowButton12 = nullptr, *AdvGlowButton14 = nullptr, *AdvGlowButton3 = nullptr,
+                *AdvGlowButton10 = nullptr, *AdvGlowButton13 = nullptr, *AdvGlowButton11 = nullptr,
+                *clayar = nullptr, *subeayar = nullptr, *AdvGlowButton16 = nullptr, *yazarkasa = nullptr,
+                *btnrezerve = nullptr;
+    QProgressBar *gosterge = nullptr, *gosterge2 = nullptr, *gosterge3 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *ClientAyarlar1 = nullptr;
+    // The context fields shown on the hidden panel, and the print line buffer.
+    QLineEdit *cash_ed = nullptr;
+    QLabel *lblpcadi = nullptr;
+    QPlainTextEdit *mmo1 = nullptr;
+    QTimer *tmr = nullptr;
+    TaskDialog *TaskDialog1 = nullptr;
+    TaskDialog *notbrk = nullptr;
+    AlertWindow *haberver = nullptr;
+    SplashScreen *AdvSmoothSplashScreen1 = nullptr;
 
 private:
     void FormCreate();
     void FormShow();
+    // anamenu_tables.cpp: the elapsed time and price preview of the table's timed line.
+    void oyunSuresi();
+    // anamenu_menu.cpp: a guarded entry (modes 1903 and 5858) and a service-code entry (mode 3456).
+    void guardedEntry(int mode, const QString &instanceName, bool timerOff);
+    bool serviceCodeGiven();
 
     Options m_options;
     Db *m_db = nullptr;
     Context m_context;
     QString m_defaultHall;
-
-    QPushButton *btn5;
-    QLineEdit *cash_ed;
-    QLabel *lblpcadi;
-    QPlainTextEdit *mmo1;
-    QTimer *tmr;
-    TaskDialog *TaskDialog1;
-    SplashScreen *AdvSmoothSplashScreen1;
+    Tsifresor_frm *sifresor_frm = nullptr;
+    Tyenimasa_frm *yenimasa_frm = nullptr;
+    Tclayar_frm *clayar_frm = nullptr;
+    QHash<QString, QDialog *> m_windows;
+    std::function<void()> m_openOrderEntry;
 };
 
 } // namespace molvet

@@ -32,9 +32,25 @@ Db::~Db() = default;
 
 bool Db::isSqlite() const { return m_dialect->isSqlite(); }
 
+void Db::configure(QSqlQuery &query) const {
+    // SQLite steps through a forward-only result without copying it. PostgreSQL's driver reads a
+    // forward-only result row by row and drops the rest when the next statement runs on the same
+    // connection, so there every result is read whole.
+    query.setForwardOnly(isSqlite());
+}
+
+QList<QSqlRecord> Db::rows(const QString &sql, const QVariantList &values) {
+    QList<QSqlRecord> out;
+    QSqlQuery query = exec(sql, values);
+    while (query.next())
+        out << query.record();
+    query.finish();
+    return out;
+}
+
 QSqlQuery Db::prepare(const QString &sql) {
     QSqlQuery query(m_db);
-    query.setForwardOnly(true);
+    configure(query);
     if (!query.prepare(sql))
         throw DbError(sql, query.lastError().text());
     return query;
@@ -49,7 +65,7 @@ QSqlQuery Db::exec(const QString &sql, const QVariantList &values) {
     if (values.isEmpty()) {
         // Without values there is nothing to bind; PostgreSQL cannot prepare DDL anyway.
         QSqlQuery query(m_db);
-        query.setForwardOnly(true);
+        configure(query);
         if (!query.exec(sql))
             throw DbError(sql, query.lastError().text());
         return query;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QList>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -45,6 +47,10 @@ public:
     // Named ':name' placeholders.
     QSqlQuery exec(const QString &sql, const QVariantMap &values);
 
+    // Every row of a result, read whole: the statement is finished before it returns, so no read stays
+    // open on the connection (an open read on SQLite keeps seeing the database as it was).
+    QList<QSqlRecord> rows(const QString &sql, const QVariantList &values = {});
+
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
 
@@ -60,6 +66,7 @@ public:
     double allocateBillNumber();
 
 private:
+    void configure(QSqlQuery &query) const;
     QSqlQuery prepare(const QString &sql);
     void run(QSqlQuery &query, const QString &sql);
 

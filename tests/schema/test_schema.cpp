@@ -144,6 +144,7 @@ QList<Relation> expectedViews() {
         {"Q_kasa_sorgu", words(kKasaDetay) + words("zaman")},
         {"Q_ITEMS_MOVE_PRODUCT", words(kItemsMov) + words("zaman kdvsizfiyfat kdvsiztutfat sirket sube")},
         {"Q_acikmasa", words("hall_name toplam oran")},
+        {"Q_YAZARKASA_POS", words("toplam hall_name masa KDV DEPARTMENT KSM ReceteAdi adet bfiyat total Adsno")},
     };
 }
 

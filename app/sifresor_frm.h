@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace molvet {
+
+class Db;
+class Tindt_frm;
+struct Context;
+
+// The code dialog: asks for a user's code, the hall password or a small number on the touch keys and
+// checks it by the mode its caller writes into Tag. After it returns the caller reads result(): "0" for
+// refused or cancelled, else the accepted entry. Depending on the mode it records the operator, sets the
+// waiter, asks a second question in place, shows the numeric pad or opens the next window itself.
+class Tsifresor_frm : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(int Tag READ Tag WRITE setTag)
+public:
+    // Shows the closed-bills window (mode 4447) or the cashier report (mode 44478) with the role mark
+    // (11 an "Admin" code, 12 a "Kasiyer" code) modally, and returns when it closes.
+    using RoleWindowOpener = std::function<void(int mode, int roleMark)>;
+
+    Tsifresor_frm(Db &db, Context &context, QWidget *parent = nullptr);
+
+    int Tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    // The entry: the typed code or number, "0" after a refusal or "Close".
+    QString result() const;
+    // The entry read as a number (0 when it is not one), for the number modes.
+    double resultNumber() const;
+    QLineEdit *PnlSonucEdit() const { return PnlSonuc; }
+
+    // The name of the user who passed the last user check (the authorising user of a discount or waste).
+    QString bulusername() const { return m_bulusername; }
+    // The role mark of the last passed closed-bills or cashier-report check.
+    int roleMark() const { return m_roleMark; }
+
+    // The pad that the discount and service checks show after a passed code.
+    void setNumericPad(Tindt_frm *pad) { m_pad = pad; }
+    void setRoleWindowOpener(RoleWindowOpener opener) { m_roleWindowOpener = std::move(opener); }
+
+public Q_SLOTS:
+    void btnBirClick();
+    void btnSilClick();
+    void btnGeriAlClick();
+    void btnIptalClick();
+    void btnGirisClick();
+    void PnlSonucPropertiesChange();
+    // Only "Close" and a passed check end the dialog; Escape does not.
+    void reject() override {}
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    void showPlain(bool plain);
+    QPushButton *key(const char *name, const QString &caption);
+
+    Db &m_db;
+    Context &m_context;
+    int m_tag = 0;
+    QString m_bulusername;
+    int m_roleMark = 0;
+    Tindt_frm *m_pad = nullptr;
+    RoleWindowOpener m_roleWindowOpener;
+
+    QLineEdit *PnlSonuc;
+};
+
+} // namespace molvet

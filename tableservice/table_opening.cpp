@@ -1,0 +1,275 @@
+#include "table_opening.h"
+
+#include "app/context.h"
+#include "app/db/db.h"
+#include "app/printer.h"
+
+#include <QTime>
+
+#include <cmath>
+
+namespace molvet {
+
+QString tableNumberFromCell(const QString &cellText) { return cellText.left(TableNumberLength).trimmed(); }
+
+void resetTableSelection(Context &c) {
+    c.onizlebl = 0;
+    c.adi_ed = 0;
+    c.ktp = 0;
+    c.kuv_ed = 0;
+    c.kuvtut_ed = 0;
+    c.indoran_ed = 0;
+    c.ind_ed = 0;
+    c.servis_ed = 0;
+    c.toplam_ed = 0;
+    c.cari_ed.clear();
+    c.servis_yuz = 0;
+    c.garsoncuk.clear();
+    c.ser_man = 0;
+    c.saat.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reads and writes of the table opening.
+
+QSqlRecord TableOpening::header(const QString &hall, const QString &table) {
+    const QList<QSqlRecord> found =
+        m_db.rows(QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?"), {hall, table});
+    return found.isEmpty() ? QSqlRecord() : found.first();
+}
+
+bool TableOpening::isBlocked(const QSqlRecord &header) {
+    return header.value(QStringLiteral("waiter")).toString() == QLatin1String(BlockedWaiter);
+}
+
+bool TableOpening::hasLines(const QString &hall, const QString &table) {
+    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
+                       {hall, table})
+               .toLongLong() > 0;
+}
+
+bool TableOpening::hasUnsentLines(const QString &hall, const QString &table) {
+    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_delete WHERE hall_name = ? AND masa = ?"),
+                       {hall, table})
+               .toLongLong() > 0;
+}
+
+QList<QSqlRecord> TableOpening::lines(const QString &hall, const QString &table) {
+    return m_db.rows(QStringLiteral("SELECT * FROM Q_master_detay WHERE hall_name = ? AND Masa = ? ORDER BY QD_ID"),
+                     {hall, table});
+}
+
+QList<QSqlRecord> TableOpening::productTotals(const QString &hall, const QString &table) {
+    // Products in order of their first line.
+    return m_db.rows(QStringLiteral("SELECT ReceteAdi, SUM(adet) AS Miktar, SUM(total) AS Tutar, SUM(mal) AS Mal "
+                                    "FROM Q_master_detay WHERE hall_name = ? AND Masa = ? "
+                                    "GROUP BY ReceteAdi ORDER BY MIN(QD_ID)"),
+                     {hall, table});
+}
+
+HallOpening TableOpening::hall(const QString &hall) {
+    HallOpening h;
+    const QList<QSqlRecord> found = m_db.rows(
+        QStringLiteral("SELECT kuversor, kuverfiyat, masaac, ask_waiter_pwd FROM Q_Admin WHERE hall_name = ?"),
+        {hall});
+    if (found.isEmpty())
+        return h;
+    const QSqlRecord &r = found.first();
+    h.kuversor = r.value(QStringLiteral("kuversor")).toInt() != 0;
+    h.kuverfiyat = r.value(QStringLiteral("kuverfiyat")).toDouble(); // NULL reads as 0
+    h.masaac = r.value(QStringLiteral("masaac")).toInt() != 0;
+    h.ask_waiter_pwd = r.value(QStringLiteral("ask_waiter_pwd")).toInt() != 0;
+    return h;
+}
+
+QString TableOpening::fixedWaiterCode(const QString &terminalKey) {
+    return m_db.scalar(QStringLiteral("SELECT garsonkodu FROM Q_admin_c WHERE clnum = ?"), {terminalKey})
+        .toString()
+        .trimmed();
+}
+
+QString TableOpening::waiterWithCode(const QString &code) {
+    // The first user with the code, as the code dialog finds it.
+    return m_db.scalar(QStringLiteral("SELECT username FROM Q_userkontrol WHERE pwd = ? ORDER BY auto_no"), {code})
+        .toString();
+}
+
+void TableOpening::loadOccupied(Context &c, const QSqlRecord &h) {
+    const QString hall = h.value(QStringLiteral("hall_name")).toString();
+    const QString table = h.value(QStringLiteral("Masa")).toString();
+    const double servpercent = h.value(QStringLiteral("servpercent")).toDouble();
+    if (servpercent > 0) {
+        const double lineTotals =
+            m_db.scalar(QStringLiteral("SELECT SUM(total) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
+                        {hall, table})
+                .toDouble();
+        // The amount as the panel shows it, to the cent.
+        c.servis_yuz = std::round(lineTotals * servpercent / 100.0 * 100.0) / 100.0;
+    }
+    c.masahar = h;
+    c.adi_ed = h.value(QStringLiteral("Adsno")).toDouble();
+    c.ktp = h.value(QStringLiteral("kuv_tut")).toDouble();
+    c.kuv_ed = h.value(QStringLiteral("pax")).toDouble();
+    c.cari_ed = h.value(QStringLiteral("HESADI")).toString();
+    c.garsoncuk = h.value(QStringLiteral("waiter")).toString();
+    c.saat = h.value(QStringLiteral("gelissaat")).toString();
+    c.indoran_ed = h.value(QStringLiteral("indpercent")).toDouble();
+    c.servis_ed = servpercent;
+    c.garson = c.garsoncuk;
+    c.ser_man = h.value(QStringLiteral("manser")).toDouble();
+    c.ind_ed = h.value(QStringLiteral("indtotal")).toDouble();
+    c.toplam_ed = h.value(QStringLiteral("subtotal")).toDouble();
+}
+
+void TableOpening::writeCovers(const QString &hall, const QString &table, double coverCharge, double covers) {
+    m_db.exec(QStringLiteral("UPDATE Q_master_table SET kuv_tut = ?, pax = ? WHERE hall_name = ? AND Masa = ?"),
+              {coverCharge, covers, hall, table});
+}
+
+void TableOpening::writeNote(const QString &hall, const QString &table, const QString &note) {
+    m_db.exec(QStringLiteral("UPDATE Q_master_table SET HESADI = ? WHERE hall_name = ? AND Masa = ?"),
+              {note, hall, table});
+}
+
+std::optional<TableOpening::TimedItem> TableOpening::firstTimedItem() {
+    // Q_oyun has no key: its first row is the first the database returns.
+    const QList<QSqlRecord> found =
+        m_db.rows(QStringLiteral("SELECT oyun, sure, fiyat, ekfiyat, herbirsure FROM Q_oyun"));
+    if (found.isEmpty())
+        return std::nullopt;
+    const QSqlRecord &r = found.first();
+    TimedItem item;
+    item.oyun = r.value(QStringLiteral("oyun")).toString();
+    item.sure = r.value(QStringLiteral("sure")).toDouble();
+    item.fiyat = r.value(QStringLiteral("fiyat")).toDouble();
+    item.ekfiyat = r.value(QStringLiteral("ekfiyat")).toDouble();
+    item.herbirsure = r.value(QStringLiteral("herbirsure")).toDouble();
+    return item;
+}
+
+std::optional<QString> TableOpening::timedLineStart(const QString &hall, const QString &table,
+                                                    const QString &product) {
+    const QList<QSqlRecord> found = m_db.rows(
+        QStringLiteral("SELECT sip_time FROM Q_master_detay WHERE hall_name = ? AND Masa = ? AND ReceteAdi = ? "
+                       "ORDER BY QD_ID"),
+        {hall, table, product});
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first().value(0).toString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Computations.
+
+CoverCharge coverCharge(bool asksCovers, double coverPrice, double covers) {
+    if (asksCovers)
+        return {coverPrice * covers, covers};
+    return {coverPrice, 1};
+}
+
+namespace {
+
+std::optional<QTime> readTime(const QString &text) {
+    const QString t = text.trimmed();
+    for (const char *format : {"H:mm:ss", "HH:mm:ss", "H:mm"}) {
+        const QTime time = QTime::fromString(t, QString::fromLatin1(format));
+        if (time.isValid())
+            return time;
+    }
+    return std::nullopt;
+}
+
+int wholeMinutes(int seconds) { return seconds / 60; }
+
+} // namespace
+
+TimedElapsed timedElapsed(const QString &startTime, const QString &nowTime) {
+    TimedElapsed e;
+    const std::optional<QTime> start = readTime(startTime);
+    const std::optional<QTime> now = readTime(nowTime);
+    if (!start || !now)
+        return e;
+    e.readable = true;
+    const int seconds = std::abs(start->secsTo(*now));
+    e.elapsedText = QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HH:mm:ss"));
+    e.minutes = wholeMinutes(seconds);
+    // Night rule, compared as texts as the times are stored.
+    const bool nowAfterMidnight = nowTime > QLatin1String("00:00:00") && nowTime < QLatin1String("04:00:00");
+    const bool startedInEvening = startTime > QLatin1String("19:00:00") && startTime < QLatin1String("23:59:59");
+    if (nowAfterMidnight && startedInEvening)
+        e.minutes = wholeMinutes(start->secsTo(QTime(23, 59, 0))) + wholeMinutes(QTime(0, 0).secsTo(*now));
+    return e;
+}
+
+double timedPrice(const TableOpening::TimedItem &item, int elapsedMinutes) {
+    // A block of no minutes would price the time infinitely: the base price holds then.
+    if (item.sure < elapsedMinutes && item.herbirsure > 0)
+        return item.fiyat + item.ekfiyat * (elapsedMinutes - item.sure) / item.herbirsure;
+    return item.fiyat;
+}
+
+double timedPreview(const TableOpening::TimedItem &item, int elapsedMinutes) {
+    const double price = timedPrice(item, elapsedMinutes);
+    return std::isfinite(price) ? double(RoundHalfUp(price)) : 0;
+}
+
+void applyTimedItem(Context &c, const TableOpening::TimedItem &item, const QString &startTime,
+                    const QString &nowTime) {
+    c.GameStartTime = startTime;
+    c.GameNowTime = nowTime;
+    const TimedElapsed e = timedElapsed(startTime, nowTime);
+    if (e.readable) {
+        c.GameElapsed = e.elapsedText;
+        c.oyunekle = e.minutes;
+    }
+    c.zaman = c.GameElapsed;
+    c.onizlebl = timedPreview(item, c.oyunekle);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A new table.
+
+bool NewTable::exists(const QString &hall, const QString &number) {
+    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
+                       {hall, number})
+               .toLongLong() > 0;
+}
+
+NewTable::Outcome NewTable::create(const QString &hall, const QString &typed) {
+    const QString number = typed.trimmed();
+    if (number.isEmpty() || number == QLatin1String("0"))
+        return Outcome::Empty;
+    Outcome outcome = Outcome::Created;
+    try {
+        m_db.transaction([&] {
+            if (exists(hall, number)) {
+                outcome = Outcome::Exists;
+                return;
+            }
+            const int highest =
+                m_db.scalar(QStringLiteral("SELECT MAX(sira) FROM Q_master_table WHERE hall_name = ?"), {hall})
+                    .toInt(); // NULL (no tables) reads as 0
+            const int sira = highest != 0 ? highest + 1 : 1;
+            m_db.exec(QStringLiteral("INSERT INTO Q_master_table (hall_name, Masa, sira) VALUES (?, ?, ?)"),
+                      {hall, number, sira});
+        });
+    } catch (const DbError &) {
+        // Another terminal added the same number between the check and the insert: the unique index
+        // refused this one.
+        if (exists(hall, number))
+            return Outcome::Exists;
+        throw;
+    }
+    return outcome;
+}
+
+QStringList NewTable::journalTableNumbers() {
+    QStringList numbers;
+    // A journal row without a table (a reserved bill number) offers nothing to pick.
+    for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT DISTINCT masa FROM Q_adisyon ORDER BY masa")))
+        if (const QString masa = r.value(0).toString().trimmed(); !masa.isEmpty())
+            numbers << masa;
+    return numbers;
+}
+
+} // namespace molvet

@@ -1,0 +1,137 @@
+#pragma once
+
+// Selecting and opening a table of the map, and adding a table to a hall: the reads and writes of the
+// table's header row, the waiter of a terminal's fixed code, the cover charge, and the elapsed time and
+// price preview of a timed item. No widgets: the main window and the new-table window ask and show.
+
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace molvet {
+
+class Db;
+struct Context;
+
+// The longest table number (the new-table window allows no more; a map cell's text begins with it).
+constexpr int TableNumberLength = 5;
+
+// The waiter text of a blocked table's header.
+inline constexpr const char *BlockedWaiter = "BLOKE";
+
+// The table number of a map cell: its first five characters, trimmed (keys are stored trimmed).
+QString tableNumberFromCell(const QString &cellText);
+
+// Sets the context back to "no table loaded" before a table is selected on the map.
+void resetTableSelection(Context &context);
+
+// The settings of a hall that the table opening reads (Q_Admin).
+struct HallOpening {
+    bool kuversor = false;       // the number of covers is asked
+    double kuverfiyat = 0;       // the cover price
+    bool masaac = false;         // tables are opened on the fly
+    bool ask_waiter_pwd = false; // adding to an occupied table asks the waiter's code
+};
+
+// The table's header row, the hall's settings, the terminal's settings and the users, read fresh on
+// every call (another terminal may have changed them) by bound statements.
+class TableOpening {
+public:
+    explicit TableOpening(Db &db) : m_db(db) {}
+
+    // The Q_master_table row of the table in the hall; an empty record when there is none.
+    QSqlRecord header(const QString &hall, const QString &table);
+    static bool isBlocked(const QSqlRecord &header);
+
+    // Whether the table has order lines, and whether some of them are not yet sent to the kitchen.
+    bool hasLines(const QString &hall, const QString &table);
+    bool hasUnsentLines(const QString &hall, const QString &table);
+    // The table's order lines in order of entry (QD_ID).
+    QList<QSqlRecord> lines(const QString &hall, const QString &table);
+    // Per product of the table: ReceteAdi, Miktar (sum of adet), Tutar (sum of total), Mal (sum of mal).
+    QList<QSqlRecord> productTotals(const QString &hall, const QString &table);
+
+    HallOpening hall(const QString &hall);
+
+    // The terminal's fixed waiter code (Q_admin_c.garsonkodu); empty when the terminal has none.
+    QString fixedWaiterCode(const QString &terminalKey);
+    // The name of the user with this code; empty when no user has it.
+    QString waiterWithCode(const QString &code);
+
+    // Loads an occupied table's header into the context, the service amount from the table's line
+    // totals when the header has a service percent.
+    void loadOccupied(Context &context, const QSqlRecord &header);
+
+    // The header's cover charge and covers, written in one statement keyed by hall and table so that
+    // two terminals opening the same table leave one consistent pair.
+    void writeCovers(const QString &hall, const QString &table, double coverCharge, double covers);
+    // The header's note (HESADI); an empty text empties it.
+    void writeNote(const QString &hall, const QString &table, const QString &note);
+
+    // The first timed item (Q_oyun), if any.
+    struct TimedItem {
+        QString oyun;
+        double sure = 0;       // minutes in the base price
+        double fiyat = 0;      // base price
+        double ekfiyat = 0;    // price of each further block
+        double herbirsure = 0; // minutes of a block
+    };
+    std::optional<TimedItem> firstTimedItem();
+    // The order time (sip_time) of the table's first line of that product, if the table has one.
+    std::optional<QString> timedLineStart(const QString &hall, const QString &table, const QString &product);
+
+private:
+    Db &m_db;
+};
+
+// The cover charge and covers of a table being opened: price x covers when the hall asks the covers,
+// else the price once for one cover.
+struct CoverCharge {
+    double kuv_tut = 0;
+    double pax = 0;
+};
+CoverCharge coverCharge(bool asksCovers, double coverPrice, double covers);
+
+// The elapsed time of a timed line from its order time to now (both "HH:mm:ss" texts).
+struct TimedElapsed {
+    bool readable = false; // both times could be read
+    QString elapsedText;   // the absolute difference of the two times of day, "HH:mm:ss"
+    int minutes = 0;       // whole minutes, with the night rule
+};
+// The minutes are the whole minutes of the absolute difference, except at night: a line started after
+// 19:00:00 and seen before 04:00:00 counts the minutes to 23:59:00 plus those since 00:00:00.
+TimedElapsed timedElapsed(const QString &startTime, const QString &nowTime);
+
+// The price of a timed item after elapsed minutes: the base price, plus ekfiyat for each herbirsure
+// minutes beyond sure (pro rata); rounded half up to a whole number for the preview.
+double timedPrice(const TableOpening::TimedItem &item, int elapsedMinutes);
+double timedPreview(const TableOpening::TimedItem &item, int elapsedMinutes);
+
+// Applies the timed item of an occupied table to the context: GameStartTime, GameNowTime, GameElapsed,
+// zaman, oyunekle and onizlebl. A time that cannot be read keeps GameElapsed and oyunekle as they were.
+void applyTimedItem(Context &context, const TableOpening::TimedItem &item, const QString &startTime,
+                    const QString &nowTime);
+
+// Adding a table to a hall (the new-table window's logic).
+class NewTable {
+public:
+    explicit NewTable(Db &db) : m_db(db) {}
+
+    enum class Outcome { Created, Empty, Exists };
+    // Adds a free table with this number (trimmed) at the end of the hall's map: its display position is
+    // one more than the hall's highest (1 in a hall without tables). An empty number or "0" is refused,
+    // and so is a number the hall already has; nothing is written then.
+    Outcome create(const QString &hall, const QString &number);
+
+    // The table numbers used in the bill journal (Q_adisyon.masa), distinct and ordered.
+    QStringList journalTableNumbers();
+
+private:
+    bool exists(const QString &hall, const QString &number);
+    Db &m_db;
+};
+
+} // namespace molvet
