@@ -2,7 +2,9 @@
 
 #include "app/db/db.h"
 #include "app/dorek_data_frm.h"
+#include "app/indt_frm.h"
 #include "app/login_frm.h"
+#include "app/sifresor_frm.h"
 #include "platform/messages.h"
 #include "platform/style.h"
 #include "platform/terminal_key.h"
@@ -15,6 +17,8 @@ namespace molvet {
 
 Tanamenu_frm *anamenu_frm = nullptr;
 Tdorek_data_frm *dorek_data_frm = nullptr;
+Tsifresor_frm *sifresor_frm = nullptr;
+Tindt_frm *indt_frm = nullptr;
 Tlogin_frm *login_frm = nullptr;
 
 namespace {
@@ -22,6 +26,9 @@ namespace {
 int endStartup(int exitCode) {
     delete login_frm;
     login_frm = nullptr;
+    // Owned by the main window.
+    sifresor_frm = nullptr;
+    indt_frm = nullptr;
     delete anamenu_frm;
     anamenu_frm = nullptr;
     delete dorek_data_frm;
@@ -58,7 +65,12 @@ int runMolvet(QApplication &app, const StartupOptions &options) {
     Db &db = dorek_data_frm->data();
     anamenu_frm->setData(&db);
 
-    // The other windows are created here, in their order, as they are added to the program.
+    // The other windows, in their order; each lives until the program ends.
+    Context &context = anamenu_frm->context();
+    sifresor_frm = new Tsifresor_frm(db, context, anamenu_frm);
+    indt_frm = new Tindt_frm(context, anamenu_frm);
+    sifresor_frm->setNumericPad(indt_frm);
+    anamenu_frm->setCodeDialog(sifresor_frm);
 
     login_frm = new Tlogin_frm(db, anamenu_frm, options.terminalKey.isEmpty() ? terminalKey() : options.terminalKey,
                                options.launcher);

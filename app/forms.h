@@ -13,10 +13,14 @@ namespace molvet {
 class Tanamenu_frm;
 class Tdorek_data_frm;
 class Tlogin_frm;
+class Tsifresor_frm;
+class Tindt_frm;
 
 // The windows created at start-up; each lives until the program ends.
 extern Tanamenu_frm *anamenu_frm;
 extern Tdorek_data_frm *dorek_data_frm;
+extern Tsifresor_frm *sifresor_frm;
+extern Tindt_frm *indt_frm;
 extern Tlogin_frm *login_frm;
 
 struct StartupOptions {
