@@ -9,7 +9,14 @@ bool Application::notify(QObject *receiver, QEvent *event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const DbError &e) {
-        showWarning(nullptr, QStringLiteral("Hata"), e.message());
+        // While one error box is open (the refresh timer goes on ticking under it), further errors
+        // of the same trouble are not stacked on top of it.
+        static bool showing = false;
+        if (!showing) {
+            showing = true;
+            showWarning(nullptr, QStringLiteral("Hata"), e.message());
+            showing = false;
+        }
     }
     return false;
 }

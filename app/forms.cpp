@@ -9,6 +9,8 @@
 #include "platform/style.h"
 #include "platform/terminal_key.h"
 #include "tableservice/anamenu_frm.h"
+#include "tableservice/clayar_frm.h"
+#include "tableservice/yenimasa_frm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,6 +73,8 @@ int runMolvet(QApplication &app, const StartupOptions &options) {
     indt_frm = new Tindt_frm(context, anamenu_frm);
     sifresor_frm->setNumericPad(indt_frm);
     anamenu_frm->setCodeDialog(sifresor_frm);
+    anamenu_frm->setNewTableWindow(new Tyenimasa_frm(db, context, anamenu_frm));
+    anamenu_frm->setTerminalSettingsWindow(new Tclayar_frm(db, anamenu_frm));
 
     login_frm = new Tlogin_frm(db, anamenu_frm, options.terminalKey.isEmpty() ? terminalKey() : options.terminalKey,
                                options.launcher);

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QMap>
+#include <QSqlRecord>
 #include <QString>
 
 #include <functional>
@@ -35,6 +37,9 @@ class TaskDialog;
 class Tsifresor_frm;
 class Tyenimasa_frm;
 class Tclayar_frm;
+struct TableMap;
+struct TablePanel;
+struct Gauges;
 
 // The main window: the halls, the table map of the current hall, the current table's panel with the
 // stage buttons, the management page, and the current context of every other window. It runs modally
@@ -75,16 +80,31 @@ public:
 
     // The login hands over the cashier, the terminal key and the default hall, and shows this window modally.
     void showFromLogin(const QString &cashier, const QString &terminalKey, const QString &defaultHall);
+    // The same hand-over without showing: a following show() sets the screen up as the login would
+    // (tests show the window without a modal loop this way).
+    void prepareFromLogin(const QString &cashier, const QString &terminalKey, const QString &defaultHall);
 
     // Redraw the map of the current hall; reload the current table into the panel, then redraw.
     void sayfa();
     void masa_yenile();
+
+    // The current hall; a change redraws the map.
+    void setPos_ed(const QString &hall);
+    // Reads the current table (masano in pos_ed) into the lines grid, the per-product grid, the header
+    // grid, the amount due and the context's masahar, without touching the other context fields or the
+    // stage buttons; the table click uses it after it has reset the context.
+    void reopenTable();
+    // This terminal's settings row as last read (FormShow, every tick); empty when it has none.
+    const QSqlRecord &izinler() const { return m_izinler; }
 
 public Q_SLOTS:
     // anamenu_frm.cpp
     void tmrTimer();
     void salonlisteSelectItem();
     void haberverCanDeleteMessage();
+    void pos_edPropertiesChange();
+    // A double-click on the lines grid is the course call of the hidden button "Marş" (btn18).
+    void cxGrid1DBTableView1DblClick();
     void btn5Click();
     // anamenu_tables.cpp
     void gridClickCell(int row, int column);
@@ -121,12 +141,16 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Swallows the keys typed into the hall list.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public:
     // The window's components, by their names (tests and the other windows reach them by these).
     // Centre: the map and the navigation bar with the halls and the quick-sale cards.
     QTableWidget *grid = nullptr;
     QList<QIcon> il1; // map icons 0 (sent), 1 (bill printed), 2 (unsent lines), 4 (new-table cell), 5 (blocked)
+    // Item data role of a map cell holding its rich text (the cell's text() is the same as plain lines).
+    static constexpr int RichTextRole = Qt::UserRole + 1;
     QWidget *AdvNavBar2 = nullptr;
     QWidget *salonlar = nullptr; // panel "POS"
     QListWidget *salonliste = nullptr;
@@ -134,44 +158,46 @@ public:
     QListWidget *DBAdvCardList1 = nullptr;
     // Right: the pager with "Detay" and the management page.
     QTabWidget *AdvOfficePager2 = nullptr;
-    QWidget *mssdetya = nullptr;
+    QWidget *mssdetya = nullptr; // page "Detay"
     QWidget *syonet = nullptr;
     // Detay, top.
+    QWidget *Panel1 = nullptr;
     QPushButton *a34 = nullptr, *a35 = nullptr, *AdvGlowButton18 = nullptr, *btn9 = nullptr, *btnIade = nullptr,
                 *btn_trans = nullptr, *btn_hes_trans = nullptr, *btnurunikram = nullptr;
     // Detay, middle: the inner pager.
     QTabWidget *AdvOfficePager1 = nullptr;
     QWidget *mssdetya1 = nullptr, *AdvOfficePage2 = nullptr, *mmdetayx = nullptr, *AdvOfficePage1 = nullptr;
-    QTableView *cxGrid1 = nullptr;      // the current table's lines (masadetay)
-    QTableView *cxGrid2 = nullptr;      // per product (detaytop)
+    QTableView *cxGrid1 = nullptr;             // the current table's lines (masadetay); a line's QD_ID is the
+                                               // Qt::UserRole data of its first column
+    QTableView *cxGrid2 = nullptr;             // per product (detaytop)
     QTableWidget *cxDBVerticalGrid1 = nullptr; // the header row (masahar)
-    QLabel *cxDBVerticalGrid2 = nullptr;        // the amount due
+    QLabel *cxDBVerticalGrid2 = nullptr;       // the amount due
     QStandardItemModel *masadetay = nullptr;
     QStandardItemModel *detaytop = nullptr;
     QPushButton *kvdge = nullptr, *kft = nullptr, *gde = nullptr, *AdvGlowButton17 = nullptr;
     QPushButton *AdvGlowButton1 = nullptr, *sw2 = nullptr;
     // Detay, bottom.
+    QWidget *Panel2 = nullptr;
     QLineEdit *onizlebl = nullptr;
     QPushButton *AdvSmoothToggleButton1 = nullptr, *btn1 = nullptr, *btnGonder = nullptr, *btnFis = nullptr,
                 *btn5 = nullptr, *btnHesapKes = nullptr, *btnhesapbol = nullptr, *mayazz2 = nullptr,
                 *AdvGlowButton6 = nullptr, *AdvGlowButton4 = nullptr, *btncokhizli = nullptr, *masabot = nullptr,
                 *btn15 = nullptr, *btn11 = nullptr;
     // Hidden buttons that some terminals hide again.
-    QPushButton *btnresmiadisyon = nullptr, *btn13 = nullptr, *btn12 = nullptr, *btn18 = nullptr,
-                *btn14 = nullptr;
+    QPushButton *btnresmiadisyon = nullptr, *btn13 = nullptr, *btn12 = nullptr, *btn18 = nullptr, *btn14 = nullptr;
     QCheckBox *yazdirma = nullptr;
     // The management page.
     QProgressBar *mybar = nullptr;
     QPushButton *AdvGlowButton8 = nullptr, *AdvGlowButton5 = nullptr, *barsay = nullptr, *AdvGlowButton9 = nullptr,
-                *subesip = nullptr, *AdvGlowButton15 = nullptr, *AdvGlowButton7 = nullptr,
-                *AdvGlowButton12 = nullptr, *AdvGlowButton14 = nullptr, *AdvGlowButton3 = nullptr,
-                *AdvGlowButton10 = nullptr, *AdvGlowButton13 = nullptr, *AdvGlowButton11 = nullptr,
-                *clayar = nullptr, *subeayar = nullptr, *AdvGlowButton16 = nullptr, *yazarkasa = nullptr,
-                *btnrezerve = nullptr;
+                *subesip = nullptr, *AdvGlowButton15 = nullptr, *AdvGlowButton7 = nullptr, *AdvGlowButton12 = nullptr,
+                *AdvGlowButton14 = nullptr, *AdvGlowButton3 = nullptr, *AdvGlowButton10 = nullptr,
+                *AdvGlowButton13 = nullptr, *AdvGlowButton11 = nullptr, *clayar = nullptr, *subeayar = nullptr,
+                *AdvGlowButton16 = nullptr, *yazarkasa = nullptr, *btnrezerve = nullptr;
     QProgressBar *gosterge = nullptr, *gosterge2 = nullptr, *gosterge3 = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *ClientAyarlar1 = nullptr;
     // The context fields shown on the hidden panel, and the print line buffer.
+    QWidget *pnl3 = nullptr;
     QLineEdit *cash_ed = nullptr;
     QLabel *lblpcadi = nullptr;
     QPlainTextEdit *mmo1 = nullptr;
@@ -184,16 +210,33 @@ public:
 private:
     void FormCreate();
     void FormShow();
+    // anamenu_frm.cpp: the layout, the connections of every handler, and the painting of the map, the
+    // table panel and the gauges.
+    void buildLayout();
+    void connectHandlers();
+    void applyVisibility(const QMap<QString, bool> &visible);
+    void applyGridLocalizer();
+    void paintMap(const TableMap &map);
+    void showTablePanel(const TablePanel &panel);
+    void showGauges(const Gauges &gauges);
     // anamenu_tables.cpp: the elapsed time and price preview of the table's timed line.
     void oyunSuresi();
     // anamenu_menu.cpp: a guarded entry (modes 1903 and 5858) and a service-code entry (mode 3456).
     void guardedEntry(int mode, const QString &instanceName, bool timerOff);
     bool serviceCodeGiven();
+    void FormKeyPress(QKeyEvent *event);
 
     Options m_options;
     Db *m_db = nullptr;
     Context m_context;
+    // What the login handed over (cashier and default hall); unset when the window is shown without it.
+    bool m_handedOver = false;
+    QString m_cashier;
     QString m_defaultHall;
+    QSqlRecord m_izinler;
+    // The message the board shows, deleted by its two values when it is dismissed.
+    bool m_boardShown = false;
+    QString m_boardKime, m_boardMesaj;
     Tsifresor_frm *sifresor_frm = nullptr;
     Tyenimasa_frm *yenimasa_frm = nullptr;
     Tclayar_frm *clayar_frm = nullptr;

@@ -30,30 +30,66 @@ struct WaitCursor {
 } // namespace
 
 // Every entry point reads its guard, its window and its timer rule from the table of entry points.
-#define MOLVET_ENTRY(control)                                                                                   \
-    do {                                                                                                        \
-        const ManagementEntry &e = management::entry(QStringLiteral(control));                                 \
-        guardedEntry(e.guard, e.window, e.timer == RefreshTimer::OffWhileOpen);                                 \
+#define MOLVET_ENTRY(control)                                                                                          \
+    do {                                                                                                               \
+        const ManagementEntry &e = management::entry(QStringLiteral(control));                                         \
+        guardedEntry(e.guard, e.window, e.timer == RefreshTimer::OffWhileOpen);                                        \
     } while (false)
 
-void Tanamenu_frm::AdvGlowButton5Click() { MOLVET_ENTRY("AdvGlowButton5"); }
-void Tanamenu_frm::barsayClick() { MOLVET_ENTRY("barsay"); }
-void Tanamenu_frm::AdvGlowButton9Click() { MOLVET_ENTRY("AdvGlowButton9"); }
-void Tanamenu_frm::subesipClick() { MOLVET_ENTRY("subesip"); }
-void Tanamenu_frm::AdvGlowButton15Click() { MOLVET_ENTRY("AdvGlowButton15"); }
-void Tanamenu_frm::AdvGlowButton7Click() { MOLVET_ENTRY("AdvGlowButton7"); }
-void Tanamenu_frm::AdvGlowButton12Click() { MOLVET_ENTRY("AdvGlowButton12"); }
-void Tanamenu_frm::AdvGlowButton14Click() { MOLVET_ENTRY("AdvGlowButton14"); }
-void Tanamenu_frm::AdvGlowButton3Click() { MOLVET_ENTRY("AdvGlowButton3"); }
-void Tanamenu_frm::AdvGlowButton10Click() { MOLVET_ENTRY("AdvGlowButton10"); }
-void Tanamenu_frm::AdvGlowButton13Click() { MOLVET_ENTRY("AdvGlowButton13"); }
-void Tanamenu_frm::clayarClick() { MOLVET_ENTRY("clayar"); }
-void Tanamenu_frm::subeayarClick() { MOLVET_ENTRY("subeayar"); }
-void Tanamenu_frm::yazarkasaClick() { MOLVET_ENTRY("yazarkasa"); }
-void Tanamenu_frm::btnrezerveClick() { MOLVET_ENTRY("btnrezerve"); }
-void Tanamenu_frm::AdvGlowButton6Click() { MOLVET_ENTRY("AdvGlowButton6"); }
-void Tanamenu_frm::AdvGlowButton4Click() { MOLVET_ENTRY("AdvGlowButton4"); }
-void Tanamenu_frm::ClientAyarlar1Click() { MOLVET_ENTRY("ClientAyarlar1"); }
+void Tanamenu_frm::AdvGlowButton5Click() {
+    MOLVET_ENTRY("AdvGlowButton5");
+}
+void Tanamenu_frm::barsayClick() {
+    MOLVET_ENTRY("barsay");
+}
+void Tanamenu_frm::AdvGlowButton9Click() {
+    MOLVET_ENTRY("AdvGlowButton9");
+}
+void Tanamenu_frm::subesipClick() {
+    MOLVET_ENTRY("subesip");
+}
+void Tanamenu_frm::AdvGlowButton15Click() {
+    MOLVET_ENTRY("AdvGlowButton15");
+}
+void Tanamenu_frm::AdvGlowButton7Click() {
+    MOLVET_ENTRY("AdvGlowButton7");
+}
+void Tanamenu_frm::AdvGlowButton12Click() {
+    MOLVET_ENTRY("AdvGlowButton12");
+}
+void Tanamenu_frm::AdvGlowButton14Click() {
+    MOLVET_ENTRY("AdvGlowButton14");
+}
+void Tanamenu_frm::AdvGlowButton3Click() {
+    MOLVET_ENTRY("AdvGlowButton3");
+}
+void Tanamenu_frm::AdvGlowButton10Click() {
+    MOLVET_ENTRY("AdvGlowButton10");
+}
+void Tanamenu_frm::AdvGlowButton13Click() {
+    MOLVET_ENTRY("AdvGlowButton13");
+}
+void Tanamenu_frm::clayarClick() {
+    MOLVET_ENTRY("clayar");
+}
+void Tanamenu_frm::subeayarClick() {
+    MOLVET_ENTRY("subeayar");
+}
+void Tanamenu_frm::yazarkasaClick() {
+    MOLVET_ENTRY("yazarkasa");
+}
+void Tanamenu_frm::btnrezerveClick() {
+    MOLVET_ENTRY("btnrezerve");
+}
+void Tanamenu_frm::AdvGlowButton6Click() {
+    MOLVET_ENTRY("AdvGlowButton6");
+}
+void Tanamenu_frm::AdvGlowButton4Click() {
+    MOLVET_ENTRY("AdvGlowButton4");
+}
+void Tanamenu_frm::ClientAyarlar1Click() {
+    MOLVET_ENTRY("ClientAyarlar1");
+}
 
 #undef MOLVET_ENTRY
 
@@ -85,13 +121,17 @@ void Tanamenu_frm::AdvGlowButton16Click() {
 
 // The window's key handler: it counts the Enter keys, and the third one asks for the service code and
 // opens the terminal settings. Enter never presses a button of the main window.
-void Tanamenu_frm::keyPressEvent(QKeyEvent *event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter)
+// Every key pressed while the main window is active, seen before the control that has the focus.
+void Tanamenu_frm::FormKeyPress(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         ++m_context.EnterPressCount;
     if (m_context.EnterPressCount == 3 && serviceCodeGiven() && clayar_frm)
         clayar_frm->exec();
-    if (enter) {
+}
+
+// Enter on the window itself presses no default button.
+void Tanamenu_frm::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;
     }

@@ -9,6 +9,7 @@
 #include "app/sifresor_frm.h"
 #include "platform/clock.h"
 #include "platform/task_dialog.h"
+#include "tableservice/main_screen.h"
 #include "tableservice/table_opening.h"
 #include "tableservice/yenimasa_frm.h"
 
@@ -87,15 +88,15 @@ void Tanamenu_frm::gridClickCell(int row, int column) {
         btn14Click();
         return;
     }
-    // A pending table or item transfer takes the clicked table as its target; the context still holds
-    // the table shown before the click.
+    // A pending table or item transfer takes the clicked table as its target (the context still holds the
+    // table shown before the click); until the transfers are built the click ends here.
     if (!m_context.edtmasa.isEmpty() || !m_context.edtumasa.isEmpty())
         return;
 
     const QString hall = m_context.pos_ed;
     const QString table = m_context.masano;
     TableOpening opening(*m_db);
-    m_context.masahar = opening.header(hall, table);
+    reopenTable(); // the lines, the products, the header grid and masahar
     if (TableOpening::isBlocked(m_context.masahar)) {
         tellBlocked(TaskDialog1);
         return;
@@ -104,19 +105,18 @@ void Tanamenu_frm::gridClickCell(int row, int column) {
 
     if (opening.hasLines(hall, table)) {
         oyunSuresi();
-        opening.loadOccupied(m_context, opening.header(hall, table));
+        opening.loadOccupied(m_context, m_context.masahar);
         if (onizlebl)
             onizlebl->setText(QString::number(m_context.onizlebl));
+        // Unsent lines: "Gönder" only; all sent: "Adisyon" and "Hesap Bölme". A printed bill: the payments.
         const bool unsent = opening.hasUnsentLines(hall, table);
-        enable(btnGonder, unsent);
-        enable(btnFis, !unsent);
+        const StageButtons stage = stageButtons(unsent ? 1 : 0, m_context.masahar.value(QStringLiteral("adisyaz")));
+        enable(btnGonder, stage.gonder);
+        enable(btnFis, stage.fis);
         enable(btnhesapbol, !unsent);
-        const int adisyaz = m_context.masahar.value(QStringLiteral("adisyaz")).toInt();
-        if (adisyaz == 1 || adisyaz == 0) {
-            enable(btnHesapKes, adisyaz == 1);
-            enable(btn1, adisyaz == 1);
-            enable(btncokhizli, adisyaz == 1);
-        }
+        if (stage.payment)
+            for (QPushButton *b : {btnHesapKes, btn1, btncokhizli})
+                enable(b, *stage.payment);
         return;
     }
 

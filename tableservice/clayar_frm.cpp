@@ -58,7 +58,8 @@ Tclayar_frm::Tclayar_frm(Db &db, QWidget *parent) : QDialog(parent), m_settings(
         cxDBVerticalGrid1->setRowHidden(i, f.hidden);
     }
 
-    auto navButton = [this](QPushButton *&button, const char *name, const QString &caption, void (Tclayar_frm::*slot)()) {
+    auto navButton = [this](QPushButton *&button, const char *name, const QString &caption,
+                            void (Tclayar_frm::*slot)()) {
         button = new QPushButton(caption, this);
         button->setObjectName(QString::fromLatin1(name));
         button->setAutoDefault(false);
@@ -203,10 +204,18 @@ void Tclayar_frm::edited() {
     btnCancel->setEnabled(true);
 }
 
-void Tclayar_frm::btnFirstClick() { moveTo(0); }
-void Tclayar_frm::btnPriorClick() { moveTo(m_current - 1); }
-void Tclayar_frm::btnNextClick() { moveTo(m_current + 1); }
-void Tclayar_frm::btnLastClick() { moveTo(int(m_rows.size()) - 1); }
+void Tclayar_frm::btnFirstClick() {
+    moveTo(0);
+}
+void Tclayar_frm::btnPriorClick() {
+    moveTo(m_current - 1);
+}
+void Tclayar_frm::btnNextClick() {
+    moveTo(m_current + 1);
+}
+void Tclayar_frm::btnLastClick() {
+    moveTo(int(m_rows.size()) - 1);
+}
 
 void Tclayar_frm::btnPostClick() {
     if (!m_modified || m_current < 0 || m_current >= m_rows.size())

@@ -30,8 +30,8 @@ public:
     // The vertical grid: one grid row per setting, the setting's editor in its only column.
     QTableWidget *cxDBVerticalGrid1 = nullptr;
     // The navigator.
-    QPushButton *btnFirst = nullptr, *btnPrior = nullptr, *btnNext = nullptr, *btnLast = nullptr,
-                *btnDelete = nullptr, *btnPost = nullptr, *btnCancel = nullptr, *btnRefresh = nullptr;
+    QPushButton *btnFirst = nullptr, *btnPrior = nullptr, *btnNext = nullptr, *btnLast = nullptr, *btnDelete = nullptr,
+                *btnPost = nullptr, *btnCancel = nullptr, *btnRefresh = nullptr;
     QLabel *lblInfo = nullptr;
 
     // The position of the current row (0 = first; -1 when there is none) and the number of rows.

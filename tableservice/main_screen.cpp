@@ -1,1 +1,457 @@
 #include "main_screen.h"
+
+#include "app/context.h"
+#include "app/db/db.h"
+#include "app/dorek_data_frm.h"
+#include "app/install.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlField>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace molvet {
+
+namespace {
+
+const QString Blocked = QStringLiteral("BLOKE");
+const QString WalkIn = QStringLiteral("Günlük Müsteri");
+// The table number of a cell is followed by five blanks (the click reads the first five characters).
+const QString NumberPad = QStringLiteral("     ");
+constexpr int NameLength = 9;
+
+const QLocale &turkish() {
+    static const QLocale locale(QLocale::Turkish, QLocale::Turkey);
+    return locale;
+}
+
+bool flag(const QSqlRecord &row, const char *name) {
+    return row.value(QString::fromLatin1(name)).toInt() != 0;
+}
+
+QString text(const QSqlRecord &row, const char *name) {
+    return row.value(QString::fromLatin1(name)).toString();
+}
+
+// A whole number as the screen settings store it (DOUBLE columns holding sizes and counts); empty when
+// the value is null or has a fraction.
+std::optional<int> wholeNumber(const QVariant &value) {
+    if (value.isNull() || !value.isValid())
+        return std::nullopt;
+    bool ok = false;
+    const double d = value.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || d != std::floor(d) || std::fabs(d) > 1e9)
+        return std::nullopt;
+    return static_cast<int>(d);
+}
+
+QString escaped(const QString &s) {
+    return s.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+}
+
+} // namespace
+
+QString formatAmount(double value) {
+    return turkish().toString(value, 'f', 2);
+}
+
+QString formatGauge(double value) {
+    QLocale l = turkish();
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(value, 'f', 2);
+}
+
+TerminalScreen TerminalScreen::from(const QSqlRecord &row) {
+    TerminalScreen t;
+    t.found = !row.isEmpty();
+    if (!t.found)
+        return t;
+    t.hizlisatis = flag(row, "hizlisatis");
+    t.yonetim = flag(row, "yonetim");
+    t.mixedmod = flag(row, "mixedmod");
+    t.urunikr = flag(row, "urunikr");
+    t.iade = flag(row, "iade");
+    t.ind = flag(row, "ind");
+    t.cari = flag(row, "cari");
+    t.transfer = flag(row, "transfer");
+    t.ibmaktar = flag(row, "ibmaktar");
+    t.kolon = wholeNumber(row.value(QStringLiteral("kolon"))).value_or(-1);
+    t.sorusure = std::max(0, wholeNumber(row.value(QStringLiteral("sorusure"))).value_or(0));
+    t.odemebutonu = text(row, "odemebutonu");
+    return t;
+}
+
+QMap<QString, bool> screenVisibility(const TerminalScreen &t, int hallCount) {
+    QMap<QString, bool> v;
+    // The navigation bar: the hall list unless there is exactly one hall, the quick-sale cards on request.
+    v[QStringLiteral("salonlar")] = hallCount != 1;
+    v[QStringLiteral("cokurunler")] = t.hizlisatis;
+    v[QStringLiteral("AdvNavBar2")] = v[QStringLiteral("salonlar")] || v[QStringLiteral("cokurunler")];
+
+    // The management page and the entries only management terminals offer.
+    v[QStringLiteral("syonet")] = t.yonetim;
+    for (const char *name : {"AdvGlowButton10", "AdvGlowButton9", "AdvGlowButton7", "AdvGlowButton12",
+                             "AdvGlowButton13", "AdvGlowButton14", "AdvGlowButton16"})
+        v[QString::fromLatin1(name)] = t.yonetim;
+
+    // An order-taking terminal (mixedmod not set) takes no payment and makes no bill; components hidden
+    // at design time stay hidden on every terminal.
+    for (const char *name :
+         {"btn1", "AdvOfficePage2", "cxGrid2", "btnHesapKes", "btnhesapbol", "btn11", "btn15", "AdvGlowButton6",
+          "AdvGlowButton4", "btnrezerve", "btncokhizli", "AdvGlowButton17", "mayazz2"})
+        v[QString::fromLatin1(name)] = t.mixedmod;
+    for (const char *name : {"btnresmiadisyon", "btn13", "btn12", "btn18", "btn14", "AdvOfficePage1"})
+        v[QString::fromLatin1(name)] = false;
+
+    v[QStringLiteral("btnurunikram")] = t.urunikr;
+    v[QStringLiteral("btnIade")] = t.iade;
+    // Decided after the terminal mode: a terminal with ind shows both service buttons even when it takes
+    // no payment.
+    for (const char *name : {"a34", "a35", "btn9", "btn11", "btn15"})
+        v[QString::fromLatin1(name)] = t.ind;
+    v[QStringLiteral("AdvGlowButton18")] = t.cari;
+    v[QStringLiteral("btn_hes_trans")] = t.transfer;
+    v[QStringLiteral("btn_trans")] = t.transfer;
+    return v;
+}
+
+std::optional<QColor> colourNumber(const QString &textValue) {
+    QString s = textValue.trimmed();
+    bool ok = false;
+    qlonglong n = 0;
+    if (s.startsWith(QLatin1Char('$')))
+        n = s.mid(1).toLongLong(&ok, 16);
+    else if (s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        n = s.mid(2).toLongLong(&ok, 16);
+    else
+        n = s.toLongLong(&ok, 10);
+    if (!ok || n < 0 || n > 0xFFFFFF)
+        return std::nullopt;
+    return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
+}
+
+std::optional<int> idleMinutes(const QString &sinceText, const QTime &now) {
+    const QString s = sinceText.trimmed();
+    QTime since = QTime::fromString(s, QStringLiteral("HH:mm:ss"));
+    if (!since.isValid())
+        since = QTime::fromString(s, QStringLiteral("H:mm:ss"));
+    if (!since.isValid() || !now.isValid())
+        return std::nullopt;
+    return since.secsTo(now) / 60; // whole minutes, toward zero
+}
+
+StageButtons stageButtons(int unsentLines, const QVariant &adisyaz) {
+    StageButtons b;
+    b.gonder = unsentLines > 0;
+    b.fis = unsentLines == 0;
+    if (!adisyaz.isNull() && adisyaz.isValid() && !adisyaz.toString().trimmed().isEmpty()) {
+        const int printed = adisyaz.toInt();
+        if (printed == 1)
+            b.payment = true;
+        else if (printed == 0)
+            b.payment = false;
+    }
+    return b;
+}
+
+QString boardText(const BoardMessage &m) {
+    return QStringLiteral("   Mesaj:..  ") + m.kime + QStringLiteral("   ") + m.mesaj;
+}
+
+QString boardMarkup(const BoardMessage &m) {
+    return QStringLiteral("<font size=\"24\"></font><b></b><font face=\"Tahoma\">") + escaped(boardText(m)) +
+           QStringLiteral("</font>");
+}
+
+QString mainCaption(const QDateTime &now, int openTables, const QString &cashier) {
+    return turkish().toString(now.date(), QLocale::LongFormat) + QStringLiteral("  ") +
+           now.time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  Açık-Masa : ") +
+           QString::number(openTables) + QStringLiteral("   Cashier: ") + cashier;
+}
+
+QHash<QString, QString> gridLocalizer(const QString &file, int language) {
+    QHash<QString, QString> map;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return map;
+    QTextStream in(&f);
+    const QString wanted = QStringLiteral("[%1]").arg(language);
+    bool inSection = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inSection = line == wanted;
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (inSection && eq > 0)
+            map.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+    }
+    return map;
+}
+
+QSqlRecord MainScreen::terminalSettings(const QString &terminalKey) {
+    const QList<QSqlRecord> rows = m_db.rows(QStringLiteral("SELECT * FROM Q_admin_c WHERE clnum = ?"), {terminalKey});
+    return rows.isEmpty() ? QSqlRecord() : rows.first();
+}
+
+QStringList MainScreen::halls() {
+    QStringList names;
+    for (const QSqlRecord &r :
+         m_db.rows(QStringLiteral("SELECT hall_name FROM Q_Admin WHERE takeaway = 0 ORDER BY hall_name")))
+        names << r.value(0).toString();
+    return names;
+}
+
+QList<QSqlRecord> MainScreen::quickSaleProducts() {
+    // In order of entry.
+    return m_db.rows(
+        QStringLiteral("SELECT ADI, SFIYAT, GRUP AS grup, KODU AS kodu, MALIYET FROM Q_ITEMS WHERE ENHIT = 1 "
+                       "ORDER BY URUN_ID"));
+}
+
+QSqlRecord MainScreen::hall(const QString &hallName) {
+    const QList<QSqlRecord> rows = m_db.rows(QStringLiteral("SELECT * FROM Q_Admin WHERE hall_name = ?"), {hallName});
+    return rows.isEmpty() ? QSqlRecord() : rows.first();
+}
+
+TableMap MainScreen::tableMap(const QString &hallName, int columns, const QTime &now) {
+    TableMap map;
+    map.columns = columns;
+    const QSqlRecord hallRow = hall(hallName);
+    map.columnWidth = std::max(0, wholeNumber(hallRow.value(QStringLiteral("dcolumn"))).value_or(0));
+    map.rowHeight = std::max(0, wholeNumber(hallRow.value(QStringLiteral("drow"))).value_or(0));
+    map.fontSize = std::max(0, wholeNumber(hallRow.value(QStringLiteral("harffontsize"))).value_or(0));
+    const int numberSize = std::max(0, wholeNumber(hallRow.value(QStringLiteral("harfsize"))).value_or(0));
+    const bool viewTable = flag(hallRow, "view_table");
+    const QVariant sure = hallRow.value(QStringLiteral("sure"));
+    const bool idleRule =
+        !sure.isNull() && sure.isValid() && !sure.toString().trimmed().isEmpty() && sure.toDouble() != 0;
+    const std::optional<QColor> idleColour = colourNumber(text(hallRow, "RNK"));
+
+    // Every header of the hall, table "0" included in the count; the map shows the others by sira.
+    const QList<QSqlRecord> tables =
+        m_db.rows(QStringLiteral("SELECT Masa, masaadi, RNK, waiter, subtotal, adisyaz, HESADI FROM Q_master_table "
+                                 "WHERE hall_name = ? ORDER BY sira, Q_ID"),
+                  {hallName});
+    if (columns <= 0) {
+        map.rows = 8;
+        return map;
+    }
+    map.rows = int((tables.size() + columns - 1) / columns);
+
+    QHash<QString, int> unsent;
+    for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT masa, COUNT(*) AS n FROM Q_master_delete "
+                                                        "WHERE hall_name = ? GROUP BY masa"),
+                                         {hallName}))
+        unsent.insert(r.value(0).toString().trimmed(), r.value(1).toInt());
+    QHash<QString, QString> lastOrder;
+    if (idleRule)
+        for (const QSqlRecord &r :
+             m_db.rows(QStringLiteral("SELECT masa, sonsip FROM Q_table_time WHERE hall_name = ?"), {hallName}))
+            lastOrder.insert(r.value(0).toString().trimmed(), r.value(1).toString());
+
+    int index = 0;
+    for (const QSqlRecord &t : tables) {
+        const QString masa = text(t, "Masa");
+        if (masa == QLatin1String("0"))
+            continue;
+        MapCell cell;
+        cell.row = index / columns;
+        cell.column = index % columns;
+        ++index;
+        cell.masa = masa;
+        const QString rnk = text(t, "RNK");
+        if (rnk.trimmed() != QLatin1String("0"))
+            cell.background = colourNumber(rnk);
+
+        const QString waiter = text(t, "waiter");
+        const QString first = masa + NumberPad;
+        if (waiter.isEmpty()) {
+            cell.text = first;
+            if (text(t, "masaadi").isEmpty())
+                cell.richText =
+                    QStringLiteral("<span style=\"color:#000000; font-weight:bold;%1\">%2</span>%3")
+                        .arg(numberSize > 0 ? QStringLiteral(" font-size:%1pt;").arg(numberSize) : QString(),
+                             escaped(first.left(5)), escaped(first.mid(5)));
+            else
+                cell.richText = escaped(first);
+        } else {
+            QString name = waiter;
+            const QString note = text(t, "HESADI");
+            if (viewTable && !note.isEmpty() && note != WalkIn)
+                name = note;
+            name = name.left(NameLength);
+            const QString amount = formatAmount(t.value(QStringLiteral("subtotal")).toDouble());
+            cell.text = first + QLatin1Char('\n') + name + QLatin1Char('\n') + amount;
+            cell.richText =
+                escaped(first) + QStringLiteral("<br>") + escaped(name) + QStringLiteral("<br>") + escaped(amount);
+            cell.icon = flag(t, "adisyaz") ? IconBilled : IconSent;
+        }
+        if (waiter == Blocked)
+            cell.icon = IconBlocked;
+        if (unsent.value(masa.trimmed()) > 0)
+            cell.icon = IconUnsent;
+        if (idleRule) {
+            const auto since = lastOrder.constFind(masa.trimmed());
+            if (since != lastOrder.constEnd()) {
+                const std::optional<int> idle = idleMinutes(*since, now);
+                if (idle && *idle > sure.toDouble() && idleColour)
+                    cell.background = idleColour;
+            }
+        }
+        map.cells << cell;
+    }
+
+    // Halls that open tables on the fly get one more row and the new-table cell after the last table.
+    if (flag(hallRow, "masaac")) {
+        map.rows += 1;
+        MapCell cell;
+        cell.row = index / columns;
+        cell.column = index % columns;
+        cell.icon = IconNewTable;
+        cell.newTableCell = true;
+        map.cells << cell;
+    }
+    return map;
+}
+
+TablePanel MainScreen::tablePanel(const QString &hallName, const QString &table) {
+    TablePanel p;
+    const QList<QSqlRecord> headers =
+        m_db.rows(QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?"), {hallName, table});
+    if (!headers.isEmpty())
+        p.header = headers.first();
+    p.lines = m_db.rows(QStringLiteral("SELECT * FROM Q_master_detay WHERE hall_name = ? AND Masa = ? ORDER BY QD_ID"),
+                        {hallName, table});
+    p.productTotals = m_db.rows(
+        QStringLiteral("SELECT ReceteAdi, SUM(adet) AS Miktar, SUM(total) AS Tutar, SUM(mal) AS Mal "
+                       "FROM Q_master_detay WHERE hall_name = ? AND Masa = ? GROUP BY ReceteAdi ORDER BY MIN(QD_ID)"),
+        {hallName, table});
+    p.unsentLines = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_delete WHERE hall_name = ? AND masa = ?"),
+                                {hallName, table})
+                        .toInt();
+    return p;
+}
+
+Gauges MainScreen::gauges() {
+    Gauges g;
+    try {
+        g.total = m_db.scalar(QStringLiteral("SELECT SUM(subtotal) FROM Q_master_table")).toDouble();
+        g.average =
+            m_db.scalar(QStringLiteral("SELECT AVG(subtotal) FROM Q_master_table WHERE subtotal <> 0")).toDouble();
+        const double open =
+            m_db.scalar(
+                    QStringLiteral("SELECT COUNT(*) FROM Q_master_table WHERE subtotal <> 0 AND waiter IS NOT NULL"))
+                .toDouble();
+        const double all = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_table")).toDouble();
+        g.occupancy = all > 0 ? open * 100 / all : 0;
+        QList<QPair<QString, double>> best;
+        for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT ReceteAdi, SUM(adet) AS toplam FROM Q_master_detay "
+                                                            "GROUP BY ReceteAdi ORDER BY toplam DESC, ReceteAdi"))) {
+            if (best.size() == 3)
+                break;
+            best << qMakePair(r.value(0).toString(), r.value(1).toDouble());
+        }
+        g.bestSellers = best;
+    } catch (const DbError &) {
+        g.failed = true;
+    }
+    return g;
+}
+
+int MainScreen::openTables(const QString &hallName) {
+    return m_db
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_table WHERE hall_name = ? AND subtotal <> 0 "
+                               "AND waiter IS NOT NULL"),
+                {hallName})
+        .toInt();
+}
+
+// The board's rows carry no key: the first is the first stored (the row's physical position), and a
+// dismissal removes one row with the shown values.
+std::optional<BoardMessage> MainScreen::firstMessage() {
+    const QString rowId = m_db.isSqlite() ? QStringLiteral("rowid") : QStringLiteral("ctid");
+    const QList<QSqlRecord> rows =
+        m_db.rows(QStringLiteral("SELECT kime, mesaj FROM mesaj ORDER BY %1 LIMIT 1").arg(rowId));
+    if (rows.isEmpty())
+        return std::nullopt;
+    return BoardMessage{rows.first().value(0).toString(), rows.first().value(1).toString()};
+}
+
+void MainScreen::deleteMessage(const BoardMessage &message) {
+    const QString rowId = m_db.isSqlite() ? QStringLiteral("rowid") : QStringLiteral("ctid");
+    m_db.exec(QStringLiteral("DELETE FROM mesaj WHERE %1 = (SELECT %1 FROM mesaj WHERE kime = ? AND mesaj = ? "
+                             "ORDER BY %1 LIMIT 1)")
+                  .arg(rowId),
+              {message.kime, message.mesaj});
+}
+
+bool MainScreen::connectExternalLink() {
+    const QList<QSqlRecord> link = m_db.rows(QString::fromLatin1(Tdorek_data_frm::ibmal));
+    const QString server = link.isEmpty() ? QString() : text(link.first(), "FK_IP_NUM").trimmed();
+    const QString database = link.isEmpty() ? QString() : text(link.first(), "FK_DATABASE").trimmed();
+    QString driver = Installation::setting(m_db, QStringLiteral("ibm_surucu")).trimmed();
+    if (driver.isEmpty())
+        driver = QStringLiteral("QODBC");
+
+    const QString name = QString::fromLatin1(Tdorek_data_frm::IbmConnectionName);
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        return false;
+    QSqlDatabase ibm = QSqlDatabase::addDatabase(driver, name);
+    if (driver == QLatin1String("QODBC")) {
+        // SQL Server through its ODBC driver; the login comes from the ODBC set-up, never from here.
+        QString odbc = Installation::setting(m_db, QStringLiteral("ibm_odbc_surucu")).trimmed();
+        if (odbc.isEmpty())
+            odbc = QStringLiteral("ODBC Driver 18 for SQL Server");
+        ibm.setDatabaseName(
+            QStringLiteral("DRIVER={%1};SERVER={%2};DATABASE={%3};Trusted_Connection=yes").arg(odbc, server, database));
+    } else {
+        ibm.setHostName(server);
+        ibm.setDatabaseName(database);
+    }
+    return ibm.open();
+}
+
+void resetPanelContext(Context &c) {
+    c.kuv_ed = 0;
+    c.indoran_ed = 0;
+    c.ind_ed = 0;
+    c.servis_ed = 0;
+    c.toplam_ed = 0;
+    c.servis_yuz = 0;
+    c.cari_ed.clear();
+    c.garson.clear();
+    c.saat.clear();
+}
+
+void loadPanelContext(Context &c, const QSqlRecord &h) {
+    c.masahar = h;
+    if (h.isEmpty())
+        return;
+    auto amount = [&h](const char *name) {
+        const QVariant v = h.value(QString::fromLatin1(name));
+        if (v.isNull() || v.toString().trimmed().isEmpty())
+            throw DbError(QString(), QStringLiteral("'' is not a valid floating point value"));
+        return v.toDouble();
+    };
+    c.garson = text(h, "waiter");
+    c.adi_ed = h.value(QStringLiteral("Adsno")).toDouble();
+    c.kuv_ed = h.value(QStringLiteral("pax")).toDouble();
+    c.cari_ed = text(h, "HESADI");
+    c.saat = text(h, "gelissaat");
+    c.indoran_ed = h.value(QStringLiteral("indpercent")).toDouble();
+    c.servis_ed = h.value(QStringLiteral("servpercent")).toDouble();
+    c.ind_ed = amount("indtotal");
+    c.toplam_ed = amount("subtotal");
+    c.servis_yuz = amount("servtotal");
+}
+
+} // namespace molvet

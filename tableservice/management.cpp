@@ -156,6 +156,8 @@ void TerminalSettings::save(qint64 id, const QVariantMap &values) {
               bound);
 }
 
-void TerminalSettings::remove(qint64 id) { m_db.exec(QStringLiteral("DELETE FROM Q_admin_c WHERE ID_MS = ?"), {id}); }
+void TerminalSettings::remove(qint64 id) {
+    m_db.exec(QStringLiteral("DELETE FROM Q_admin_c WHERE ID_MS = ?"), {id});
+}
 
 } // namespace molvet

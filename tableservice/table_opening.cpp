@@ -54,19 +54,6 @@ bool TableOpening::hasUnsentLines(const QString &hall, const QString &table) {
                .toLongLong() > 0;
 }
 
-QList<QSqlRecord> TableOpening::lines(const QString &hall, const QString &table) {
-    return m_db.rows(QStringLiteral("SELECT * FROM Q_master_detay WHERE hall_name = ? AND Masa = ? ORDER BY QD_ID"),
-                     {hall, table});
-}
-
-QList<QSqlRecord> TableOpening::productTotals(const QString &hall, const QString &table) {
-    // Products in order of their first line.
-    return m_db.rows(QStringLiteral("SELECT ReceteAdi, SUM(adet) AS Miktar, SUM(total) AS Tutar, SUM(mal) AS Mal "
-                                    "FROM Q_master_detay WHERE hall_name = ? AND Masa = ? "
-                                    "GROUP BY ReceteAdi ORDER BY MIN(QD_ID)"),
-                     {hall, table});
-}
-
 HallOpening TableOpening::hall(const QString &hall) {
     HallOpening h;
     const QList<QSqlRecord> found = m_db.rows(

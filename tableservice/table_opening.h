@@ -49,10 +49,6 @@ public:
     // Whether the table has order lines, and whether some of them are not yet sent to the kitchen.
     bool hasLines(const QString &hall, const QString &table);
     bool hasUnsentLines(const QString &hall, const QString &table);
-    // The table's order lines in order of entry (QD_ID).
-    QList<QSqlRecord> lines(const QString &hall, const QString &table);
-    // Per product of the table: ReceteAdi, Miktar (sum of adet), Tutar (sum of total), Mal (sum of mal).
-    QList<QSqlRecord> productTotals(const QString &hall, const QString &table);
 
     HallOpening hall(const QString &hall);
 
