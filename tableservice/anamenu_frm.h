@@ -37,6 +37,7 @@ class TaskDialog;
 class Tsifresor_frm;
 class Tyenimasa_frm;
 class Tclayar_frm;
+class Tmars_frm;
 struct TableMap;
 struct TablePanel;
 struct Gauges;
@@ -71,6 +72,7 @@ public:
     void setCodeDialog(Tsifresor_frm *dialog) { sifresor_frm = dialog; }
     void setNewTableWindow(Tyenimasa_frm *window) { yenimasa_frm = window; }
     void setTerminalSettingsWindow(Tclayar_frm *window) { clayar_frm = window; }
+    void setCourseCallWindow(Tmars_frm *window) { mars_frm = window; }
     // The back-office windows by instance name ("ayarlar_frm", "cariislemdetay_frm" ...); an entry whose
     // window is not registered passes its guard and opens nothing.
     void registerWindow(const QString &instanceName, QDialog *window) { m_windows.insert(instanceName, window); }
@@ -134,6 +136,16 @@ public Q_SLOTS:
     void AdvGlowButton6Click();
     void AdvGlowButton4Click();
     void ClientAyarlar1Click();
+    // anamenu_kitchen.cpp: kitchen sending, the food ticket and the course call.
+    void btnGonderClick();
+    void abiyer();
+    void btn18Click();
+    // anamenu_totals.cpp: totals recomputation and the timed-item update.
+    void servis_auto();
+    void servis_auto2();
+    void oyunekleClick();
+    // anamenu_quick.cpp: the quick-sale cards.
+    void DBAdvCardList1Click();
 
     // Only the exit button ends the main window; Escape does not.
     void reject() override {}
@@ -240,6 +252,7 @@ private:
     Tsifresor_frm *sifresor_frm = nullptr;
     Tyenimasa_frm *yenimasa_frm = nullptr;
     Tclayar_frm *clayar_frm = nullptr;
+    Tmars_frm *mars_frm = nullptr;
     QHash<QString, QDialog *> m_windows;
     std::function<void()> m_openOrderEntry;
 };

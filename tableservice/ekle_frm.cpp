@@ -1,0 +1,1 @@
+#include "ekle_frm.h"

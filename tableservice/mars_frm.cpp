@@ -1,0 +1,1 @@
+#include "mars_frm.h"
