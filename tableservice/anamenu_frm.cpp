@@ -574,6 +574,12 @@ void Tanamenu_frm::connectHandlers() {
     connect(gde, &QPushButton::clicked, this, &Tanamenu_frm::gdeClick);
     connect(masabot, &QPushButton::clicked, this, &Tanamenu_frm::masabotClick);
     connect(btn5, &QPushButton::clicked, this, &Tanamenu_frm::btn5Click);
+    connect(btnGonder, &QPushButton::clicked, this, &Tanamenu_frm::btnGonderClick);
+    connect(btn18, &QPushButton::clicked, this, &Tanamenu_frm::btn18Click);
+    connect(DBAdvCardList1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        DBAdvCardList1->setCurrentItem(item);
+        DBAdvCardList1Click();
+    });
     // Buttons that run the operation of another button.
     connect(AdvGlowButton1, &QPushButton::clicked, btn11, &QPushButton::click);
     connect(sw2, &QPushButton::clicked, btn15, &QPushButton::click);
