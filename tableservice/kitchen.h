@@ -1,1 +1,137 @@
 #pragma once
+
+#include "app/context.h"
+#include "app/printer.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace molvet {
+
+class Db;
+
+// Kitchen sending: the print queue of a table (Q_master_delete) becomes order tickets per department,
+// cancellation tickets for queued returns and the food ticket of the terminal's own printer; the
+// course call prints one held item (Q_mars). No widgets here: the main window and the course-call
+// window call this and show the outcome.
+
+// One queue row as the tickets print it.
+struct KitchenRow {
+    qint64 QT_ID = 0;
+    QString ReceteAdi;
+    QString department;
+    double adet = 0;
+    double sil = 0;
+    QString ozellik;
+    int articel_id = 0;
+};
+
+// The ticket layouts. Name texts (hall, product names, notes, waiters) are folded to ASCII here;
+// the table number, quantities, date and time go in as they are.
+namespace kitchen {
+
+// A quantity as the tickets print it: the general number format with the Turkish decimal comma, no
+// thousands separator, no trailing zeros (1 -> "1", 0.5 -> "0,5").
+QString quantityText(double value);
+// The date and the time of day as the tickets print them ("dd.MM.yyyy", "HH:mm:ss").
+QString dateText(const QDateTime &at);
+QString timeText(const QDateTime &at);
+
+// "S I P A R I S": the order ticket of one department. waiter is the waiter of the order line of the
+// first row; rows are in print order (articel_id, then QT_ID).
+LineBuffer orderTicket(const QString &hall, const QString &table, const QDateTime &at, const QString &waiter,
+                       const QList<KitchenRow> &rows);
+// "I A D E / C A N C E L": the returns of one department. waiter is the table's waiter.
+LineBuffer cancellationTicket(const QString &hall, const QString &table, const QDateTime &at, const QString &waiter,
+                              const QList<KitchenRow> &rows);
+// The food ticket of the terminal's printer; rows must not be empty (the first row's QT_ID heads it).
+LineBuffer foodTicket(const QString &hall, const QString &table, const QDateTime &at, const QString &waiter,
+                      double pax, const QList<KitchenRow> &rows);
+// "M A R S L A N D I": the course call of one held item.
+LineBuffer courseCallTicket(const QString &hall, const QString &table, const QDateTime &at, double adet,
+                            const QString &name);
+
+} // namespace kitchen
+
+// A ticket as it was handed to the printer channel.
+struct KitchenTicket {
+    QString department; // empty for the food ticket and the course call
+    QString destination;
+    QString spoolName;
+    LineBuffer lines;
+    PrintResult result = PrintResult::Printed;
+};
+
+class KitchenSend {
+public:
+    // spoolDir: where the spool files go (the current directory when empty).
+    KitchenSend(Db &db, const Context &context, const QString &spoolDir = {});
+
+    struct Result {
+        // The tickets in print order (the food ticket is not among them).
+        QList<KitchenTicket> tickets;
+        // Departments whose order or cancellation ticket could not be written: their queue rows stay
+        // for the next send. In the order of the tickets, each once.
+        QStringList failedDepartments;
+        // Departments were still queued after the order tickets (returns, or rows that stay): the
+        // payment buttons are disabled until the panel refresh sets them from the table's state.
+        bool returnsStage = false;
+    };
+
+    // The food ticket: the table's queued food rows that have a department printer, printed on
+    // printer. Nothing is printed (and nothing returned) when printer is empty or there is no such
+    // row. Changes nothing in the database. Throws SpoolFileError when the spool file cannot be written.
+    std::optional<KitchenTicket> printFoodTicket(const QString &printer);
+
+    // The send of the current table: marks every order line as sent and prints and deletes the queue.
+    // printingOff ("Yazdırma"): no order or cancellation ticket; the table's queue is emptied.
+    // The database writes run in one transaction after the tickets have been handed to the printers.
+    // A SpoolFileError stops the printing; what was printed until then is still marked and deleted,
+    // then the error is thrown on.
+    Result send(bool printingOff);
+
+    // The terminal's food-ticket printer (Q_admin_c.abiyer), read again; empty without a settings row.
+    QString foodTicketPrinter();
+
+private:
+    QList<KitchenRow> rows(const QList<QSqlRecord> &records) const;
+    QString orderWaiter(double sil);
+    QSqlRecord header();
+    // The department's printer in the hall, the first settings row by exact match or (returns) by the
+    // Turkish case-insensitive match; empty when the hall has none.
+    std::optional<QString> printerOf(const QString &department, bool turkishCaseInsensitive);
+    PrintResult print(KitchenTicket &ticket);
+
+    Db &m_db;
+    const Context &m_context;
+    QString m_spoolDir;
+    QList<QSqlRecord> m_printers;
+    bool m_printersRead = false;
+};
+
+// The course call: the held items of the current table and the ticket of one of them.
+class CourseCall {
+public:
+    CourseCall(Db &db, const Context &context, const QString &spoolDir = {});
+
+    // The held items of the current table (KDR_ID, MADI, adet, hall_name, Masa), first held first.
+    QList<QSqlRecord> heldItems();
+    // The printer of a product: its group, the group's department in the current hall, that
+    // department's printer in the hall; empty when one of them is missing.
+    QString printerFor(const QString &productName);
+    // Prints the ticket of the held item and deletes it from Q_mars. The item is deleted also when
+    // its printer cannot be written. Throws SpoolFileError (then nothing is deleted).
+    KitchenTicket call(const QSqlRecord &item);
+
+private:
+    Db &m_db;
+    const Context &m_context;
+    QString m_spoolDir;
+};
+
+} // namespace molvet

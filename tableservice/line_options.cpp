@@ -1,1 +1,102 @@
 #include "line_options.h"
+
+#include "app/context.h"
+#include "app/db/db.h"
+#include "app/gunluk.h"
+#include "platform/clock.h"
+
+#include <QLocale>
+
+namespace molvet {
+
+namespace {
+const QString BarDepartment = QStringLiteral("BAR");
+}
+
+TickedOptions addTickedOptions(const QString &note, double edttop, const QList<LineOption> &ticked) {
+    TickedOptions result{note, edttop};
+    for (const LineOption &option : ticked) {
+        result.note += QLatin1Char(' ') + option.text;
+        result.edttop += option.price;
+    }
+    return result;
+}
+
+QList<LineOption> LineOptions::offered(const QString &group, const QString &productCode) {
+    QList<LineOption> options;
+    // Group options in their order of entry.
+    for (const QSqlRecord &row : m_db.rows(QStringLiteral("SELECT OZELLIK, FIYAT FROM Q_ITEMS_ORTAK WHERE ADI = ? "
+                                                          "ORDER BY O_ID"),
+                                           {group}))
+        options.append({row.value(0).toString(), row.value(1).toDouble()});
+    if (!productCode.isEmpty()) {
+        for (const QSqlRecord &row :
+             m_db.rows(QStringLiteral("SELECT DETAY, FIYAT FROM Q_ITEMS_DETAYX WHERE receno = ? "
+                                      "ORDER BY DETAY, O_ID"),
+                       {productCode}))
+            options.append({row.value(0).toString(), row.value(1).toDouble()});
+    }
+    return options;
+}
+
+QList<MenuComponent> LineOptions::components(const QString &group) {
+    QList<MenuComponent> result;
+    for (const QSqlRecord &row : m_db.rows(QStringLiteral("SELECT KODU, ADI FROM Q_Items_D_Urun WHERE GRUP = ? "
+                                                          "ORDER BY MD_ID, ADI"),
+                                           {group}))
+        result.append({row.value(0).toString(), row.value(1).toString()});
+    return result;
+}
+
+QString LineOptions::tableWaiter() {
+    const QString waiter =
+        m_db.scalar(QStringLiteral("SELECT waiter FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
+                    {m_context.pos_ed, m_context.masano})
+            .toString();
+    return waiter.isEmpty() ? m_context.CurrentWaiter : waiter;
+}
+
+bool LineOptions::writeMenuComponent(const QString &group, const QString &componentName, const QString &productName,
+                                     double quantity, const QString &waiter) {
+    if (componentName.isEmpty() || componentName == NoMenuChoice)
+        return false;
+    bool written = false;
+    m_db.transaction([&] {
+        const QList<QSqlRecord> found =
+            m_db.rows(QStringLiteral("SELECT KODU, ADI FROM Q_Items_D_Urun WHERE GRUP = ? AND ADI = ? ORDER BY MD_ID"),
+                      {group, componentName});
+        if (found.isEmpty())
+            return;
+        const QString kodu = found.first().value(0).toString();
+        const QString adi = found.first().value(1).toString();
+        const double link = m_db.nextLineLink();
+        m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ReceteKodu, ReceteAdi, department, "
+                                 "mal, bfiyat, total, adet, yaz, sip_time, waiter, ozellik) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, 0, ?, ?, ?)"),
+                  {link, m_context.pos_ed, m_context.masano, kodu, adi, BarDepartment, quantity, Clock::timeText(),
+                   waiter, productName});
+        m_db.exec(
+            QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, hall_name, masa, ReceteKodu, ReceteAdi, adet, "
+                           "department, articel_id, total, ozellik) "
+                           "VALUES (?, 'gonder', ?, ?, ?, ?, ?, ?, 1, 0, ?)"),
+            {link, m_context.pos_ed, m_context.masano, kodu, adi, quantity, BarDepartment, productName});
+        written = true;
+    });
+    return written;
+}
+
+void LineOptions::logComplimentary(const QString &productName, double quantity) {
+    m_context.log.LogReason = QStringLiteral("Urun Ikram");
+    m_context.log.LogItem = productName + QStringLiteral(" Adet: ") + generalNumberText(quantity);
+    m_context.log.LogDetail = QStringLiteral("Özellik Ekle");
+    m_context.log.LogQuantity = 0;
+    gunluk(m_db, m_context);
+}
+
+QString generalNumberText(double value) {
+    QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    turkish.setNumberOptions(QLocale::OmitGroupSeparator);
+    return turkish.toString(value, 'g', 15);
+}
+
+} // namespace molvet

@@ -1,1 +1,93 @@
 #include "mars_frm.h"
+
+#include "platform/messages.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace molvet {
+
+namespace {
+// The grid's columns: field and caption.
+const QList<QPair<QString, QString>> &columns() {
+    static const QList<QPair<QString, QString>> c = {{QStringLiteral("KDR_ID"), QStringLiteral("KDR_ID")},
+                                                     {QStringLiteral("MADI"), QStringLiteral("Ürün Adı")},
+                                                     {QStringLiteral("adet"), QStringLiteral("Adet")},
+                                                     {QStringLiteral("hall_name"), QStringLiteral("hall_name")},
+                                                     {QStringLiteral("Masa"), QStringLiteral("Masa")}};
+    return c;
+}
+} // namespace
+
+Tmars_frm::Tmars_frm(Db &db, Context &context, QWidget *parent) : QDialog(parent), m_db(db), m_context(context) {
+    setObjectName(QStringLiteral("mars_frm"));
+    setWindowTitle(QStringLiteral("Marş"));
+    setModal(true);
+
+    DBAdvGrid1 = new QTableWidget(this);
+    DBAdvGrid1->setObjectName(QStringLiteral("DBAdvGrid1"));
+    DBAdvGrid1->setColumnCount(int(columns().size()));
+    QStringList captions;
+    for (const auto &c : columns())
+        captions << c.second;
+    DBAdvGrid1->setHorizontalHeaderLabels(captions);
+    DBAdvGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBAdvGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBAdvGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBAdvGrid1->horizontalHeader()->setStretchLastSection(true);
+
+    btn1 = new QPushButton(QStringLiteral("Marş"), this);
+    btn1->setObjectName(QStringLiteral("btn1"));
+    btn1->setMinimumHeight(60);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(DBAdvGrid1);
+    layout->addWidget(btn1);
+    resize(520, 400);
+
+    connect(btn1, &QPushButton::clicked, this, &Tmars_frm::btn1Click);
+}
+
+void Tmars_frm::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void Tmars_frm::done(int result) {
+    FormClose();
+    QDialog::done(result);
+}
+
+void Tmars_frm::FormShow() {
+    m_oku = CourseCall(m_db, m_context, m_spoolDir).heldItems();
+    DBAdvGrid1->setRowCount(int(m_oku.size()));
+    for (int r = 0; r < int(m_oku.size()); ++r)
+        for (int c = 0; c < int(columns().size()); ++c)
+            DBAdvGrid1->setItem(r, c, new QTableWidgetItem(m_oku[r].value(columns()[c].first).toString()));
+    if (!m_oku.isEmpty())
+        DBAdvGrid1->setCurrentCell(0, 1);
+}
+
+void Tmars_frm::FormClose() {
+    m_oku.clear();
+    DBAdvGrid1->setRowCount(0);
+}
+
+void Tmars_frm::btn1Click() {
+    const int row = DBAdvGrid1->currentRow();
+    if (!m_oku.isEmpty() && row >= 0 && row < int(m_oku.size())) {
+        try {
+            m_last = CourseCall(m_db, m_context, m_spoolDir).call(m_oku[row]);
+        } catch (const SpoolFileError &e) {
+            showWarning(this, QStringLiteral("Hata"), e.message());
+            return;
+        }
+    }
+    close();
+}
+
+} // namespace molvet

@@ -1,1 +1,488 @@
 #include "order_entry.h"
+
+#include "app/context.h"
+#include "app/db/db.h"
+#include "app/rights.h"
+#include "platform/clock.h"
+
+#include <cmath>
+
+namespace molvet {
+
+namespace {
+
+QSqlRecord first(const QList<QSqlRecord> &rows) {
+    return rows.isEmpty() ? QSqlRecord() : rows.first();
+}
+
+double number(const QSqlRecord &row, const char *field) {
+    return row.value(QString::fromLatin1(field)).toDouble();
+}
+
+QString text(const QSqlRecord &row, const char *field) {
+    return row.value(QString::fromLatin1(field)).toString();
+}
+
+bool isZero(double value) {
+    return std::abs(value) < 0.005;
+}
+
+} // namespace
+
+PriceCarrier priceForLevel(const QSqlRecord &priceRow, int level) {
+    static const char *columns[] = {"SFIYAT", "sfiyat2", "sfiyat3", "sfiyat4"};
+    PriceCarrier carrier;
+    if (priceRow.isEmpty() || level < 1 || level > 4)
+        return carrier;
+    const QVariant value = priceRow.value(QString::fromLatin1(columns[level - 1]));
+    bool ok = false;
+    const double price = value.toDouble(&ok);
+    if (value.isNull() || !ok)
+        return carrier;
+    carrier.readable = true;
+    carrier.value = price;
+    return carrier;
+}
+
+double unitPrice(const PriceCarrier &carrier, double extraPrice, std::optional<double> askedPrice) {
+    if (!carrier.readable)
+        return 0;
+    if (carrier.asksPrice())
+        return askedPrice ? *askedPrice + extraPrice : 0;
+    if (carrier.value > 0)
+        return carrier.value + extraPrice;
+    if (carrier.value < -1)
+        return carrier.value;
+    return 0;
+}
+
+ExtrasApplied applyExtras(const QList<ExtraRow> &extras, const QString &note, double extraPrice) {
+    ExtrasApplied applied{note, extraPrice};
+    for (const ExtraRow &e : extras) {
+        if (!e.secc)
+            continue;
+        applied.note += QStringLiteral(" - ") + e.detay + QStringLiteral(" - ") + e.miktar;
+        applied.extraPrice += e.fyt * parseEntry(e.miktar).value_or(1);
+    }
+    return applied;
+}
+
+OpeningValues captureOpening(const QSqlRecord &header, const QString &currentWaiter, const QString &now) {
+    OpeningValues v;
+    v.waiter = text(header, "waiter");
+    if (v.waiter.isEmpty())
+        v.waiter = currentWaiter;
+    v.waipwd = text(header, "waipwd");
+    if (v.waipwd.isEmpty())
+        v.waipwd = currentWaiter;
+    const QString arrival = text(header, "gelissaat").trimmed();
+    v.gelissaat = (arrival.isEmpty() || arrival == QLatin1String("0") || arrival == QLatin1String("00:00:00"))
+                      ? now
+                      : arrival;
+    return v;
+}
+
+StockCheck dailyStock(double bgnsat, double quantity) {
+    StockCheck check;
+    if (bgnsat < 1)
+        return check;
+    if (bgnsat == 1 || quantity >= bgnsat) {
+        check.refused = true;
+        return check;
+    }
+    check.remaining = bgnsat - quantity;
+    return check;
+}
+
+WeighedBarcode splitWeighedBarcode(const QString &code, const BarcodeLayout &layout) {
+    WeighedBarcode b;
+    const int start = std::max(layout.Baslama, 1) - 1;
+    b.productNumber = code.mid(start, layout.stokkodu);
+    const QString kilograms = code.mid(start + layout.stokkodu, layout.kilo);
+    const QString grams = code.mid(start + layout.stokkodu + layout.kilo, layout.gram);
+    bool kgOk = kilograms.isEmpty(), gOk = grams.isEmpty();
+    const double kg = kilograms.isEmpty() ? 0 : kilograms.toUInt(&kgOk);
+    const double g = grams.isEmpty() ? 0 : grams.toUInt(&gOk);
+    // Digits only: a sign or blank inside the weight is not a weight.
+    const auto digits = [](const QString &s) {
+        for (QChar c : s)
+            if (!c.isDigit())
+                return false;
+        return true;
+    };
+    if (kgOk && gOk && digits(kilograms) && digits(grams))
+        b.quantity = kg + g / std::pow(10.0, grams.size());
+    return b;
+}
+
+std::optional<double> scaleWeight(const QByteArray &reading) {
+    const QString weight = QString::fromLatin1(reading.mid(2, 5)).trimmed();
+    const std::optional<double> value = parseEntry(weight);
+    if (!value || *value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+QList<QSqlRecord> OrderEntry::groups() {
+    return m_db.rows(QStringLiteral("SELECT GRUP, articel_id FROM Q_Admin_Second WHERE hall_name = ? "
+                                    "ORDER BY articel_id, D_ID"),
+                     {m_context.pos_ed});
+}
+
+QList<QSqlRecord> OrderEntry::products(const QString &grup) {
+    return m_db.rows(QStringLiteral("SELECT KODU, ADI, SFIYAT, terazi FROM Q_ITEMS WHERE GRUP = ? "
+                                    "AND COALESCE(satis_dur, 0) = 0 ORDER BY SIRA, ADI"),
+                     {grup});
+}
+
+PriceCarrier OrderEntry::priceCarrier(const QString &grup, const QString &urun) {
+    try {
+        const QSqlRecord row = first(m_db.rows(
+            QStringLiteral("SELECT SFIYAT, sfiyat2, sfiyat3, sfiyat4, KODU FROM Q_ITEMS "
+                           "WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
+            {grup, urun}));
+        const QSqlRecord hallRow = hall();
+        const double level = number(hallRow, "fiyattipi");
+        return priceForLevel(row, level == std::floor(level) ? int(level) : 0);
+    } catch (const DbError &) {
+        return {};
+    }
+}
+
+QSqlRecord OrderEntry::product(const QString &grup, const QString &urun) {
+    return first(m_db.rows(QStringLiteral("SELECT KODU, ADI, MALIYET, GRUP, SFIYAT, secenek, BGNSAT, fixmenu "
+                                          "FROM Q_ITEMS WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
+                           {grup, urun}));
+}
+
+QList<ExtraRow> OrderEntry::groupExtras(const QString &grup) {
+    QList<ExtraRow> list;
+    for (const QSqlRecord &r :
+         m_db.rows(QStringLiteral("SELECT OZELLIK, FIYAT FROM Q_ITEMS_ORTAK WHERE ADI = ? ORDER BY O_ID"), {grup})) {
+        ExtraRow e;
+        e.detay = text(r, "OZELLIK");
+        e.fyt = number(r, "FIYAT");
+        list << e;
+    }
+    return list;
+}
+
+QList<ExtraRow> OrderEntry::extras(const QString &grup, const QString &productCode) {
+    QList<ExtraRow> list;
+    if (!productCode.isEmpty())
+        for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT DETAY, FIYAT, KODU FROM Q_ITEMS_DETAYX "
+                                                            "WHERE receno = ? ORDER BY DETAY"),
+                                             {productCode})) {
+            ExtraRow e;
+            e.detay = text(r, "DETAY");
+            e.fyt = number(r, "FIYAT");
+            e.kodu = text(r, "KODU");
+            list << e;
+        }
+    return list + groupExtras(grup);
+}
+
+QList<QSqlRecord> OrderEntry::queued() {
+    return m_db.rows(QStringLiteral("SELECT * FROM Q_master_delete WHERE hall_name = ? AND masa = ? ORDER BY QT_ID"),
+                     {m_context.pos_ed, m_context.masano});
+}
+
+QSqlRecord OrderEntry::header() {
+    return first(m_db.rows(QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
+                           {m_context.pos_ed, m_context.masano}));
+}
+
+QSqlRecord OrderEntry::terminal() {
+    return first(m_db.rows(QStringLiteral("SELECT * FROM Q_admin_c WHERE clnum = ?"), {m_context.lblpcadi}));
+}
+
+QSqlRecord OrderEntry::hall() {
+    return first(m_db.rows(QStringLiteral("SELECT * FROM Q_Admin WHERE hall_name = ?"), {m_context.pos_ed}));
+}
+
+OrderEntry::GroupInfo OrderEntry::groupInfo(const QString &grup) {
+    GroupInfo info;
+    const QSqlRecord second = first(m_db.rows(
+        QStringLiteral("SELECT DEPARTMENT, articel_id FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ? ORDER BY D_ID"),
+        {m_context.pos_ed, grup}));
+    info.department = text(second, "DEPARTMENT");
+    info.articelId = second.value(QStringLiteral("articel_id")).toInt();
+    const QSqlRecord group =
+        first(m_db.rows(QStringLiteral("SELECT CATEGORY, fatura FROM Q_Grups WHERE GRUP = ? ORDER BY GRUP_ID"), {grup}));
+    info.category = text(group, "CATEGORY");
+    info.fatura = text(group, "fatura");
+    return info;
+}
+
+AddResult OrderEntry::add(const LineRequest &r) {
+    // A price of 0 is only added for a fixed menu or an item on the house.
+    const QSqlRecord item = product(r.grup, r.urun);
+    const bool fixmenu = number(item, "fixmenu") != 0;
+    if (isZero(r.price) && !fixmenu && !r.onTheHouse)
+        return AddResult::Abandoned;
+
+    AddResult result = AddResult::Added;
+    m_db.transaction([&] {
+        const GroupInfo group = groupInfo(r.grup);
+        const QSqlRecord hallRow = hall();
+
+        double price = r.price;
+        QString name = text(item, "ADI");
+        switch (r.portion) {
+        case Portion::D:
+            price *= 2;
+            name += QStringLiteral(" D");
+            break;
+        case Portion::OneAndHalf:
+            price *= 1.5;
+            name += QStringLiteral(" 1.5");
+            break;
+        case Portion::A:
+            price *= number(hallRow, "azyuzde") / 100.0;
+            name += QStringLiteral(" A");
+            break;
+        case Portion::T:
+            break;
+        }
+        if (fixmenu)
+            price = 0;
+
+        // The first line of a table may take the fixed price of the constants row.
+        const bool firstLine =
+            m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
+                        {m_context.pos_ed, m_context.masano})
+                .toInt() == 0;
+        if (firstLine) {
+            const QVariant constant = m_db.scalar(QStringLiteral("SELECT CONSTANT FROM Q_CONSTANT"));
+            if (constant.isValid() && !constant.isNull()) {
+                const double c = constant.toDouble();
+                if (c > 0)
+                    price = c;
+                else if (c == -1)
+                    price = 0;
+            }
+        }
+
+        const double lineTotal = price * r.quantity;
+        const double lineCost = number(item, "MALIYET") * r.quantity;
+
+        // A prepaid hall keeps the table's balance as a negative credit.
+        if (number(hallRow, "aqua") != 0) {
+            const double subtotal = number(header(), "subtotal");
+            if (lineTotal + subtotal > 0.005) {
+                result = AddResult::NoCredit;
+                return;
+            }
+        }
+
+        const double link = m_db.nextLineLink();
+        const QString now = Clock::timeText();
+        const QString &hallName = m_context.pos_ed;
+        const QString &table = m_context.masano;
+        const QString code = text(item, "KODU");
+
+        if (r.stockLeft)
+            m_db.exec(QStringLiteral("UPDATE Q_ITEMS SET BGNSAT = BGNSAT - ? WHERE KODU = ?"), {r.quantity, code});
+
+        for (const ExtraRow &e : r.extras) {
+            if (!e.secc || e.kodu.isEmpty())
+                continue;
+            m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ozellik, ReceteKodu, ReceteAdi, "
+                                     "categori, department, mal, bfiyat, total, adet, yaz, sip_time, fatura, waiter) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, 0, ?, ?, ?)"),
+                      {link, hallName, table, r.note, e.kodu, r.note, group.category, group.department,
+                       parseEntry(e.miktar).value_or(1), now, group.fatura, r.waiter});
+        }
+
+        m_db.exec(QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, ReceteAdi, "
+                                 "adet, category, department, articel_id, total) "
+                                 "VALUES (?, 'gonder', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {link, r.note, hallName, table, code, name, r.quantity, group.category, group.department,
+                   group.articelId, lineTotal});
+
+        m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ozellik, ReceteKodu, ReceteAdi, "
+                                 "categori, department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
+                  {link, hallName, table, r.note, code, name, group.category, group.department, lineCost, price,
+                   r.quantity, lineTotal, now, group.fatura, r.waiter});
+
+        // Relative to what the row holds now; the cover charge enters with the line added to an empty
+        // subtotal (the right-hand sides all see the row before the update).
+        m_db.exec(QStringLiteral("UPDATE Q_master_table SET ILAVESIP = 1, adisyaz = 0, "
+                                 "subtotal = subtotal + ? + CASE WHEN subtotal = 0 THEN kuv_tut ELSE 0 END, "
+                                 "total = total + ? + CASE WHEN subtotal = 0 THEN kuv_tut ELSE 0 END, "
+                                 "waiter = ?, waipwd = ?, gelissaat = ?, today = ? "
+                                 "WHERE Masa = ? AND hall_name = ?"),
+                  {lineTotal, lineTotal, r.opening.waiter, r.opening.waipwd, r.opening.gelissaat, Clock::today(),
+                   table, hallName});
+
+        m_db.exec(QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, username, sebep, URUN_ADI, ADET, hall_name, "
+                                 "masa, total, adisyon, item_trans, bill_trans, deta) "
+                                 "VALUES (?, ?, ?, ?, 'Ekle', ?, ?, ?, ?, ?, ?, '', '', 'Ekle')"),
+                  {Clock::today(), now, r.waiter, r.waiter, name, r.quantity, hallName, table, lineTotal,
+                   m_context.adi_ed});
+
+        if (group.department.startsWith(QLatin1String("SCREEN"), Qt::CaseSensitive))
+            m_db.exec(QStringLiteral("INSERT INTO Q_Pda_screen (ReceteAdi, hall_name, masa, department, adet, ozellik, "
+                                     "PRNT_PATH, garson) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {name, hallName, table, group.department, r.quantity, r.note, group.department, r.waiter});
+
+        if (r.mars)
+            m_db.exec(QStringLiteral("INSERT INTO Q_mars (hall_name, Masa, MADI, adet) VALUES (?, ?, ?, ?)"),
+                      {hallName, table, name, r.quantity});
+    });
+    return result;
+}
+
+void OrderEntry::removeQueued(double qtId) {
+    m_db.transaction([&] {
+        const QSqlRecord queue = first(m_db.rows(
+            QStringLiteral("SELECT * FROM Q_master_delete WHERE QT_ID = ? AND hall_name = ? AND masa = ?"),
+            {qtId, m_context.pos_ed, m_context.masano}));
+        if (queue.isEmpty())
+            return;
+        const double link = number(queue, "sil");
+        const double removed = number(queue, "adet");
+        const QString code = text(queue, "ReceteKodu");
+        // The priced main line of the link, not a zero-priced extra that shares its number.
+        const QSqlRecord line = first(m_db.rows(
+            QStringLiteral("SELECT * FROM Q_master_detay WHERE sil = ? AND hall_name = ? AND Masa = ? "
+                           "AND ReceteKodu = ? AND ReceteAdi = ? ORDER BY QD_ID"),
+            {link, m_context.pos_ed, m_context.masano, code, text(queue, "ReceteAdi")}));
+        if (line.isEmpty())
+            return;
+        const double amount = number(line, "bfiyat") * removed;
+        const double left = number(line, "adet") - removed;
+        const double qdId = number(line, "QD_ID");
+
+        m_db.exec(QStringLiteral("UPDATE Q_master_table SET total = total - ?, subtotal = subtotal - ? "
+                                 "WHERE hall_name = ? AND Masa = ?"),
+                  {amount, amount, m_context.pos_ed, m_context.masano});
+        if (isZero(left)) {
+            m_db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE sil = ? AND hall_name = ? AND masa = ?"),
+                      {link, m_context.pos_ed, m_context.masano});
+            m_db.exec(QStringLiteral("DELETE FROM Q_master_detay WHERE QD_ID = ?"), {qdId});
+            // The extras written with the line go with it.
+            m_db.exec(QStringLiteral("DELETE FROM Q_master_detay WHERE sil = ? AND hall_name = ? AND Masa = ? "
+                                     "AND bfiyat = 0 AND total = 0 AND yaz = 0"),
+                      {link, m_context.pos_ed, m_context.masano});
+        } else {
+            m_db.exec(QStringLiteral("UPDATE Q_master_detay SET "
+                                     "mal = mal - CASE WHEN adet <> 0 THEN mal / adet * ? ELSE 0 END, "
+                                     "adet = adet - ?, total = total - ? WHERE QD_ID = ?"),
+                      {removed, removed, amount, qdId});
+            m_db.exec(QStringLiteral("UPDATE Q_master_delete SET adet = ? WHERE QT_ID = ?"), {left, qtId});
+        }
+        m_db.exec(QStringLiteral("UPDATE Q_ITEMS SET BGNSAT = BGNSAT + ? WHERE KODU = ? AND BGNSAT <> 0"),
+                  {removed, code});
+    });
+}
+
+void OrderEntry::saveWithoutPrinting() {
+    m_db.transaction([&] {
+        m_db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE hall_name = ? AND masa = ?"),
+                  {m_context.pos_ed, m_context.masano});
+        m_db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = 1 WHERE hall_name = ? AND Masa = ?"),
+                  {m_context.pos_ed, m_context.masano});
+    });
+}
+
+QSqlRecord OrderEntry::fastSale(double satno) {
+    return first(m_db.rows(QStringLiteral("SELECT ADI, GRUP, CATEGORY, KODU, MALIYET, SFIYAT, SATNO, DEPARTMENT "
+                                          "FROM Q_FAST_SALE WHERE SATNO = ?"),
+                           {satno}));
+}
+
+BarcodeLayout OrderEntry::barcodeLayout() {
+    const QSqlRecord row = first(m_db.rows(QStringLiteral("SELECT * FROM Q_Terazi_par ORDER BY T_ID")));
+    BarcodeLayout l;
+    l.Baslama = row.value(QStringLiteral("Baslama")).toInt();
+    l.stokkodu = row.value(QStringLiteral("stokkodu")).toInt();
+    l.kilo = row.value(QStringLiteral("kilo")).toInt();
+    l.gram = row.value(QStringLiteral("gram")).toInt();
+    l.barkodsayisi = number(row, "barkodsayisi");
+    l.ikidbarcode = number(row, "ikidbarcode") != 0;
+    return l;
+}
+
+void OrderEntry::quickAdd(const QSqlRecord &row, double quantity, const OpeningValues &opening) {
+    const double lineTotal = number(row, "SFIYAT") * quantity;
+    const double lineCost = number(row, "MALIYET") * quantity;
+    m_db.transaction([&] {
+        const double link = m_db.nextLineLink();
+        const QString &hallName = m_context.pos_ed;
+        const QString &table = m_context.masano;
+        m_db.exec(QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, hall_name, masa, ReceteKodu, ReceteAdi, adet, "
+                                 "category, department) VALUES (?, 'gonder', ?, ?, ?, ?, ?, ?, ?)"),
+                  {link, hallName, table, text(row, "KODU"), text(row, "ADI"), quantity, text(row, "CATEGORY"),
+                   text(row, "DEPARTMENT")});
+        m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ReceteKodu, ReceteAdi, categori, "
+                                 "department, mal, bfiyat, adet, total, yaz, sip_time) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                  {link, hallName, table, text(row, "KODU"), text(row, "ADI"), text(row, "CATEGORY"),
+                   text(row, "DEPARTMENT"), lineCost, number(row, "SFIYAT"), quantity, lineTotal, Clock::timeText()});
+        m_db.exec(QStringLiteral("UPDATE Q_master_table SET waiter = ?, waipwd = ?, adisyaz = 0, "
+                                 "subtotal = subtotal + ?, total = total + ? WHERE hall_name = ? AND Masa = ?"),
+                  {opening.waiter, opening.waipwd, lineTotal, lineTotal, hallName, table});
+    });
+}
+
+bool OrderEntry::waste(const QString &grup, const QString &urun, double quantity, const QString &authorisedBy) {
+    const QSqlRecord item = first(m_db.rows(QStringLiteral("SELECT KODU, ADI, GRUP, SFIYAT, MALIYET FROM Q_ITEMS "
+                                                           "WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
+                                            {grup, urun}));
+    if (item.isEmpty())
+        return false;
+    m_db.transaction([&] {
+        const QString department = groupInfo(grup).department;
+        const QDate today = Clock::today();
+        const QString now = Clock::timeText();
+        const QString code = text(item, "KODU");
+        m_db.exec(QStringLiteral("INSERT INTO Q_Items_zayi (Saat, Islem, tarih, StokKodu, StokAdi, Grup, department, "
+                                 "Olcu, Birim, BIRIMMIK, Adet, Fiyat, Tutar, urun, waiter, Maliyet) "
+                                 "VALUES (?, 'Zayi', ?, ?, ?, ?, ?, '0', '0', 1, ?, ?, ?, 1, ?, ?)"),
+                  {now, today, code, text(item, "ADI"), text(item, "GRUP"), department, quantity,
+                   number(item, "SFIYAT"), number(item, "SFIYAT") * quantity, authorisedBy,
+                   number(item, "MALIYET") * quantity});
+        for (const QSqlRecord &r : m_db.rows(
+                 QStringLiteral("SELECT d.StokKodu, d.StokAdi, d.AMBMIKTAR, d.Miktar, d.Fiyati, d.afiyat, d.Tutar, "
+                                "i.GRUP AS igrup, i.BIRIMAGR FROM Q_ITEMS_DETAY d "
+                                "LEFT JOIN Q_ITEMS i ON i.KODU = d.StokKodu WHERE d.ReceteKodu = ? "
+                                "ORDER BY d.StokAdi, d.U_ID"),
+                 {code})) {
+            const double miktar = number(r, "Miktar");
+            m_db.exec(QStringLiteral("INSERT INTO Q_Items_mov (tarih, Saat, Islem, StokKodu, StokAdi, Grup, department, "
+                                     "Olcu, Birim, BIRIMMIK, Adet, urun, Fiyat, Tutar, Zayi, Maliyet) "
+                                     "VALUES (?, ?, 'Zayi', ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
+                      {today, now, text(r, "StokKodu"), text(r, "StokAdi"), text(r, "igrup"), department,
+                       text(r, "AMBMIKTAR"), text(r, "BIRIMAGR"), miktar, miktar * quantity, number(r, "Fiyati"),
+                       number(r, "Fiyati") * quantity, miktar * quantity, number(r, "afiyat") * quantity});
+        }
+    });
+    return true;
+}
+
+void OrderEntry::quickCard(const Card &card) {
+    m_db.transaction([&] {
+        const GroupInfo group = groupInfo(card.grup);
+        const double link = m_db.nextLineLink();
+        const QString &hallName = m_context.pos_ed;
+        const QString &table = m_context.masano;
+        m_db.exec(QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, "
+                                 "ReceteAdi, adet, category, department) VALUES (?, 'gonder', '', ?, ?, ?, ?, 1, ?, ?)"),
+                  {link, hallName, table, card.kodu, card.ADI, group.category, group.department});
+        const QString waiter = text(header(), "waiter");
+        m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ozellik, ReceteKodu, ReceteAdi, "
+                                 "categori, department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
+                                 "VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, ?, 1, ?, 0, ?, ?, ?)"),
+                  {link, hallName, table, card.kodu, card.ADI, group.category, group.department, card.MALIYET,
+                   card.SFIYAT, card.SFIYAT, Clock::timeText(), group.fatura, waiter});
+        m_db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = 0, "
+                                 "subtotal = subtotal + ? + CASE WHEN subtotal = 0 THEN kuv_tut ELSE 0 END, "
+                                 "total = total + ? + CASE WHEN subtotal = 0 THEN kuv_tut ELSE 0 END "
+                                 "WHERE hall_name = ? AND Masa = ?"),
+                  {card.SFIYAT, card.SFIYAT, hallName, table});
+    });
+}
+
+} // namespace molvet

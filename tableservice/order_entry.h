@@ -1,1 +1,187 @@
 #pragma once
+
+// Order entry: the products a waiter puts on the current table, and what each add writes (the order
+// line, the print-queue row, the header totals, the audit row, the kitchen-display row, the held course
+// item and the daily stock), each add in one transaction. Also the quick codes and weighed barcodes,
+// the scale reading, the waste booking and the main window's quick-sale cards. No widgets: the order
+// entry window and the main window ask and show.
+
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+
+#include <optional>
+
+namespace molvet {
+
+class Db;
+struct Context;
+
+// The unit price carrier of the chosen product: no price could be read (the add refuses with
+// "Ürünün Satış Fiyatı Sıfır"), or the price of the hall's level (-1: the price is asked).
+struct PriceCarrier {
+    bool readable = false;
+    double value = 0;
+    bool asksPrice() const { return readable && value == -1; }
+};
+// The price of level 1..4 (SFIYAT, sfiyat2, sfiyat3, sfiyat4) of a price row; a level outside 1..4 reads
+// no price.
+PriceCarrier priceForLevel(const QSqlRecord &priceRow, int level);
+
+// The unit price before the portion: an asked price or the carrier, plus the options' extra price per
+// unit. A carrier below -1 is a negative price taken as it is; any other carrier gives 0.
+double unitPrice(const PriceCarrier &carrier, double extraPrice, std::optional<double> askedPrice);
+
+// The portion of the next line.
+enum class Portion { T, D, OneAndHalf, A };
+
+// One row of the extras offered for the chosen product: the product's own options first, then the
+// group's. kodu is the extra's own product code (empty for group extras); miktar is always "1".
+struct ExtraRow {
+    QString detay;
+    double fyt = 0;
+    bool secc = false;
+    QString kodu;
+    QString miktar = QStringLiteral("1");
+};
+
+// The ticked extras applied to the note and the extra price: " - detay - miktar" per extra and
+// fyt x miktar added to the extra price.
+struct ExtrasApplied {
+    QString note;
+    double extraPrice = 0;
+};
+ExtrasApplied applyExtras(const QList<ExtraRow> &extras, const QString &note, double extraPrice);
+
+// What the window captures when it opens and every add of the visit uses.
+struct OpeningValues {
+    QString waiter;    // the header's waiter, or the waiter taking the order when that is empty
+    QString waipwd;    // the header's waipwd, or the waiter taking the order when that is empty
+    QString gelissaat; // the header's arrival time, or now when it has none
+};
+OpeningValues captureOpening(const QSqlRecord &header, const QString &currentWaiter, const QString &now);
+
+// The daily stock rule (bgnsat holds the portions still allowed today plus one; below 1: no limit).
+struct StockCheck {
+    bool refused = false;              // "Ürün Kalmadı"
+    std::optional<double> remaining;   // bgnsat after the add, written with the line
+};
+StockCheck dailyStock(double bgnsat, double quantity);
+
+// The layout of weighed-item barcodes (Q_Terazi_par, first row; zeros when there is none).
+struct BarcodeLayout {
+    int Baslama = 0;
+    int stokkodu = 0;
+    int kilo = 0;
+    int gram = 0;
+    double barkodsayisi = 0;
+    bool ikidbarcode = false;
+};
+// A weighed-item barcode split by the layout: the product number and the weight in kilograms computed
+// from the kilogram and gram digits (01 and 250 give 1.25). Empty when the digits are not a number.
+struct WeighedBarcode {
+    QString productNumber;
+    std::optional<double> quantity;
+};
+WeighedBarcode splitWeighedBarcode(const QString &code, const BarcodeLayout &layout);
+
+// The weight a scale sent: the five characters from the third, read as a number in kilograms. Empty
+// when they are not a number or the weight is not above 0.
+std::optional<double> scaleWeight(const QByteArray &reading);
+
+// The inputs of an add once every question has been answered.
+struct LineRequest {
+    QString grup;      // the chosen group
+    QString urun;      // the chosen product name
+    double quantity = 1;
+    double price = 0;  // unit price before the portion
+    bool onTheHouse = false; // the options window brought the price to 0 ("Ikram Işle")
+    QString note;      // the line's note (ozellik)
+    QList<ExtraRow> extras; // the ticked extras
+    Portion portion = Portion::T;
+    QString waiter;    // the line's waiter
+    OpeningValues opening;
+    std::optional<double> stockLeft; // the product's daily stock after this add
+    bool mars = false; // held for the course call
+};
+
+enum class AddResult {
+    Added,
+    Abandoned, // price 0 without a fixed menu or an item on the house: nothing written
+    NoCredit,  // prepaid hall without enough credit: nothing written ("KREDI YETERSIZ")
+};
+
+class OrderEntry {
+public:
+    OrderEntry(Db &db, Context &context) : m_db(db), m_context(context) {}
+
+    // The hall's product groups (GRUP, articel_id) and a group's products on sale (KODU, ADI, SFIYAT,
+    // terazi), ordered as the tiles show them.
+    QList<QSqlRecord> groups();
+    QList<QSqlRecord> products(const QString &grup);
+    // The price carrier of a product by the current hall's price level; not readable on any failure.
+    PriceCarrier priceCarrier(const QString &grup, const QString &urun);
+    // The product row (URUN = 1, group, name); empty when there is none.
+    QSqlRecord product(const QString &grup, const QString &urun);
+    // The product's own extras, then the group's; only the group's when productCode is empty.
+    QList<ExtraRow> extras(const QString &grup, const QString &productCode);
+    QList<ExtraRow> groupExtras(const QString &grup);
+    // The table's queued lines (Q_master_delete), in order of entry.
+    QList<QSqlRecord> queued();
+    QSqlRecord header();
+    // This terminal's settings row (Q_admin_c); empty when it has none.
+    QSqlRecord terminal();
+    QSqlRecord hall();
+
+    // Writes one line of the current table (hall pos_ed, table masano) with everything that belongs to
+    // it, in one transaction.
+    AddResult add(const LineRequest &request);
+
+    // Removes an unsent line by its queue row (QT_ID): the amount leaves the header, the order line
+    // loses the quantity (and is deleted with its queue row and its zero-priced extras when none is
+    // left), and the daily stock gets the quantity back.
+    void removeQueued(double qtId);
+
+    // "Kaydet": the table's queue rows are deleted and its lines marked as sent, without printing.
+    void saveWithoutPrinting();
+
+    // The quick-sale row (Q_FAST_SALE) of a quick number; empty when there is none.
+    QSqlRecord fastSale(double satno);
+    BarcodeLayout barcodeLayout();
+    // The quick add of a quick-sale row: queue row, order line and header totals; no note, stock,
+    // price question, cover charge or audit row.
+    void quickAdd(const QSqlRecord &fastSaleRow, double quantity, const OpeningValues &opening);
+
+    // The waste booking of a product: the waste row and a stock movement per recipe line. Nothing of the
+    // table is touched. Returns false when the product cannot be found.
+    bool waste(const QString &grup, const QString &urun, double quantity, const QString &authorisedBy);
+
+    // A quick-sale card of the main window: one portion of the product on the current table.
+    struct Card {
+        QString kodu, ADI, grup;
+        double SFIYAT = 0;
+        double MALIYET = 0;
+    };
+    void quickCard(const Card &card);
+
+private:
+    struct GroupInfo {
+        QString department;
+        int articelId = 0;
+        QString category;
+        QString fatura;
+    };
+    GroupInfo groupInfo(const QString &grup);
+
+    Db &m_db;
+    Context &m_context;
+};
+
+// The refusal texts of the add.
+namespace order_texts {
+inline constexpr const char *Title = "D I K K A T";
+inline constexpr const char *ExpandCollapsed = "Click to see more";
+inline constexpr const char *ExpandExpanded = "Click to hide";
+} // namespace order_texts
+
+} // namespace molvet

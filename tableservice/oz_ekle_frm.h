@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tableservice/line_options.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -62,9 +64,14 @@ public:
 
 private:
     void FormShow();
+    void showEdttop();
+    void typeKey(const QString &text);
+    void eraseKey();
 
     Db &m_db;
     Context &m_context;
+    LineOptions m_logic;
+    QWidget *TouchKeyboard1 = nullptr;
     Tsifresor_frm *m_code = nullptr;
     Input m_input;
     double m_edttop = 0;
