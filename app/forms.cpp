@@ -10,6 +10,9 @@
 #include "platform/terminal_key.h"
 #include "tableservice/anamenu_frm.h"
 #include "tableservice/clayar_frm.h"
+#include "tableservice/ekle_frm.h"
+#include "tableservice/mars_frm.h"
+#include "tableservice/oz_ekle_frm.h"
 #include "tableservice/yenimasa_frm.h"
 
 #include <QApplication>
@@ -67,14 +70,25 @@ int runMolvet(QApplication &app, const StartupOptions &options) {
     Db &db = dorek_data_frm->data();
     anamenu_frm->setData(&db);
 
-    // The other windows, in their order; each lives until the program ends.
+    // The other windows, in their order; each lives until the program ends (the main window owns them).
     Context &context = anamenu_frm->context();
+    auto *ekle_frm = new Tekle_frm(db, context, anamenu_frm, anamenu_frm);
+    auto *oz_ekle_frm = new Toz_ekle_frm(db, context, anamenu_frm);
     sifresor_frm = new Tsifresor_frm(db, context, anamenu_frm);
     indt_frm = new Tindt_frm(context, anamenu_frm);
+    auto *mars_frm = new Tmars_frm(db, context, anamenu_frm);
+    auto *yenimasa_frm = new Tyenimasa_frm(db, context, anamenu_frm);
+    auto *clayar_frm = new Tclayar_frm(db, anamenu_frm);
+
     sifresor_frm->setNumericPad(indt_frm);
+    oz_ekle_frm->setCodeDialog(sifresor_frm);
+    ekle_frm->setCodeDialog(sifresor_frm);
+    ekle_frm->setOptionsWindow(oz_ekle_frm);
     anamenu_frm->setCodeDialog(sifresor_frm);
-    anamenu_frm->setNewTableWindow(new Tyenimasa_frm(db, context, anamenu_frm));
-    anamenu_frm->setTerminalSettingsWindow(new Tclayar_frm(db, anamenu_frm));
+    anamenu_frm->setCourseCallWindow(mars_frm);
+    anamenu_frm->setNewTableWindow(yenimasa_frm);
+    anamenu_frm->setTerminalSettingsWindow(clayar_frm);
+    anamenu_frm->setOrderEntry([ekle_frm] { ekle_frm->exec(); });
 
     login_frm = new Tlogin_frm(db, anamenu_frm, options.terminalKey.isEmpty() ? terminalKey() : options.terminalKey,
                                options.launcher);

@@ -10,11 +10,11 @@ namespace molvet {
 namespace {
 
 // Widths of the ticket columns.
-constexpr int OrderNameWidth = 42;   // product name and note pieces of the order ticket
-constexpr int ReturnNameWidth = 42;  // product name of the cancellation ticket, filled with dots
-constexpr int FoodNameWidth = 35;    // product name of the food ticket, filled with dots
-constexpr int FoodNoteWidth = 33;    // note pieces of the food ticket
-constexpr int QuantityWidth = 4;     // right-aligned quantity after a dotted name
+constexpr int OrderNameWidth = 42;  // product name and note pieces of the order ticket
+constexpr int ReturnNameWidth = 42; // product name of the cancellation ticket, filled with dots
+constexpr int FoodNameWidth = 35;   // product name of the food ticket, filled with dots
+constexpr int FoodNoteWidth = 33;   // note pieces of the food ticket
+constexpr int QuantityWidth = 4;    // right-aligned quantity after a dotted name
 
 // The queue's marks: a row to print, and the category of the food ticket.
 const QString ToSend = QStringLiteral("gonder");
@@ -117,8 +117,8 @@ LineBuffer cancellationTicket(const QString &hall, const QString &table, const Q
     return b;
 }
 
-LineBuffer foodTicket(const QString &hall, const QString &table, const QDateTime &at, const QString &waiter,
-                      double pax, const QList<KitchenRow> &rows) {
+LineBuffer foodTicket(const QString &hall, const QString &table, const QDateTime &at, const QString &waiter, double pax,
+                      const QList<KitchenRow> &rows) {
     LineBuffer b;
     b << escpos::printMode(0x10);
     b << QStringLiteral("Garson: ") + fold(waiter) + QStringLiteral("    Masa:") + table + QStringLiteral(" pax") +
@@ -177,27 +177,25 @@ QList<KitchenRow> KitchenSend::rows(const QList<QSqlRecord> &records) const {
 }
 
 QString KitchenSend::foodTicketPrinter() {
-    return m_db.scalar(QStringLiteral("SELECT abiyer FROM Q_admin_c WHERE clnum = ?"), {m_context.lblpcadi})
-        .toString();
+    return m_db.scalar(QStringLiteral("SELECT abiyer FROM Q_admin_c WHERE clnum = ?"), {m_context.lblpcadi}).toString();
 }
 
 QSqlRecord KitchenSend::header() {
-    const QList<QSqlRecord> found = m_db.rows(
-        QStringLiteral("SELECT waiter, pax FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
-        {m_context.pos_ed, m_context.masano});
+    const QList<QSqlRecord> found =
+        m_db.rows(QStringLiteral("SELECT waiter, pax FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
+                  {m_context.pos_ed, m_context.masano});
     return found.isEmpty() ? QSqlRecord() : found.first();
 }
 
 QString KitchenSend::orderWaiter(double sil) {
-    return m_db
-        .scalar(QStringLiteral("SELECT waiter FROM Q_master_detay WHERE sil = ? ORDER BY QD_ID"), {sil})
+    return m_db.scalar(QStringLiteral("SELECT waiter FROM Q_master_detay WHERE sil = ? ORDER BY QD_ID"), {sil})
         .toString();
 }
 
 std::optional<QString> KitchenSend::printerOf(const QString &department, bool turkishCaseInsensitive) {
     if (!m_printersRead) {
-        m_printers = m_db.rows(
-            QStringLiteral("SELECT hall_name, DEPARTMENT, PRNT_PATH FROM Q_Admin_Details ORDER BY ADMIN_ID"));
+        m_printers =
+            m_db.rows(QStringLiteral("SELECT hall_name, DEPARTMENT, PRNT_PATH FROM Q_Admin_Details ORDER BY ADMIN_ID"));
         m_printersRead = true;
     }
     const QString hall = turkishCaseInsensitive ? turkishFold(m_context.pos_ed) : m_context.pos_ed;
@@ -266,10 +264,9 @@ KitchenSend::Result KitchenSend::send(bool printingOff) {
     // printed so far (they are deleted together at the end).
     auto departments = [&] {
         QStringList names;
-        for (const QSqlRecord &r :
-             m_db.rows(QStringLiteral("SELECT QT_ID, department FROM Q_master_delete "
-                                      "WHERE masa = ? AND hall_name = ? ORDER BY QT_ID"),
-                       {table, hall}))
+        for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT QT_ID, department FROM Q_master_delete "
+                                                            "WHERE masa = ? AND hall_name = ? ORDER BY QT_ID"),
+                                             {table, hall}))
             if (!printedOrders.contains(r.value(0).toLongLong()) && !names.contains(r.value(1).toString()))
                 names << r.value(1).toString();
         return names;
@@ -302,19 +299,18 @@ KitchenSend::Result KitchenSend::send(bool printingOff) {
             const std::optional<QString> printer = printerOf(department, false);
             if (!printer)
                 continue; // no printer row: the rows stay queued
-            const QList<KitchenRow> orders = rows(m_db.rows(
-                QStringLiteral("SELECT QT_ID, ReceteAdi, department, adet, sil, iade, ozellik, articel_id "
-                               "FROM Q_master_delete WHERE masa = ? AND hall_name = ? AND department = ? "
-                               "AND gndr = ? AND iade = 0 ORDER BY articel_id, QT_ID"),
-                {table, hall, department, ToSend}));
+            const QList<KitchenRow> orders = rows(
+                m_db.rows(QStringLiteral("SELECT QT_ID, ReceteAdi, department, adet, sil, iade, ozellik, articel_id "
+                                         "FROM Q_master_delete WHERE masa = ? AND hall_name = ? AND department = ? "
+                                         "AND gndr = ? AND iade = 0 ORDER BY articel_id, QT_ID"),
+                          {table, hall, department, ToSend}));
             if (orders.isEmpty())
                 continue;
             KitchenTicket ticket;
             ticket.department = department;
             ticket.destination = *printer;
             ticket.spoolName = spool::KitchenTicket;
-            ticket.lines =
-                kitchen::orderTicket(hall, table, Clock::now(), orderWaiter(orders.first().sil), orders);
+            ticket.lines = kitchen::orderTicket(hall, table, Clock::now(), orderWaiter(orders.first().sil), orders);
             result.tickets << ticket;
             if (print(result.tickets.last()) == PrintResult::Printed) {
                 for (const KitchenRow &row : orders)
@@ -330,10 +326,10 @@ KitchenSend::Result KitchenSend::send(bool printingOff) {
             result.returnsStage = true;
             const QString waiter = header().value(QStringLiteral("waiter")).toString();
             // The returns as they stand now; only these are deleted at the end.
-            for (const QSqlRecord &r : m_db.rows(
-                     QStringLiteral("SELECT QT_ID, department FROM Q_master_delete "
-                                    "WHERE masa = ? AND hall_name = ? AND iade = 1 ORDER BY QT_ID"),
-                     {table, hall}))
+            for (const QSqlRecord &r :
+                 m_db.rows(QStringLiteral("SELECT QT_ID, department FROM Q_master_delete "
+                                          "WHERE masa = ? AND hall_name = ? AND iade = 1 ORDER BY QT_ID"),
+                           {table, hall}))
                 returns << r.value(0).toLongLong();
             for (const QString &department : remaining) {
                 const QList<KitchenRow> back = rows(m_db.rows(
@@ -381,13 +377,13 @@ QList<QSqlRecord> CourseCall::heldItems() {
 }
 
 QString CourseCall::printerFor(const QString &productName) {
-    const QVariant group = m_db.scalar(QStringLiteral("SELECT GRUP FROM Q_ITEMS WHERE ADI = ? ORDER BY URUN_ID"),
-                                       {productName});
+    const QVariant group =
+        m_db.scalar(QStringLiteral("SELECT GRUP FROM Q_ITEMS WHERE ADI = ? ORDER BY URUN_ID"), {productName});
     if (!group.isValid())
         return {};
-    const QVariant department =
-        m_db.scalar(QStringLiteral("SELECT DEPARTMENT FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ? ORDER BY D_ID"),
-                    {m_context.pos_ed, group.toString()});
+    const QVariant department = m_db.scalar(
+        QStringLiteral("SELECT DEPARTMENT FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ? ORDER BY D_ID"),
+        {m_context.pos_ed, group.toString()});
     if (!department.isValid())
         return {};
     return m_db

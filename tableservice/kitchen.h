@@ -50,8 +50,8 @@ LineBuffer orderTicket(const QString &hall, const QString &table, const QDateTim
 LineBuffer cancellationTicket(const QString &hall, const QString &table, const QDateTime &at, const QString &waiter,
                               const QList<KitchenRow> &rows);
 // The food ticket of the terminal's printer; rows must not be empty (the first row's QT_ID heads it).
-LineBuffer foodTicket(const QString &hall, const QString &table, const QDateTime &at, const QString &waiter,
-                      double pax, const QList<KitchenRow> &rows);
+LineBuffer foodTicket(const QString &hall, const QString &table, const QDateTime &at, const QString &waiter, double pax,
+                      const QList<KitchenRow> &rows);
 // "M A R S L A N D I": the course call of one held item.
 LineBuffer courseCallTicket(const QString &hall, const QString &table, const QDateTime &at, double adet,
                             const QString &name);

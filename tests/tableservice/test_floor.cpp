@@ -1,6 +1,6 @@
 // A cashier's first minutes on the floor, through the real start-up: log in, change halls, open a free
-// table with a waiter's code, and see the header row and the redrawn map; another terminal's change
-// shows at the next tick.
+// table with a waiter's code, add a soup and send it to the kitchen printer, and see the header row;
+// another terminal's change shows at the next tick.
 #include "support/dialogs.h"
 #include "support/sample_restaurant.h"
 #include "support/test_database.h"
@@ -10,7 +10,9 @@
 #include "app/sifresor_frm.h"
 #include "platform/dialog_answers.h"
 #include "tableservice/anamenu_frm.h"
+#include "tableservice/ekle_frm.h"
 
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -63,7 +65,11 @@ TEST(Floor, LoginHallTableAndAnotherTerminal) {
     options.terminalKey = "TERM-1";
     options.launcher = [](const QString &) { return false; };
 
-    bool sawMain = false, tableOpened = false, otherTerminalSeen = false;
+    bool sawMain = false, tableOpened = false, lineSent = false, otherTerminalSeen = false;
+    double subtotal = 0;
+    // Spool files are written to the current directory.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
     QString hallShown;
     test::whenModalShown([&](QWidget *login) {
         typeOn(login, SampleRestaurant::CashierCode);
@@ -82,15 +88,34 @@ TEST(Floor, LoginHallTableAndAnotherTerminal) {
             ASSERT_GE(cell.x(), 0);
             // A free table asks for the waiter's code; the garden does not ask for covers.
             test::whenModalShown([&](QWidget *code) {
+                // After the code, order entry opens: a soup, "Ekle", then "Gönder" to the kitchen.
+                test::whenModalShown([&](QWidget *entry) {
+                    auto *ekle = qobject_cast<Tekle_frm *>(entry);
+                    ASSERT_NE(ekle, nullptr);
+                    const auto groups = ekle->AdvSmoothTileList2->findItems("Çorbalar", Qt::MatchExactly);
+                    ASSERT_EQ(groups.size(), 1);
+                    ekle->AdvSmoothTileList2TileClick(groups.first());
+                    const auto products = ekle->AdvSmoothTileList1->findItems("Mercimek", Qt::MatchStartsWith);
+                    ASSERT_EQ(products.size(), 1);
+                    ekle->AdvSmoothTileList1TileClick(products.first());
+                    ekle->findChild<QPushButton *>("btnBtnEkle")->click();
+                    ekle->findChild<QPushButton *>("btn4")->click();
+                });
                 typeOn(code, SampleRestaurant::WaiterCode);
                 code->findChild<QPushButton *>("btnGiris")->click();
             });
             main->gridClickCell(cell.y(), cell.x());
             Db &db = *main->data();
-            tableOpened = db.scalar("SELECT pax FROM Q_master_table WHERE hall_name = ? AND Masa = '21'",
-                                    {QString::fromUtf8(SampleRestaurant::Garden)})
-                              .toInt() == 1 &&
-                          main->context().CurrentWaiter == "Ali Garson";
+            const QString garden = QString::fromUtf8(SampleRestaurant::Garden);
+            tableOpened = db.scalar("SELECT pax FROM Q_master_table WHERE hall_name = ? AND Masa = '21'", {garden})
+                                  .toInt() == 1 &&
+                          db.scalar("SELECT waiter FROM Q_master_table WHERE hall_name = ? AND Masa = '21'", {garden})
+                                  .toString() == "Ali Garson";
+            lineSent = db.scalar("SELECT yaz FROM Q_master_detay WHERE hall_name = ? AND Masa = '21'", {garden})
+                               .toInt() == 1 &&
+                       db.scalar("SELECT COUNT(*) FROM Q_master_delete WHERE hall_name = ?", {garden}).toInt() == 0;
+            subtotal = db.scalar("SELECT subtotal FROM Q_master_table WHERE hall_name = ? AND Masa = '21'", {garden})
+                           .toDouble();
 
             // Another terminal opens table 22 with a line; the next tick shows it occupied.
             {
@@ -114,6 +139,12 @@ TEST(Floor, LoginHallTableAndAnotherTerminal) {
     EXPECT_EQ(runMolvet(*app, options), 0);
     EXPECT_TRUE(sawMain);
     EXPECT_EQ(hallShown, QString::fromUtf8(SampleRestaurant::Garden));
+    QDir::setCurrent(before);
     EXPECT_TRUE(tableOpened);
+    EXPECT_TRUE(lineSent);
+    EXPECT_DOUBLE_EQ(subtotal, 90);
+    QFile ticket(SampleRestaurant::printerPath(dir.path(), "MUTFAK"));
+    ASSERT_TRUE(ticket.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ticket.readAll().contains("Mercimek Corbasi"));
     EXPECT_TRUE(otherTerminalSeen);
 }

@@ -35,7 +35,8 @@ const QString Table = QStringLiteral("22");
 const QString Terminal = QStringLiteral("TERM-1");
 const QString TableWaiter = QStringLiteral("Şükrü Öğün");
 // 90 characters: 42 + 42 + 6 on the order ticket, 33 + 33 + 24 on the food ticket.
-const QString Note90 = QStringLiteral("Çok acılı olsun, yanında közlenmiş domates ve biber; ekmek yerine lavaş getirin lütfen! :)");
+const QString Note90 =
+    QStringLiteral("Çok acılı olsun, yanında közlenmiş domates ve biber; ekmek yerine lavaş getirin lütfen! :)");
 
 QByteArray readAll(const QString &path) {
     QFile f(path);
@@ -68,9 +69,7 @@ protected:
     }
 
     Db &db() { return tdb.db(); }
-    QString printer(const QString &department) const {
-        return SampleRestaurant::printerPath(dir.path(), department);
-    }
+    QString printer(const QString &department) const { return SampleRestaurant::printerPath(dir.path(), department); }
     void setPrinter(const QString &department, const QString &path) {
         db().exec(QStringLiteral("UPDATE Q_Admin_Details SET PRNT_PATH = ? WHERE DEPARTMENT = ?"), {path, department});
     }
@@ -81,8 +80,8 @@ protected:
                qint64 id = 0) {
         QString columns = QStringLiteral("hall_name, masa, sil, ReceteAdi, category, department, adet, ozellik, "
                                          "articel_id, gndr, iade");
-        QVariantList values = {Garden,  Table, sil, name, category, department, adet, note,
-                               articel, QStringLiteral("gonder"), iade};
+        QVariantList values = {
+            Garden, Table, sil, name, category, department, adet, note, articel, QStringLiteral("gonder"), iade};
         if (id) {
             columns += QStringLiteral(", QT_ID");
             values << id;
@@ -144,7 +143,7 @@ TEST_F(Kitchen, ReturnsPrintAsCancellationTicketsAfterAnotherDepartmentsOrders) 
     queue(QStringLiteral("Ayran"), QStringLiteral("Bar"), 1, 2, 4, {}, 1, QStringLiteral("İçecek"));
     queue(QStringLiteral("Türk Kahvesi"), QStringLiteral("Bar"), 2, 3, 4, {}, 1, QStringLiteral("İçecek"));
     queue(QStringLiteral("Maden Suyu Sade Büyük Şişe Soğuk Servis Edilir"), QStringLiteral("Bar"), 12, 4, 4, {}, 1,
-           QStringLiteral("İçecek"));
+          QStringLiteral("İçecek"));
 
     const KitchenSend::Result result = KitchenSend(db(), ctx, dir.path()).send(false);
 
@@ -164,7 +163,7 @@ TEST_F(Kitchen, FoodTicketListsTheQueuedFoodAndChangesNothing) {
     queue(QStringLiteral("Izgara Köfte"), QStringLiteral("MUTFAK"), 2, 2, 2, Note90, 0, QStringLiteral("Yiyecek"), 41);
     queue(QStringLiteral("Sütlaç"), QStringLiteral("MUTFAK"), 1, 3, 3, {}, 0, QStringLiteral("Yiyecek"), 42);
     queue(QStringLiteral("Karışık Izgara Porsiyon Ekstra Büyük Boy"), QStringLiteral("MUTFAK"), 1.5, 4, 2, {}, 0,
-           QStringLiteral("Yiyecek"), 43);
+          QStringLiteral("Yiyecek"), 43);
     // Food of a department without a printer row in the hall is not on the food ticket.
     queue(QStringLiteral("Pasta"), QStringLiteral("PASTANE"), 1, 5, 5, {}, 0, QStringLiteral("Yiyecek"), 44);
     queue(QStringLiteral("Künefe"), QStringLiteral("MUTFAK"), 1, 6, 3, {}, 1, QStringLiteral("Yiyecek"), 45);
@@ -243,6 +242,15 @@ TEST_F(Kitchen, AnotherTablesQueueIsLeftAlone) {
     KitchenSend(db(), ctx, dir.path()).send(false);
     EXPECT_EQ(queued(), QStringList{QStringLiteral("Sütlaç")});
     EXPECT_FALSE(readAll(printer("MUTFAK")).contains("Sutlac"));
+}
+
+TEST_F(Kitchen, ASpoolFileThatCannotBeWrittenStopsTheSendAndKeepsTheQueue) {
+    line(1, QStringLiteral("Izgara Köfte"), QStringLiteral("Ali Garson"));
+    queue(QStringLiteral("Izgara Köfte"), QStringLiteral("MUTFAK"), 1, 1, 2);
+    queue(QStringLiteral("Ayran"), QStringLiteral("BAR"), 1, 2, 4, {}, 1, QStringLiteral("İçecek"));
+    EXPECT_THROW(KitchenSend(db(), ctx, dir.filePath("yok")).send(false), SpoolFileError);
+    EXPECT_FALSE(QFile::exists(printer("MUTFAK")));
+    EXPECT_EQ(queued(), (QStringList{QStringLiteral("Izgara Köfte"), QStringLiteral("Ayran")}));
 }
 
 // ---------------------------------------------------------------------------------------------
