@@ -1,5 +1,7 @@
 #include "ekle_frm.h"
 
+#include "platform/tile_columns.h"
+
 #include "app/db/db.h"
 #include "app/inilang2.h"
 #include "app/keypad.h"
@@ -248,7 +250,7 @@ void Tekle_frm::FormShow() {
         tile->setData(TileTextRole, g.value(QStringLiteral("GRUP")).toString());
     }
     const int groupColumns = terminal.value(QStringLiteral("grupfont")).toInt();
-    AdvSmoothTileList2->setProperty("columns", groupColumns > 0 ? groupColumns : 8);
+    setTileColumns(AdvSmoothTileList2, groupColumns > 0 ? groupColumns : 8);
     AdvSmoothTileList1->clear();
 
     pnlSonuc->setText(QStringLiteral("0"));
@@ -288,7 +290,7 @@ void Tekle_frm::AdvSmoothTileList2TileClick(QListWidgetItem *tile) {
                              : QString());
     }
     const int columns = m_entry.terminal().value(QStringLiteral("urunfont")).toInt();
-    AdvSmoothTileList1->setProperty("columns", columns > 0 ? columns : 5);
+    setTileColumns(AdvSmoothTileList1, columns > 0 ? columns : 5);
     AdvSmoothTileList1->scrollToTop();
     if (tektek->isChecked()) {
         m_sannal = m_entry.groupExtras(group);

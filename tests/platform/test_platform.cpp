@@ -26,6 +26,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "platform/tile_columns.h"
+
+#include <QListWidget>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -636,4 +640,27 @@ TEST(SerialProbeTest, OpensATerminalAndSkipsEverythingElseQuickly) {
     ASSERT_EQ(::unlockpt(master), 0);
     EXPECT_TRUE(probeSerialPort(QString::fromLocal8Bit(::ptsname(master))));
     ::close(master);
+}
+
+// Tiles fill their columns across the list's width, also after a resize.
+TEST(TileColumns, ColumnsShareTheWidth) {
+    QListWidget list;
+    list.setViewMode(QListView::IconMode);
+    list.setResizeMode(QListView::Adjust);
+    list.setMovement(QListView::Static);
+    list.resize(420, 300);
+    for (int i = 0; i < 10; ++i)
+        new QListWidgetItem(QString::number(i), &list);
+    list.show();
+    const auto rowOf = [&](int i) { return list.visualItemRect(list.item(i)).top(); };
+    for (int columns : {4, 6}) {
+        molvet::setTileColumns(&list, columns);
+        QApplication::processEvents();
+        EXPECT_EQ(rowOf(0), rowOf(columns - 1)) << columns;
+        EXPECT_LT(rowOf(0), rowOf(columns)) << columns;
+    }
+    list.resize(700, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(rowOf(0), rowOf(5));
+    EXPECT_LT(rowOf(0), rowOf(6));
 }
