@@ -139,9 +139,9 @@ void SampleRestaurant::load(Db &db, const QString &printerDir, const QString &te
         db.exec(QStringLiteral("INSERT INTO Q_Customer (HESNO, HESADI, Grup, ustlimit, Telefon, Adres) "
                                "VALUES ('120.001', 'Deniz Yılmaz', 'Müşteri', 1000, '0555 000 00 00', 'Moda Cad. 5 Kadıköy')"));
 
-        db.exec(QStringLiteral("INSERT INTO Q_admin_c (clnum, pcadi, dpos, kolon, grupfont, urunfont, mixedmod, "
+        db.exec(QStringLiteral("INSERT INTO Q_admin_c (clnum, pcadi, dpos, odemebutonu, kolon, grupfont, urunfont, mixedmod, "
                                "yonetim, urunikr, iade, ind, cari, transfer, hizlisatis, zayi, sorusure) "
-                               "VALUES (?, 'KASA-1', ?, 6, 4, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0)"),
+                               "VALUES (?, 'KASA-1', ?, 'NAKIT', 6, 4, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0)"),
                 {terminalKey, QString::fromUtf8(Hall)});
     });
 }
