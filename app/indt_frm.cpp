@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/inilang2.h"
 #include "app/keypad.h"
+#include "app/keypad_keys.h"
 #include "app/rights.h"
 #include "platform/dialog_answers.h"
 #include "platform/messages.h"
@@ -30,32 +31,17 @@ Tindt_frm::Tindt_frm(Context &context, QWidget *parent) : QDialog(parent), m_con
     font.setBold(true);
     pnlSonuc->setFont(font);
 
-    auto *pad = new QGridLayout;
-    const char *digitNames[] = {"btnBir",  "btnIki",  "btnUc",    "btnDort", "btnBes",
-                                "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
-    for (int i = 0; i < 9; ++i)
-        pad->addWidget(key(digitNames[i], QString::number(i + 1)), 2 - i / 3, i % 3);
-    pad->addWidget(key("btnSifir", QStringLiteral("0")), 3, 0);
-    pad->addWidget(key("btnSifir1", QStringLiteral("00")), 3, 1);
-    pad->addWidget(key("btnNokta", QStringLiteral(".")), 3, 2);
-    QPushButton *geriAl = key("btnGeriAl", QStringLiteral("⌫"));
-    QPushButton *sil = key("btnSil", QStringLiteral("Sil"));
-    QPushButton *giris = key("btnGiris", QStringLiteral("OK"));
-    QPushButton *iptal = key("btnIptal", QStringLiteral("Close"));
-    pad->addWidget(geriAl, 0, 3);
-    pad->addWidget(sil, 1, 3);
-    pad->addWidget(giris, 2, 3);
-    pad->addWidget(iptal, 3, 3);
-    for (QPushButton *b : {geriAl, sil, giris, iptal})
-        disconnect(b, &QPushButton::clicked, this, &Tindt_frm::btnBirClick);
-    connect(geriAl, &QPushButton::clicked, this, &Tindt_frm::btnGeriAlClick);
-    connect(sil, &QPushButton::clicked, this, &Tindt_frm::btnSilClick);
-    connect(giris, &QPushButton::clicked, this, &Tindt_frm::btnGirisClick);
-    connect(iptal, &QPushButton::clicked, this, &Tindt_frm::btnIptalClick);
+    const KeypadKeys keys = KeypadKeys::build(this, QStringLiteral("Close"));
+    for (QPushButton *key : keys.characterKeys)
+        connect(key, &QPushButton::clicked, this, &Tindt_frm::btnBirClick);
+    connect(keys.btnGeriAl, &QPushButton::clicked, this, &Tindt_frm::btnGeriAlClick);
+    connect(keys.btnSil, &QPushButton::clicked, this, &Tindt_frm::btnSilClick);
+    connect(keys.btnGiris, &QPushButton::clicked, this, &Tindt_frm::btnGirisClick);
+    connect(keys.btnIptal, &QPushButton::clicked, this, &Tindt_frm::btnIptalClick);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pnlSonuc);
-    layout->addLayout(pad);
+    layout->addLayout(keys.layout);
 
     // Refusals tell the user briefly and close by themselves.
     TaskDialog1 = new TaskDialog(this);
@@ -63,16 +49,6 @@ Tindt_frm::Tindt_frm(Context &context, QWidget *parent) : QDialog(parent), m_con
     TaskDialog1->setTimeoutMs(100);
 
     TranslateWindow(this);
-}
-
-QPushButton *Tindt_frm::key(const char *name, const QString &caption) {
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setMinimumSize(72, 56);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, &Tindt_frm::btnBirClick);
-    return button;
 }
 
 QString Tindt_frm::result() const {

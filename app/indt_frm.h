@@ -51,7 +51,6 @@ protected:
 
 private:
     void FormShow();
-    QPushButton *key(const char *name, const QString &caption);
 
     Context &m_context;
     int m_tag = 0;

@@ -2,6 +2,7 @@
 
 #include "app/db/db.h"
 #include "app/keypad.h"
+#include "app/keypad_keys.h"
 #include "app/login.h"
 #include "platform/alert_window.h"
 #include "platform/program_launcher.h"
@@ -46,43 +47,19 @@ Tlogin_frm::Tlogin_frm(Db &db, Tanamenu_frm *mainWindow, const QString &terminal
     AdvAlertWindow1->setOnTop(false);
     AdvAlertWindow1->setHideAfterMs(5000);
 
-    auto *pad = new QGridLayout;
-    const char *digitNames[] = {"btnBir", "btnIki", "btnUc", "btnDort", "btnBes",
-                                "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
-    for (int i = 0; i < 9; ++i)
-        pad->addWidget(key(digitNames[i], QString::number(i + 1)), 2 - i / 3, i % 3);
-    pad->addWidget(key("btnSifir", QStringLiteral("0")), 3, 0);
-    pad->addWidget(key("btnSifir1", QStringLiteral("00")), 3, 1);
-    pad->addWidget(key("btnNokta", QStringLiteral(".")), 3, 2);
-    QPushButton *geriAl = key("btnGeriAl", QStringLiteral("⌫"));
-    QPushButton *sil = key("btnSil", QStringLiteral("Sil"));
-    QPushButton *giris = key("btnGiris", QStringLiteral("OK"));
-    QPushButton *iptal = key("btnIptal", QStringLiteral("Kapat"));
-    pad->addWidget(geriAl, 0, 3);
-    pad->addWidget(sil, 1, 3);
-    pad->addWidget(giris, 2, 3);
-    pad->addWidget(iptal, 3, 3);
-    for (QPushButton *b : {geriAl, sil, giris, iptal})
-        disconnect(b, &QPushButton::clicked, this, &Tlogin_frm::btnBirClick);
-    connect(geriAl, &QPushButton::clicked, this, &Tlogin_frm::btnGeriAlClick);
-    connect(sil, &QPushButton::clicked, this, &Tlogin_frm::btnSilClick);
-    connect(giris, &QPushButton::clicked, this, &Tlogin_frm::btnGirisClick);
-    connect(iptal, &QPushButton::clicked, this, &Tlogin_frm::btnIptalClick);
+    const KeypadKeys keys = KeypadKeys::build(this, QStringLiteral("Kapat"));
+    for (QPushButton *key : keys.characterKeys)
+        connect(key, &QPushButton::clicked, this, &Tlogin_frm::btnBirClick);
+    connect(keys.btnGeriAl, &QPushButton::clicked, this, &Tlogin_frm::btnGeriAlClick);
+    connect(keys.btnSil, &QPushButton::clicked, this, &Tlogin_frm::btnSilClick);
+    connect(keys.btnGiris, &QPushButton::clicked, this, &Tlogin_frm::btnGirisClick);
+    connect(keys.btnIptal, &QPushButton::clicked, this, &Tlogin_frm::btnIptalClick);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(sifre_ed);
-    layout->addLayout(pad);
+    layout->addLayout(keys.layout);
 
     FormCreate(launcher ? launcher : std::function<bool(const QString &)>(&startProgram));
-}
-
-QPushButton *Tlogin_frm::key(const char *name, const QString &caption) {
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setMinimumSize(72, 56);
-    button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QPushButton::clicked, this, &Tlogin_frm::btnBirClick);
-    return button;
 }
 
 QString Tlogin_frm::entry() const { return sifre_ed->text(); }

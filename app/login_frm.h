@@ -46,7 +46,6 @@ protected:
 private:
     void FormCreate(const std::function<bool(const QString &)> &launcher);
     void FormShow();
-    QPushButton *key(const char *name, const QString &caption);
 
     Db &m_db;
     Tanamenu_frm *m_main;

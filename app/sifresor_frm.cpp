@@ -4,6 +4,7 @@
 #include "app/db/db.h"
 #include "app/indt_frm.h"
 #include "app/keypad.h"
+#include "app/keypad_keys.h"
 #include "app/rights.h"
 #include "platform/messages.h"
 
@@ -33,43 +34,18 @@ Tsifresor_frm::Tsifresor_frm(Db &db, Context &context, QWidget *parent)
     PnlSonuc->installEventFilter(this);
     connect(PnlSonuc, &QLineEdit::textChanged, this, &Tsifresor_frm::PnlSonucPropertiesChange);
 
-    auto *pad = new QGridLayout;
-    const char *digitNames[] = {"btnBir",  "btnIki",  "btnUc",    "btnDort", "btnBes",
-                                "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
-    for (int i = 0; i < 9; ++i)
-        pad->addWidget(key(digitNames[i], QString::number(i + 1)), 2 - i / 3, i % 3);
-    pad->addWidget(key("btnSifir", QStringLiteral("0")), 3, 0);
-    pad->addWidget(key("btnSifir1", QStringLiteral("00")), 3, 1);
-    pad->addWidget(key("btnNokta", QStringLiteral(".")), 3, 2);
-    QPushButton *geriAl = key("btnGeriAl", QStringLiteral("⌫"));
-    QPushButton *sil = key("btnSil", QStringLiteral("Sil"));
-    QPushButton *giris = key("btnGiris", QStringLiteral("OK"));
-    QPushButton *iptal = key("btnIptal", QStringLiteral("Close"));
-    pad->addWidget(geriAl, 0, 3);
-    pad->addWidget(sil, 1, 3);
-    pad->addWidget(giris, 2, 3);
-    pad->addWidget(iptal, 3, 3);
-    for (QPushButton *b : {geriAl, sil, giris, iptal})
-        disconnect(b, &QPushButton::clicked, this, &Tsifresor_frm::btnBirClick);
-    connect(geriAl, &QPushButton::clicked, this, &Tsifresor_frm::btnGeriAlClick);
-    connect(sil, &QPushButton::clicked, this, &Tsifresor_frm::btnSilClick);
-    connect(giris, &QPushButton::clicked, this, &Tsifresor_frm::btnGirisClick);
-    connect(iptal, &QPushButton::clicked, this, &Tsifresor_frm::btnIptalClick);
+    const KeypadKeys keys = KeypadKeys::build(this, QStringLiteral("Close"));
+    for (QPushButton *key : keys.characterKeys)
+        connect(key, &QPushButton::clicked, this, &Tsifresor_frm::btnBirClick);
+    connect(keys.btnGeriAl, &QPushButton::clicked, this, &Tsifresor_frm::btnGeriAlClick);
+    connect(keys.btnSil, &QPushButton::clicked, this, &Tsifresor_frm::btnSilClick);
+    connect(keys.btnGiris, &QPushButton::clicked, this, &Tsifresor_frm::btnGirisClick);
+    connect(keys.btnIptal, &QPushButton::clicked, this, &Tsifresor_frm::btnIptalClick);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PnlSonuc);
-    layout->addLayout(pad);
+    layout->addLayout(keys.layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-QPushButton *Tsifresor_frm::key(const char *name, const QString &caption) {
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setMinimumSize(72, 56);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, &Tsifresor_frm::btnBirClick);
-    return button;
 }
 
 QString Tsifresor_frm::result() const {

@@ -63,7 +63,6 @@ protected:
 private:
     void FormShow();
     void showPlain(bool plain);
-    QPushButton *key(const char *name, const QString &caption);
 
     Db &m_db;
     Context &m_context;

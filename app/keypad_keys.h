@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QGridLayout;
+class QPushButton;
+class QWidget;
+
+namespace molvet {
+
+// The touch keypad that the login, the code dialog and the numeric pad share: the character keys
+// "1" … "9", "0", "00" and "." (named btnBir … btnDokuz, btnSifir, btnSifir1, btnNokta) in a 3 × 4
+// block, and beside them the back key, "Sil", "OK" and the close key (btnGeriAl, btnSil, btnGiris,
+// btnIptal). Keys take no focus, so the entry keeps it. The owner connects them.
+struct KeypadKeys {
+    QGridLayout *layout = nullptr;
+    QList<QPushButton *> characterKeys;
+    QPushButton *btnGeriAl = nullptr;
+    QPushButton *btnSil = nullptr;
+    QPushButton *btnGiris = nullptr;
+    QPushButton *btnIptal = nullptr;
+
+    static KeypadKeys build(QWidget *owner, const QString &closeCaption);
+};
+
+} // namespace molvet
