@@ -1,5 +1,7 @@
 #include "yazarkasa.h"
 
+#include "app/numbers.h"
+
 #include "app/db/db.h"
 #include "platform/clock.h"
 
@@ -14,11 +16,7 @@ namespace molvet {
 
 namespace fiscal {
 
-QString floatToStr(double value) {
-    QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    turkish.setNumberOptions(QLocale::OmitGroupSeparator);
-    return turkish.toString(value, 'g', 15);
-}
+QString floatToStr(double value) { return FloatToStr(value); }
 
 } // namespace fiscal
 

@@ -1,5 +1,7 @@
 #include "clayar_frm.h"
 
+#include "app/numbers.h"
+
 #include "app/rights.h"
 #include "platform/messages.h"
 
@@ -24,11 +26,7 @@ namespace {
 using Field = TerminalSettings::Field;
 using Kind = Field::Kind;
 
-QString numberText(double value) {
-    QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    turkish.setNumberOptions(QLocale::OmitGroupSeparator);
-    return turkish.toString(value, 'g', 15);
-}
+QString numberText(double value) { return FloatToStr(value); }
 
 QVariant fieldValue(const QSqlRecord &record, const QString &column) {
     const int i = record.indexOf(column);

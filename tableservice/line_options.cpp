@@ -1,5 +1,7 @@
 #include "line_options.h"
 
+#include "app/numbers.h"
+
 #include "app/context.h"
 #include "app/db/db.h"
 #include "app/gunluk.h"
@@ -93,10 +95,6 @@ void LineOptions::logComplimentary(const QString &productName, double quantity) 
     gunluk(m_db, m_context);
 }
 
-QString generalNumberText(double value) {
-    QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    turkish.setNumberOptions(QLocale::OmitGroupSeparator);
-    return turkish.toString(value, 'g', 15);
-}
+QString generalNumberText(double value) { return FloatToStr(value); }
 
 } // namespace molvet

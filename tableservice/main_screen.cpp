@@ -54,10 +54,6 @@ QString escaped(const QString &s) {
 
 } // namespace
 
-QString formatAmount(double value) {
-    return turkish().toString(value, 'f', 2);
-}
-
 QString formatGauge(double value) {
     QLocale l = turkish();
     l.setNumberOptions(QLocale::OmitGroupSeparator);

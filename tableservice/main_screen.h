@@ -4,6 +4,8 @@
 // hall, the current table's panel, the gauges, the caption and the message board. No widgets: the main
 // window paints what these return.
 
+#include "app/numbers.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QHash>
@@ -23,8 +25,6 @@ namespace molvet {
 class Db;
 struct Context;
 
-// Amount text for the screen, "#,##0.00" in the Turkish locale ("1.234,50").
-QString formatAmount(double value);
 // Gauge text "0.00" in the Turkish locale, without thousands separator ("1234,50").
 QString formatGauge(double value);
 
