@@ -1,4 +1,5 @@
 #include "support/dialogs.h"
+#include "support/keypad_typing.h"
 #include "support/sample_restaurant.h"
 #include "support/test_database.h"
 
@@ -53,12 +54,7 @@ struct LoginFixture : ::testing::Test {
         ASSERT_NE(b, nullptr) << name;
         b->click();
     }
-    void type(const QString &digits) {
-        static const char *names[] = {"btnSifir", "btnBir", "btnIki", "btnUc",  "btnDort",
-                                      "btnBes",   "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
-        for (QChar c : digits)
-            press(names[c.digitValue()]);
-    }
+    void type(const QString &digits) { test::typeOnKeypad(login.get(), digits); }
     // Tries to log in; returns the cashier the main window was shown with, or empty when refused.
     QString loginWith(const QString &code) {
         press("btnSil");

@@ -2,6 +2,7 @@
 // table with a waiter's code, add a soup and send it to the kitchen printer, and see the header row;
 // another terminal's change shows at the next tick.
 #include "support/dialogs.h"
+#include "support/keypad_typing.h"
 #include "support/sample_restaurant.h"
 #include "support/test_database.h"
 
@@ -26,13 +27,6 @@
 using namespace molvet;
 
 namespace {
-
-void typeOn(QWidget *dialog, const QString &digits) {
-    static const char *names[] = {"btnSifir", "btnBir", "btnIki", "btnUc",   "btnDort",
-                                  "btnBes",   "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
-    for (QChar c : digits)
-        dialog->findChild<QPushButton *>(QString::fromLatin1(names[c.digitValue()]))->click();
-}
 
 // The map cell whose text begins with the table number.
 QPoint cellOf(QTableWidget *grid, const QString &table) {
@@ -72,7 +66,7 @@ TEST(Floor, LoginHallTableAndAnotherTerminal) {
     QDir::setCurrent(dir.path());
     QString hallShown;
     test::whenModalShown([&](QWidget *login) {
-        typeOn(login, SampleRestaurant::CashierCode);
+        test::typeOnKeypad(login, SampleRestaurant::CashierCode);
         test::whenModalShown([&](QWidget *w) {
             auto *main = qobject_cast<Tanamenu_frm *>(w);
             sawMain = main != nullptr;
@@ -101,7 +95,7 @@ TEST(Floor, LoginHallTableAndAnotherTerminal) {
                     ekle->findChild<QPushButton *>("btnBtnEkle")->click();
                     ekle->findChild<QPushButton *>("btn4")->click();
                 });
-                typeOn(code, SampleRestaurant::WaiterCode);
+                test::typeOnKeypad(code, SampleRestaurant::WaiterCode);
                 code->findChild<QPushButton *>("btnGiris")->click();
             });
             main->gridClickCell(cell.y(), cell.x());
