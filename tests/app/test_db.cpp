@@ -2,6 +2,7 @@
 
 #include "app/db/connect.h"
 
+#include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
 #include <QThread>
@@ -84,4 +85,31 @@ TEST(Db, CountersAreUniqueAcrossConnections) {
     EXPECT_EQ(allLinks.size(), kTerminals * kEach);
     EXPECT_EQ(allBills.size(), kTerminals * kEach);
     EXPECT_EQ(t.db().scalar("SELECT SILME_NO FROM Q_SETUP").toInt(), kTerminals * kEach);
+}
+
+// Several programs on one machine share the embedded file: their numbers never collide either.
+TEST(Db, CountersAreUniqueAcrossProcessesOnTheEmbeddedFile) {
+    if (!TestDatabase::pgServer().host.isEmpty())
+        GTEST_SKIP() << "processes share the embedded file only";
+    TestDatabase t;
+    constexpr int kPrograms = 4;
+    constexpr int kEach = 40;
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (int i = 0; i < kPrograms; ++i) {
+        programs.push_back(std::make_unique<QProcess>());
+        programs.back()->start(QStringLiteral(MOLVET_COUNTER_PROBE), {t.sqliteFile(), QString::number(kEach)});
+    }
+    QSet<QString> links, bills;
+    for (auto &p : programs) {
+        ASSERT_TRUE(p->waitForFinished(90000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QByteArray &line : p->readAllStandardOutput().split('\n')) {
+            if (line.startsWith("L "))
+                links.insert(QString::fromLatin1(line));
+            else if (line.startsWith("B "))
+                bills.insert(QString::fromLatin1(line));
+        }
+    }
+    EXPECT_EQ(links.size(), kPrograms * kEach);
+    EXPECT_EQ(bills.size(), kPrograms * kEach);
 }
