@@ -9,9 +9,18 @@ jobs="$(nproc)"
 own_cluster=""
 if [ -z "${MOLVET_TEST_PG:-}" ]; then
     own_cluster="$(mktemp -d /tmp/molvet-pg.XXXXXX)"
-    port=$(( 20000 + RANDOM % 20000 ))
-    MOLVET_TEST_PG="$(./scripts/pg-test-cluster.sh start "$own_cluster" "$port")"
     trap './scripts/pg-test-cluster.sh stop "$own_cluster"' EXIT
+    # A port that happens to be taken: try another.
+    for try in 1 2 3 4 5; do
+        port=$(( 20000 + RANDOM % 20000 ))
+        if MOLVET_TEST_PG="$(./scripts/pg-test-cluster.sh start "$own_cluster" "$port")"; then
+            break
+        fi
+        ./scripts/pg-test-cluster.sh stop "$own_cluster"
+        mkdir -p "$own_cluster"
+        MOLVET_TEST_PG=""
+    done
+    [ -n "$MOLVET_TEST_PG" ] || { echo "PostgreSQL test cluster could not be started" >&2; exit 1; }
 fi
 status=0
 echo "== SQLite =="
