@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace molvet {
 
 namespace {
@@ -10,6 +12,8 @@ const QLocale &turkish() {
     return locale;
 }
 } // namespace
+
+qint64 cents(double amount) { return std::llround(amount * 100.0); }
 
 QString formatAmount(double value) { return turkish().toString(value, 'f', 2); }
 

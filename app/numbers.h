@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace molvet {
 
@@ -12,5 +13,8 @@ QString formatAmount(double value);
 // The general number format: at most 15 significant digits, no thousands separator, no trailing
 // zeros (100 gives "100", 12.5 gives "12,5").
 QString FloatToStr(double value);
+
+// An amount to the cent, for comparing money (never compare raw doubles with ==).
+qint64 cents(double amount);
 
 } // namespace molvet

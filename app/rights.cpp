@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/db/db.h"
+#include "app/numbers.h"
 
 #include <QRegularExpression>
 
@@ -91,9 +92,7 @@ bool isWholeNumber(const QString &entry) {
     return whole.match(entry).hasMatch();
 }
 
-double cents(double amount) {
-    return std::round(amount * 100.0) / 100.0;
-}
+
 
 } // namespace
 

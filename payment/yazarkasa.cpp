@@ -28,10 +28,6 @@ constexpr int TaxDataWidth = 20;
 // The receipt shows this many characters of a product name.
 constexpr int ReceiptNameWidth = 20;
 
-qint64 cents(double amount) {
-    return std::llround(amount * 100.0);
-}
-
 QVariant field(const QSqlRecord &record, const QString &name) {
     const int i = record.indexOf(name);
     return i >= 0 ? record.value(i) : QVariant();

@@ -541,7 +541,7 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
     const double price = unitPrice(m_fiy, extra, asked);
     if (m_fiy.asksPrice() || m_fiy.value > 0)
         setEdttop(0);
-    const bool onTheHouse = m_fiy.value > 0 && extra != 0 && std::abs(price) < 0.005;
+    const bool onTheHouse = m_fiy.value > 0 && extra != 0 && cents(price) == 0;
 
     LineRequest request;
     request.grup = group;

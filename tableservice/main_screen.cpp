@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/db/db.h"
+#include "app/db/record.h"
 #include "app/dorek_data_frm.h"
 #include "app/install.h"
 
@@ -28,13 +29,8 @@ const QLocale &turkish() {
     return locale;
 }
 
-bool flag(const QSqlRecord &row, const char *name) {
-    return row.value(QString::fromLatin1(name)).toInt() != 0;
-}
-
-QString text(const QSqlRecord &row, const char *name) {
-    return row.value(QString::fromLatin1(name)).toString();
-}
+using record::flag;
+using record::text;
 
 // A whole number as the screen settings store it (DOUBLE columns holding sizes and counts); empty when
 // the value is null or has a fraction.

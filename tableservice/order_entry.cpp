@@ -2,6 +2,8 @@
 
 #include "app/context.h"
 #include "app/db/db.h"
+#include "app/db/record.h"
+#include "app/numbers.h"
 #include "app/rights.h"
 #include "platform/clock.h"
 
@@ -15,16 +17,11 @@ QSqlRecord first(const QList<QSqlRecord> &rows) {
     return rows.isEmpty() ? QSqlRecord() : rows.first();
 }
 
-double number(const QSqlRecord &row, const char *field) {
-    return row.value(QString::fromLatin1(field)).toDouble();
-}
-
-QString text(const QSqlRecord &row, const char *field) {
-    return row.value(QString::fromLatin1(field)).toString();
-}
+using record::number;
+using record::text;
 
 bool isZero(double value) {
-    return std::abs(value) < 0.005;
+    return cents(value) == 0;
 }
 
 } // namespace

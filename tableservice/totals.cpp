@@ -1,6 +1,8 @@
 #include "totals.h"
 
 #include "app/db/db.h"
+#include "app/db/record.h"
+#include "app/numbers.h"
 #include "app/printer.h"
 
 #include <QVariant>
@@ -11,18 +13,8 @@ namespace molvet {
 
 namespace {
 
-double number(const QSqlRecord &row, const char *column) {
-    return row.value(QString::fromLatin1(column)).toDouble(); // null and missing read as 0
-}
-
-bool flag(const QSqlRecord &row, const char *column) {
-    return row.value(QString::fromLatin1(column)).toInt() != 0;
-}
-
-// Money is compared to the cent.
-qint64 cents(double amount) {
-    return static_cast<qint64>(std::llround(amount * 100.0));
-}
+using record::flag;
+using record::number;
 
 } // namespace
 
