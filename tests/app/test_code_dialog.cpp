@@ -1,3 +1,4 @@
+#include "support/keypad_typing.h"
 #include "support/dialogs.h"
 #include "support/sample_restaurant.h"
 #include "support/test_database.h"
@@ -45,12 +46,7 @@ struct CodeDialogFixture : ::testing::Test {
         ASSERT_NE(b, nullptr) << name;
         b->click();
     }
-    void type(const QString &keys) {
-        static const char *digits[] = {"btnSifir", "btnBir",  "btnIki",  "btnUc",    "btnDort",
-                                       "btnBes",   "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
-        for (QChar c : keys)
-            press(c == QLatin1Char('.') ? "btnNokta" : digits[c.digitValue()]);
-    }
+    void type(const QString &keys) { test::typeOnKeypad(dlg.get(), keys); }
     // Opens the dialog in a mode (not modally: a closing check hides it), answers and presses "OK".
     void open(int mode) {
         dlg->setTag(mode);

@@ -1,3 +1,5 @@
+#include "support/keypad_typing.h"
+
 #include "app/context.h"
 #include "app/indt_frm.h"
 #include "app/inilang2.h"
@@ -40,12 +42,7 @@ struct NumericPadFixture : ::testing::Test {
         ASSERT_NE(b, nullptr) << name;
         b->click();
     }
-    void type(const QString &keys) {
-        static const char *digits[] = {"btnSifir", "btnBir",  "btnIki",  "btnUc",    "btnDort",
-                                       "btnBes",   "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
-        for (QChar c : keys)
-            press(c == QLatin1Char('.') ? "btnNokta" : digits[c.digitValue()]);
-    }
+    void type(const QString &keys) { test::typeOnKeypad(pad.get(), keys); }
     void open(int mode) {
         pad->setTag(mode);
         pad->show();
