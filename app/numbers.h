@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace molvet {
 
 // Numbers as the program shows and prints them (Turkish locale). For display only: a formatted text is
@@ -16,5 +18,9 @@ QString FloatToStr(double value);
 
 // An amount to the cent, for comparing money (never compare raw doubles with ==).
 qint64 cents(double amount);
+
+// A keypad entry read as a number: "." is the decimal separator and "," is taken as one too; an optional
+// sign, digits, at most one separator. Anything else (empty, "1.2.3", "1e5") is not a number.
+std::optional<double> parseEntry(const QString &text);
 
 } // namespace molvet

@@ -96,19 +96,6 @@ bool isWholeNumber(const QString &entry) {
 
 } // namespace
 
-std::optional<double> parseEntry(const QString &text) {
-    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
-    if (!number.match(text).hasMatch())
-        return std::nullopt;
-    QString plain = text;
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 std::optional<CodeUser> DbCodeLookup::findUser(const QString &code, const UserRequirement &requirement) {
     QString sql = QStringLiteral("SELECT username, bolum FROM Q_userkontrol WHERE pwd = ?");
     QVariantList values{code};

@@ -56,10 +56,6 @@ struct PadMode {
 constexpr int AdminRoleMark = 11;
 constexpr int CashierRoleMark = 12;
 
-// A keypad entry read as a number: "." is the decimal separator and "," is taken as one too; an optional
-// sign, digits, at most one separator. Anything else (empty, "1.2.3", "1e5") is not a number.
-std::optional<double> parseEntry(const QString &text);
-
 // The right switches of a user (columns of Q_userkontrol).
 enum class Right { None, ind, servis, htrans, iade, uikram, fdegis, yonetim, hesap, cari };
 

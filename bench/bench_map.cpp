@@ -3,7 +3,7 @@
 #include "support/test_database.h"
 
 #include "app/db/db.h"
-#include "tableservice/main_screen.h"
+#include "tableservice/anamenu/main_screen.h"
 
 #include <QCoreApplication>
 #include <QTime>

@@ -1,11 +1,11 @@
 // Adding one order line (the full add: line, queue row, header totals, audit row, in one transaction)
 // and one quick add, on SQLite and, when MOLVET_TEST_PG names a server, on PostgreSQL.
-#include "support/sample_restaurant.h"
+#include "sample/sample_restaurant.h"
 #include "support/test_database.h"
 
 #include "app/context.h"
 #include "app/db/db.h"
-#include "tableservice/order_entry.h"
+#include "tableservice/ekle/order_entry.h"
 
 #include <QCoreApplication>
 

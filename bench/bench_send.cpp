@@ -5,7 +5,7 @@
 
 #include "app/context.h"
 #include "app/db/db.h"
-#include "tableservice/kitchen.h"
+#include "tableservice/common/kitchen.h"
 
 #include <QCoreApplication>
 #include <QDir>

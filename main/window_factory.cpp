@@ -1,0 +1,48 @@
+#include "window_factory.h"
+
+#include "app/indt/indt_frm.h"
+#include "app/login/login_frm.h"
+#include "app/sifresor/sifresor_frm.h"
+#include "platform/terminal_key.h"
+#include "tableservice/anamenu/anamenu_frm.h"
+#include "tableservice/clayar/clayar_frm.h"
+#include "tableservice/ekle/ekle_frm.h"
+#include "tableservice/mars/mars_frm.h"
+#include "tableservice/oz_ekle/oz_ekle_frm.h"
+#include "tableservice/yenimasa/yenimasa_frm.h"
+
+namespace molvet {
+
+WindowSet::WindowSet() = default;
+WindowSet::WindowSet(WindowSet &&) noexcept = default;
+WindowSet &WindowSet::operator=(WindowSet &&) noexcept = default;
+WindowSet::~WindowSet() = default;
+
+WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const WindowOptions &options) {
+    WindowSet w;
+    w.anamenu_frm = main;
+    main->setData(&db);
+    w.ekle_frm = new Tekle_frm(db, context, main, main);
+    w.oz_ekle_frm = new Toz_ekle_frm(db, context, main);
+    w.sifresor_frm = new Tsifresor_frm(db, context, main);
+    w.indt_frm = new Tindt_frm(context, main);
+    w.mars_frm = new Tmars_frm(db, context, main);
+    w.yenimasa_frm = new Tyenimasa_frm(db, context, main);
+    w.clayar_frm = new Tclayar_frm(db, main);
+
+    w.sifresor_frm->setNumericPad(w.indt_frm);
+    w.oz_ekle_frm->setCodeDialog(w.sifresor_frm);
+    w.ekle_frm->setCodeDialog(w.sifresor_frm);
+    w.ekle_frm->setOptionsWindow(w.oz_ekle_frm);
+    main->setCodeDialog(w.sifresor_frm);
+    main->setCourseCallWindow(w.mars_frm);
+    main->setNewTableWindow(w.yenimasa_frm);
+    main->setTerminalSettingsWindow(w.clayar_frm);
+    main->setOrderEntry([ekle = w.ekle_frm] { ekle->exec(); });
+
+    w.login_frm = std::make_unique<Tlogin_frm>(
+        db, main, options.terminalKey.isEmpty() ? terminalKey() : options.terminalKey, options.launcher);
+    return w;
+}
+
+} // namespace molvet

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace molvet {
+
+class Db;
+struct Context;
+class Tanamenu_frm;
+class Tclayar_frm;
+class Tekle_frm;
+class Tindt_frm;
+class Tlogin_frm;
+class Tmars_frm;
+class Toz_ekle_frm;
+class Tsifresor_frm;
+class Tyenimasa_frm;
+
+// What the windows need from the machine they run on.
+struct WindowOptions {
+    // This terminal's key (Q_admin_c.clnum).
+    QString terminalKey;
+    // Starts a companion program by its bare name; empty = the real launcher.
+    std::function<bool(const QString &)> launcher;
+};
+
+// Every window of the program after the main window. The main window owns them all but the login,
+// which is shown first and runs the main window modally inside its own loop.
+struct WindowSet {
+    Tanamenu_frm *anamenu_frm = nullptr;
+    Tekle_frm *ekle_frm = nullptr;
+    Toz_ekle_frm *oz_ekle_frm = nullptr;
+    Tsifresor_frm *sifresor_frm = nullptr;
+    Tindt_frm *indt_frm = nullptr;
+    Tmars_frm *mars_frm = nullptr;
+    Tyenimasa_frm *yenimasa_frm = nullptr;
+    Tclayar_frm *clayar_frm = nullptr;
+    std::unique_ptr<Tlogin_frm> login_frm;
+
+    WindowSet();
+    WindowSet(WindowSet &&) noexcept;
+    WindowSet &operator=(WindowSet &&) noexcept;
+    ~WindowSet();
+};
+
+// Creates the other windows in their start-up order, each a child of the main window, and hands each
+// the windows it opens. The program's start-up and the tests build the windows only through this.
+// context is the main window's context, which every window's logic works on.
+WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const WindowOptions &options = {});
+
+} // namespace molvet

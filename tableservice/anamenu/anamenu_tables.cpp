@@ -1,0 +1,246 @@
+// The table map's click and the opening of tables: selecting a table loads it into the context and sets
+// the stage buttons; a free table asks for its waiter (and covers) and opens order entry; the new-table
+// cell adds a table; "Ekle" and a double-click add to an occupied table; "Garson Degistir" and
+// "Masa Notu" work on the selected table.
+#include "anamenu_frm.h"
+
+#include "app/db/db.h"
+#include "app/rights.h"
+#include "app/sifresor/sifresor_frm.h"
+#include "platform/clock.h"
+#include "platform/task_dialog.h"
+#include "tableservice/anamenu/main_screen.h"
+#include "tableservice/common/table_opening.h"
+#include "tableservice/yenimasa/yenimasa_frm.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace molvet {
+
+namespace {
+
+constexpr int AnswerTamam = 100;
+const QString Refused = QStringLiteral("0");
+
+void enable(QWidget *widget, bool enabled) {
+    if (widget)
+        widget->setEnabled(enabled);
+}
+
+// The text of a map cell: the item's UserRole data when the map keeps the table's text there, else the
+// item's text. A cell without an item is empty (the new-table cell, or beyond the last table).
+QString cellText(const QTableWidget *grid, int row, int column) {
+    const QTableWidgetItem *item = grid ? grid->item(row, column) : nullptr;
+    if (!item)
+        return {};
+    const QVariant data = item->data(Qt::UserRole);
+    if (data.isValid() && !data.toString().isEmpty())
+        return data.toString();
+    return item->text();
+}
+
+// Shows the code dialog in a mode and returns its answer: "0" when refused or closed.
+QString askCode(Tsifresor_frm *dialog, int mode) {
+    if (!dialog)
+        return Refused;
+    dialog->setTag(mode);
+    dialog->exec();
+    return dialog->result();
+}
+
+// A refusal of the main window: information icon, one answer.
+void tell(TaskDialog *dialog, const QString &instruction, const QString &content, const QString &expandedText) {
+    dialog->reset();
+    dialog->setTitle(QStringLiteral("D I K K A T"));
+    dialog->setIcon(TaskDialog::Icon::Information);
+    dialog->setInstruction(instruction);
+    dialog->setContent(content);
+    dialog->setExpandedText(expandedText);
+    dialog->setExpandControlTexts(QStringLiteral("Click to see more"), QStringLiteral("Click to hide"));
+    dialog->addButton(AnswerTamam, QStringLiteral("Tamam"));
+    dialog->exec();
+}
+
+void tellBlocked(TaskDialog *dialog) {
+    const QString text = QStringLiteral("Blokeli Masa");
+    tell(dialog, text, text, text);
+}
+
+} // namespace
+
+void Tanamenu_frm::gridClickCell(int row, int column) {
+    if (!m_db)
+        return;
+    if (AdvOfficePager2 && mssdetya)
+        AdvOfficePager2->setCurrentWidget(mssdetya);
+    if (AdvOfficePager1 && mssdetya1)
+        AdvOfficePager1->setCurrentWidget(mssdetya1);
+    resetTableSelection(m_context);
+    if (onizlebl)
+        onizlebl->setText(QStringLiteral("0"));
+
+    m_context.masano = tableNumberFromCell(cellText(grid, row, column));
+    if (m_context.masano.isEmpty()) {
+        btn14Click();
+        return;
+    }
+    // A pending table or item transfer takes the clicked table as its target (the context still holds the
+    // table shown before the click); until the transfers are built the click ends here.
+    if (!m_context.edtmasa.isEmpty() || !m_context.edtumasa.isEmpty())
+        return;
+
+    const QString hall = m_context.pos_ed;
+    const QString table = m_context.masano;
+    TableOpening opening(*m_db);
+    reopenTable(); // the lines, the products, the header grid and masahar
+    if (TableOpening::isBlocked(m_context.masahar)) {
+        tellBlocked(TaskDialog1);
+        return;
+    }
+    m_context.oyunekle = 0;
+
+    if (opening.hasLines(hall, table)) {
+        oyunSuresi();
+        opening.loadOccupied(m_context, m_context.masahar);
+        if (onizlebl)
+            onizlebl->setText(QString::number(m_context.onizlebl));
+        // Unsent lines: "Gönder" only; all sent: "Adisyon" and "Hesap Bölme". A printed bill: the payments.
+        const bool unsent = opening.hasUnsentLines(hall, table);
+        const StageButtons stage = stageButtons(unsent ? 1 : 0, m_context.masahar.value(QStringLiteral("adisyaz")));
+        enable(btnGonder, stage.gonder);
+        enable(btnFis, stage.fis);
+        enable(btnhesapbol, !unsent);
+        if (stage.payment)
+            for (QPushButton *b : {btnHesapKes, btn1, btncokhizli})
+                enable(b, *stage.payment);
+        return;
+    }
+
+    // A free table: its waiter, then the covers when the hall asks for them.
+    bool coversAsked = false;
+    const QString fixedCode = opening.fixedWaiterCode(m_context.lblpcadi);
+    if (fixedCode.isEmpty()) {
+        if (askCode(sifresor_frm, CodeMode::WaiterCode) == Refused)
+            return;
+        // The dialog went on to the covers when the hall asks for them.
+        coversAsked = sifresor_frm->Tag() == CodeMode::CoverCount;
+    } else {
+        m_context.CurrentWaiter = opening.waiterWithCode(fixedCode);
+        if (opening.hall(hall).kuversor) {
+            if (askCode(sifresor_frm, CodeMode::CoverCount) == Refused)
+                return;
+            coversAsked = true;
+        }
+    }
+    const CoverCharge charge =
+        coverCharge(coversAsked, opening.hall(hall).kuverfiyat, coversAsked ? sifresor_frm->resultNumber() : 1);
+    opening.writeCovers(hall, table, charge.kuv_tut, charge.pax);
+    if (m_openOrderEntry)
+        m_openOrderEntry();
+}
+
+void Tanamenu_frm::oyunSuresi() {
+    TableOpening opening(*m_db);
+    const std::optional<TableOpening::TimedItem> item = opening.firstTimedItem();
+    if (!item)
+        return;
+    const std::optional<QString> start = opening.timedLineStart(m_context.pos_ed, m_context.masano, item->oyun);
+    if (!start)
+        return;
+    // The line's order time stands in saat until the header's opening time replaces it.
+    m_context.saat = *start;
+    applyTimedItem(m_context, *item, *start, Clock::timeText());
+}
+
+void Tanamenu_frm::gridDblClickCell(int, int) {
+    if (!m_db)
+        return;
+    if (TableOpening::isBlocked(m_context.masahar)) {
+        tellBlocked(TaskDialog1);
+        return;
+    }
+    if (m_context.masano.isEmpty())
+        return;
+    if (TableOpening(*m_db).hall(m_context.pos_ed).ask_waiter_pwd &&
+        askCode(sifresor_frm, CodeMode::WaiterLogin) == Refused)
+        return;
+    // Order entry switches the refresh back on when it is left; without it the map keeps refreshing.
+    if (!m_openOrderEntry)
+        return;
+    tmr->stop();
+    m_openOrderEntry();
+}
+
+void Tanamenu_frm::btn14Click() {
+    if (!m_db)
+        return;
+    TableOpening opening(*m_db);
+    if (!opening.hall(m_context.pos_ed).masaac) {
+        tell(TaskDialog1, QStringLiteral("Masa Açma Sistemi Devre Dışı Bırakılmış"),
+             QStringLiteral("Yönetim Panelinden Masa Açma Sistemini Açınız"),
+             QStringLiteral("Lütfen Program Satıcınızla Görüşünüz"));
+        return;
+    }
+    if (!yenimasa_frm)
+        yenimasa_frm = new Tyenimasa_frm(*m_db, m_context, this);
+    yenimasa_frm->exec();
+    if (yenimasa_frm->Tag() != Tyenimasa_frm::Created)
+        return;
+    m_context.masano = yenimasa_frm->tableNumber();
+    const QString hall = m_context.pos_ed;
+    const QString table = m_context.masano;
+    if (askCode(sifresor_frm, CodeMode::WaiterCode) == Refused)
+        return;
+    // The new table gets its cover charge and covers as a free table opened from the map does.
+    const bool coversAsked = sifresor_frm->Tag() == CodeMode::CoverCount;
+    const CoverCharge charge =
+        coverCharge(coversAsked, opening.hall(hall).kuverfiyat, coversAsked ? sifresor_frm->resultNumber() : 1);
+    opening.writeCovers(hall, table, charge.kuv_tut, charge.pax);
+    if (m_openOrderEntry)
+        m_openOrderEntry();
+}
+
+void Tanamenu_frm::AdvSmoothToggleButton1Click() {
+    if (!m_db || m_context.masano.isEmpty())
+        return;
+    if (TableOpening(*m_db).hall(m_context.pos_ed).ask_waiter_pwd &&
+        askCode(sifresor_frm, CodeMode::WaiterLogin) == Refused)
+        return;
+    enable(btn1, false);
+    enable(btnHesapKes, false);
+    enable(btncokhizli, false);
+    // Order entry switches the refresh back on when it is left; without it the map keeps refreshing.
+    if (!m_openOrderEntry)
+        return;
+    tmr->stop();
+    m_openOrderEntry();
+}
+
+void Tanamenu_frm::gdeClick() {
+    // The dialog writes the table's new waiter itself.
+    if (!m_context.masano.isEmpty())
+        askCode(sifresor_frm, CodeMode::WaiterChange);
+}
+
+void Tanamenu_frm::masabotClick() {
+    if (!m_db)
+        return;
+    TaskDialog *dialog = notbrk ? notbrk : TaskDialog1;
+    dialog->reset();
+    dialog->setTitle(QStringLiteral("DIKKAT"));
+    dialog->setIcon(TaskDialog::Icon::Information);
+    dialog->setContent(QStringLiteral("Mesaj Yazınız"));
+    dialog->setExpandedText(QStringLiteral("Mesaj Yazınız"));
+    dialog->setExpandControlTexts(QStringLiteral("Click to see more"), QStringLiteral("Click to hide"));
+    dialog->setInputEnabled(true);
+    dialog->setInputMaxLength(80); // the width of HESADI
+    dialog->setInputText(QString());
+    dialog->exec();
+    TableOpening(*m_db).writeNote(m_context.pos_ed, m_context.masano, dialog->inputText());
+}
+
+} // namespace molvet

@@ -1,0 +1,813 @@
+#include "ekle_frm.h"
+
+#include "platform/tile_columns.h"
+
+#include "app/db/db.h"
+#include "app/widgets/inilang2.h"
+#include "app/keypad.h"
+#include "app/rights.h"
+#include "app/sifresor/sifresor_frm.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/task_dialog.h"
+#include "tableservice/anamenu/anamenu_frm.h"
+#include "tableservice/anamenu/main_screen.h"
+#include "tableservice/oz_ekle/oz_ekle_frm.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtSerialPort/QSerialPort>
+
+#include <cmath>
+
+namespace molvet {
+
+namespace {
+
+enum : int { AnswerTamam = 1, AnswerGoOn = 100, AnswerStop = 101 };
+
+constexpr int TileTextRole = Qt::UserRole;
+constexpr int TileCodeRole = Qt::UserRole + 1;
+constexpr int ScaleReadingLength = 15;
+
+QString amountText(double value) {
+    return formatAmount(value);
+}
+
+QString quantityText(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace
+
+Tekle_frm::Tekle_frm(Db &db, Context &context, Tanamenu_frm *main, QWidget *parent)
+    : QDialog(parent), m_db(db), m_context(context), m_main(main), m_entry(db, context) {
+    setObjectName(QStringLiteral("ekle_frm"));
+    setWindowTitle(QStringLiteral("Ürün Ekle"));
+    setWindowState(Qt::WindowMaximized);
+    buildLayout();
+    ComPort1 = new QSerialPort(this);
+    ComPort1->setObjectName(QStringLiteral("ComPort1"));
+    TranslateWindow(this);
+}
+
+Tekle_frm::~Tekle_frm() = default;
+
+void Tekle_frm::buildLayout() {
+    auto *root = new QHBoxLayout(this);
+
+    // Left: the group tiles over the product tiles.
+    auto *tiles = new QVBoxLayout;
+    AdvSmoothTileList2 = new QListWidget(this);
+    AdvSmoothTileList2->setObjectName(QStringLiteral("AdvSmoothTileList2"));
+    AdvSmoothTileList1 = new QListWidget(this);
+    AdvSmoothTileList1->setObjectName(QStringLiteral("AdvSmoothTileList1"));
+    for (QListWidget *list : {AdvSmoothTileList2, AdvSmoothTileList1}) {
+        list->setViewMode(QListView::IconMode);
+        list->setResizeMode(QListView::Adjust);
+        list->setMovement(QListView::Static);
+        list->setWordWrap(true);
+        list->setUniformItemSizes(true);
+        list->setGridSize(QSize(120, 64));
+    }
+    tiles->addWidget(AdvSmoothTileList2, 2);
+    tiles->addWidget(AdvSmoothTileList1, 3);
+    root->addLayout(tiles, 3);
+
+    // Right: barcode, quantity, keypad, portions, the buttons and the two lists.
+    auto *side = new QVBoxLayout;
+    auto *barcode = new QHBoxLayout;
+    lblbarkodmdj = new QPushButton(QStringLiteral("Barkod:"), this);
+    lblbarkodmdj->setObjectName(QStringLiteral("lblbarkodmdj"));
+    lblbarkodmdj->setFlat(true);
+    h_kod = new QLineEdit(this);
+    h_kod->setObjectName(QStringLiteral("h_kod"));
+    h_kod->installEventFilter(this);
+    h_adet = new QLineEdit(QStringLiteral("0"), this);
+    h_adet->setObjectName(QStringLiteral("h_adet"));
+    h_adet->hide();
+    barcode->addWidget(lblbarkodmdj);
+    barcode->addWidget(h_kod, 1);
+    side->addLayout(barcode);
+
+    auto *quantity = new QHBoxLayout;
+    auto *adet = new QLabel(QStringLiteral("Adet:"), this);
+    adet->setObjectName(QStringLiteral("lbladet"));
+    pnlSonuc = new QPushButton(QStringLiteral("0"), this);
+    pnlSonuc->setObjectName(QStringLiteral("pnlSonuc"));
+    quantity->addWidget(adet);
+    quantity->addWidget(pnlSonuc, 1);
+    side->addLayout(quantity);
+
+    auto *keys = new QGridLayout;
+    const struct {
+        QPushButton **button;
+        const char *name;
+        const char *caption;
+    } keyDefs[] = {{&btnYedi, "btnYedi", "7"}, {&btnSekiz, "btnSekiz", "8"}, {&btnDokuz, "btnDokuz", "9"},
+                   {&btnDort, "btnDort", "4"}, {&btnBes, "btnBes", "5"},     {&btnAlti, "btnAlti", "6"},
+                   {&btnBir, "btnBir", "1"},   {&btnIki, "btnIki", "2"},     {&btnUc, "btnUc", "3"},
+                   {&btnSifir, "btnSifir", "0"}, {&btnNokta, "btnNokta", "."}};
+    int k = 0;
+    for (const auto &def : keyDefs) {
+        *def.button = new QPushButton(QString::fromLatin1(def.caption), this);
+        (*def.button)->setObjectName(QString::fromLatin1(def.name));
+        keys->addWidget(*def.button, k / 3, k % 3);
+        connect(*def.button, &QPushButton::clicked, this, &Tekle_frm::btnBirClick);
+        ++k;
+    }
+    btnBtnEkle = new QPushButton(QStringLiteral("Ekle"), this);
+    btnBtnEkle->setObjectName(QStringLiteral("btnBtnEkle"));
+    keys->addWidget(btnBtnEkle, 3, 2);
+    side->addLayout(keys);
+
+    auto *portions = new QHBoxLayout;
+    b15d = new QRadioButton(QStringLiteral("D"), this);
+    b15d->setObjectName(QStringLiteral("b15d"));
+    b15 = new QRadioButton(QStringLiteral("1.5"), this);
+    b15->setObjectName(QStringLiteral("b15"));
+    b15t = new QRadioButton(QStringLiteral("T"), this);
+    b15t->setObjectName(QStringLiteral("b15t"));
+    az = new QRadioButton(QStringLiteral("A"), this);
+    az->setObjectName(QStringLiteral("az"));
+    b15t->setChecked(true);
+    for (QRadioButton *r : {b15d, b15, b15t, az})
+        portions->addWidget(r);
+    side->addLayout(portions);
+
+    tektek = new QCheckBox(QStringLiteral("1 Click"), this);
+    tektek->setObjectName(QStringLiteral("tektek"));
+    tektek->hide();
+    teraziaktf = new QCheckBox(QStringLiteral("Terazi Aktif"), this);
+    teraziaktf->setObjectName(QStringLiteral("teraziaktf"));
+    teraziaktf->setEnabled(false);
+    teraziaktf->hide();
+
+    auto *buttons = new QGridLayout;
+    const struct {
+        QPushButton **button;
+        const char *name;
+        const char *caption;
+    } buttonDefs[] = {{&btn3, "btn3", "Extra"},   {&btn1, "btn1", "Marş"},   {&btn2, "btn2", "ZAYI"},
+                      {&btn4, "btn4", "Gönder"}, {&btn5, "btn5", "Kaydet"}, {&btn6, "btn6", "Beklet"}};
+    k = 0;
+    for (const auto &def : buttonDefs) {
+        *def.button = new QPushButton(QString::fromUtf8(def.caption), this);
+        (*def.button)->setObjectName(QString::fromLatin1(def.name));
+        buttons->addWidget(*def.button, k / 3, k % 3);
+        ++k;
+    }
+    side->addLayout(buttons);
+
+    AdvNavBar1 = new QTabWidget(this);
+    AdvNavBar1->setObjectName(QStringLiteral("AdvNavBar1"));
+    AdvNavBarPanel2 = new QWidget(AdvNavBar1);
+    AdvNavBarPanel2->setObjectName(QStringLiteral("AdvNavBarPanel2"));
+    AdvNavBarPanel1 = new QWidget(AdvNavBar1);
+    AdvNavBarPanel1->setObjectName(QStringLiteral("AdvNavBarPanel1"));
+    AdvNavBar1->addTab(AdvNavBarPanel2, QStringLiteral("Ürün Extra"));
+    AdvNavBar1->addTab(AdvNavBarPanel1, QStringLiteral("Son Eklenenler"));
+
+    cxGrid2DBTableView1 = new QTableWidget(0, 3, AdvNavBarPanel2);
+    cxGrid2DBTableView1->setObjectName(QStringLiteral("cxGrid2DBTableView1"));
+    cxGrid2DBTableView1->setHorizontalHeaderLabels({QStringLiteral("Detay"), QStringLiteral("Fiyat"), QStringLiteral("Seç")});
+    cxGrid2DBTableView1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    (new QVBoxLayout(AdvNavBarPanel2))->addWidget(cxGrid2DBTableView1);
+
+    cxGrid1DBTableView1 = new QTableWidget(0, 4, AdvNavBarPanel1);
+    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    cxGrid1DBTableView1->setHorizontalHeaderLabels(
+        {QStringLiteral("Ürün Adı"), QStringLiteral("Extra"), QStringLiteral("Adet"), QStringLiteral("Tutar")});
+    cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1DBTableView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1DBTableView1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    (new QVBoxLayout(AdvNavBarPanel1))->addWidget(cxGrid1DBTableView1);
+    side->addWidget(AdvNavBar1, 1);
+
+    edt_grup = new QLineEdit(this);
+    edt_grup->setObjectName(QStringLiteral("edt_grup"));
+    edt_urun = new QLineEdit(this);
+    edt_urun->setObjectName(QStringLiteral("edt_urun"));
+    fiy = new QLineEdit(QStringLiteral("0"), this);
+    fiy->setObjectName(QStringLiteral("fiy"));
+    tarih = new QDateEdit(this);
+    tarih->setObjectName(QStringLiteral("tarih"));
+    for (QWidget *hidden : {static_cast<QWidget *>(edt_grup), static_cast<QWidget *>(edt_urun),
+                            static_cast<QWidget *>(fiy), static_cast<QWidget *>(tarih)})
+        hidden->hide();
+    root->addLayout(side, 2);
+
+    TaskDialog1 = new TaskDialog(this);
+    TaskDialog1->setObjectName(QStringLiteral("TaskDialog1"));
+
+    connect(AdvSmoothTileList2, &QListWidget::itemClicked, this, &Tekle_frm::AdvSmoothTileList2TileClick);
+    connect(AdvSmoothTileList1, &QListWidget::itemClicked, this, &Tekle_frm::AdvSmoothTileList1TileClick);
+    connect(AdvSmoothTileList1, &QListWidget::itemDoubleClicked, this, &Tekle_frm::AdvSmoothTileList1TileDblClick);
+    connect(pnlSonuc, &QPushButton::clicked, this, &Tekle_frm::pnlSonucClick);
+    connect(btnBtnEkle, &QPushButton::clicked, this, &Tekle_frm::btnBtnEkleClick);
+    connect(btn3, &QPushButton::clicked, this, &Tekle_frm::btn3Click);
+    connect(btn1, &QPushButton::clicked, this, &Tekle_frm::btn1Click);
+    connect(btn4, &QPushButton::clicked, this, &Tekle_frm::btn4Click);
+    connect(btn5, &QPushButton::clicked, this, &Tekle_frm::btn5Click);
+    connect(btn6, &QPushButton::clicked, this, &Tekle_frm::btn6Click);
+    connect(btn2, &QPushButton::clicked, this, &Tekle_frm::btn2Click);
+    connect(edt_urun, &QLineEdit::textChanged, this, &Tekle_frm::edt_urunChange);
+    connect(cxGrid1DBTableView1, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) {
+                cxGrid1DBTableView1->setCurrentCell(row, 0);
+                cxGrid1DBTableView1DblClick();
+            });
+    connect(lblbarkodmdj, &QPushButton::clicked, this, &Tekle_frm::lblbarkodmdjClick);
+}
+
+void Tekle_frm::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void Tekle_frm::FormShow() {
+    const QSqlRecord terminal = m_entry.terminal();
+    teraziaktf->setChecked(!terminal.value(QStringLiteral("teraziport")).toString().trimmed().isEmpty());
+    tektek->setChecked(terminal.value(QStringLiteral("tektiklama")).toInt() != 0);
+
+    AdvSmoothTileList2->clear();
+    for (const QSqlRecord &g : m_entry.groups()) {
+        auto *tile = new QListWidgetItem(g.value(QStringLiteral("GRUP")).toString(), AdvSmoothTileList2);
+        tile->setData(TileTextRole, g.value(QStringLiteral("GRUP")).toString());
+    }
+    const int groupColumns = terminal.value(QStringLiteral("grupfont")).toInt();
+    setTileColumns(AdvSmoothTileList2, groupColumns > 0 ? groupColumns : 8);
+    AdvSmoothTileList1->clear();
+
+    pnlSonuc->setText(QStringLiteral("0"));
+    h_kod->clear();
+    edt_urun->clear();
+    h_kod->setFocus();
+
+    const QSqlRecord header = m_entry.header();
+    refreshQueued();
+    setWindowTitle(QStringLiteral("Ürün Ekle Masa No:..") + header.value(QStringLiteral("Masa")).toString() +
+                   QStringLiteral(" Masa Adı:..") + header.value(QStringLiteral("masaadi")).toString() +
+                   QStringLiteral("  Garson:..") + m_context.CurrentWaiter);
+
+    m_opening = captureOpening(header, m_context.CurrentWaiter, Clock::timeText());
+    tarih->setDate(Clock::today());
+    b15t->setChecked(true);
+}
+
+void Tekle_frm::AdvSmoothTileList2TileClick(QListWidgetItem *tile) {
+    if (!tile)
+        return;
+    m_sannal.clear();
+    showExtras(m_sannal);
+    edt_urun->clear();
+    const QString group = tile->data(TileTextRole).toString();
+    edt_grup->setText(group);
+    AdvSmoothTileList1->clear();
+    for (const QSqlRecord &p : m_entry.products(group)) {
+        const QString name = p.value(QStringLiteral("ADI")).toString();
+        auto *item = new QListWidgetItem(
+            name + QLatin1Char('\n') + amountText(p.value(QStringLiteral("SFIYAT")).toDouble()), AdvSmoothTileList1);
+        item->setData(TileTextRole, name);
+        item->setData(TileCodeRole, p.value(QStringLiteral("KODU")));
+        item->setToolTip(teraziaktf->isChecked()
+                             ? (p.value(QStringLiteral("terazi")).toInt() != 0 ? QStringLiteral("True")
+                                                                               : QStringLiteral("False"))
+                             : QString());
+    }
+    const int columns = m_entry.terminal().value(QStringLiteral("urunfont")).toInt();
+    setTileColumns(AdvSmoothTileList1, columns > 0 ? columns : 5);
+    AdvSmoothTileList1->scrollToTop();
+    if (tektek->isChecked()) {
+        m_sannal = m_entry.groupExtras(group);
+        showExtras(m_sannal);
+        showPanel(m_sannal.isEmpty() ? AdvNavBarPanel1 : AdvNavBarPanel2);
+    }
+}
+
+void Tekle_frm::AdvSmoothTileList1TileClick(QListWidgetItem *tile) {
+    if (!tile)
+        return;
+    const QString name = tile->data(TileTextRole).toString();
+    setWindowTitle(name);
+    edt_urun->setText(name);
+    if (!tektek->isChecked()) {
+        m_sannal = m_entry.extras(edt_grup->text(), m_productCode);
+        showExtras(m_sannal);
+        showPanel(m_sannal.isEmpty() ? AdvNavBarPanel1 : AdvNavBarPanel2);
+    }
+    if (tile->toolTip() == QLatin1String("True"))
+        h_kodClick();
+    else if (tektek->isChecked())
+        btnBtnEkleClick();
+}
+
+void Tekle_frm::AdvSmoothTileList1TileDblClick(QListWidgetItem *tile) {
+    if (!tile)
+        return;
+    edt_urun->setText(tile->data(TileTextRole).toString());
+    pnlSonuc->setText(QStringLiteral("1"));
+    btnBtnEkleClick();
+}
+
+void Tekle_frm::edt_urunChange() {
+    const QString name = edt_urun->text();
+    if (name == QLatin1String("0"))
+        return;
+    m_fiy = m_entry.priceCarrier(edt_grup->text(), name);
+    m_productCode.clear();
+    if (m_fiy.readable)
+        m_productCode = m_entry.product(edt_grup->text(), name).value(QStringLiteral("KODU")).toString();
+    fiy->setText(!m_fiy.readable ? QStringLiteral("0")
+                                 : (m_fiy.value == 0 ? QStringLiteral("0.00") : quantityText(m_fiy.value)));
+}
+
+void Tekle_frm::pnlSonucClick() {
+    pnlSonuc->setText(QStringLiteral("0"));
+}
+
+void Tekle_frm::btnBirClick() {
+    auto *key = qobject_cast<QPushButton *>(sender());
+    if (!key)
+        return;
+    pnlSonuc->setText(keypad::press(pnlSonuc->text(), key->text(), keypad::QuantityLimit));
+}
+
+void Tekle_frm::showExtras(const QList<ExtraRow> &rows) {
+    cxGrid2DBTableView1->setRowCount(0);
+    for (const ExtraRow &e : rows) {
+        const int r = cxGrid2DBTableView1->rowCount();
+        cxGrid2DBTableView1->insertRow(r);
+        auto *detay = new QTableWidgetItem(e.detay);
+        detay->setFlags(detay->flags() & ~Qt::ItemIsEditable);
+        auto *price = new QTableWidgetItem(amountText(e.fyt));
+        price->setFlags(price->flags() & ~Qt::ItemIsEditable);
+        auto *tick = new QTableWidgetItem;
+        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        tick->setCheckState(e.secc ? Qt::Checked : Qt::Unchecked);
+        cxGrid2DBTableView1->setItem(r, 0, detay);
+        cxGrid2DBTableView1->setItem(r, 1, price);
+        cxGrid2DBTableView1->setItem(r, 2, tick);
+    }
+}
+
+void Tekle_frm::readTicks() {
+    for (int r = 0; r < m_sannal.size() && r < cxGrid2DBTableView1->rowCount(); ++r)
+        if (QTableWidgetItem *tick = cxGrid2DBTableView1->item(r, 2))
+            m_sannal[r].secc = tick->checkState() == Qt::Checked;
+}
+
+void Tekle_frm::showPanel(QWidget *panel) {
+    AdvNavBar1->setCurrentWidget(panel);
+}
+
+void Tekle_frm::refreshQueued() {
+    cxGrid1DBTableView1->setRowCount(0);
+    for (const QSqlRecord &q : m_entry.queued()) {
+        const int r = cxGrid1DBTableView1->rowCount();
+        cxGrid1DBTableView1->insertRow(r);
+        auto *name = new QTableWidgetItem(q.value(QStringLiteral("ReceteAdi")).toString());
+        name->setData(Qt::UserRole, q.value(QStringLiteral("QT_ID")));
+        cxGrid1DBTableView1->setItem(r, 0, name);
+        cxGrid1DBTableView1->setItem(r, 1, new QTableWidgetItem(q.value(QStringLiteral("ozellik")).toString()));
+        cxGrid1DBTableView1->setItem(r, 2,
+                                     new QTableWidgetItem(quantityText(q.value(QStringLiteral("adet")).toDouble())));
+        cxGrid1DBTableView1->setItem(r, 3, new QTableWidgetItem(amountText(q.value(QStringLiteral("total")).toDouble())));
+    }
+}
+
+Portion Tekle_frm::portion() const {
+    if (b15d->isChecked())
+        return Portion::D;
+    if (b15->isChecked())
+        return Portion::OneAndHalf;
+    if (az->isChecked())
+        return Portion::A;
+    return Portion::T;
+}
+
+void Tekle_frm::tell(const QString &instruction, const QString &content, const QString &expanded) {
+    TaskDialog1->reset();
+    TaskDialog1->setTitle(QString::fromUtf8(order_texts::Title));
+    TaskDialog1->setIcon(TaskDialog::Icon::Warning);
+    TaskDialog1->setInstruction(instruction);
+    TaskDialog1->setContent(content);
+    TaskDialog1->setExpandedText(expanded);
+    TaskDialog1->setExpandControlTexts(QString::fromLatin1(order_texts::ExpandCollapsed),
+                                       QString::fromLatin1(order_texts::ExpandExpanded));
+    TaskDialog1->addButton(AnswerTamam, QStringLiteral("Tamam"));
+    TaskDialog1->exec();
+}
+
+void Tekle_frm::conversionError(const QString &entry) {
+    showWarning(this, QStringLiteral("Hata"), QStringLiteral("'%1' geçerli bir sayı değil").arg(entry));
+}
+
+QString Tekle_frm::marker() const {
+    return m_options ? m_options->pnldeger() : m_marker;
+}
+void Tekle_frm::setMarker(const QString &marker) {
+    if (m_options)
+        m_options->setPnldeger(marker);
+    m_marker = marker;
+}
+QString Tekle_frm::note() const {
+    return m_options ? m_options->note() : m_note;
+}
+void Tekle_frm::setNote(const QString &note) {
+    if (m_options && m_options->mmo1)
+        m_options->mmo1->setPlainText(note);
+    m_note = note;
+}
+double Tekle_frm::edttop() const {
+    return m_options ? m_options->edttop() : m_edttop;
+}
+void Tekle_frm::setEdttop(double value) {
+    if (m_options)
+        m_options->setEdttop(value);
+    m_edttop = value;
+}
+
+void Tekle_frm::btnBtnEkleClick() {
+    addLine(std::nullopt, false);
+}
+
+void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
+    refreshQueued();
+    readTicks();
+    const QString entered = pnlSonuc->text();
+    const std::optional<double> parsed = weighed ? weighed : parseEntry(entered);
+    if (!parsed) {
+        conversionError(entered);
+        return;
+    }
+    double quantity = *parsed;
+
+    if (quantity > 10) {
+        TaskDialog1->reset();
+        TaskDialog1->setTitle(QString::fromUtf8(order_texts::Title));
+        TaskDialog1->setIcon(TaskDialog::Icon::Question);
+        TaskDialog1->setInstruction(QStringLiteral("10 dan Fazla Girdiniz"));
+        TaskDialog1->setContent(QStringLiteral("İşleme Devam Etmek istiyormusunuz ?"));
+        TaskDialog1->setExpandedText(QStringLiteral("Devam Etmek İçin Onaylayınız"));
+        TaskDialog1->setExpandControlTexts(QString::fromLatin1(order_texts::ExpandCollapsed),
+                                           QString::fromLatin1(order_texts::ExpandExpanded));
+        TaskDialog1->addButton(AnswerGoOn, QStringLiteral("Devam Et Onaylıyorum"));
+        TaskDialog1->addButton(AnswerStop, QStringLiteral("İşlemi İptal Et"));
+        if (TaskDialog1->exec() == AnswerStop)
+            return;
+    }
+    if (edt_urun->text().isEmpty()) {
+        tell(QStringLiteral("Ürün Seçiniz "), QStringLiteral("Hiç Bir Ürün Seçilmedi"),
+             QStringLiteral("Hiç Ürün Seçilmediği İçin İşlem İptal Edilecek"));
+        pnlSonuc->setText(QStringLiteral("0"));
+        return;
+    }
+    if (!m_fiy.readable) {
+        tell(QStringLiteral("Ürünün Satış Fiyatı Sıfır"), QStringLiteral("Ürünün Satış Fiyatı Olmadıgı İçin İşlem Edildi"),
+             QStringLiteral("Seçili Ürün İçin Fiyat Yönetimden Giriniz"));
+        pnlSonuc->setText(QStringLiteral("0"));
+        return;
+    }
+
+    showPanel(AdvNavBarPanel1);
+    const QString waiter = !m_context.CurrentWaiter.isEmpty()
+                               ? m_context.CurrentWaiter
+                               : m_entry.header().value(QStringLiteral("waiter")).toString();
+    if (quantity <= 0)
+        quantity = 1;
+
+    const QString group = edt_grup->text();
+    const QString name = edt_urun->text();
+    const QSqlRecord item = m_entry.product(group, name);
+
+    std::optional<double> stockLeft;
+    if (m_entry.terminal().value(QStringLiteral("kritik")).toInt() != 0 && !item.isEmpty()) {
+        const StockCheck stock = dailyStock(item.value(QStringLiteral("BGNSAT")).toDouble(), quantity);
+        if (stock.refused) {
+            showMessage(this, QStringLiteral("Ürün Kalmadı"));
+            return;
+        }
+        stockLeft = stock.remaining;
+    }
+
+    if (item.value(QStringLiteral("secenek")).toInt() != 0 && m_options) {
+        Toz_ekle_frm::Input input;
+        input.edt_grup = group;
+        input.edt_urun = name;
+        input.productCode = m_productCode;
+        input.fiy = m_fiy.value;
+        input.quantity = quantity;
+        m_options->setInput(input);
+        m_options->exec();
+    }
+
+    bool anyTicked = false;
+    for (const ExtraRow &e : m_sannal)
+        anyTicked = anyTicked || e.secc;
+    if (anyTicked) {
+        // The note of the options window applies once an extra is ticked.
+        setMarker(note());
+        const ExtrasApplied applied = applyExtras(m_sannal, note(), edttop());
+        setNote(applied.note);
+        setEdttop(applied.extraPrice);
+    }
+
+    std::optional<double> asked;
+    if (m_fiy.asksPrice()) {
+        if (!m_code)
+            return;
+        m_code->setTag(CodeMode::ManualPrice);
+        m_code->exec();
+        if (m_code->resultNumber() <= 0)
+            return;
+        asked = m_code->resultNumber();
+    }
+    const double extra = edttop();
+    const double price = unitPrice(m_fiy, extra, asked);
+    if (m_fiy.asksPrice() || m_fiy.value > 0)
+        setEdttop(0);
+    const bool onTheHouse = m_fiy.value > 0 && extra != 0 && cents(price) == 0;
+
+    LineRequest request;
+    request.grup = group;
+    request.urun = name;
+    request.quantity = quantity;
+    request.price = price;
+    request.onTheHouse = onTheHouse;
+    request.note = marker() != QLatin1String("0") ? note() : QString();
+    request.extras = m_sannal;
+    request.portion = portion();
+    request.waiter = waiter;
+    request.opening = m_opening;
+    request.stockLeft = stockLeft;
+    request.mars = mars;
+
+    const AddResult result = m_entry.add(request);
+    if (result == AddResult::Abandoned)
+        return;
+    if (result == AddResult::NoCredit) {
+        tell(QStringLiteral("KREDI YETERSIZ"), QStringLiteral("Kredi Bakiye Yetersiz"), QStringLiteral("KREDI YETERSIZ"));
+        return;
+    }
+
+    if (m_main)
+        m_main->reopenTable();
+    refreshQueued();
+    if (m_main && m_main->btnGonder)
+        m_main->btnGonder->setEnabled(true);
+    setMarker(QStringLiteral("0"));
+    setNote(QString());
+    edt_urun->clear();
+    pnlSonuc->setText(QStringLiteral("0"));
+    m_sannal.clear();
+    showExtras(m_sannal);
+    h_kod->setFocus();
+    b15t->setChecked(true);
+}
+
+void Tekle_frm::btn3Click() {
+    refreshQueued();
+    if (pnlSonuc->text() == QLatin1String("0"))
+        pnlSonuc->setText(QStringLiteral("1"));
+    if (m_options) {
+        Toz_ekle_frm::Input input;
+        input.edt_grup = edt_grup->text();
+        input.edt_urun = edt_urun->text();
+        input.productCode = m_productCode;
+        input.fiy = m_fiy.value;
+        input.quantity = parseEntry(pnlSonuc->text()).value_or(1);
+        m_options->setInput(input);
+        m_options->exec();
+    }
+    btnBtnEkleClick();
+}
+
+void Tekle_frm::btn1Click() {
+    if (edt_urun->text().isEmpty()) {
+        tell(QStringLiteral("Ürün Seçiniz "), QStringLiteral("Hiç Bir Ürün Seçilmedi"),
+             QStringLiteral("Hiç Ürün Seçilmediği İçin İşlem İptal Edilecek"));
+        pnlSonuc->setText(QStringLiteral("0"));
+        return;
+    }
+    if (pnlSonuc->text() == QLatin1String("0"))
+        pnlSonuc->setText(QStringLiteral("1"));
+    setNote(QStringLiteral("(Urunu Hazirla, MARS bekle!)"));
+    setMarker(QStringLiteral("RESERVE"));
+    addLine(std::nullopt, true);
+}
+
+void Tekle_frm::cxGrid1DBTableView1DblClick() {
+    const int row = cxGrid1DBTableView1->currentRow();
+    QTableWidgetItem *item = row >= 0 ? cxGrid1DBTableView1->item(row, 0) : nullptr;
+    if (!item)
+        return;
+    m_entry.removeQueued(item->data(Qt::UserRole).toDouble());
+    if (m_main)
+        m_main->reopenTable();
+    refreshQueued();
+    h_kod->setFocus();
+}
+
+void Tekle_frm::leave() {
+    m_context.CurrentWaiter.clear();
+    if (m_main) {
+        m_main->servis_auto();
+        m_main->sayfa();
+        // The map's refresh rests while order entry is open.
+        if (m_main->timer() && !m_main->timer()->isActive())
+            m_main->timer()->start();
+    }
+    accept();
+}
+
+void Tekle_frm::btn4Click() {
+    refreshQueued();
+    setMarker(QStringLiteral("0"));
+    if (m_main) {
+        if (m_main->btnHesapKes)
+            m_main->btnHesapKes->setEnabled(false);
+        if (m_main->btn1)
+            m_main->btn1->setEnabled(false);
+    }
+    m_context.CurrentWaiter.clear();
+    if (m_main) {
+        m_main->btnGonderClick();
+        if (m_entry.hall().value(QStringLiteral("auto_print")).toInt() != 0)
+            m_main->btnGonderClick();
+    }
+    leave();
+}
+
+void Tekle_frm::btn5Click() {
+    m_entry.saveWithoutPrinting();
+    setMarker(QStringLiteral("0"));
+    leave();
+}
+
+void Tekle_frm::btn6Click() {
+    if (m_main) {
+        if (m_main->btnHesapKes)
+            m_main->btnHesapKes->setEnabled(false);
+        if (m_main->btn1)
+            m_main->btn1->setEnabled(false);
+    }
+    leave();
+}
+
+// Quick codes and barcodes.
+
+bool Tekle_frm::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == h_kod && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // The entry is examined before the key's character is added to it.
+        pnlSonuc->setText(QStringLiteral("1"));
+        const BarcodeLayout layout = m_entry.barcodeLayout();
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        QString entry = h_kod->text();
+        if (layout.ikidbarcode && entry.size() > 12) {
+            while (entry.size() > 12) {
+                const WeighedBarcode code = splitWeighedBarcode(entry, layout);
+                const std::optional<double> number = parseEntry(code.productNumber);
+                if (number && code.quantity) {
+                    const QSqlRecord row = m_entry.fastSale(*number);
+                    if (!row.isEmpty()) {
+                        edt_grup->setText(row.value(QStringLiteral("GRUP")).toString());
+                        edt_urun->setText(row.value(QStringLiteral("ADI")).toString());
+                        pnlSonuc->setText(quantityText(*code.quantity));
+                        addLine(*code.quantity, false);
+                    }
+                }
+                entry.remove(0, 13);
+            }
+            h_kod->clear();
+            pnlSonuc->setText(QStringLiteral("0"));
+            h_kod->setFocus();
+            return enter;
+        }
+        h_adet->setText(QStringLiteral("1"));
+        m_quickQuantity = 1;
+        if (!entry.isEmpty() && (enter || entry.size() >= layout.barkodsayisi)) {
+            const std::optional<double> number = parseEntry(entry);
+            if (!number) {
+                conversionError(entry);
+                return true;
+            }
+            m_fastRow = m_entry.fastSale(*number);
+            if (!m_fastRow.isEmpty()) {
+                h_adetClick();
+            } else {
+                const WeighedBarcode code = splitWeighedBarcode(entry, layout);
+                const std::optional<double> productNumber = parseEntry(code.productNumber);
+                if (productNumber && code.quantity) {
+                    m_fastRow = m_entry.fastSale(*productNumber);
+                    if (!m_fastRow.isEmpty()) {
+                        m_quickQuantity = *code.quantity;
+                        h_adet->setText(quantityText(m_quickQuantity));
+                        h_adetClick();
+                    }
+                }
+                h_kod->clear();
+                h_adet->setText(QStringLiteral("0"));
+            }
+            h_kod->setFocus();
+        }
+        return enter;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tekle_frm::h_adetClick() {
+    if (m_fastRow.isEmpty())
+        return;
+    m_entry.quickAdd(m_fastRow, m_quickQuantity, m_opening);
+    if (m_main)
+        m_main->reopenTable();
+    refreshQueued();
+    h_adet->setText(QStringLiteral("0"));
+    m_quickQuantity = 0;
+    h_kod->clear();
+    h_kod->setFocus();
+}
+
+void Tekle_frm::lblbarkodmdjClick() {
+    h_kod->clear();
+    h_kod->setFocus();
+}
+
+// The scale.
+
+void Tekle_frm::h_kodClick() {
+    if (!teraziaktf->isChecked())
+        return;
+    const QString port = m_entry.terminal().value(QStringLiteral("teraziport")).toString().trimmed();
+    if (ComPort1->isOpen())
+        ComPort1->close();
+    ComPort1->setPortName(port);
+    ComPort1->setBaudRate(QSerialPort::Baud9600);
+    ComPort1->setDataBits(QSerialPort::Data8);
+    ComPort1->setParity(QSerialPort::NoParity);
+    ComPort1->setStopBits(QSerialPort::OneStop);
+    ComPort1->setFlowControl(QSerialPort::NoFlowControl);
+    if (port.isEmpty() || !ComPort1->open(QIODevice::ReadOnly)) {
+        tell(QStringLiteral("Terazi Bağlantısı Açılamadı"), QStringLiteral("Terazi Portu: ") + port,
+             QStringLiteral("Terazinin bağlı olduğu portu terminal ayarlarından kontrol ediniz"));
+        return;
+    }
+    // Nothing is sent to the scale; it sends its reading by itself. The port stays open until the next reading.
+    QByteArray reading;
+    while (reading.size() < ScaleReadingLength) {
+        if (ComPort1->bytesAvailable() == 0 && !ComPort1->waitForReadyRead(m_scaleTimeoutMs))
+            break;
+        reading += ComPort1->read(ScaleReadingLength - reading.size());
+    }
+    const std::optional<double> weight = scaleWeight(reading);
+    if (!weight) {
+        tell(QStringLiteral("Teraziden Ağırlık Okunamadı"), QStringLiteral("Terazi Ağırlık Göndermedi"),
+             QStringLiteral("Ürünü terazinin üzerine koyup tekrar deneyiniz"));
+        return;
+    }
+    pnlSonuc->setText(quantityText(*weight));
+    addLine(*weight, false);
+}
+
+// Waste.
+
+void Tekle_frm::btn2Click() {
+    if (!m_code)
+        return;
+    m_code->setTag(CodeMode::WasteAdmin);
+    m_code->exec();
+    if (m_code->resultNumber() <= 0)
+        return;
+    const QString entered = pnlSonuc->text();
+    const std::optional<double> quantity = parseEntry(entered);
+    if (!quantity) {
+        conversionError(entered);
+        return;
+    }
+    if (edt_urun->text().isEmpty()) {
+        tell(QStringLiteral("Ürün Seçiniz "), QStringLiteral("Hiç Bir Ürün Seçilmedi"),
+             QStringLiteral("Hiç Ürün Seçilmediği İçin İşlem İptal Edilecek"));
+        pnlSonuc->setText(QStringLiteral("0"));
+        return;
+    }
+    m_entry.waste(edt_grup->text(), edt_urun->text(), *quantity, m_code->bulusername());
+    pnlSonuc->setText(QStringLiteral("0"));
+}
+
+} // namespace molvet

@@ -1,0 +1,200 @@
+#include "support/dialogs.h"
+#include "support/keypad_typing.h"
+#include "sample/sample_restaurant.h"
+#include "support/test_database.h"
+
+#include "app/dorek_data_frm.h"
+#include "main/startup.h"
+#include "app/login/login_frm.h"
+#include "platform/alert_window.h"
+#include "platform/dialog_answers.h"
+#include "app/program_exit.h"
+#include "tableservice/anamenu/anamenu_frm.h"
+#include "platform/task_dialog.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace molvet;
+
+namespace {
+
+bool mainWindowExists() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("anamenu_frm"))
+            return true;
+    return false;
+}
+
+Tanamenu_frm::Options quietMain() {
+    Tanamenu_frm::Options o;
+    o.singleInstance = false;
+    o.splash = false;
+    return o;
+}
+
+struct LoginFixture : ::testing::Test {
+    test::TestDatabase t;
+    QStringList started;
+    std::unique_ptr<Tanamenu_frm> main;
+    std::unique_ptr<Tlogin_frm> login;
+
+    void SetUp() override {
+        SampleRestaurant::load(t.db(), t.dir(), QStringLiteral("TERM-1"));
+        main = std::make_unique<Tanamenu_frm>(quietMain());
+        main->setData(&t.db());
+        login = std::make_unique<Tlogin_frm>(t.db(), main.get(), QStringLiteral("TERM-1"),
+                                             [this](const QString &p) {
+                                                 started << p;
+                                                 return false;
+                                             });
+    }
+    void press(const char *name) {
+        auto *b = login->findChild<QPushButton *>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    }
+    void type(const QString &digits) { test::typeOnKeypad(login.get(), digits); }
+    // Tries to log in; returns the cashier the main window was shown with, or empty when refused.
+    QString loginWith(const QString &code) {
+        press("btnSil");
+        type(code);
+        QString shownWith;
+        test::whenModalShown([&](QWidget *w) {
+            if (w == main.get()) {
+                shownWith = main->context().cash_ed;
+                main->done(QDialog::Accepted);
+            }
+        });
+        press("btnGiris");
+        return shownWith;
+    }
+};
+
+} // namespace
+
+TEST_F(LoginFixture, CreationStartsTheCompanionPrograms) {
+    EXPECT_EQ(started, (QStringList{"pda.exe", "ledrix.exe", "Ratelki"}));
+}
+
+TEST_F(LoginFixture, OnlyACashierCodeLogsIn) {
+    login->show();
+    EXPECT_EQ(login->edt1Edit()->text(), SampleRestaurant::Hall); // the terminal's default hall
+    EXPECT_EQ(loginWith(SampleRestaurant::CashierCode), QString::fromUtf8(SampleRestaurant::CashierName));
+    EXPECT_EQ(main->context().lblpcadi, "TERM-1");
+    EXPECT_FALSE(login->alert()->isShown());
+
+    for (const char *refused : {SampleRestaurant::AdminCode, SampleRestaurant::WaiterCode, "9999"}) {
+        login->show();
+        EXPECT_EQ(loginWith(QString::fromLatin1(refused)), QString()) << refused;
+        EXPECT_TRUE(login->alert()->isShown());
+        EXPECT_EQ(login->alert()->text(), "Kullanıcı Şifresi Hatalı / Wrong Password");
+        EXPECT_EQ(login->entry(), QString()); // cleared; the next key starts afresh
+        login->alert()->closeAlert();
+    }
+}
+
+TEST_F(LoginFixture, KeypadAndKeyboardEntry) {
+    login->show();
+    press("btnSifir");
+    EXPECT_EQ(login->entry(), "0");
+    press("btnSifir1");
+    EXPECT_EQ(login->entry(), "00");
+    press("btnSil");
+    press("btnBes");
+    EXPECT_EQ(login->entry(), "5");
+    press("btnGeriAl");
+    EXPECT_EQ(login->entry(), "0");
+    for (int i = 0; i < 85; ++i)
+        press("btnDokuz");
+    EXPECT_EQ(login->entry().size(), 80);
+
+    // A code typed on a keyboard and confirmed with Enter logs in like "OK".
+    auto *edit = login->findChild<QLineEdit *>("sifre_ed");
+    edit->clear();
+    QTest::keyClicks(edit, SampleRestaurant::CashierCode);
+    QString shownWith;
+    test::whenModalShown([&](QWidget *w) {
+        shownWith = main->context().cash_ed;
+        w->setProperty("seen", true);
+        main->done(QDialog::Accepted);
+    });
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(shownWith, QString::fromUtf8(SampleRestaurant::CashierName));
+}
+
+TEST_F(LoginFixture, TerminalWithoutSettingsRowLogsIn) {
+    Tlogin_frm other(t.db(), main.get(), "UNKNOWN", [](const QString &) { return false; });
+    other.show();
+    EXPECT_EQ(other.edt1Edit()->text(), QString());
+}
+
+// The exit question: cancelled, the program goes on; confirmed or left to answer itself, it ends.
+TEST_F(LoginFixture, ExitQuestion) {
+    int ended = -1;
+    setProgramEndHook([&](int code) { ended = code; });
+    main->timer()->start();
+
+    DialogAnswers::push(101);
+    main->btn5Click();
+    EXPECT_EQ(ended, -1);
+    EXPECT_TRUE(main->timer()->isActive());
+    EXPECT_EQ(DialogAnswers::lastShown().instruction, " Programı Kapatmak İstiyor musunuz ? ");
+
+    DialogAnswers::push(100);
+    EXPECT_THROW(main->btn5Click(), ProgramEnded);
+    EXPECT_EQ(ended, 0);
+    EXPECT_FALSE(main->timer()->isActive());
+
+    // Left unanswered with sorusure set, the question answers itself with "Programdan Çıkış".
+    ended = -1;
+    main->taskDialog()->setTimeoutMs(300);
+    EXPECT_THROW(main->btn5Click(), ProgramEnded);
+    EXPECT_EQ(ended, 0);
+    setProgramEndHook(nullptr);
+}
+
+// The whole start-up in a folder of its own: a missing ayar.INI is reported and ends the program; with
+// one, a new embedded database is created and the login is shown, whose "Kapat" ends the program.
+TEST(Startup, MissingConnectionFileThenLoginAndClose) {
+    QTemporaryDir dir;
+    StartupOptions options;
+    options.main = quietMain();
+    options.dir = dir.path();
+    options.terminalKey = "TERM-1";
+    QStringList started;
+    options.launcher = [&](const QString &p) {
+        started << p;
+        return false;
+    };
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+
+    DialogAnswers::push(AnswerOk);
+    EXPECT_EQ(runMolvet(*app, options), 1);
+    EXPECT_EQ(DialogAnswers::lastShown().text, "File ayar.INI  BULUNAMADI");
+    EXPECT_TRUE(started.isEmpty());
+
+    QFile ini(dir.filePath("ayar.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("\r\nmolbase\r\n");
+    ini.close();
+    bool loginShown = false;
+    test::whenModalShown([&](QWidget *w) {
+        // By then the main window exists and the data module has created the embedded database.
+        loginShown = w->objectName() == "login_frm" && mainWindowExists() && QFile::exists(dir.filePath("molbase.db"));
+        w->findChild<QPushButton *>("btnIptal")->click();
+    });
+    EXPECT_EQ(runMolvet(*app, options), 0);
+    EXPECT_TRUE(loginShown);
+    EXPECT_EQ(started, (QStringList{"pda.exe", "ledrix.exe", "Ratelki"}));
+    EXPECT_TRUE(QFile::exists(dir.filePath("molbase.db")));
+    EXPECT_FALSE(app->styleSheet().isEmpty()); // "Iceberg Classico"
+    EXPECT_FALSE(mainWindowExists());
+}

@@ -1,0 +1,210 @@
+// The terminal settings window: one grid row per setting of a terminal, edited and saved by row.
+#include "sample/sample_restaurant.h"
+#include "support/test_database.h"
+
+#include "app/install.h"
+#include "app/rights.h"
+#include "platform/dialog_answers.h"
+#include "tableservice/clayar/clayar_frm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <map>
+#include <memory>
+
+using namespace molvet;
+
+namespace {
+
+const QString Terminal = QStringLiteral("TERM-1");
+
+struct TerminalSettingsFixture : ::testing::Test {
+    test::TestDatabase t;
+    std::unique_ptr<Tclayar_frm> win;
+
+    void SetUp() override {
+        SampleRestaurant::load(t.db(), t.dir(), Terminal);
+        t.db().exec("UPDATE Q_admin_c SET garsonkodu = '3333'");
+        t.db().exec("INSERT INTO Q_admin_c (clnum, pcadi, kolon) VALUES ('TERM-2', 'BAR-1', 4)");
+        win = std::make_unique<Tclayar_frm>(t.db());
+        DialogAnswers::clear();
+    }
+    void TearDown() override { DialogAnswers::clear(); }
+
+    QTableWidget *grid() const { return win->cxDBVerticalGrid1; }
+    template <class T> T *editor(const char *column) const {
+        auto *e = win->findChild<T *>(QString::fromLatin1(column));
+        EXPECT_NE(e, nullptr) << column;
+        return e;
+    }
+    void retype(const char *column, const QString &text) {
+        QLineEdit *e = editor<QLineEdit>(column);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, text);
+    }
+    QVariant stored(const char *column, const QString &terminal) {
+        return t.db().scalar(
+            QStringLiteral("SELECT %1 FROM Q_admin_c WHERE clnum = ?").arg(QString::fromLatin1(column)), {terminal});
+    }
+};
+
+TEST_F(TerminalSettingsFixture, CaptionsInOrderWithoutTheKeyAndTheWaiterCodeMasked) {
+    win->show();
+    EXPECT_EQ(win->windowTitle(), "Client Setup");
+    QStringList visible;
+    for (int r = 0; r < grid()->rowCount(); ++r)
+        if (!grid()->isRowHidden(r))
+            visible << grid()->verticalHeaderItem(r)->text();
+    const QStringList expected = {"Pc Adı",
+                                  "Default Pos",
+                                  "Abiyer",
+                                  "Ödeme Butonu",
+                                  "Kolon",
+                                  "Kritik Seviye Uyarı",
+                                  "Mixed Mod",
+                                  "Yönetim",
+                                  "Ürün Ikram Gözüksün",
+                                  "Iade Gözüksün",
+                                  "ind Gözüksün",
+                                  "cari Gözüksün",
+                                  "transfer Gözüksün",
+                                  "Isme masa",
+                                  "hizlisatis Gözüksün",
+                                  "Selfservis Gözüksün",
+                                  "iade notu girsin",
+                                  "Ortak depo",
+                                  "Zayi girsin",
+                                  "Uyarı Süresi",
+                                  "Tahsilatları Şifrele",
+                                  "Terazi Port",
+                                  "Tek Tıklama Aktif",
+                                  "Servis Bedeli Göster",
+                                  "Sabit Garson Kodu",
+                                  "IBM Entegrasyon",
+                                  "Grup Sıra",
+                                  "Ürün Sıra",
+                                  "Gönder Adisyon"};
+    EXPECT_EQ(visible, expected);
+
+    // Nothing visible shows the terminal key or the waiter code.
+    for (int r = 0; r < grid()->rowCount(); ++r) {
+        if (grid()->isRowHidden(r))
+            continue;
+        if (auto *e = qobject_cast<QLineEdit *>(grid()->cellWidget(r, 0))) {
+            EXPECT_NE(e->displayText(), Terminal);
+            EXPECT_NE(e->displayText(), "3333");
+        }
+    }
+    QLineEdit *waiterCode = editor<QLineEdit>("garsonkodu");
+    EXPECT_EQ(waiterCode->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(editor<QLineEdit>("GonderAdisyon")->isReadOnly());
+    EXPECT_TRUE(editor<QLineEdit>("GonderAdisyon")->text().isEmpty());
+    EXPECT_EQ(editor<QLineEdit>("kolon")->text(), "6");
+    EXPECT_TRUE(editor<QCheckBox>("mixedmod")->isChecked());
+    EXPECT_FALSE(editor<QCheckBox>("kritik")->isChecked());
+    EXPECT_EQ(editor<QLineEdit>("dpos")->text(), QString::fromUtf8(SampleRestaurant::Hall));
+    EXPECT_EQ(win->lblInfo->text(), "12");
+    win->close();
+}
+
+TEST_F(TerminalSettingsFixture, EditSaveAndCancel) {
+    win->show();
+    retype("pcadi", QStringLiteral("  KASA ÖN  "));
+    retype("abiyer", QString(60, QLatin1Char('x'))); // kept to the column's 50
+    retype("sorusure", QStringLiteral("1500,5"));
+    retype("kolon", QStringLiteral("7.5")); // a whole number only: the "." is refused
+    retype("garsonkodu", QStringLiteral("4444"));
+    editor<QCheckBox>("kritik")->click();
+    editor<QCheckBox>("mixedmod")->click();
+    EXPECT_TRUE(win->isModified());
+    win->btnNext->click(); // moving on saves the row
+    EXPECT_EQ(win->currentRow(), 1);
+    EXPECT_EQ(win->lblInfo->text(), "22");
+    EXPECT_EQ(editor<QLineEdit>("pcadi")->text(), "BAR-1");
+
+    EXPECT_EQ(stored("pcadi", Terminal).toString(), "KASA ÖN");
+    EXPECT_EQ(stored("abiyer", Terminal).toString(), QString(50, QLatin1Char('x')));
+    EXPECT_DOUBLE_EQ(stored("sorusure", Terminal).toDouble(), 1500.5);
+    EXPECT_DOUBLE_EQ(stored("kolon", Terminal).toDouble(), 75);
+    EXPECT_EQ(stored("garsonkodu", Terminal).toString(), "4444");
+    EXPECT_EQ(stored("kritik", Terminal).toInt(), 1);
+    EXPECT_EQ(stored("mixedmod", Terminal).toInt(), 0);
+    EXPECT_EQ(stored("yonetim", Terminal).toInt(), 1); // untouched
+    EXPECT_EQ(stored("clnum", "TERM-2").toString(), "TERM-2");
+    EXPECT_EQ(stored("pcadi", "TERM-2").toString(), "BAR-1");
+
+    // Cancel gives the stored values back; "Post" saves without moving.
+    retype("pcadi", QStringLiteral("YOK"));
+    win->btnCancel->click();
+    EXPECT_EQ(editor<QLineEdit>("pcadi")->text(), "BAR-1");
+    EXPECT_FALSE(win->isModified());
+    retype("pcadi", QStringLiteral("BAR-2"));
+    win->btnPost->click();
+    EXPECT_EQ(stored("pcadi", "TERM-2").toString(), "BAR-2");
+    win->btnFirst->click();
+    EXPECT_EQ(editor<QLineEdit>("sorusure")->text(), "1500,5");
+
+    // A change still being edited when the window closes is saved.
+    retype("teraziport", QStringLiteral("/dev/ttyUSB0"));
+    win->close();
+    EXPECT_EQ(stored("teraziport", Terminal).toString(), "/dev/ttyUSB0");
+    EXPECT_EQ(t.db().scalar("SELECT COUNT(*) FROM Q_admin_c").toInt(), 2);
+}
+
+TEST_F(TerminalSettingsFixture, RowsAreDeletedButNeverAdded) {
+    win->show();
+    win->btnLast->click();
+    EXPECT_FALSE(win->btnNext->isEnabled());
+    win->btnNext->click();
+    EXPECT_EQ(win->currentRow(), 1);
+    EXPECT_EQ(win->rowCount(), 2);
+    for (QPushButton *b : win->findChildren<QPushButton *>())
+        EXPECT_FALSE(b->text().contains(QLatin1Char('+'))) << b->objectName().toStdString();
+
+    DialogAnswers::push(AnswerNo);
+    win->btnDelete->click();
+    EXPECT_EQ(t.db().scalar("SELECT COUNT(*) FROM Q_admin_c").toInt(), 2);
+
+    DialogAnswers::push(AnswerYes);
+    win->btnDelete->click();
+    EXPECT_EQ(stored("clnum", "TERM-2"), QVariant());
+    EXPECT_EQ(win->rowCount(), 1);
+    EXPECT_EQ(win->currentRow(), 0);
+    EXPECT_EQ(win->lblInfo->text(), "11");
+
+    DialogAnswers::push(AnswerYes);
+    win->btnDelete->click();
+    EXPECT_EQ(win->rowCount(), 0);
+    EXPECT_EQ(win->lblInfo->text(), "00");
+    EXPECT_FALSE(editor<QLineEdit>("pcadi")->isEnabled());
+    EXPECT_FALSE(win->btnDelete->isEnabled());
+    win->btnNext->click();
+    win->btnPost->click();
+    EXPECT_EQ(t.db().scalar("SELECT COUNT(*) FROM Q_admin_c").toInt(), 0);
+    win->close();
+
+    // Opened again on an empty table: an empty grid.
+    win->show();
+    EXPECT_EQ(win->rowCount(), 0);
+    EXPECT_EQ(win->currentRow(), -1);
+    win->close();
+}
+
+} // namespace

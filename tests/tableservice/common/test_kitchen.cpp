@@ -1,0 +1,383 @@
+// Kitchen sending, the food ticket and the course call, against a real database and printer files in a
+// temporary folder. The ticket layouts are compared byte for byte with the files under golden/.
+#include "support/dialogs.h"
+#include "sample/sample_restaurant.h"
+#include "support/test_database.h"
+
+#include "app/context.h"
+#include "app/db/db.h"
+#include "app/sifresor/sifresor_frm.h"
+#include "platform/clock.h"
+#include "platform/dialog_answers.h"
+#include "tableservice/anamenu/anamenu_frm.h"
+#include "tableservice/common/kitchen.h"
+#include "tableservice/mars/mars_frm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace molvet;
+
+namespace {
+
+const QString Garden = QString::fromUtf8(SampleRestaurant::Garden);
+const QString Table = QStringLiteral("22");
+const QString Terminal = QStringLiteral("TERM-1");
+const QString TableWaiter = QStringLiteral("Şükrü Öğün");
+// 90 characters: 42 + 42 + 6 on the order ticket, 33 + 33 + 24 on the food ticket.
+const QString Note90 =
+    QStringLiteral("Çok acılı olsun, yanında közlenmiş domates ve biber; ekmek yerine lavaş getirin lütfen! :)");
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray golden(const QString &name) {
+    const QString dir = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("golden"));
+    const QByteArray bytes = readAll(QDir(dir).filePath(name));
+    EXPECT_FALSE(bytes.isEmpty()) << "golden file " << name.toStdString();
+    return bytes;
+}
+
+class Kitchen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        SampleRestaurant::load(db(), dir.path(), Terminal);
+        Clock::pin(QDateTime(QDate(2024, 3, 15), QTime(19, 45, 30)));
+        ctx.pos_ed = Garden;
+        ctx.masano = Table;
+        ctx.lblpcadi = Terminal;
+        db().exec(QStringLiteral("UPDATE Q_master_table SET waiter = ?, pax = 3 WHERE hall_name = ? AND Masa = ?"),
+                  {TableWaiter, Garden, Table});
+        DialogAnswers::clear();
+    }
+    void TearDown() override {
+        Clock::unpin();
+        DialogAnswers::clear();
+    }
+
+    Db &db() { return tdb.db(); }
+    QString printer(const QString &department) const { return SampleRestaurant::printerPath(dir.path(), department); }
+    void setPrinter(const QString &department, const QString &path) {
+        db().exec(QStringLiteral("UPDATE Q_Admin_Details SET PRNT_PATH = ? WHERE DEPARTMENT = ?"), {path, department});
+    }
+
+    // A queue row of the table; id 0 takes the database's own.
+    void queue(const QString &name, const QString &department, double adet, double sil, int articel,
+               const QString &note = {}, int iade = 0, const QString &category = QStringLiteral("Yiyecek"),
+               qint64 id = 0) {
+        QString columns = QStringLiteral("hall_name, masa, sil, ReceteAdi, category, department, adet, ozellik, "
+                                         "articel_id, gndr, iade");
+        QVariantList values = {
+            Garden, Table, sil, name, category, department, adet, note, articel, QStringLiteral("gonder"), iade};
+        if (id) {
+            columns += QStringLiteral(", QT_ID");
+            values << id;
+        }
+        db().exec(QStringLiteral("INSERT INTO Q_master_delete (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
+                      .arg(columns, id ? QStringLiteral(", ?") : QString()),
+                  values);
+    }
+    // The order line behind queue rows of this sil.
+    void line(double sil, const QString &name, const QString &waiter) {
+        db().exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, sil, ReceteAdi, adet, waiter, yaz) "
+                                 "VALUES (?, ?, ?, ?, 1, ?, 0)"),
+                  {Garden, Table, sil, name, waiter});
+    }
+    QStringList queued() {
+        QStringList names;
+        for (const QSqlRecord &r : db().rows(QStringLiteral("SELECT ReceteAdi FROM Q_master_delete ORDER BY QT_ID")))
+            names << r.value(0).toString();
+        return names;
+    }
+    int unsentLines() {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE yaz <> 1")).toInt();
+    }
+
+    test::TestDatabase tdb;
+    QTemporaryDir dir;
+    Context ctx;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Layouts.
+
+TEST_F(Kitchen, OrderTicketIsPrintedAsDesigned) {
+    // Three rows of one ticket order after one of an earlier order: the rows print by articel_id,
+    // each run under its own rule; the waiter is that of the first printed row's order line.
+    line(101, QStringLiteral("Izgara Köfte"), QStringLiteral("Ali Garson"));
+    line(104, QStringLiteral("Mercimek Çorbası"), TableWaiter);
+    queue(QStringLiteral("Izgara Köfte"), QStringLiteral("MUTFAK"), 2, 101, 2, Note90);
+    queue(QStringLiteral("Ekstra Kaşar Peyniri ve Közlenmiş Biber Garnitürü"), QStringLiteral("MUTFAK"), 2, 102, 2);
+    queue(QStringLiteral("Tavuk Şiş"), QStringLiteral("MUTFAK"), 1, 103, 2, QStringLiteral("Az pişmiş, soğansız"));
+    queue(QStringLiteral("Mercimek Çorbası"), QStringLiteral("MUTFAK"), 0.5, 104, 1);
+
+    const KitchenSend::Result result = KitchenSend(db(), ctx, dir.path()).send(false);
+
+    EXPECT_EQ(readAll(printer("MUTFAK")), golden("order_ticket.txt"));
+    EXPECT_EQ(readAll(dir.filePath("siparis.txt")), golden("order_ticket.txt"));
+    ASSERT_EQ(result.tickets.size(), 1);
+    EXPECT_TRUE(result.failedDepartments.isEmpty());
+    EXPECT_FALSE(result.returnsStage);
+    EXPECT_TRUE(queued().isEmpty());
+    EXPECT_EQ(unsentLines(), 0);
+}
+
+TEST_F(Kitchen, ReturnsPrintAsCancellationTicketsAfterAnotherDepartmentsOrders) {
+    // The kitchen is queued first and has only orders; the returns of the bar still print. The
+    // returns' department matches its printer row without regard to case.
+    line(1, QStringLiteral("Sütlaç"), QStringLiteral("Ali Garson"));
+    queue(QStringLiteral("Sütlaç"), QStringLiteral("MUTFAK"), 1, 1, 3);
+    queue(QStringLiteral("Ayran"), QStringLiteral("Bar"), 1, 2, 4, {}, 1, QStringLiteral("İçecek"));
+    queue(QStringLiteral("Türk Kahvesi"), QStringLiteral("Bar"), 2, 3, 4, {}, 1, QStringLiteral("İçecek"));
+    queue(QStringLiteral("Maden Suyu Sade Büyük Şişe Soğuk Servis Edilir"), QStringLiteral("Bar"), 12, 4, 4, {}, 1,
+          QStringLiteral("İçecek"));
+
+    const KitchenSend::Result result = KitchenSend(db(), ctx, dir.path()).send(false);
+
+    ASSERT_EQ(result.tickets.size(), 2);
+    EXPECT_EQ(result.tickets[0].spoolName, QStringLiteral("siparis.txt"));
+    EXPECT_EQ(result.tickets[1].spoolName, QStringLiteral("iade.txt"));
+    EXPECT_TRUE(readAll(printer("MUTFAK")).contains("1 x Sutlac"));
+    EXPECT_EQ(readAll(printer("BAR")), golden("cancellation_ticket.txt"));
+    EXPECT_EQ(readAll(dir.filePath("iade.txt")), golden("cancellation_ticket.txt"));
+    EXPECT_TRUE(result.returnsStage);
+    EXPECT_TRUE(queued().isEmpty());
+}
+
+TEST_F(Kitchen, FoodTicketListsTheQueuedFoodAndChangesNothing) {
+    const QString foodPrinter = dir.filePath("abiyer.prn");
+    queue(QStringLiteral("Çay"), QStringLiteral("BAR"), 1, 1, 4, {}, 0, QStringLiteral("İçecek"), 40);
+    queue(QStringLiteral("Izgara Köfte"), QStringLiteral("MUTFAK"), 2, 2, 2, Note90, 0, QStringLiteral("Yiyecek"), 41);
+    queue(QStringLiteral("Sütlaç"), QStringLiteral("MUTFAK"), 1, 3, 3, {}, 0, QStringLiteral("Yiyecek"), 42);
+    queue(QStringLiteral("Karışık Izgara Porsiyon Ekstra Büyük Boy"), QStringLiteral("MUTFAK"), 1.5, 4, 2, {}, 0,
+          QStringLiteral("Yiyecek"), 43);
+    // Food of a department without a printer row in the hall is not on the food ticket.
+    queue(QStringLiteral("Pasta"), QStringLiteral("PASTANE"), 1, 5, 5, {}, 0, QStringLiteral("Yiyecek"), 44);
+    queue(QStringLiteral("Künefe"), QStringLiteral("MUTFAK"), 1, 6, 3, {}, 1, QStringLiteral("Yiyecek"), 45);
+
+    KitchenSend send(db(), ctx, dir.path());
+    EXPECT_FALSE(send.printFoodTicket(QString()).has_value());
+    const std::optional<KitchenTicket> ticket = send.printFoodTicket(foodPrinter);
+    ASSERT_TRUE(ticket.has_value());
+    EXPECT_EQ(readAll(foodPrinter), golden("food_ticket.txt"));
+    EXPECT_EQ(readAll(dir.filePath("abiyer.txt")), golden("food_ticket.txt"));
+    EXPECT_EQ(queued().size(), 6);
+
+    // After the send only the row without a printer is left, and there is no food ticket to print.
+    send.send(false);
+    EXPECT_EQ(queued(), QStringList{QStringLiteral("Pasta")});
+    QFile::remove(foodPrinter);
+    EXPECT_FALSE(send.printFoodTicket(foodPrinter).has_value());
+    EXPECT_FALSE(QFile::exists(foodPrinter));
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the send keeps and deletes.
+
+TEST_F(Kitchen, AnUnwritablePrinterKeepsItsDepartmentsRowsForTheNextSend) {
+    line(1, QStringLiteral("Izgara Köfte"), QStringLiteral("Ali Garson"));
+    line(2, QStringLiteral("Çay"), QStringLiteral("Veli Garson"));
+    queue(QStringLiteral("Izgara Köfte"), QStringLiteral("MUTFAK"), 1, 1, 2);
+    queue(QStringLiteral("Çay"), QStringLiteral("BAR"), 2, 2, 4, {}, 0, QStringLiteral("İçecek"));
+    queue(QStringLiteral("Ayran"), QStringLiteral("BAR"), 1, 3, 4, {}, 1, QStringLiteral("İçecek"));
+    // A department without a printer row in the hall is never printed; its row stays.
+    queue(QStringLiteral("Pasta"), QStringLiteral("PASTANE"), 1, 4, 5);
+    setPrinter(QStringLiteral("BAR"), dir.filePath("yok/bar.txt"));
+
+    KitchenSend::Result result = KitchenSend(db(), ctx, dir.path()).send(false);
+    EXPECT_EQ(result.failedDepartments, QStringList{QStringLiteral("BAR")});
+    const QByteArray kitchenTicket = readAll(printer("MUTFAK"));
+    EXPECT_TRUE(kitchenTicket.contains("15.03.2024 / Ali Garson\r\n"));
+    EXPECT_TRUE(kitchenTicket.contains("1 x Izgara Kofte\r\n"));
+    EXPECT_EQ(queued(), (QStringList{QStringLiteral("Çay"), QStringLiteral("Ayran"), QStringLiteral("Pasta")}));
+    EXPECT_EQ(unsentLines(), 0);
+    EXPECT_TRUE(result.returnsStage);
+
+    // The printer is back: the next send prints what waited, each ticket headed by its own waiter.
+    setPrinter(QStringLiteral("BAR"), printer("BAR"));
+    result = KitchenSend(db(), ctx, dir.path()).send(false);
+    EXPECT_TRUE(result.failedDepartments.isEmpty());
+    ASSERT_EQ(result.tickets.size(), 2);
+    EXPECT_EQ(result.tickets[0].department, QStringLiteral("BAR"));
+    EXPECT_TRUE(result.tickets[0].lines.lines().contains(QStringLiteral("15.03.2024 / Veli Garson")));
+    EXPECT_TRUE(result.tickets[0].lines.lines().contains(QStringLiteral("2 x Cay")));
+    EXPECT_EQ(result.tickets[1].spoolName, QStringLiteral("iade.txt"));
+    EXPECT_TRUE(readAll(printer("BAR")).contains("Ayran"));
+    EXPECT_EQ(queued(), QStringList{QStringLiteral("Pasta")});
+}
+
+TEST_F(Kitchen, PrintingOffEmptiesTheQueueWithoutTickets) {
+    line(1, QStringLiteral("Izgara Köfte"), QStringLiteral("Ali Garson"));
+    queue(QStringLiteral("Izgara Köfte"), QStringLiteral("MUTFAK"), 1, 1, 2);
+    queue(QStringLiteral("Ayran"), QStringLiteral("BAR"), 1, 2, 4, {}, 1, QStringLiteral("İçecek"));
+    queue(QStringLiteral("Pasta"), QStringLiteral("PASTANE"), 1, 3, 5);
+
+    const KitchenSend::Result result = KitchenSend(db(), ctx, dir.path()).send(true);
+    EXPECT_TRUE(result.tickets.isEmpty());
+    EXPECT_TRUE(queued().isEmpty());
+    EXPECT_EQ(unsentLines(), 0);
+    EXPECT_FALSE(QFile::exists(printer("MUTFAK")));
+    EXPECT_FALSE(QFile::exists(printer("BAR")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("siparis.txt")));
+}
+
+TEST_F(Kitchen, AnotherTablesQueueIsLeftAlone) {
+    queue(QStringLiteral("Izgara Köfte"), QStringLiteral("MUTFAK"), 1, 1, 2);
+    db().exec(QStringLiteral("INSERT INTO Q_master_delete (hall_name, masa, ReceteAdi, department, adet, gndr) "
+                             "VALUES (?, '23', 'Sütlaç', 'MUTFAK', 1, 'gonder')"),
+              {Garden});
+    KitchenSend(db(), ctx, dir.path()).send(false);
+    EXPECT_EQ(queued(), QStringList{QStringLiteral("Sütlaç")});
+    EXPECT_FALSE(readAll(printer("MUTFAK")).contains("Sutlac"));
+}
+
+TEST_F(Kitchen, ASpoolFileThatCannotBeWrittenStopsTheSendAndKeepsTheQueue) {
+    line(1, QStringLiteral("Izgara Köfte"), QStringLiteral("Ali Garson"));
+    queue(QStringLiteral("Izgara Köfte"), QStringLiteral("MUTFAK"), 1, 1, 2);
+    queue(QStringLiteral("Ayran"), QStringLiteral("BAR"), 1, 2, 4, {}, 1, QStringLiteral("İçecek"));
+    EXPECT_THROW(KitchenSend(db(), ctx, dir.filePath("yok")).send(false), SpoolFileError);
+    EXPECT_FALSE(QFile::exists(printer("MUTFAK")));
+    EXPECT_EQ(queued(), (QStringList{QStringLiteral("Izgara Köfte"), QStringLiteral("Ayran")}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The main window and the course-call window.
+
+class KitchenWindow : public Kitchen {
+protected:
+    void SetUp() override {
+        Kitchen::SetUp();
+        previous = QDir::currentPath();
+        QDir::setCurrent(dir.path()); // the spool files of the main window
+        Tanamenu_frm::Options o;
+        o.singleInstance = false;
+        o.splash = false;
+        w = std::make_unique<Tanamenu_frm>(o);
+        w->setData(&db());
+        w->setCodeDialog(new Tsifresor_frm(db(), w->context(), w.get()));
+        mars = new Tmars_frm(db(), w->context(), w.get());
+        mars->setSpoolDir(dir.path());
+        w->setCourseCallWindow(mars);
+        w->context().lblpcadi = Terminal;
+        w->context().pos_ed = Garden;
+        w->context().masano = Table;
+    }
+    void TearDown() override {
+        w.reset();
+        QDir::setCurrent(previous);
+        Kitchen::TearDown();
+    }
+    std::unique_ptr<Tanamenu_frm> w;
+    Tmars_frm *mars = nullptr;
+    QString previous;
+};
+
+TEST_F(KitchenWindow, GonderTellsAboutAPrinterThatCouldNotBeWritten) {
+    line(1, QStringLiteral("Izgara Köfte"), QStringLiteral("Ali Garson"));
+    queue(QStringLiteral("Izgara Köfte"), QStringLiteral("MUTFAK"), 1, 1, 2);
+    queue(QStringLiteral("Çay"), QStringLiteral("BAR"), 1, 1, 4, {}, 0, QStringLiteral("İçecek"));
+    setPrinter(QStringLiteral("BAR"), dir.filePath("yok/bar.txt"));
+
+    w->btnGonder->setEnabled(true);
+    QTest::mouseClick(w->btnGonder, Qt::LeftButton);
+
+    EXPECT_EQ(DialogAnswers::lastShown().kind, QStringLiteral("notice"));
+    EXPECT_TRUE(DialogAnswers::lastShown().text.contains(QStringLiteral("BAR")));
+    EXPECT_EQ(queued(), QStringList{QStringLiteral("Çay")});
+    EXPECT_TRUE(readAll(printer("MUTFAK")).contains("1 x Izgara Kofte"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("siparis.txt")));
+    EXPECT_TRUE(w->mmo1->toPlainText().contains(QStringLiteral("1 x Cay")));
+}
+
+TEST_F(KitchenWindow, PrintingOffStillPrintsTheFoodTicketFirst) {
+    const QString foodPrinter = dir.filePath("abiyer.prn");
+    db().exec(QStringLiteral("UPDATE Q_admin_c SET abiyer = ? WHERE clnum = ?"), {foodPrinter, Terminal});
+    line(1, QStringLiteral("Izgara Köfte"), QStringLiteral("Ali Garson"));
+    queue(QStringLiteral("Izgara Köfte"), QStringLiteral("MUTFAK"), 1, 1, 2);
+    queue(QStringLiteral("Çay"), QStringLiteral("BAR"), 1, 1, 4, {}, 0, QStringLiteral("İçecek"));
+
+    w->yazdirma->setChecked(true);
+    w->btnGonderClick();
+
+    const QByteArray food = readAll(foodPrinter);
+    EXPECT_TRUE(food.contains("Izgara Kofte......................."));
+    EXPECT_FALSE(food.contains("Cay"));
+    EXPECT_FALSE(QFile::exists(printer("MUTFAK")));
+    EXPECT_FALSE(QFile::exists(printer("BAR")));
+    EXPECT_TRUE(queued().isEmpty());
+    EXPECT_EQ(unsentLines(), 0);
+    EXPECT_TRUE(DialogAnswers::shown().isEmpty());
+}
+
+TEST_F(KitchenWindow, CourseCallPrintsTheSelectedItemAndKeepsTheOther) {
+    for (const auto &[name, adet] : {std::pair{"Ayran", 1}, std::pair{"Künefe", 2}})
+        db().exec(QStringLiteral("INSERT INTO Q_mars (hall_name, Masa, MADI, adet) VALUES (?, ?, ?, ?)"),
+                  {Garden, Table, QString::fromUtf8(name), adet});
+
+    bool shown = false;
+    test::whenModalShown([&](QWidget *modal) {
+        shown = modal == mars;
+        ASSERT_EQ(mars->DBAdvGrid1->rowCount(), 2);
+        EXPECT_EQ(mars->DBAdvGrid1->item(1, 1)->text(), QStringLiteral("Künefe"));
+        mars->DBAdvGrid1->setCurrentCell(1, 1);
+        mars->btn1->click();
+    });
+    w->btn18Click();
+
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(mars->isVisible());
+    EXPECT_EQ(readAll(printer("MUTFAK")), golden("course_call.txt"));
+    EXPECT_EQ(readAll(dir.filePath("marsla.txt")), golden("course_call.txt"));
+    EXPECT_FALSE(QFile::exists(printer("BAR")));
+    const QList<QSqlRecord> left = db().rows(QStringLiteral("SELECT MADI FROM Q_mars"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first().value(0).toString(), QStringLiteral("Ayran"));
+}
+
+TEST_F(KitchenWindow, CourseCallNeedsATableAndTheHallsSwitch) {
+    db().exec(QStringLiteral("INSERT INTO Q_mars (hall_name, Masa, MADI, adet) VALUES (?, ?, 'Ayran', 1)"),
+              {Garden, Table});
+    bool opened = false;
+    auto watch = [&] {
+        test::whenModalShown(
+            [&](QWidget *modal) {
+                opened = true;
+                modal->close();
+            },
+            200);
+    };
+    db().exec(QStringLiteral("UPDATE Q_Admin SET ask_mrs = 0 WHERE hall_name = ?"), {Garden});
+    watch();
+    w->btn18Click();
+    QTest::qWait(300);
+    EXPECT_FALSE(opened);
+
+    db().exec(QStringLiteral("UPDATE Q_Admin SET ask_mrs = 1 WHERE hall_name = ?"), {Garden});
+    w->context().masano.clear();
+    watch();
+    w->btn18Click();
+    QTest::qWait(300);
+    EXPECT_FALSE(opened);
+
+    // An empty window closes on "Marş" without printing.
+    w->context().masano = QStringLiteral("23");
+    test::whenModalShown([&](QWidget *) { mars->btn1->click(); });
+    w->btn18Click();
+    EXPECT_FALSE(QFile::exists(dir.filePath("marsla.txt")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_mars")).toInt(), 1);
+}
+
+} // namespace

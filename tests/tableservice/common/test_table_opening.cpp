@@ -1,0 +1,762 @@
+#include "sample/sample_restaurant.h"
+#include "support/test_database.h"
+
+#include "app/context.h"
+#include "app/db/db.h"
+#include "app/rights.h"
+#include "app/sifresor/sifresor_frm.h"
+#include "platform/clock.h"
+#include "platform/dialog_answers.h"
+#include "platform/task_dialog.h"
+#include "tableservice/anamenu/anamenu_frm.h"
+#include "tableservice/common/table_opening.h"
+#include "tableservice/yenimasa/yenimasa_frm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTableWidget>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace molvet;
+
+namespace {
+
+const QString Salon = QString::fromUtf8(SampleRestaurant::Hall);
+const QString Terminal = QStringLiteral("TERM-1");
+
+// ---------------------------------------------------------------------------------------------
+// Computations.
+
+TEST(TableNumber, IsTheCellTextsFirstFiveCharactersTrimmed) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"12     ", "12"},
+        {"7     \nAli Garson\n1.234,50", "7"},
+        {"ABCDE12", "ABCDE"},
+        {"  3", "3"},
+        {"", ""},
+        {"     9", ""}, // the number is only looked for in the first five characters
+    };
+    for (const auto &[cell, number] : cases)
+        EXPECT_EQ(tableNumberFromCell(QString::fromUtf8(cell)), QString::fromUtf8(number)) << cell;
+}
+
+TEST(TimedItem, ElapsedMinutesWithTheNightRule) {
+    struct Case {
+        const char *start;
+        const char *now;
+        int minutes;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"14:00:00", "15:40:00", 100, "01:40:00"},
+        {"22:30:00", "01:15:00", 164, "21:15:00"}, // 89 to 23:59 plus 75 after midnight
+        {"19:00:01", "03:59:59", 298 + 239, "15:00:02"},
+        {"15:40:30", "14:00:00", 100, "01:40:30"}, // the absolute difference
+        {"18:30:00", "01:00:00", 1050, "17:30:00"}, // started before 19:00: no night rule
+        {"22:30:00", "04:00:00", 1110, "18:30:00"}, // seen at 04:00: no night rule
+        {"10:00:00", "10:00:59", 0, "00:00:59"},
+    };
+    for (const Case &c : cases) {
+        const TimedElapsed e = timedElapsed(QString::fromLatin1(c.start), QString::fromLatin1(c.now));
+        EXPECT_TRUE(e.readable) << c.start << " " << c.now;
+        EXPECT_EQ(e.minutes, c.minutes) << c.start << " " << c.now;
+        EXPECT_EQ(e.elapsedText, QString::fromLatin1(c.text)) << c.start << " " << c.now;
+    }
+    EXPECT_FALSE(timedElapsed(QString(), QStringLiteral("10:00:00")).readable);
+    EXPECT_FALSE(timedElapsed(QStringLiteral("10:00:00"), QStringLiteral("25:99")).readable);
+}
+
+TEST(TimedItem, PricePreviewRoundsHalfUp) {
+    struct Case {
+        double sure, fiyat, ekfiyat, herbirsure;
+        int elapsed;
+        double preview;
+    };
+    const Case cases[] = {
+        {60, 100, 20, 15, 90, 140},
+        {60, 100, 20, 15, 60, 100}, // not beyond the included minutes
+        {60, 100, 20, 15, 0, 100},
+        {60, 100, 20, 15, 61, 101}, // 101.33
+        {60, 100, 20, 15, 68, 111}, // 110.67
+        {60, 100, 10, 4, 61, 103},  // 102.5 rounds up
+        {60, 100, 20, 0, 90, 100},  // a block of no minutes adds nothing
+    };
+    for (const Case &c : cases) {
+        const TableOpening::TimedItem item{QStringLiteral("Bilardo"), c.sure, c.fiyat, c.ekfiyat, c.herbirsure};
+        EXPECT_DOUBLE_EQ(timedPreview(item, c.elapsed), c.preview) << c.elapsed;
+    }
+}
+
+TEST(TimedItem, AnUnreadableTimeKeepsTheElapsedValues) {
+    Context c;
+    c.GameElapsed = QStringLiteral("00:10:00");
+    c.oyunekle = 7;
+    const TableOpening::TimedItem item{QStringLiteral("Bilardo"), 60, 100, 20, 15};
+    applyTimedItem(c, item, QStringLiteral("bozuk"), QStringLiteral("15:00:00"));
+    EXPECT_EQ(c.GameStartTime, QStringLiteral("bozuk"));
+    EXPECT_EQ(c.GameNowTime, QStringLiteral("15:00:00"));
+    EXPECT_EQ(c.zaman, QStringLiteral("00:10:00"));
+    EXPECT_EQ(c.oyunekle, 7);
+    EXPECT_DOUBLE_EQ(c.onizlebl, 100);
+}
+
+TEST(CoverCharge, PriceTimesCoversOnlyWhenTheHallAsks) {
+    const CoverCharge asked = coverCharge(true, 12.5, 3);
+    EXPECT_DOUBLE_EQ(asked.kuv_tut, 37.5);
+    EXPECT_DOUBLE_EQ(asked.pax, 3);
+    const CoverCharge notAsked = coverCharge(false, 12.5, 3);
+    EXPECT_DOUBLE_EQ(notAsked.kuv_tut, 12.5);
+    EXPECT_DOUBLE_EQ(notAsked.pax, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The database side.
+
+struct SampleFixture : ::testing::Test {
+    test::TestDatabase t;
+    Db &db = t.db();
+
+    void SetUp() override {
+        SampleRestaurant::load(db, t.dir(), Terminal);
+        DialogAnswers::clear();
+    }
+    void TearDown() override {
+        DialogAnswers::clear();
+        Clock::unpin();
+    }
+    QSqlRecord header(const QString &table, const QString &hall = Salon) {
+        return TableOpening(db).header(hall, table);
+    }
+    double headerNumber(const QString &table, const char *column) {
+        return header(table).value(QString::fromLatin1(column)).toDouble();
+    }
+    int tableCount(const QString &hall) {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_table WHERE hall_name = ?"), {hall}).toInt();
+    }
+};
+
+using TableOpeningDb = SampleFixture;
+
+// Two terminals open the same free table at the same moment, each with its own cover charge and covers:
+// the header keeps one terminal's pair, never a mix, and stays one row.
+TEST_F(TableOpeningDb, TwoTerminalsOpeningOneTableLeaveOneConsistentHeader) {
+    std::atomic<int> ready{0};
+    std::atomic<int> failures{0};
+    auto terminal = [&](const QString &name, double charge, double covers) {
+        return QThread::create([&, name, charge, covers] {
+            {
+                QSqlDatabase connection = t.openAnother(name);
+                Db other(connection);
+                ++ready;
+                while (ready.load() < 2)
+                    QThread::yieldCurrentThread();
+                try {
+                    for (int i = 0; i < 100; ++i)
+                        TableOpening(other).writeCovers(Salon, QStringLiteral("5"), charge, covers);
+                } catch (const DbError &) {
+                    ++failures;
+                }
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+    };
+    std::unique_ptr<QThread> a(terminal(QStringLiteral("terminal_a"), 37.5, 3));
+    std::unique_ptr<QThread> b(terminal(QStringLiteral("terminal_b"), 12.5, 1));
+    auto consistent = [](double kuv, double pax) {
+        return (kuv == 0 && pax == 0) || (kuv == 37.5 && pax == 3) || (kuv == 12.5 && pax == 1);
+    };
+    a->start();
+    b->start();
+    // What a third terminal reads meanwhile is always one terminal's pair.
+    int mixed = 0;
+    while (!a->isFinished() || !b->isFinished()) {
+        const QSqlRecord h = header(QStringLiteral("5"));
+        mixed += !consistent(h.value(QStringLiteral("kuv_tut")).toDouble(), h.value(QStringLiteral("pax")).toDouble());
+    }
+    EXPECT_EQ(mixed, 0);
+    ASSERT_TRUE(a->wait(60000));
+    ASSERT_TRUE(b->wait(60000));
+    EXPECT_EQ(failures.load(), 0);
+
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
+                        {Salon, QStringLiteral("5")})
+                  .toInt(),
+              1);
+    const double kuv = headerNumber(QStringLiteral("5"), "kuv_tut");
+    const double pax = headerNumber(QStringLiteral("5"), "pax");
+    EXPECT_TRUE(consistent(kuv, pax) && kuv != 0) << kuv << " " << pax;
+}
+
+TEST_F(TableOpeningDb, NewTableGoesAfterTheHallsLastPosition) {
+    NewTable newTable(db);
+    EXPECT_EQ(newTable.create(Salon, QStringLiteral(" 30 ")), NewTable::Outcome::Created);
+    const QSqlRecord created = header(QStringLiteral("30"));
+    ASSERT_FALSE(created.isEmpty()) << "stored trimmed";
+    EXPECT_EQ(created.value(QStringLiteral("sira")).toInt(), 13); // SALON's tables are 1 to 12
+    EXPECT_EQ(created.value(QStringLiteral("waiter")).toString(), QString());
+    EXPECT_DOUBLE_EQ(created.value(QStringLiteral("subtotal")).toDouble(), 0);
+
+    const QString takeAway = QString::fromUtf8(SampleRestaurant::TakeAway);
+    EXPECT_EQ(newTable.create(takeAway, QStringLiteral("P1")), NewTable::Outcome::Created);
+    EXPECT_EQ(header(QStringLiteral("P1"), takeAway).value(QStringLiteral("sira")).toInt(), 1);
+}
+
+TEST_F(TableOpeningDb, NewTableRefusesEmptyZeroAndExistingNumbers) {
+    NewTable newTable(db);
+    const int before = tableCount(Salon);
+    const std::pair<const char *, NewTable::Outcome> cases[] = {
+        {"", NewTable::Outcome::Empty},     {"   ", NewTable::Outcome::Empty}, {"0", NewTable::Outcome::Empty},
+        {"5", NewTable::Outcome::Exists},   {" 12 ", NewTable::Outcome::Exists},
+    };
+    for (const auto &[number, outcome] : cases)
+        EXPECT_EQ(newTable.create(Salon, QString::fromLatin1(number)), outcome) << '"' << number << '"';
+    EXPECT_EQ(tableCount(Salon), before);
+    // The same number in another hall is another table.
+    EXPECT_EQ(newTable.create(QString::fromUtf8(SampleRestaurant::Garden), QStringLiteral("5")),
+              NewTable::Outcome::Created);
+}
+
+TEST_F(TableOpeningDb, JournalNumbersAreDistinctAndOrdered) {
+    for (const char *masa : {"7", "3", "7", ""})
+        db.exec(QStringLiteral("INSERT INTO Q_adisyon (adisyon, masa) VALUES (1, ?)"), {QString::fromLatin1(masa)});
+    EXPECT_EQ(NewTable(db).journalTableNumbers(), (QStringList{QStringLiteral("3"), QStringLiteral("7")}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The windows.
+
+// Runs fn once target is the shown modal window (from inside its event loop).
+QTimer *whenShown(QWidget *target, std::function<void()> fn) {
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, target, fn] {
+        if (QApplication::activeModalWidget() == target && target->isVisible()) {
+            timer->stop();
+            fn();
+        }
+    });
+    timer->start(20);
+    return timer;
+}
+
+void press(QWidget *window, const QString &name) {
+    auto *b = window->findChild<QPushButton *>(name);
+    ASSERT_NE(b, nullptr) << name.toStdString();
+    b->click();
+}
+
+// Types digits on the code dialog's keys and presses "OK".
+void answerCode(Tsifresor_frm *dialog, const QString &digits) {
+    static const char *names[] = {"btnSifir", "btnBir",  "btnIki",   "btnUc",    "btnDort",
+                                  "btnBes",   "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
+    press(dialog, QStringLiteral("btnSil"));
+    for (QChar c : digits)
+        press(dialog, QString::fromLatin1(names[c.digitValue()]));
+    press(dialog, QStringLiteral("btnGiris"));
+}
+
+struct MainWindowFixture : SampleFixture {
+    std::unique_ptr<Tanamenu_frm> w;
+    Tsifresor_frm *code = nullptr;
+    Tyenimasa_frm *newTable = nullptr;
+    int orderEntries = 0;
+    bool timerOnAtOrderEntry = true;
+    std::vector<std::unique_ptr<QTimer>> watches;
+    // What the code dialog was asked in, in order.
+    QList<int> codeModes;
+
+    void SetUp() override {
+        SampleFixture::SetUp();
+        Tanamenu_frm::Options o;
+        o.singleInstance = false;
+        o.splash = false;
+        w = std::make_unique<Tanamenu_frm>(o);
+        w->setData(&db);
+        code = new Tsifresor_frm(db, w->context(), w.get());
+        w->setCodeDialog(code);
+        newTable = new Tyenimasa_frm(db, w->context(), w.get());
+        w->setNewTableWindow(newTable);
+        w->setOrderEntry([this] {
+            ++orderEntries;
+            timerOnAtOrderEntry = w->timer()->isActive();
+        });
+        w->context().lblpcadi = Terminal;
+        w->context().pos_ed = Salon;
+        ASSERT_NE(w->grid, nullptr);
+        // A map of SALON's twelve tables in six columns, and the empty cell after them.
+        w->grid->clear();
+        w->grid->setColumnCount(6);
+        w->grid->setRowCount(3);
+        for (int i = 0; i < 12; ++i)
+            w->grid->setItem(i / 6, i % 6, new QTableWidgetItem(QString::number(i + 1) + QStringLiteral("     ")));
+    }
+    void TearDown() override {
+        watches.clear();
+        SampleFixture::TearDown();
+    }
+
+    // Answers the code dialog each time it is shown, with the next of answers ("" presses "Close").
+    void answerCodes(QStringList answers) {
+        auto pending = std::make_shared<QStringList>(std::move(answers));
+        auto *timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [this, pending] {
+            if (QApplication::activeModalWidget() != code || !code->isVisible() || pending->isEmpty())
+                return;
+            codeModes << code->Tag();
+            const QString next = pending->takeFirst();
+            if (next.isEmpty())
+                press(code, QStringLiteral("btnIptal"));
+            else
+                answerCode(code, next);
+            // A refused entry leaves the dialog open for the next answer.
+        });
+        timer->start(20);
+        watches.emplace_back(timer);
+    }
+    // Fails the test (and closes the dialog) if the code dialog is shown.
+    void codeDialogMustNotShow() {
+        watches.emplace_back(whenShown(code, [this] {
+            ADD_FAILURE() << "the code dialog was shown in mode " << code->Tag();
+            press(code, QStringLiteral("btnIptal"));
+        }));
+    }
+    void click(const QString &table) {
+        for (int r = 0; r < w->grid->rowCount(); ++r)
+            for (int c = 0; c < w->grid->columnCount(); ++c)
+                if (QTableWidgetItem *item = w->grid->item(r, c); item && item->text().trimmed() == table) {
+                    w->gridClickCell(r, c);
+                    return;
+                }
+        ADD_FAILURE() << "no cell for table " << table.toStdString();
+    }
+    void setHall(const char *assignments, const QVariantList &values) {
+        QVariantList v = values;
+        v << Salon;
+        db.exec(QStringLiteral("UPDATE Q_Admin SET %1 WHERE hall_name = ?").arg(QString::fromLatin1(assignments)), v);
+    }
+    void setTerminalWaiterCode(const QString &code) {
+        db.exec(QStringLiteral("UPDATE Q_admin_c SET garsonkodu = ? WHERE clnum = ?"), {code, Terminal});
+    }
+    void addLine(const QString &table, const QString &product, double total, const QString &time = {}) {
+        db.exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteAdi, adet, total, sip_time) "
+                               "VALUES (?, ?, ?, 1, ?, ?)"),
+                {Salon, table, product, total, time});
+    }
+    void addUnsent(const QString &table) {
+        db.exec(QStringLiteral("INSERT INTO Q_master_delete (hall_name, masa, ReceteAdi, adet) VALUES (?, ?, ?, 1)"),
+                {Salon, table, QStringLiteral("Çay")});
+    }
+    void occupy(const QString &table, int adisyaz) {
+        db.exec(QStringLiteral("UPDATE Q_master_table SET waiter = ?, adisyaz = ?, HESADI = ?, pax = 2, kuv_tut = 25, "
+                               "Adsno = 1001, subtotal = 430.5, total = 410, servpercent = 10, indpercent = 2, "
+                               "indtotal = 5.5, manser = 3, gelissaat = '12:30:00' WHERE hall_name = ? AND Masa = ?"),
+                {QStringLiteral("Ali Garson"), adisyaz, QStringLiteral("Deniz Yılmaz"), Salon, table});
+    }
+};
+
+TEST_F(MainWindowFixture, AnEmptyCellTakesTheNewTablePath) {
+    codeDialogMustNotShow();
+    DialogAnswers::push(100);
+    w->gridClickCell(2, 0); // the cell after the last table
+    const ShownDialog shown = DialogAnswers::lastShown();
+    EXPECT_EQ(shown.title, QStringLiteral("D I K K A T"));
+    EXPECT_EQ(shown.instruction, QStringLiteral("Masa Açma Sistemi Devre Dışı Bırakılmış"));
+    EXPECT_EQ(shown.content, QStringLiteral("Yönetim Panelinden Masa Açma Sistemini Açınız"));
+    EXPECT_EQ(shown.expandedText, QStringLiteral("Lütfen Program Satıcınızla Görüşünüz"));
+    EXPECT_EQ(shown.buttons, QStringList{QStringLiteral("Tamam")});
+    EXPECT_TRUE(w->context().masano.isEmpty());
+    EXPECT_EQ(orderEntries, 0);
+}
+
+TEST_F(MainWindowFixture, ANewTableFromTheMapIsAddedAndOpened) {
+    setHall("masaac = 1, kuversor = 1, kuverfiyat = 12.5", {});
+    watches.emplace_back(whenShown(newTable, [this] {
+        for (const char *key : {"3", "0"})
+            for (QPushButton *b : newTable->findChildren<QPushButton *>())
+                if (b->text() == QLatin1String(key))
+                    b->click();
+        press(newTable, QStringLiteral("AdvGlassButton1"));
+    }));
+    answerCodes({QStringLiteral("3333"), QStringLiteral("2")});
+    w->gridClickCell(2, 0);
+
+    EXPECT_EQ(newTable->Tag(), Tyenimasa_frm::Created);
+    EXPECT_EQ(w->context().masano, QStringLiteral("30"));
+    EXPECT_EQ(codeModes, (QList<int>{CodeMode::WaiterCode, CodeMode::CoverCount}));
+    EXPECT_EQ(w->context().CurrentWaiter, QStringLiteral("Ali Garson"));
+    EXPECT_EQ(header(QStringLiteral("30")).value(QStringLiteral("sira")).toInt(), 13);
+    EXPECT_DOUBLE_EQ(headerNumber(QStringLiteral("30"), "kuv_tut"), 25);
+    EXPECT_DOUBLE_EQ(headerNumber(QStringLiteral("30"), "pax"), 2);
+    EXPECT_EQ(orderEntries, 1);
+}
+
+TEST_F(MainWindowFixture, ABlockedTableIsRefused) {
+    db.exec(QStringLiteral("UPDATE Q_master_table SET waiter = 'BLOKE' WHERE hall_name = ? AND Masa = '5'"), {Salon});
+    addLine(QStringLiteral("5"), QStringLiteral("Çay"), 25);
+    codeDialogMustNotShow();
+    DialogAnswers::push(100);
+    click(QStringLiteral("5"));
+    ShownDialog shown = DialogAnswers::lastShown();
+    EXPECT_EQ(shown.title, QStringLiteral("D I K K A T"));
+    EXPECT_EQ(shown.instruction, QStringLiteral("Blokeli Masa"));
+    EXPECT_EQ(shown.content, QStringLiteral("Blokeli Masa"));
+    EXPECT_EQ(shown.expandedText, QStringLiteral("Blokeli Masa"));
+    EXPECT_EQ(shown.buttons, QStringList{QStringLiteral("Tamam")});
+    EXPECT_TRUE(w->context().garson.isEmpty()) << "nothing loaded";
+
+    // A double-click on it is refused the same way and opens nothing.
+    DialogAnswers::clear();
+    DialogAnswers::push(100);
+    w->gridDblClickCell(0, 4);
+    EXPECT_EQ(DialogAnswers::lastShown().instruction, QStringLiteral("Blokeli Masa"));
+    EXPECT_EQ(orderEntries, 0);
+}
+
+// An occupied table loads its header into the context and sets the stage buttons by its state.
+TEST_F(MainWindowFixture, AnOccupiedTableLoadsTheContextAndTheStageButtons) {
+    addLine(QStringLiteral("5"), QStringLiteral("Mercimek Çorbası"), 90);
+    addLine(QStringLiteral("5"), QStringLiteral("Izgara Köfte"), 320);
+    codeDialogMustNotShow();
+    struct Case {
+        const char *name;
+        bool unsent;
+        int adisyaz;
+    };
+    for (const Case &c : {Case{"sent, bill printed", false, 1}, Case{"unsent lines, no bill", true, 0}}) {
+        SCOPED_TRACE(c.name);
+        occupy(QStringLiteral("5"), c.adisyaz);
+        if (c.unsent)
+            addUnsent(QStringLiteral("5"));
+        w->context().CurrentWaiter.clear();
+        click(QStringLiteral("5"));
+        const Context &ctx = w->context();
+        EXPECT_EQ(ctx.masano, QStringLiteral("5"));
+        EXPECT_DOUBLE_EQ(ctx.adi_ed, 1001);
+        EXPECT_DOUBLE_EQ(ctx.ktp, 25);
+        EXPECT_DOUBLE_EQ(ctx.kuv_ed, 2);
+        EXPECT_EQ(ctx.cari_ed, QStringLiteral("Deniz Yılmaz"));
+        EXPECT_EQ(ctx.garsoncuk, QStringLiteral("Ali Garson"));
+        EXPECT_EQ(ctx.garson, QStringLiteral("Ali Garson"));
+        EXPECT_EQ(ctx.saat, QStringLiteral("12:30:00"));
+        EXPECT_DOUBLE_EQ(ctx.indoran_ed, 2);
+        EXPECT_DOUBLE_EQ(ctx.servis_ed, 10);
+        EXPECT_DOUBLE_EQ(ctx.servis_yuz, 41); // 10 % of the line totals 90 + 320
+        EXPECT_DOUBLE_EQ(ctx.ser_man, 3);
+        EXPECT_DOUBLE_EQ(ctx.ind_ed, 5.5);
+        EXPECT_DOUBLE_EQ(ctx.toplam_ed, 430.5);
+        EXPECT_EQ(ctx.masahar.value(QStringLiteral("Masa")).toString(), QStringLiteral("5"));
+        EXPECT_EQ(w->btnGonder->isEnabled(), c.unsent);
+        EXPECT_EQ(w->btnFis->isEnabled(), !c.unsent);
+        EXPECT_EQ(w->btnhesapbol->isEnabled(), !c.unsent);
+        EXPECT_EQ(w->btnHesapKes->isEnabled(), c.adisyaz == 1);
+        EXPECT_EQ(w->btn1->isEnabled(), c.adisyaz == 1);
+        EXPECT_EQ(w->btncokhizli->isEnabled(), c.adisyaz == 1);
+        EXPECT_EQ(w->AdvOfficePager2->currentWidget(), w->mssdetya);
+        EXPECT_EQ(w->AdvOfficePager1->currentWidget(), w->mssdetya1);
+    }
+    EXPECT_EQ(orderEntries, 0);
+}
+
+// A free table: the waiter's code, the covers when the hall asks them, then the header's cover
+// charge and covers, and order entry.
+TEST_F(MainWindowFixture, OpeningAFreeTableWritesTheCoverCharge) {
+    struct Case {
+        const char *name;
+        int kuversor;
+        QString fixedCode; // the terminal's fixed waiter code
+        QStringList answers;
+        QList<int> modes; // what the code dialog is asked
+        QString waiter;
+        double kuv_tut, pax;
+    };
+    const Case cases[] = {
+        {"covers asked", 1, {}, {"3333", "3"}, {CodeMode::WaiterCode, CodeMode::CoverCount}, "Ali Garson", 37.5, 3},
+        {"covers not asked", 0, {}, {"2222"}, {CodeMode::WaiterCode}, "Mehmet Müdür", 12.5, 1},
+        {"fixed waiter, covers asked", 1, "4444", {"4"}, {CodeMode::CoverCount}, "Veli Garson", 50, 4},
+        {"fixed waiter, covers not asked", 0, "4444", {}, {}, "Veli Garson", 12.5, 1},
+        {"fixed code of no user", 0, "9876", {}, {}, "", 12.5, 1},
+    };
+    int table = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setHall("kuversor = ?, kuverfiyat = 12.5", {c.kuversor});
+        setTerminalWaiterCode(c.fixedCode);
+        codeModes.clear();
+        watches.clear();
+        if (c.answers.isEmpty())
+            codeDialogMustNotShow();
+        else
+            answerCodes(c.answers);
+        w->context().CurrentWaiter = QStringLiteral("önceki");
+        const int entriesBefore = orderEntries;
+        const QString number = QString::number(table++);
+        click(number);
+        EXPECT_EQ(codeModes, c.modes);
+        EXPECT_EQ(w->context().CurrentWaiter, c.waiter);
+        const QSqlRecord h = header(number);
+        EXPECT_DOUBLE_EQ(h.value(QStringLiteral("kuv_tut")).toDouble(), c.kuv_tut);
+        EXPECT_DOUBLE_EQ(h.value(QStringLiteral("pax")).toDouble(), c.pax);
+        // Nothing else of the header changes: the waiter comes with the first line.
+        EXPECT_EQ(h.value(QStringLiteral("waiter")).toString(), QString());
+        EXPECT_DOUBLE_EQ(h.value(QStringLiteral("subtotal")).toDouble(), 0);
+        EXPECT_EQ(h.value(QStringLiteral("adisyaz")).toInt(), 0);
+        EXPECT_EQ(h.value(QStringLiteral("HESADI")).toString(), QString());
+        EXPECT_EQ(h.value(QStringLiteral("sira")).toInt(), number.toInt());
+        EXPECT_EQ(orderEntries, entriesBefore + 1);
+        EXPECT_EQ(w->context().masano, number);
+    }
+    EXPECT_EQ(tableCount(Salon), 12);
+}
+
+TEST_F(MainWindowFixture, ARefusedCodeWritesNothing) {
+    setHall("kuversor = 1, kuverfiyat = 12.5", {});
+    struct Case {
+        const char *name;
+        QString fixedCode;
+        QStringList answers;
+    };
+    const Case cases[] = {
+        // a cashier's code is refused, then "Close"
+        {"waiter code closed", {}, {"1111", ""}},
+        {"covers closed", {}, {"3333", ""}},
+        {"fixed waiter, covers closed", "3333", {""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setTerminalWaiterCode(c.fixedCode);
+        watches.clear();
+        answerCodes(c.answers);
+        click(QStringLiteral("7"));
+        EXPECT_DOUBLE_EQ(headerNumber(QStringLiteral("7"), "kuv_tut"), 0);
+        EXPECT_DOUBLE_EQ(headerNumber(QStringLiteral("7"), "pax"), 0);
+        EXPECT_EQ(orderEntries, 0);
+    }
+}
+
+TEST_F(MainWindowFixture, ATimedLineShowsItsElapsedTimeAndPreview) {
+    for (const auto &[oyun, values] : {std::pair{QStringLiteral("Bilardo"), QVariantList{60, 100, 20, 15}},
+                                       std::pair{QStringLiteral("Langırt"), QVariantList{30, 50, 5, 10}}})
+        db.exec(QStringLiteral("INSERT INTO Q_oyun (oyun, sure, fiyat, ekfiyat, herbirsure) VALUES (?, ?, ?, ?, ?)"),
+                QVariantList{oyun} + values);
+    addLine(QStringLiteral("9"), QStringLiteral("Çay"), 25, QStringLiteral("21:00:00"));
+    addLine(QStringLiteral("9"), QStringLiteral("Bilardo"), 100, QStringLiteral("22:30:00"));
+    occupy(QStringLiteral("9"), 0);
+    Clock::pin(QDateTime(QDate(2024, 3, 2), QTime(1, 15, 0)));
+    click(QStringLiteral("9"));
+    const Context &ctx = w->context();
+    EXPECT_EQ(ctx.GameStartTime, QStringLiteral("22:30:00"));
+    EXPECT_EQ(ctx.GameNowTime, QStringLiteral("01:15:00"));
+    EXPECT_EQ(ctx.oyunekle, 164);
+    EXPECT_EQ(ctx.zaman, QStringLiteral("21:15:00"));
+    EXPECT_DOUBLE_EQ(ctx.onizlebl, 239); // 100 + 20 x (164 - 60) / 15 = 238.67
+    EXPECT_EQ(w->onizlebl->text(), QStringLiteral("239"));
+    EXPECT_EQ(ctx.saat, QStringLiteral("12:30:00")) << "the opening time replaces the line's time";
+
+    // A table without the timed item shows no preview.
+    addLine(QStringLiteral("10"), QStringLiteral("Langırt"), 50, QStringLiteral("14:00:00"));
+    occupy(QStringLiteral("10"), 0);
+    click(QStringLiteral("10"));
+    EXPECT_EQ(ctx.oyunekle, 0);
+    EXPECT_DOUBLE_EQ(ctx.onizlebl, 0);
+    EXPECT_EQ(w->onizlebl->text(), QStringLiteral("0"));
+}
+
+TEST_F(MainWindowFixture, TableNoteWritesTheCustomerText) {
+    w->context().masano = QStringLiteral("4");
+    for (const QString &note : {QStringLiteral("Pencere kenarı"), QString()}) {
+        db.exec(QStringLiteral("UPDATE Q_master_table SET HESADI = 'eski' WHERE hall_name = ? AND Masa = '4'"), {Salon});
+        DialogAnswers::pushText(note);
+        w->masabotClick();
+        EXPECT_EQ(DialogAnswers::lastShown().title, QStringLiteral("DIKKAT"));
+        EXPECT_EQ(DialogAnswers::lastShown().content, QStringLiteral("Mesaj Yazınız"));
+        EXPECT_EQ(header(QStringLiteral("4")).value(QStringLiteral("HESADI")).toString(), note);
+    }
+    EXPECT_EQ(header(QStringLiteral("3")).value(QStringLiteral("HESADI")).toString(), QString());
+}
+
+TEST_F(MainWindowFixture, ChangingTheWaiterAsksTheWaiterChangeCode) {
+    // Without a selected table nothing is asked.
+    codeDialogMustNotShow();
+    w->gdeClick();
+    watches.clear();
+
+    occupy(QStringLiteral("6"), 0);
+    w->context().masano = QStringLiteral("6");
+    answerCodes({QStringLiteral("4444")});
+    w->gdeClick();
+    EXPECT_EQ(codeModes, QList<int>{CodeMode::WaiterChange});
+    EXPECT_EQ(header(QStringLiteral("6")).value(QStringLiteral("waiter")).toString(), QStringLiteral("Veli Garson"));
+}
+
+// "Ekle" and the double-click open order entry for the selected table, with the refresh switched off,
+// after the waiter's login when the hall asks for it.
+TEST_F(MainWindowFixture, AddingToAnOccupiedTable) {
+    occupy(QStringLiteral("8"), 1);
+    addLine(QStringLiteral("8"), QStringLiteral("Çay"), 25);
+    w->timer()->start();
+    for (bool doubleClick : {false, true}) {
+        SCOPED_TRACE(doubleClick ? "double-click" : "Ekle");
+        for (int askWaiter : {0, 1}) {
+            setHall("ask_waiter_pwd = ?", {askWaiter});
+            w->context().masano.clear();
+            watches.clear();
+            codeDialogMustNotShow();
+            // No table selected: nothing.
+            doubleClick ? w->gridDblClickCell(0, 0) : w->AdvSmoothToggleButton1Click();
+            EXPECT_EQ(orderEntries, 0);
+
+            click(QStringLiteral("8"));
+            watches.clear();
+            codeModes.clear();
+            w->context().CurrentWaiter.clear();
+            w->timer()->start();
+            if (askWaiter)
+                answerCodes({QStringLiteral("1212")});
+            else
+                codeDialogMustNotShow();
+            doubleClick ? w->gridDblClickCell(1, 1) : w->AdvSmoothToggleButton1Click();
+            EXPECT_EQ(orderEntries, 1);
+            EXPECT_FALSE(timerOnAtOrderEntry);
+            EXPECT_EQ(codeModes, askWaiter ? QList<int>{CodeMode::WaiterLogin} : QList<int>{});
+            EXPECT_EQ(w->context().CurrentWaiter, askWaiter ? QStringLiteral("Kemal Kasiyer") : QString());
+            if (!doubleClick) {
+                EXPECT_FALSE(w->btn1->isEnabled());
+                EXPECT_FALSE(w->btnHesapKes->isEnabled());
+                EXPECT_FALSE(w->btncokhizli->isEnabled());
+            }
+            orderEntries = 0;
+        }
+    }
+}
+
+TEST_F(MainWindowFixture, ACancelledWaiterLoginOpensNothing) {
+    setHall("ask_waiter_pwd = 1", {});
+    occupy(QStringLiteral("8"), 1);
+    addLine(QStringLiteral("8"), QStringLiteral("Çay"), 25);
+    click(QStringLiteral("8"));
+    w->timer()->start();
+    answerCodes({QStringLiteral("9999"), QString()}); // an unknown code is refused, then "Close"
+    w->AdvSmoothToggleButton1Click();
+    EXPECT_EQ(orderEntries, 0);
+    EXPECT_TRUE(w->timer()->isActive());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The new-table window on its own.
+
+struct NewTableWindow : SampleFixture {
+    Context ctx;
+    std::unique_ptr<Tyenimasa_frm> win;
+
+    void SetUp() override {
+        SampleFixture::SetUp();
+        ctx.pos_ed = Salon;
+        db.exec(QStringLiteral("INSERT INTO Q_adisyon (adisyon, masa) VALUES (1, '5'), (2, '40')"));
+        win = std::make_unique<Tyenimasa_frm>(db, ctx);
+        win->show();
+    }
+    void key(const QString &caption) {
+        for (QPushButton *b : win->findChildren<QPushButton *>())
+            if (b->text() == caption) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no key " << caption.toStdString();
+    }
+    void type(const QString &keys) {
+        for (QChar c : keys)
+            key(QString(c));
+    }
+    void create() { press(win.get(), QStringLiteral("AdvGlassButton1")); }
+};
+
+TEST_F(NewTableWindow, ShowsEmptyWithTheJournalNumbers) {
+    EXPECT_EQ(win->objectName(), QStringLiteral("yenimasa_frm"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Yeni Masa"));
+    EXPECT_EQ(win->masa->text(), QString());
+    EXPECT_EQ(win->Tag(), Tyenimasa_frm::NotCreated);
+    ASSERT_EQ(win->AdvListView1->count(), 2);
+    EXPECT_EQ(win->AdvListView1->item(0)->text(), QStringLiteral("40"));
+    EXPECT_EQ(win->AdvListView1->item(1)->text(), QStringLiteral("5"));
+    // 35 keys: the digits and the letters without X.
+    int keys = 0;
+    for (QPushButton *b : win->findChildren<QPushButton *>())
+        keys += b->objectName() == QLatin1String("buton1") || b->objectName().startsWith(QLatin1String("AdvGlassButton"));
+    EXPECT_EQ(keys, 37); // with the backspace and "Yeni Masa Aç"
+}
+
+TEST_F(NewTableWindow, TypingStopsAtFiveCharactersAndBacksUp) {
+    type(QStringLiteral("AB1234"));
+    EXPECT_EQ(win->masa->text(), QStringLiteral("AB123"));
+    press(win.get(), QStringLiteral("AdvGlassButton36"));
+    EXPECT_EQ(win->masa->text(), QStringLiteral("AB12"));
+    for (int i = 0; i < 4; ++i)
+        press(win.get(), QStringLiteral("AdvGlassButton36"));
+    EXPECT_EQ(win->masa->text(), QStringLiteral("0"));
+    type(QStringLiteral("07"));
+    EXPECT_EQ(win->masa->text(), QStringLiteral("7"));
+}
+
+TEST_F(NewTableWindow, CreatesTheTypedTable) {
+    type(QStringLiteral("B7"));
+    create();
+    EXPECT_EQ(win->Tag(), Tyenimasa_frm::Created);
+    EXPECT_EQ(win->tableNumber(), QStringLiteral("B7"));
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_EQ(header(QStringLiteral("B7")).value(QStringLiteral("sira")).toInt(), 13);
+
+    // A picked journal number that is free in the hall.
+    win->show();
+    win->AdvListView1SelectItem(win->AdvListView1->item(0));
+    EXPECT_EQ(win->masa->text(), QStringLiteral("40"));
+    create();
+    EXPECT_EQ(win->Tag(), Tyenimasa_frm::Created);
+    EXPECT_EQ(header(QStringLiteral("40")).value(QStringLiteral("sira")).toInt(), 14);
+}
+
+TEST_F(NewTableWindow, RefusesAnExistingEmptyOrZeroNumberAndStaysOpen) {
+    struct Case {
+        const char *name;
+        std::function<void()> enter;
+        const char *instruction;
+    };
+    const Case cases[] = {
+        {"picked journal number open in the hall", [this] { win->AdvListView1SelectItem(win->AdvListView1->item(1)); },
+         "Masa Kodu Zaten Kullanılıyor"},
+        {"typed existing number", [this] { type(QStringLiteral("12")); }, "Masa Kodu Zaten Kullanılıyor"},
+        {"nothing typed", [] {}, "Masa Nosu Girilmedi"},
+        {"zero", [this] { type(QStringLiteral("0")); }, "Masa Nosu Girilmedi"},
+    };
+    const int before = tableCount(Salon);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.enter();
+        DialogAnswers::push(100);
+        create();
+        const ShownDialog shown = DialogAnswers::lastShown();
+        EXPECT_EQ(shown.title, QStringLiteral("D I K K A T"));
+        EXPECT_EQ(shown.instruction, QString::fromUtf8(c.instruction));
+        EXPECT_EQ(shown.expandedText, QStringLiteral("Masa Nosu Hatalı"));
+        EXPECT_EQ(shown.buttons, QStringList{QStringLiteral("Yeni Masa Nosu Gir")});
+        EXPECT_EQ(win->masa->text(), QString());
+        EXPECT_EQ(win->Tag(), Tyenimasa_frm::NotCreated);
+        EXPECT_TRUE(win->isVisible());
+    }
+    EXPECT_EQ(DialogAnswers::lastShown().content, QStringLiteral("Masa Nosunu Giriniz"));
+    EXPECT_EQ(tableCount(Salon), before);
+
+    // Closing the window creates nothing.
+    win->close();
+    EXPECT_EQ(win->Tag(), Tyenimasa_frm::NotCreated);
+    EXPECT_EQ(tableCount(Salon), before);
+}
+
+} // namespace

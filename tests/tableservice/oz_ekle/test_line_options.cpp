@@ -1,0 +1,313 @@
+#include "support/dialogs.h"
+#include "sample/sample_restaurant.h"
+#include "support/test_database.h"
+
+#include "app/context.h"
+#include "app/db/db.h"
+#include "app/sifresor/sifresor_frm.h"
+#include "platform/clock.h"
+#include "platform/dialog_answers.h"
+#include "tableservice/oz_ekle/line_options.h"
+#include "tableservice/oz_ekle/oz_ekle_frm.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace molvet;
+
+namespace {
+
+const QString Salon = QString::fromUtf8(SampleRestaurant::Hall);
+const QString Group = QStringLiteral("MENULER");
+const QString Product = QStringLiteral("Köfte Menü");
+const QString Ayse = QString::fromUtf8(SampleRestaurant::CashierName);
+
+struct OptionsWindowFixture : ::testing::Test {
+    test::TestDatabase t;
+    Context ctx;
+    std::unique_ptr<Toz_ekle_frm> win;
+    std::unique_ptr<Tsifresor_frm> code;
+
+    void SetUp() override {
+        SampleRestaurant::load(t.db(), t.dir(), QStringLiteral("TERM-1"));
+        DialogAnswers::clear();
+        Clock::pin(QDateTime(QDate(2024, 3, 5), QTime(12, 34, 56)));
+        ctx.pos_ed = Salon;
+        ctx.masano = QStringLiteral("3");
+        ctx.cash_ed = Ayse;
+        db().exec(QStringLiteral("INSERT INTO Q_ITEMS_ORTAK (ADI, OZELLIK, FIYAT) VALUES (?, 'Acılı', 1.5), "
+                                 "(?, 'Bol Soğanlı', 2), ('TATLILAR', 'Dondurmalı', 4)"),
+                  {Group, Group});
+        db().exec(QStringLiteral("INSERT INTO Q_ITEMS_DETAYX (receno, DETAY, FIYAT) VALUES ('K1', 'Yoğurtlu', 3), "
+                                 "('K1', 'Cacıklı', 2.25), ('K2', 'Başka', 9)"));
+        db().exec(QStringLiteral("INSERT INTO Q_Items_D_Urun (MD_ID, GRUP, KODU, ADI) VALUES (1, ?, 'AY1', 'Ayran'), "
+                                 "(2, ?, 'KL1', 'Kola'), (3, 'TATLILAR', 'SU1', 'Su')"),
+                  {Group, Group});
+        db().exec(QStringLiteral("UPDATE Q_master_table SET waiter = 'Ali Garson' WHERE hall_name = ? AND Masa = '3'"),
+                  {Salon});
+        code = std::make_unique<Tsifresor_frm>(db(), ctx);
+        win = std::make_unique<Toz_ekle_frm>(db(), ctx);
+        win->setCodeDialog(code.get());
+    }
+    void TearDown() override {
+        Clock::unpin();
+        DialogAnswers::clear();
+    }
+    Db &db() { return t.db(); }
+
+    void open(const QString &productCode = QStringLiteral("K1"), double fiy = 15, double quantity = 1) {
+        win->setInput({Group, Product, productCode, fiy, quantity});
+        win->show();
+    }
+    QStringList listed() const {
+        QStringList texts;
+        for (int i = 0; i < win->salonliste->count(); ++i)
+            texts << win->salonliste->item(i)->text();
+        return texts;
+    }
+    void tick(const QString &text) {
+        const auto found = win->salonliste->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        win->salonliste->setCurrentItem(found.first()); // selecting ticks it
+    }
+    void chooseComponent(const QString &name) {
+        const int index = win->altreceteADI->findText(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        win->altreceteADI->setCurrentIndex(index);
+    }
+    void key(const QString &caption) {
+        auto *keyboard = win->findChild<QWidget *>(QStringLiteral("TouchKeyboard1"));
+        ASSERT_NE(keyboard, nullptr);
+        for (QPushButton *b : keyboard->findChildren<QPushButton *>())
+            if (b->text() == caption) {
+                b->click();
+                return;
+            }
+        FAIL() << "no key " << caption.toStdString();
+    }
+    // Answers the code dialog that "Ikram Işle" opens: types the code and presses OK, then, when the dialog
+    // is still open (a refused code), closes it.
+    void answerCode(const QString &digits) {
+        test::whenModalShown([this, digits](QWidget *w) {
+            static const char *names[] = {"btnSifir", "btnBir",  "btnIki",  "btnUc",    "btnDort",
+                                          "btnBes",   "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
+            for (QChar c : digits)
+                w->findChild<QPushButton *>(QString::fromLatin1(names[c.digitValue()]))->click();
+            w->findChild<QPushButton *>(QStringLiteral("btnGiris"))->click();
+            if (w->isVisible())
+                w->findChild<QPushButton *>(QStringLiteral("btnIptal"))->click();
+        });
+    }
+    int count(const char *table) {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+    }
+};
+
+// Opening lists the group's options in their order of entry, then the product's own by their text, and
+// offers the group's menu components after "Menu Secim"; a product with a code starts from an extra price
+// of 0, one without keeps the extra price it had.
+TEST_F(OptionsWindowFixture, OpeningListsGroupThenProductOptionsAndTheGroupsComponents) {
+    win->setEdttop(7);
+    open(QString());
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("Acılı"), QStringLiteral("Bol Soğanlı")}));
+    EXPECT_DOUBLE_EQ(win->edttop(), 7);
+    win->hide();
+
+    open(QStringLiteral("K1"));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("Acılı"), QStringLiteral("Bol Soğanlı"), QStringLiteral("Cacıklı"),
+                                     QStringLiteral("Yoğurtlu")}));
+    EXPECT_DOUBLE_EQ(win->edttop(), 0);
+    EXPECT_EQ(win->altreceteADI->currentText(), NoMenuChoice);
+    QStringList components;
+    for (int i = 0; i < win->altreceteADI->count(); ++i)
+        components << win->altreceteADI->itemText(i);
+    EXPECT_EQ(components, QStringList({NoMenuChoice, QStringLiteral("Ayran"), QStringLiteral("Kola")}));
+}
+
+// The options' edge case: 1.50 and 2 ticked give 3.5 and a note of a blank and each option's text, after
+// what was typed; the marker takes the note. Showing again starts with an empty note and nothing ticked,
+// while the extra price and the marker survive until order entry resets them.
+TEST_F(OptionsWindowFixture, TamamAddsTheTickedOptionsToTheNoteAndTheExtraPrice) {
+    open(QString());
+    key(QStringLiteral("Ş"));
+    key(QStringLiteral("I"));
+    tick(QStringLiteral("Acılı"));
+    tick(QStringLiteral("Bol Soğanlı"));
+    win->AdvGlowButton3->click();
+
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_DOUBLE_EQ(win->edttop(), 3.5);
+    EXPECT_EQ(win->note(), QStringLiteral("ŞI Acılı Bol Soğanlı"));
+    EXPECT_EQ(win->pnldeger(), win->note());
+    EXPECT_EQ(count("Q_master_detay"), 0);
+
+    open(QString());
+    EXPECT_EQ(win->note(), QString());
+    for (int i = 0; i < win->salonliste->count(); ++i)
+        EXPECT_EQ(win->salonliste->item(i)->checkState(), Qt::Unchecked);
+    EXPECT_DOUBLE_EQ(win->edttop(), 3.5);
+    EXPECT_EQ(win->pnldeger(), QStringLiteral("ŞI Acılı Bol Soğanlı"));
+}
+
+// Nothing ticked and an empty memo: the marker becomes the empty text (a note that applies, empty).
+TEST_F(OptionsWindowFixture, TamamWithNothingTickedSetsAnEmptyMarker) {
+    win->setPnldeger(QStringLiteral("0"));
+    open();
+    win->AdvGlowButton3->click();
+    EXPECT_EQ(win->pnldeger(), QString());
+    EXPECT_DOUBLE_EQ(win->edttop(), 0);
+    EXPECT_EQ(count("Q_master_detay") + count("Q_master_delete"), 0);
+}
+
+// A component chosen for a quantity of 2: a zero-priced "BAR" line of 2 and its queue row, under one new
+// line-link number, with the table's waiter and the main product as the note.
+TEST_F(OptionsWindowFixture, AMenuComponentWritesItsLineAndQueueRow) {
+    const double before = db().scalar(QStringLiteral("SELECT SILME_NO FROM Q_SETUP")).toDouble();
+    open(QStringLiteral("K1"), 15, 2);
+    chooseComponent(QStringLiteral("Kola"));
+    win->AdvGlowButton3->click();
+
+    const auto lines =
+        db().rows(QStringLiteral("SELECT sil, hall_name, Masa, ReceteKodu, ReceteAdi, department, mal, "
+                                 "bfiyat, total, adet, yaz, sip_time, waiter, ozellik FROM Q_master_detay"));
+    ASSERT_EQ(lines.size(), 1);
+    const QSqlRecord &l = lines.first();
+    EXPECT_DOUBLE_EQ(l.value("sil").toDouble(), before + 1);
+    EXPECT_EQ(l.value("hall_name").toString(), Salon);
+    EXPECT_EQ(l.value("Masa").toString(), QStringLiteral("3"));
+    EXPECT_EQ(l.value("ReceteKodu").toString(), QStringLiteral("KL1"));
+    EXPECT_EQ(l.value("ReceteAdi").toString(), QStringLiteral("Kola"));
+    EXPECT_EQ(l.value("department").toString(), QStringLiteral("BAR"));
+    EXPECT_DOUBLE_EQ(l.value("mal").toDouble() + l.value("bfiyat").toDouble() + l.value("total").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(l.value("adet").toDouble(), 2);
+    EXPECT_EQ(l.value("yaz").toInt(), 0);
+    EXPECT_EQ(l.value("sip_time").toString(), QStringLiteral("12:34:56"));
+    EXPECT_EQ(l.value("waiter").toString(), QStringLiteral("Ali Garson"));
+    EXPECT_EQ(l.value("ozellik").toString(), Product);
+
+    const auto queue = db().rows(QStringLiteral("SELECT sil, gndr, hall_name, masa, ReceteKodu, ReceteAdi, adet, "
+                                                "department, articel_id, total, ozellik FROM Q_master_delete"));
+    ASSERT_EQ(queue.size(), 1);
+    const QSqlRecord &q = queue.first();
+    EXPECT_DOUBLE_EQ(q.value("sil").toDouble(), before + 1);
+    EXPECT_EQ(q.value("gndr").toString(), QStringLiteral("gonder"));
+    EXPECT_EQ(q.value("hall_name").toString(), Salon);
+    EXPECT_EQ(q.value("masa").toString(), QStringLiteral("3"));
+    EXPECT_EQ(q.value("ReceteKodu").toString(), QStringLiteral("KL1"));
+    EXPECT_EQ(q.value("ReceteAdi").toString(), QStringLiteral("Kola"));
+    EXPECT_DOUBLE_EQ(q.value("adet").toDouble(), 2);
+    EXPECT_EQ(q.value("department").toString(), QStringLiteral("BAR"));
+    EXPECT_EQ(q.value("articel_id").toInt(), 1);
+    EXPECT_DOUBLE_EQ(q.value("total").toDouble(), 0);
+    EXPECT_EQ(q.value("ozellik").toString(), Product);
+    EXPECT_EQ(win->pnldeger(), QString());
+}
+
+// Without a waiter on the header the component line takes the waiter taking the order, captured when the
+// window opened.
+TEST_F(OptionsWindowFixture, AComponentLineFallsBackToTheWaiterTakingTheOrder) {
+    db().exec(QStringLiteral("UPDATE Q_master_table SET waiter = '' WHERE hall_name = ? AND Masa = '3'"), {Salon});
+    ctx.CurrentWaiter = QStringLiteral("Veli Garson");
+    open();
+    ctx.CurrentWaiter.clear();
+    chooseComponent(QStringLiteral("Ayran"));
+    win->AdvGlowButton3->click();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT waiter FROM Q_master_detay")).toString(),
+              QStringLiteral("Veli Garson"));
+}
+
+// "Menu Secim" writes nothing, nor does a component taken out of the group while the window was open.
+TEST_F(OptionsWindowFixture, NoComponentOrAVanishedOneWritesNothing) {
+    open();
+    win->AdvGlowButton3->click();
+    open();
+    chooseComponent(QStringLiteral("Kola"));
+    db().exec(QStringLiteral("DELETE FROM Q_Items_D_Urun WHERE ADI = 'Kola'"));
+    win->AdvGlowButton3->click();
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_EQ(count("Q_master_detay") + count("Q_master_delete"), 0);
+}
+
+// A component of another group is not found in this one.
+TEST(LineOptionsLogic, AComponentOfAnotherGroupIsIgnored) {
+    test::TestDatabase t;
+    SampleRestaurant::load(t.db(), t.dir(), QStringLiteral("TERM-1"));
+    t.db().exec(
+        QStringLiteral("INSERT INTO Q_Items_D_Urun (MD_ID, GRUP, KODU, ADI) VALUES (3, 'TATLILAR', 'SU1', 'Su')"));
+    Context ctx;
+    ctx.pos_ed = Salon;
+    ctx.masano = QStringLiteral("3");
+    LineOptions logic(t.db(), ctx);
+    EXPECT_FALSE(logic.writeMenuComponent(Group, QStringLiteral("Su"), Product, 1, QString()));
+    EXPECT_TRUE(logic.writeMenuComponent(QStringLiteral("TATLILAR"), QStringLiteral("Su"), Product, 1, QString()));
+    EXPECT_EQ(t.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay")).toInt(), 1);
+}
+
+// "Ikram Işle" refused (a code without the right, then "Close") changes nothing and leaves the window open.
+TEST_F(OptionsWindowFixture, ComplimentaryRefusedChangesNothing) {
+    win->setPnldeger(QStringLiteral("0"));
+    open(QString(), 15, 2);
+    win->setEdttop(1.5);
+    answerCode(QString::fromLatin1(SampleRestaurant::PlainCashierCode));
+    win->AdvGlowButton2->click();
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_DOUBLE_EQ(win->edttop(), 1.5);
+    EXPECT_EQ(win->pnldeger(), QStringLiteral("0"));
+    EXPECT_EQ(count("Q_bugs"), 0);
+}
+
+// Accepted: the extra price takes the price carrier back off, the audit row names the item and its
+// quantity, the marker keeps its value and the window closes.
+TEST_F(OptionsWindowFixture, ComplimentaryAcceptedZeroesThePriceAndLogsIt) {
+    win->setPnldeger(QStringLiteral("0"));
+    open(QString(), 15, 2);
+    key(QStringLiteral("A"));
+    answerCode(QString::fromLatin1(SampleRestaurant::CashierCode));
+    win->AdvGlowButton2->click();
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_DOUBLE_EQ(win->edttop(), -15);
+    EXPECT_EQ(win->pnldeger(), QStringLiteral("0"));
+
+    const auto rows =
+        db().rows(QStringLiteral("SELECT sebep, URUN_ADI, ADET, deta, username, hall_name, masa FROM Q_bugs"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("sebep").toString(), QStringLiteral("Urun Ikram"));
+    EXPECT_EQ(rows[0].value("URUN_ADI").toString(), Product + QStringLiteral(" Adet: 2"));
+    EXPECT_DOUBLE_EQ(rows[0].value("ADET").toDouble(), 0);
+    EXPECT_EQ(rows[0].value("deta").toString(), QStringLiteral("Özellik Ekle"));
+    EXPECT_EQ(rows[0].value("username").toString(), Ayse);
+    EXPECT_EQ(rows[0].value("hall_name").toString(), Salon);
+    EXPECT_EQ(rows[0].value("masa").toString(), QStringLiteral("3"));
+}
+
+// The on-screen keyboard types at the cursor, small letters by Turkish casing, and erases; "Temizle"
+// clears the note and the extra price; the note stops at the order line's note width.
+TEST_F(OptionsWindowFixture, KeyboardTypesTheNoteAndTemizleClearsIt) {
+    open();
+    key(QStringLiteral("İ"));
+    key(QStringLiteral("Aa"));
+    key(QStringLiteral("i"));
+    key(QStringLiteral("ı"));
+    key(QStringLiteral("ç"));
+    key(QStringLiteral("Boşluk"));
+    key(QStringLiteral("7"));
+    key(QStringLiteral("←"));
+    EXPECT_EQ(win->note(), QStringLiteral("İiıç "));
+
+    win->setEdttop(2);
+    win->AdvGlowButton1->click();
+    EXPECT_EQ(win->note(), QString());
+    EXPECT_DOUBLE_EQ(win->edttop(), 0);
+    EXPECT_EQ(win->edttop_ed->text(), QStringLiteral("0"));
+
+    for (int i = 0; i < 205; ++i)
+        key(QStringLiteral("a"));
+    EXPECT_EQ(win->note().size(), 200);
+}
+
+} // namespace
