@@ -2,7 +2,7 @@
 
 #include "app/numbers.h"
 #include "app/context.h"
-#include "app/widgets/inilang2.h"
+#include "platform/inilang2.h"
 #include "app/keypad.h"
 #include "app/widgets/keypad_keys.h"
 #include "app/rights.h"

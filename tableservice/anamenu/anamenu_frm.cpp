@@ -5,7 +5,7 @@
 #include <QApplication>
 
 #include "app/db/db.h"
-#include "app/widgets/inilang2.h"
+#include "platform/inilang2.h"
 #include "app/program_exit.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "platform/alert_window.h"

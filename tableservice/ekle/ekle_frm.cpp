@@ -3,7 +3,7 @@
 #include "platform/tile_columns.h"
 
 #include "app/db/db.h"
-#include "app/widgets/inilang2.h"
+#include "platform/inilang2.h"
 #include "app/keypad.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"

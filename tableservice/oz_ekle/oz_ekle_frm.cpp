@@ -1,7 +1,7 @@
 #include "oz_ekle_frm.h"
 
 #include "app/context.h"
-#include "app/widgets/inilang2.h"
+#include "platform/inilang2.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
 

@@ -1,7 +1,7 @@
 #include "yenimasa_frm.h"
 
 #include "app/context.h"
-#include "app/widgets/inilang2.h"
+#include "platform/inilang2.h"
 #include "app/keypad.h"
 #include "platform/task_dialog.h"
 #include "tableservice/common/table_opening.h"

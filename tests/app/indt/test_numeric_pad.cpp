@@ -3,7 +3,7 @@
 #include "app/numbers.h"
 #include "app/context.h"
 #include "app/indt/indt_frm.h"
-#include "app/widgets/inilang2.h"
+#include "platform/inilang2.h"
 #include "app/rights.h"
 #include "platform/dialog_answers.h"
 #include "platform/task_dialog.h"

@@ -1,4 +1,4 @@
-#include "app/widgets/inilang2.h"
+#include "platform/inilang2.h"
 
 #include <QAction>
 #include <QComboBox>

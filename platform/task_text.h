@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/task_dialog.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace molvet {
+
+// The texts of one task dialog, kept as a named constant beside the logic that decides to show it, so
+// that the window and its tests use the same words.
+struct TaskText {
+    QString instruction;
+    QString content;
+    QString expanded;
+    QString title = QStringLiteral("D I K K A T");
+    TaskDialog::Icon icon = TaskDialog::Icon::Warning;
+};
+
+// A command button of a task dialog: the answer id and its caption.
+using TaskAnswer = QPair<int, QString>;
+
+// The expander captions every task dialog of the program uses.
+inline const QString ExpandCollapsedText = QStringLiteral("Click to see more");
+inline const QString ExpandExpandedText = QStringLiteral("Click to hide");
+
+// Sets dialog up with text and answers (none: its single "OK") and shows it; returns the answer's id.
+// defaultId < 0 keeps the first button as the default. The dialog's time-out is left as it is.
+int runTask(TaskDialog &dialog, const TaskText &text, const QList<TaskAnswer> &answers = {}, int defaultId = -1);
+
+} // namespace molvet

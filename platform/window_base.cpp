@@ -1,0 +1,50 @@
+#include "window_base.h"
+
+#include "platform/inilang2.h"
+#include "platform/messages.h"
+
+#include <QShowEvent>
+
+namespace molvet {
+
+MolvetWindow::MolvetWindow(const QString &objectName, const QString &title, const Traits &traits, QWidget *parent)
+    : QDialog(parent), m_traits(traits) {
+    setObjectName(objectName);
+    setWindowTitle(title);
+    if (traits.taskDialog) {
+        TaskDialog1 = new TaskDialog(this);
+        TaskDialog1->setObjectName(QStringLiteral("TaskDialog1"));
+    }
+}
+
+void MolvetWindow::reject() {
+    if (m_traits.escapeCloses)
+        QDialog::reject();
+}
+
+void MolvetWindow::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void MolvetWindow::translationDone() {
+    if (m_traits.translated)
+        TranslateWindow(this);
+}
+
+void MolvetWindow::tell(const TaskText &text) {
+    runTask(*TaskDialog1, text, {{AnswerTamam, QStringLiteral("Tamam")}});
+}
+
+int MolvetWindow::ask(const TaskText &text, const QList<TaskAnswer> &answers, int defaultId) {
+    return runTask(*TaskDialog1, text, answers, defaultId);
+}
+
+QString conversionErrorText(const QString &entry) { return QStringLiteral("'%1' geçerli bir sayı değil").arg(entry); }
+
+void MolvetWindow::conversionError(const QString &entry) {
+    showWarning(this, QStringLiteral("Hata"), conversionErrorText(entry));
+}
+
+} // namespace molvet

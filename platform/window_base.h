@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/task_text.h"
+
+#include <QDialog>
+#include <QString>
+
+class QShowEvent;
+
+namespace molvet {
+
+// The base of every window of the program. It gives the window its name (the instance name, which is
+// its objectName and its section in lang.ini) and its caption, applies the translation when the window
+// is one of the translated ones, calls FormShow() when the program shows the window (a show that the
+// system makes on its own, such as restoring a minimised window, does not count), keeps Escape and the
+// title bar's close from closing the window unless it says so, and asks and tells through the window's
+// task dialog TaskDialog1 with texts given as TaskText constants.
+class MolvetWindow : public QDialog {
+    Q_OBJECT
+public:
+    struct Traits {
+        // lang.ini applies to this window (see translationDone()).
+        bool translated = false;
+        // Escape and the title bar's close close the window as "Close" would; otherwise only the
+        // window's own buttons do.
+        bool escapeCloses = false;
+        // The window has the component TaskDialog1 (created with the window).
+        bool taskDialog = true;
+    };
+
+    MolvetWindow(const QString &objectName, const QString &title, const Traits &traits, QWidget *parent = nullptr);
+
+    TaskDialog *taskDialog() const { return TaskDialog1; }
+
+public Q_SLOTS:
+    void reject() override;
+
+protected:
+    // Called when the program shows the window; the window reads its data here.
+    virtual void FormShow() {}
+    void showEvent(QShowEvent *event) override;
+
+    // Applies lang.ini to the window when it is a translated one. A window calls it once, when every
+    // component exists (the end of its constructor or of its FormCreate).
+    void translationDone();
+
+    // A notice with the single button "Tamam" (answer AnswerTamam).
+    void tell(const TaskText &text);
+    // A question with these answers; returns the id of the answer given.
+    int ask(const TaskText &text, const QList<TaskAnswer> &answers, int defaultId = -1);
+    // The error box of an entry that is not a number.
+    void conversionError(const QString &entry);
+
+    TaskDialog *TaskDialog1 = nullptr;
+
+private:
+    Traits m_traits;
+};
+
+// The answer id of the single "Tamam" button of tell().
+inline constexpr int AnswerTamam = 100;
+
+// The text of the error box of an entry that is not a number.
+QString conversionErrorText(const QString &entry);
+
+} // namespace molvet

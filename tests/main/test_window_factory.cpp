@@ -1,0 +1,109 @@
+// The windows as the program builds them: every window of the set exists with its specified name and
+// components, and a database error inside a handler reaches the error box while the window goes on.
+#include "support/fixtures.h"
+
+#include "app/indt/indt_frm.h"
+#include "app/login/login_frm.h"
+#include "app/sifresor/sifresor_frm.h"
+#include "tableservice/clayar/clayar_frm.h"
+#include "tableservice/ekle/ekle_frm.h"
+#include "tableservice/mars/mars_frm.h"
+#include "tableservice/oz_ekle/oz_ekle_frm.h"
+#include "tableservice/yenimasa/yenimasa_frm.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QStringList>
+
+using namespace molvet;
+
+namespace {
+
+class WindowSetTest : public test::FloorTest {
+protected:
+    QWidget *window(const QString &name) {
+        const QList<QWidget *> all = {windows.anamenu_frm,  windows.ekle_frm,     windows.oz_ekle_frm,
+                                      windows.sifresor_frm, windows.indt_frm,     windows.mars_frm,
+                                      windows.yenimasa_frm, windows.clayar_frm,   windows.login_frm.get()};
+        for (QWidget *w : all)
+            if (w && w->objectName() == name)
+                return w;
+        return nullptr;
+    }
+};
+
+// Each window by its instance name, with the components that the other windows, the translation file
+// and the tests reach by name.
+struct WindowComponents {
+    const char *window;
+    QStringList components;
+};
+
+const QList<WindowComponents> &windowComponents() {
+    static const QList<WindowComponents> table = {
+        {"anamenu_frm",
+         {"grid", "salonliste", "DBAdvCardList1", "AdvOfficePager2", "mssdetya", "syonet", "cxGrid1", "cxGrid2",
+          "cxDBVerticalGrid1", "btn1", "btnGonder", "btnFis", "btnHesapKes", "btnhesapbol", "btn15", "btn11",
+          "btn9", "btnIade", "btn_trans", "btn_hes_trans", "btnurunikram", "a34", "a35", "yazdirma", "mybar",
+          "AdvGlowButton5", "AdvGlowButton9", "AdvGlowButton16", "clayar", "gosterge", "cash_ed", "lblpcadi",
+          "mmo1", "tmr", "TaskDialog1", "notbrk", "haberver"}},
+        {"ekle_frm",
+         {"AdvSmoothTileList1", "AdvSmoothTileList2", "pnlSonuc", "btnSifir", "btnNokta", "btnBtnEkle", "btn1",
+          "btn2", "btn3", "btn4", "btn5", "btn6", "b15d", "b15", "b15t", "az", "tektek", "teraziaktf", "h_kod",
+          "h_adet", "cxGrid1DBTableView1", "cxGrid2DBTableView1", "edt_grup", "edt_urun", "fiy", "TaskDialog1"}},
+        {"oz_ekle_frm", {}},
+        {"sifresor_frm", {"PnlSonuc", "btnGiris", "btnIptal", "btnSil", "btnSifir", "btnDokuz"}},
+        {"indt_frm", {"pnlSonuc", "btnSifir", "btnNokta", "TaskDialog1"}},
+        {"mars_frm", {"DBAdvGrid1", "btn1"}},
+        {"yenimasa_frm", {"masa", "TaskDialog1"}},
+        {"clayar_frm", {"cxDBVerticalGrid1"}},
+        {"login_frm", {"sifre_ed", "edt1", "btnGiris", "btnIptal", "AdvAlertWindow1"}},
+    };
+    return table;
+}
+
+TEST_F(WindowSetTest, EveryWindowHasItsNameAndItsComponents) {
+    for (const WindowComponents &w : windowComponents()) {
+        SCOPED_TRACE(w.window);
+        QWidget *win = window(QString::fromLatin1(w.window));
+        ASSERT_NE(win, nullptr);
+        for (const QString &name : w.components)
+            EXPECT_NE(win->findChild<QObject *>(name), nullptr) << name.toStdString();
+    }
+    // The main window owns every window but the login.
+    for (QWidget *w : {static_cast<QWidget *>(windows.ekle_frm), static_cast<QWidget *>(windows.sifresor_frm),
+                       static_cast<QWidget *>(windows.clayar_frm)})
+        EXPECT_EQ(w->parent(), main.get()) << w->objectName().toStdString();
+}
+
+TEST_F(WindowSetTest, DatabaseErrorInAHandlerReachesTheErrorBoxAndTheWindowGoesOn) {
+    main->prepareFromLogin(QString::fromUtf8(SampleRestaurant::CashierName), Terminal,
+                           QString::fromUtf8(SampleRestaurant::Hall));
+    main->show();
+    QCoreApplication::processEvents();
+
+    // The table the map and the refresh read is gone.
+    db().exec(database.isPostgres() ? QStringLiteral("DROP TABLE Q_master_table CASCADE")
+                                    : QStringLiteral("DROP TABLE Q_master_table"));
+    DialogAnswers::clear();
+    DialogAnswers::push(AnswerOk);
+    // Delivered by the event loop, as the timer's tick or a click would be.
+    QMetaObject::invokeMethod(main.get(), &Tanamenu_frm::tmrTimer, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+
+    bool errorShown = false;
+    for (const ShownDialog &d : DialogAnswers::shown())
+        errorShown = errorShown || (d.kind == QLatin1String("warning") && d.title == QLatin1String("Hata") &&
+                                    !d.text.isEmpty());
+    EXPECT_TRUE(errorShown);
+
+    // The window still answers: a later event runs, and a hall change that needs no table works.
+    bool ran = false;
+    QMetaObject::invokeMethod(main.get(), [&] { ran = true; }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(main->isVisible());
+    main->hide();
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// The fixture chain of the tests, each level adding one resource:
+//   SampleDbTest  a fresh database with the sample restaurant, a pinned clock and no queued answers;
+//   FloorTest     and the program's windows, built by the same factory as the program's start-up.
+#include "sample/sample_restaurant.h"
+#include "support/test_database.h"
+
+#include "main/window_factory.h"
+#include "platform/clock.h"
+#include "platform/dialog_answers.h"
+#include "tableservice/anamenu/anamenu_frm.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace molvet::test {
+
+// The moment the clock is pinned to: a weekday lunchtime.
+inline QDateTime pinnedNow() { return QDateTime(QDate(2026, 12, 16), QTime(12, 30, 0)); }
+
+// Pins the clock for its lifetime.
+struct PinnedClock {
+    explicit PinnedClock(const QDateTime &at = pinnedNow()) { Clock::pin(at); }
+    ~PinnedClock() { Clock::unpin(); }
+    PinnedClock(const PinnedClock &) = delete;
+    PinnedClock &operator=(const PinnedClock &) = delete;
+};
+
+class SampleDbTest : public ::testing::Test {
+protected:
+    static inline const QString Terminal = QStringLiteral("TERM-1");
+
+    void SetUp() override {
+        clock = std::make_unique<PinnedClock>();
+        SampleRestaurant::load(database.db(), database.dir(), Terminal);
+        DialogAnswers::clear();
+    }
+    void TearDown() override {
+        DialogAnswers::clear();
+        clock.reset();
+    }
+
+    Db &db() { return database.db(); }
+    // The printer file of a hall's bill printer or of a department.
+    QString printer(const QString &name) const { return SampleRestaurant::printerPath(database.dir(), name); }
+
+    TestDatabase database;
+    std::unique_ptr<PinnedClock> clock;
+};
+
+class FloorTest : public SampleDbTest {
+protected:
+    void SetUp() override {
+        SampleDbTest::SetUp();
+        Tanamenu_frm::Options quiet;
+        quiet.singleInstance = false;
+        quiet.splash = false;
+        main = std::make_unique<Tanamenu_frm>(quiet);
+        windows = createWindows(db(), main->context(), main.get(), {Terminal, [](const QString &) { return false; }});
+    }
+    void TearDown() override {
+        windows = WindowSet();
+        main.reset();
+        SampleDbTest::TearDown();
+    }
+
+    Context &context() { return main->context(); }
+
+    std::unique_ptr<Tanamenu_frm> main;
+    WindowSet windows;
+};
+
+// The child of window with this objectName; the test fails when there is none.
+template <class T> T *child(QWidget *window, const QString &name) {
+    T *c = window->findChild<T *>(name);
+    EXPECT_NE(c, nullptr) << "no " << name.toStdString() << " in " << window->objectName().toStdString();
+    return c;
+}
+
+} // namespace molvet::test
