@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-serialport-dev qt6-charts-dev
     libqt6opengl6-dev libgl-dev fonts-dejavu-core
-    libgtest-dev libgmock-dev
+    libgtest-dev libgmock-dev libbenchmark-dev clang-format
     postgresql
 )
 missing=()
@@ -20,5 +20,5 @@ if [ "$(id -u)" != 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
-# The server package must not start a cluster of its own on the default port: tests start their own.
+# The tests start a throw-away PostgreSQL cluster of their own on another port.
 apt-get install -y -q --no-install-recommends "${missing[@]}"
