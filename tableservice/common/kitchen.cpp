@@ -2,6 +2,7 @@
 
 #include "app/db/db.h"
 #include "platform/clock.h"
+#include "printing/text.h"
 
 #include <QLocale>
 
