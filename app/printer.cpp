@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QStringDecoder>
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -134,29 +133,6 @@ private:
 };
 
 } // namespace
-
-QString hyphenTitle(const QString &title, int leftHyphens) {
-    const int pad = RuleWidth - static_cast<int>(title.size());
-    if (pad <= 0)
-        return title;
-    const int left = leftHyphens < 0 ? pad / 2 : std::min(leftHyphens, pad);
-    return QString(left, u'-') + title + QString(pad - left, u'-');
-}
-
-QString TransliterateTurkish(const QString &text) {
-    static constexpr char16_t From[] = u"ÇÖÜĞİŞçöüğış";
-    static constexpr char16_t To[] = u"COUGIScougis";
-    QString out = text;
-    for (QChar &c : out) {
-        for (size_t i = 0; From[i] != 0; ++i) {
-            if (c == From[i]) {
-                c = To[i];
-                break;
-            }
-        }
-    }
-    return out;
-}
 
 void BusyWait(double days) {
     const double ms = days * MsPerDay;

@@ -78,25 +78,11 @@ inline const QString CashierReport = QStringLiteral("genel.txt");
 } // namespace spool
 
 // ---------------------------------------------------------------------------------------------
-// Shared line texts.
+// Helpers shared by the print-outs. The texts themselves (folding, rules, titles, columns) are laid
+// out by the blocks of printing/.
 
-constexpr int RuleWidth = 47;
-// 47 hyphens.
-inline const QString RuleLine = QString(RuleWidth, u'-');
-// A title between hyphens, RuleWidth wide in all. The title carries its own blanks
-// ("  S I P A R I S  "). Without leftHyphens the title is centred (the odd hyphen goes right);
-// leftHyphens fixes the left run where a layout has it off centre. A title of RuleWidth or more
-// characters comes back as it is.
-QString hyphenTitle(const QString &title, int leftHyphens = -1);
 // The page-break marker of the paged sheet print-outs; it reaches the printer as text.
 inline const QString PageBreakMarker = QStringLiteral("0x030");
-
-// ---------------------------------------------------------------------------------------------
-// Helpers shared by the print-outs.
-
-// Folds the Turkish letters Ç Ö Ü Ğ İ Ş ç ö ü ğ ı ş to C O U G I S c o u g i s; every other
-// character stays as it is. Applied to the name texts taken from the database or the screen.
-QString TransliterateTurkish(const QString &text);
 
 // The pause of the sheet printers after every line: 3e-6 of a day, 0.2592 s.
 constexpr double SheetLinePauseDays = 3e-6;

@@ -2,59 +2,16 @@
 
 #include "app/db/db.h"
 #include "platform/clock.h"
-
-#include <QLocale>
+#include "printing/amounts.h"
+#include "printing/blocks.h"
 
 namespace molvet {
 
 namespace {
 
-// Widths of the ticket columns.
-constexpr int OrderNameWidth = 42;  // product name and note pieces of the order ticket
-constexpr int ReturnNameWidth = 42; // product name of the cancellation ticket, filled with dots
-constexpr int FoodNameWidth = 35;   // product name of the food ticket, filled with dots
-constexpr int FoodNoteWidth = 33;   // note pieces of the food ticket
-constexpr int QuantityWidth = 4;    // right-aligned quantity after a dotted name
-
 // The queue's marks: a row to print, and the category of the food ticket.
 const QString ToSend = QStringLiteral("gonder");
 const QString FoodCategory = QStringLiteral("Yiyecek");
-
-const QString OrderTitle = QStringLiteral("---------------  S I P A R I S  ---------------");
-const QString ReturnTitle = QStringLiteral("------------ I A D E / C A N C E L ------------");
-const QString CourseCallTitle = QStringLiteral("------------  M A R S L A N D I  --------------");
-
-QString fold(const QString &text) {
-    return TransliterateTurkish(text);
-}
-
-// "Masa: " + hall + "-" + table + " / " + time, opened by ESC ! 1A.
-QString tableLine(const QString &hall, const QString &table, const QDateTime &at) {
-    return escpos::printMode(0x1A) + QStringLiteral("Masa: ") + fold(hall) + QLatin1Char('-') + table +
-           QStringLiteral(" / ") + kitchen::timeText(at);
-}
-
-// A name cut to width and filled with dots to it, then the quantity right-aligned.
-QString dottedLine(const QString &name, int width, double adet) {
-    return fold(name).left(width).leftJustified(width, u'.') + QLatin1Char(' ') +
-           kitchen::quantityText(adet).rightJustified(QuantityWidth, u' ');
-}
-
-// The whole note in consecutive pieces of width, each after "+ ".
-void addNote(LineBuffer &buffer, const QString &note, int width) {
-    const QString folded = fold(note);
-    for (qsizetype at = 0; at < folded.size(); at += width)
-        buffer << QStringLiteral("+ ") + folded.mid(at, width);
-}
-
-void addTicketEnd(LineBuffer &buffer) {
-    buffer << escpos::PrintModeBare << escpos::Esc << escpos::Cut << escpos::PageLength030203;
-}
-
-void addCancelEnd(LineBuffer &buffer) {
-    buffer << escpos::printMode(0x14) << escpos::printMode(0x10) << escpos::FeedBare << escpos::PrintModeBare
-           << escpos::Cut << escpos::PageLength030203;
-}
 
 // Hall and department compared as the Turkish case-insensitive collation does: I and ı, İ and i are
 // the same letter in two cases.
@@ -64,92 +21,157 @@ QString turkishFold(const QString &text) {
     return out.toLower();
 }
 
+// ---------------------------------------------------------------------------------------------
+// The kitchen tickets: four formats over the same small blocks.
+
+// What a ticket prints.
+struct Ticket {
+    printing::TicketHead head;
+    QList<KitchenRow> rows;
+    double pax = 0; // the food ticket's covers
+};
+
+struct TicketFormat {
+    // The title line under the opening rule.
+    QString title;
+    // Counted item lines ("2 x name"): the name cut to this many characters; -1 prints it whole.
+    int nameCut = -1;
+    // Dotted item lines: the name filled with dots, then the quantity.
+    printing::ItemLayout dotted;
+    // The note of an item in pieces of this width under it; 0 prints no notes.
+    int noteWidth = 0;
+    // The lines after the last block of text.
+    QStringList end;
+};
+
+using TicketLayout = printing::Layout<TicketFormat, Ticket>;
+
+void tableBlock(LineBuffer &b, const TicketFormat &, const Ticket &t) {
+    b << printing::tableLine(t.head);
+}
+
+void dateWaiterBlock(LineBuffer &b, const TicketFormat &, const Ticket &t) {
+    b << printing::dateWaiterLine(t.head);
+}
+
+void titleBlock(LineBuffer &b, const TicketFormat &f, const Ticket &) {
+    b << printing::openingRule() << f.title;
+}
+
+void ruleBlock(LineBuffer &b, const TicketFormat &, const Ticket &) {
+    b << RuleLine;
+}
+
+void noteLines(LineBuffer &b, const TicketFormat &f, const KitchenRow &row) {
+    if (f.noteWidth > 0)
+        printing::addLines(b, printing::plusLines(row.ozellik, f.noteWidth));
+}
+
+// "quantity x name" per row, notes under it; a rule opens the items and every run of another
+// ticket order (articel_id).
+void countedItemsBlock(LineBuffer &b, const TicketFormat &f, const Ticket &t) {
+    for (qsizetype i = 0; i < t.rows.size(); ++i) {
+        const KitchenRow &row = t.rows[i];
+        if (i == 0 || row.articel_id != t.rows[i - 1].articel_id)
+            b << RuleLine;
+        b << printing::countLine(row.adet, row.ReceteAdi, f.nameCut);
+        noteLines(b, f, row);
+    }
+}
+
+void dottedItemsBlock(LineBuffer &b, const TicketFormat &f, const Ticket &t) {
+    for (const KitchenRow &row : t.rows) {
+        b << printing::itemLine(f.dotted, row.ReceteAdi, {row.adet});
+        noteLines(b, f, row);
+    }
+}
+
+void endBlock(LineBuffer &b, const TicketFormat &f, const Ticket &) {
+    printing::addLines(b, f.end);
+}
+
+// The food ticket's own head: waiter, table and covers; the first row's queue number and the hall;
+// date and time.
+void foodHeadBlock(LineBuffer &b, const TicketFormat &, const Ticket &t) {
+    b << escpos::printMode(0x10);
+    b << QStringLiteral("Garson: ") + printing::fold(t.head.waiter) + QStringLiteral("    Masa:") + t.head.table +
+             QStringLiteral(" pax") + printing::numberText(t.pax, printing::NumberFormat::General);
+    b << escpos::printMode(0x0E);
+    b << QStringLiteral("Sira  :") + QString::number(t.rows.isEmpty() ? 0 : t.rows.first().QT_ID) +
+             QStringLiteral("  P.O.S.:") + printing::fold(t.head.hall);
+    b << QStringLiteral("Tarih Saat:") + printing::dateText(t.head.at) + QStringLiteral(" / ") +
+             printing::timeText(t.head.at);
+}
+
+void foodColumnsBlock(LineBuffer &b, const TicketFormat &f, const Ticket &) {
+    b << printing::columnHeader(QStringLiteral("URUN ADI"), f.dotted.name.width, QStringLiteral("ADET"),
+                                f.dotted.numbers.first().width);
+    b << QStringLiteral("---------------------------       ----");
+}
+
+// The name and note widths of the item lines.
+constexpr int OrderNameWidth = 42;
+constexpr int ReturnNameWidth = 42;
+constexpr int FoodNameWidth = 35;
+constexpr int FoodNoteWidth = 33;
+// The quantity after a dotted name: a blank, then right-aligned in 4.
+const printing::NumberColumn Quantity{printing::NumberFormat::General, 4, QStringLiteral(" ")};
+
+const TicketLayout OrderTicket{{.title = hyphenTitle(QStringLiteral("  S I P A R I S  ")),
+                                .nameCut = OrderNameWidth,
+                                .dotted = {},
+                                .noteWidth = OrderNameWidth,
+                                .end = printing::blankLines(2) + printing::ends::Cut},
+                               {tableBlock, dateWaiterBlock, titleBlock, countedItemsBlock, ruleBlock, endBlock}};
+
+const TicketLayout CancellationTicket{
+    {.title = hyphenTitle(QStringLiteral(" I A D E / C A N C E L ")),
+     .nameCut = -1,
+     .dotted = {{ReturnNameWidth, ReturnNameWidth, u'.'}, {Quantity}},
+     .noteWidth = 0,
+     .end = printing::ends::FeedCut},
+    {tableBlock, dateWaiterBlock, titleBlock, ruleBlock, dottedItemsBlock, ruleBlock, endBlock}};
+
+const TicketLayout CourseCallTicket{{.title = hyphenTitle(QStringLiteral("  M A R S L A N D I  "), 12),
+                                     .nameCut = -1,
+                                     .dotted = {},
+                                     .noteWidth = 0,
+                                     .end = printing::ends::FeedCut},
+                                    {tableBlock, titleBlock, countedItemsBlock, ruleBlock, endBlock}};
+
+const TicketLayout FoodTicket{{.title = {},
+                               .nameCut = -1,
+                               .dotted = {{FoodNameWidth, FoodNameWidth, u'.'}, {Quantity}},
+                               .noteWidth = FoodNoteWidth,
+                               .end = printing::blankLines(3) + printing::ends::Cut + printing::blankLines(2) +
+                                      QStringList{escpos::DrawerPulse0, escpos::DrawerPulse1}},
+                              {foodHeadBlock, foodColumnsBlock, dottedItemsBlock, endBlock}};
+
 } // namespace
 
 namespace kitchen {
 
-QString quantityText(double value) {
-    QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    turkish.setNumberOptions(QLocale::OmitGroupSeparator);
-    return turkish.toString(value, 'g', 15);
-}
-
-QString dateText(const QDateTime &at) {
-    return at.date().toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-QString timeText(const QDateTime &at) {
-    return at.time().toString(QStringLiteral("HH:mm:ss"));
-}
-
 LineBuffer orderTicket(const QString &hall, const QString &table, const QDateTime &at, const QString &waiter,
                        const QList<KitchenRow> &rows) {
-    LineBuffer b;
-    b << tableLine(hall, table, at);
-    b << dateText(at) + QStringLiteral(" / ") + fold(waiter);
-    b << escpos::printMode(0x1A) + RuleLine;
-    b << OrderTitle;
-    for (int i = 0; i < rows.size(); ++i) {
-        const KitchenRow &row = rows[i];
-        // A rule opens the ticket's items and every run of another ticket order (articel_id).
-        if (i == 0 || row.articel_id != rows[i - 1].articel_id)
-            b << RuleLine;
-        b << quantityText(row.adet) + QStringLiteral(" x ") + fold(row.ReceteAdi).left(OrderNameWidth);
-        addNote(b, row.ozellik, OrderNameWidth);
-    }
-    b << RuleLine << QString() << QString();
-    addTicketEnd(b);
-    return b;
+    return printing::compose(OrderTicket, Ticket{{hall, table, at, waiter}, rows});
 }
 
 LineBuffer cancellationTicket(const QString &hall, const QString &table, const QDateTime &at, const QString &waiter,
                               const QList<KitchenRow> &rows) {
-    LineBuffer b;
-    b << tableLine(hall, table, at);
-    b << dateText(at) + QStringLiteral(" / ") + fold(waiter);
-    b << escpos::printMode(0x1A) + RuleLine;
-    b << ReturnTitle;
-    b << RuleLine;
-    for (const KitchenRow &row : rows)
-        b << dottedLine(row.ReceteAdi, ReturnNameWidth, row.adet);
-    b << RuleLine;
-    addCancelEnd(b);
-    return b;
+    return printing::compose(CancellationTicket, Ticket{{hall, table, at, waiter}, rows});
 }
 
 LineBuffer foodTicket(const QString &hall, const QString &table, const QDateTime &at, const QString &waiter, double pax,
                       const QList<KitchenRow> &rows) {
-    LineBuffer b;
-    b << escpos::printMode(0x10);
-    b << QStringLiteral("Garson: ") + fold(waiter) + QStringLiteral("    Masa:") + table + QStringLiteral(" pax") +
-             quantityText(pax);
-    b << escpos::printMode(0x0E);
-    b << QStringLiteral("Sira  :") + QString::number(rows.isEmpty() ? 0 : rows.first().QT_ID) +
-             QStringLiteral("  P.O.S.:") + fold(hall);
-    b << QStringLiteral("Tarih Saat:") + dateText(at) + QStringLiteral(" / ") + timeText(at);
-    b << QStringLiteral("URUN ADI") + QString(28, u' ') + QStringLiteral("ADET");
-    b << QStringLiteral("---------------------------       ----");
-    for (const KitchenRow &row : rows) {
-        b << dottedLine(row.ReceteAdi, FoodNameWidth, row.adet);
-        addNote(b, row.ozellik, FoodNoteWidth);
-    }
-    b << QString() << QString() << QString();
-    addTicketEnd(b);
-    b << QString() << QString() << escpos::DrawerPulse0 << escpos::DrawerPulse1;
-    return b;
+    return printing::compose(FoodTicket, Ticket{{hall, table, at, waiter}, rows, pax});
 }
 
 LineBuffer courseCallTicket(const QString &hall, const QString &table, const QDateTime &at, double adet,
                             const QString &name) {
-    LineBuffer b;
-    b << tableLine(hall, table, at);
-    b << escpos::printMode(0x1A) + RuleLine;
-    b << CourseCallTitle;
-    b << RuleLine;
-    b << quantityText(adet) + QStringLiteral(" x ") + fold(name);
-    b << RuleLine;
-    addCancelEnd(b);
-    return b;
+    KitchenRow row;
+    row.ReceteAdi = name;
+    row.adet = adet;
+    return printing::compose(CourseCallTicket, Ticket{{hall, table, at, {}}, {row}});
 }
 
 } // namespace kitchen

@@ -31,16 +31,10 @@ struct KitchenRow {
     int articel_id = 0;
 };
 
-// The ticket layouts. Name texts (hall, product names, notes, waiters) are folded to ASCII here;
-// the table number, quantities, date and time go in as they are.
+// The ticket layouts, put together from the blocks of printing/. Name texts (hall, product names,
+// notes, waiters) are folded to ASCII; the table number, quantities (the general number format,
+// 0.5 -> "0,5"), date and time go in as they are.
 namespace kitchen {
-
-// A quantity as the tickets print it: the general number format with the Turkish decimal comma, no
-// thousands separator, no trailing zeros (1 -> "1", 0.5 -> "0,5").
-QString quantityText(double value);
-// The date and the time of day as the tickets print them ("dd.MM.yyyy", "HH:mm:ss").
-QString dateText(const QDateTime &at);
-QString timeText(const QDateTime &at);
 
 // "S I P A R I S": the order ticket of one department. waiter is the waiter of the order line of the
 // first row; rows are in print order (articel_id, then QT_ID).

@@ -66,7 +66,7 @@ TEST_F(PrinterChannel, WritesComposedLinesByteExact) {
       << escpos::PrintModeBare                                   // takes 0D from the line end
       << QString()                                               // empty line
       << QStringLiteral("ÇÖÜĞİŞçöüğış")                          // as they are
-      << TransliterateTurkish(QStringLiteral("Şiş Köfte İçli"))  // folded
+      << QStringLiteral("Sis Kofte Icli")                        // as folded by the composer
       << QStringLiteral("€ ā 中 😀")                              // € is in the code page
       << QStringLiteral("A") + QChar(0x1A) + QStringLiteral("B") // 1A ends nothing
       << QStringLiteral("son") << escpos::Esc << escpos::FeedBare << escpos::PageLength030203 << escpos::FsPrintMode1A;
@@ -267,42 +267,6 @@ TEST(RoundHalfUp, TruncatesThenAddsOneFromHalf) {
         EXPECT_EQ(RoundHalfUp(x), rounded) << x;
 }
 
-TEST(TransliterateTurkish, FoldsExactlyTheTurkishLetters) {
-    const std::pair<QString, QString> cases[] = {
-        {QStringLiteral("ÇÖÜĞİŞçöüğış"), QStringLiteral("COUGIScougis")},
-        {QStringLiteral("Açığa Dönüş Şİ"), QStringLiteral("Aciga Donus SI")},
-        {QStringLiteral("çğöşİ"), QStringLiteral("cgosI")},
-        {QStringLiteral("Izgara Kofte 2x 12,50"), QStringLiteral("Izgara Kofte 2x 12,50")},
-        // other accented letters, a decomposed Ç and control bytes stay as they are
-        {QStringLiteral("âîûéÄ€") + QStringLiteral("C\u0327") + QStringLiteral("\x1B!\n"),
-         QStringLiteral("âîûéÄ€") + QStringLiteral("C\u0327") + QStringLiteral("\x1B!\n")},
-        {QString(), QString()},
-    };
-    for (const auto &[text, folded] : cases)
-        EXPECT_EQ(TransliterateTurkish(text), folded) << text.toStdString();
-}
-
-TEST(PrintTexts, RuleLineAndHyphenTitles) {
-    EXPECT_EQ(RuleLine, QString(47, u'-'));
-    const struct {
-        QString title;
-        int left;
-        QString line;
-    } cases[] = {
-        {QStringLiteral("  S I P A R I S  "), -1, QStringLiteral("---------------  S I P A R I S  ---------------")},
-        {QStringLiteral(" I A D E / C A N C E L "), -1,
-         QStringLiteral("------------ I A D E / C A N C E L ------------")},
-        {QStringLiteral(" H E S A P  BO L M E "), -1,
-         QStringLiteral("------------- H E S A P  BO L M E -------------")},
-        {QStringLiteral("  M A R S L A N D I  "), 12,
-         QStringLiteral("------------  M A R S L A N D I  --------------")},
-        {QStringLiteral(" A D i S Y O N "), 15, QStringLiteral("--------------- A D i S Y O N -----------------")},
-        {QStringLiteral("AB"), -1, QStringLiteral("----------------------AB-----------------------")},
-        {QString(48, u'x'), -1, QString(48, u'x')},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(hyphenTitle(c.title, c.left), c.line) << c.title.toStdString();
-        EXPECT_EQ(hyphenTitle(c.title, c.left).size(), std::max<qsizetype>(47, c.title.size()));
-    }
+TEST(PrintTexts, PageBreakMarkerReachesThePrinterAsText) {
     EXPECT_EQ(encodeForPrinter(PageBreakMarker), QByteArray("0x030"));
 }
