@@ -41,16 +41,6 @@
 
 namespace molvet {
 
-namespace {
-
-// The exit question of "Çıkış".
-enum : int { AnswerExit = 100, AnswerStay = 101 };
-const TaskText ExitQuestion{QStringLiteral(" Programı Kapatmak İstiyor musunuz ? "),
-                            QStringLiteral("Program Kapatılıyor"), QStringLiteral("Devam Etmek İçin Onaylayınız"),
-                            QStringLiteral("DIKKAT"), TaskDialog::Icon::Question};
-
-} // namespace
-
 Tanamenu_frm::Tanamenu_frm(const Options &options, QWidget *parent)
     : MolvetWindow(QStringLiteral("anamenu_frm"), QStringLiteral("Molvet®"), {.translated = true}, parent),
       m_options(options) {
@@ -453,9 +443,10 @@ void Tanamenu_frm::cxGrid1DBTableView1DblClick() {
 }
 
 void Tanamenu_frm::btn5Click() {
-    if (ask(ExitQuestion,
-            {{AnswerExit, QStringLiteral("Programdan Çıkış")}, {AnswerStay, QStringLiteral("İşlemi İptal Et")}},
-            AnswerExit) == AnswerStay)
+    if (ask(main_prompts::ExitQuestion,
+            {{main_prompts::AnswerExit, QStringLiteral("Programdan Çıkış")},
+             {main_prompts::AnswerStay, QStringLiteral("İşlemi İptal Et")}},
+            main_prompts::AnswerExit) == main_prompts::AnswerStay)
         return;
     tmr->stop();
     // Asked again, the lock exists: every other copy of the program ends, then this one.

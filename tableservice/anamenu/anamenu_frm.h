@@ -35,6 +35,25 @@ class Tmars_frm;
 class Tsifresor_frm;
 class Tyenimasa_frm;
 
+// The questions and refusals of the main window.
+namespace main_prompts {
+// "Çıkış": answered by AnswerExit or AnswerStay.
+inline const TaskText ExitQuestion{
+    QStringLiteral(" Programı Kapatmak İstiyor musunuz ? "), QStringLiteral("Program Kapatılıyor"),
+    QStringLiteral("Devam Etmek İçin Onaylayınız"), QStringLiteral("DIKKAT"), TaskDialog::Icon::Question};
+inline constexpr int AnswerExit = 100;
+inline constexpr int AnswerStay = 101;
+// A click or a double-click on a blocked table.
+inline const TaskText BlockedTable{QStringLiteral("Blokeli Masa"), QStringLiteral("Blokeli Masa"),
+                                   QStringLiteral("Blokeli Masa"), QStringLiteral("D I K K A T"),
+                                   TaskDialog::Icon::Information};
+// The new-table cell of a hall that opens no tables on the fly.
+inline const TaskText TableOpeningOff{QStringLiteral("Masa Açma Sistemi Devre Dışı Bırakılmış"),
+                                      QStringLiteral("Yönetim Panelinden Masa Açma Sistemini Açınız"),
+                                      QStringLiteral("Lütfen Program Satıcınızla Görüşünüz"),
+                                      QStringLiteral("D I K K A T"), TaskDialog::Icon::Information};
+} // namespace main_prompts
+
 // The main window: the halls, the table map of the current hall, the current table's panel with the
 // stage buttons, the management page, and the current context of every other window. It runs modally
 // inside the login window. The map, the "Detay" page and the management page are views of their own

@@ -27,15 +27,6 @@ namespace {
 
 const QString Refused = QStringLiteral("0");
 
-// The refusals of the table click and the new-table cell.
-const TaskText BlockedTable{QStringLiteral("Blokeli Masa"), QStringLiteral("Blokeli Masa"),
-                            QStringLiteral("Blokeli Masa"), QStringLiteral("D I K K A T"),
-                            TaskDialog::Icon::Information};
-const TaskText TableOpeningOff{QStringLiteral("Masa Açma Sistemi Devre Dışı Bırakılmış"),
-                               QStringLiteral("Yönetim Panelinden Masa Açma Sistemini Açınız"),
-                               QStringLiteral("Lütfen Program Satıcınızla Görüşünüz"), QStringLiteral("D I K K A T"),
-                               TaskDialog::Icon::Information};
-
 // The text of a map cell: the item's UserRole data when the map keeps the table's text there, else the
 // item's text. A cell without an item is empty (the new-table cell, or beyond the last table).
 QString cellText(const QTableWidget *grid, int row, int column) {
@@ -82,7 +73,7 @@ void Tanamenu_frm::gridClickCell(int row, int column) {
     TableOpening opening(*m_db);
     reopenTable(); // the lines, the products, the header grid and masahar
     if (TableOpening::isBlocked(m_context.masahar)) {
-        tell(BlockedTable);
+        tell(main_prompts::BlockedTable);
         return;
     }
     m_context.oyunekle = 0;
@@ -138,7 +129,7 @@ void Tanamenu_frm::gridDblClickCell(int, int) {
     if (!m_db)
         return;
     if (TableOpening::isBlocked(m_context.masahar)) {
-        tell(BlockedTable);
+        tell(main_prompts::BlockedTable);
         return;
     }
     if (m_context.masano.isEmpty())
@@ -158,7 +149,7 @@ void Tanamenu_frm::btn14Click() {
         return;
     TableOpening opening(*m_db);
     if (!opening.hall(m_context.pos_ed).masaac) {
-        tell(TableOpeningOff);
+        tell(main_prompts::TableOpeningOff);
         return;
     }
     if (!yenimasa_frm)

@@ -338,13 +338,13 @@ struct MainWindowFixture : SampleFixture<test::FloorTest> {
 
 TEST_F(MainWindowFixture, AnEmptyCellTakesTheNewTablePath) {
     codeDialogMustNotShow();
-    DialogAnswers::push(100);
+    DialogAnswers::push(AnswerTamam);
     w->gridClickCell(2, 0); // the cell after the last table
     const ShownDialog shown = DialogAnswers::lastShown();
     EXPECT_EQ(shown.title, QStringLiteral("D I K K A T"));
-    EXPECT_EQ(shown.instruction, QStringLiteral("Masa Açma Sistemi Devre Dışı Bırakılmış"));
-    EXPECT_EQ(shown.content, QStringLiteral("Yönetim Panelinden Masa Açma Sistemini Açınız"));
-    EXPECT_EQ(shown.expandedText, QStringLiteral("Lütfen Program Satıcınızla Görüşünüz"));
+    EXPECT_EQ(shown.instruction, main_prompts::TableOpeningOff.instruction);
+    EXPECT_EQ(shown.content, main_prompts::TableOpeningOff.content);
+    EXPECT_EQ(shown.expandedText, main_prompts::TableOpeningOff.expanded);
     EXPECT_EQ(shown.buttons, QStringList{QStringLiteral("Tamam")});
     EXPECT_TRUE(w->context().masano.isEmpty());
     EXPECT_EQ(orderEntries, 0);
@@ -377,21 +377,21 @@ TEST_F(MainWindowFixture, ABlockedTableIsRefused) {
     db.exec(QStringLiteral("UPDATE Q_master_table SET waiter = 'BLOKE' WHERE hall_name = ? AND Masa = '5'"), {Salon});
     addLine(QStringLiteral("5"), QStringLiteral("Çay"), 25);
     codeDialogMustNotShow();
-    DialogAnswers::push(100);
+    DialogAnswers::push(AnswerTamam);
     click(QStringLiteral("5"));
     ShownDialog shown = DialogAnswers::lastShown();
     EXPECT_EQ(shown.title, QStringLiteral("D I K K A T"));
-    EXPECT_EQ(shown.instruction, QStringLiteral("Blokeli Masa"));
-    EXPECT_EQ(shown.content, QStringLiteral("Blokeli Masa"));
-    EXPECT_EQ(shown.expandedText, QStringLiteral("Blokeli Masa"));
+    EXPECT_EQ(shown.instruction, main_prompts::BlockedTable.instruction);
+    EXPECT_EQ(shown.content, main_prompts::BlockedTable.content);
+    EXPECT_EQ(shown.expandedText, main_prompts::BlockedTable.expanded);
     EXPECT_EQ(shown.buttons, QStringList{QStringLiteral("Tamam")});
     EXPECT_TRUE(w->context().garson.isEmpty()) << "nothing loaded";
 
     // A double-click on it is refused the same way and opens nothing.
     DialogAnswers::clear();
-    DialogAnswers::push(100);
+    DialogAnswers::push(AnswerTamam);
     w->gridDblClickCell(0, 4);
-    EXPECT_EQ(DialogAnswers::lastShown().instruction, QStringLiteral("Blokeli Masa"));
+    EXPECT_EQ(DialogAnswers::lastShown().instruction, main_prompts::BlockedTable.instruction);
     EXPECT_EQ(orderEntries, 0);
 }
 
