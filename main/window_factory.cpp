@@ -22,7 +22,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     WindowSet w;
     w.anamenu_frm = main;
     main->setData(&db);
-    w.ekle_frm = new Tekle_frm(db, context, main, main);
+    w.ekle_frm = new Tekle_frm(db, *main, main);
     w.oz_ekle_frm = new Toz_ekle_frm(db, context, main);
     w.sifresor_frm = new Tsifresor_frm(db, context, main);
     w.indt_frm = new Tindt_frm(context, main);

@@ -2,53 +2,66 @@
 
 #include "app/context.h"
 #include "app/login/login_frm.h"
+#include "platform/window_base.h"
+#include "tableservice/anamenu/main_window_ops.h"
 
-#include <QDialog>
 #include <QHash>
-#include <QIcon>
-#include <QList>
 #include <QMap>
 #include <QSqlRecord>
 #include <QString>
 
 #include <functional>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-class QAction;
 class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QStandardItemModel;
 class QTabWidget;
-class QTableView;
-class QTableWidget;
 class QTimer;
-class QWidget;
 
 namespace molvet {
 
 class AlertWindow;
 class Db;
+class ManagementPage;
 class SplashScreen;
-class TaskDialog;
-class Tsifresor_frm;
-class Tyenimasa_frm;
+class TableMapView;
+class TablePanelView;
 class Tclayar_frm;
 class Tmars_frm;
-struct TableMap;
-struct TablePanel;
-struct Gauges;
+class Tsifresor_frm;
+class Tyenimasa_frm;
+
+// The questions and refusals of the main window.
+namespace main_prompts {
+// "Çıkış": answered by AnswerExit or AnswerStay.
+inline const TaskText ExitQuestion{
+    QStringLiteral(" Programı Kapatmak İstiyor musunuz ? "), QStringLiteral("Program Kapatılıyor"),
+    QStringLiteral("Devam Etmek İçin Onaylayınız"), QStringLiteral("DIKKAT"), TaskDialog::Icon::Question};
+inline constexpr int AnswerExit = 100;
+inline constexpr int AnswerStay = 101;
+// A click or a double-click on a blocked table.
+inline const TaskText BlockedTable{QStringLiteral("Blokeli Masa"), QStringLiteral("Blokeli Masa"),
+                                   QStringLiteral("Blokeli Masa"), QStringLiteral("D I K K A T"),
+                                   TaskDialog::Icon::Information};
+// The new-table cell of a hall that opens no tables on the fly.
+inline const TaskText TableOpeningOff{QStringLiteral("Masa Açma Sistemi Devre Dışı Bırakılmış"),
+                                      QStringLiteral("Yönetim Panelinden Masa Açma Sistemini Açınız"),
+                                      QStringLiteral("Lütfen Program Satıcınızla Görüşünüz"),
+                                      QStringLiteral("D I K K A T"), TaskDialog::Icon::Information};
+} // namespace main_prompts
 
 // The main window: the halls, the table map of the current hall, the current table's panel with the
 // stage buttons, the management page, and the current context of every other window. It runs modally
-// inside the login window. Its handlers are spread over three sources: anamenu_frm.cpp (layout, showing,
-// map, panel refresh, timer, halls, exit), anamenu_tables.cpp (table click and opening) and
-// anamenu_menu.cpp (management entries and the key gesture).
-class Tanamenu_frm : public QDialog, public LoginHandOver {
+// inside the login window. The map, the "Detay" page and the management page are views of their own
+// (TableMapView, TablePanelView, ManagementPage); this window holds the context and the timer and runs
+// the handlers, spread over: anamenu_frm.cpp (layout, showing, map, panel refresh, timer, halls, exit),
+// anamenu_tables.cpp (table click and opening), anamenu_menu.cpp (management entries and the key
+// gesture), anamenu_kitchen.cpp, anamenu_totals.cpp and anamenu_quick.cpp.
+class Tanamenu_frm : public MolvetWindow, public LoginHandOver, public MainWindowOps {
     Q_OBJECT
 public:
     struct Options {
@@ -65,8 +78,8 @@ public:
     void setData(Db *db) { m_db = db; }
     Db *data() const { return m_db; }
 
-    Context &context() { return m_context; }
-    TaskDialog *taskDialog() const { return TaskDialog1; }
+    Context &context() override { return m_context; }
+    // The refresh timer (tmr).
     QTimer *timer() const { return tmr; }
 
     // Windows this one opens, created at start-up and handed over by it.
@@ -88,17 +101,24 @@ public:
     void prepareFromLogin(const QString &cashier, const QString &terminalKey, const QString &defaultHall);
 
     // Redraw the map of the current hall; reload the current table into the panel, then redraw.
-    void sayfa();
-    void masa_yenile();
+    void sayfa() override;
+    void masa_yenile() override;
 
     // The current hall; a change redraws the map.
     void setPos_ed(const QString &hall);
     // Reads the current table (masano in pos_ed) into the lines grid, the per-product grid, the header
     // grid, the amount due and the context's masahar, without touching the other context fields or the
     // stage buttons; the table click uses it after it has reset the context.
-    void reopenTable();
+    void reopenTable() override;
     // This terminal's settings row as last read (FormShow, every tick); empty when it has none.
     const QSqlRecord &izinler() const { return m_izinler; }
+
+    // The refresh timer and the stage buttons, for the windows this one opens.
+    void stopRefresh() override;
+    void resumeRefresh() override;
+    void setStage(const StageButtons &stage) override;
+    void setSendEnabled(bool enabled) override;
+    void setBillButtonsEnabled(bool enabled) override;
 
 public Q_SLOTS:
     // anamenu_frm.cpp
@@ -138,106 +158,54 @@ public Q_SLOTS:
     void AdvGlowButton4Click();
     void ClientAyarlar1Click();
     // anamenu_kitchen.cpp: kitchen sending, the food ticket and the course call.
-    void btnGonderClick();
+    void btnGonderClick() override;
     void abiyer();
     void btn18Click();
     // anamenu_totals.cpp: totals recomputation and the timed-item update.
-    void servis_auto();
+    void servis_auto() override;
     void servis_auto2();
-    void oyunekleClick();
+    void oyunekleClick() override;
     // anamenu_quick.cpp: the quick-sale cards.
     void DBAdvCardList1Click();
 
-    // Only the exit button ends the main window; Escape does not.
-    void reject() override {}
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
     void keyPressEvent(QKeyEvent *event) override;
     // Swallows the keys typed into the hall list.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-public:
-    // The window's components, by their names (tests and the other windows reach them by these).
-    // Centre: the map and the navigation bar with the halls and the quick-sale cards.
-    QTableWidget *grid = nullptr;
-    QList<QIcon> il1; // map icons 0 (sent), 1 (bill printed), 2 (unsent lines), 4 (new-table cell), 5 (blocked)
-    // Item data role of a map cell holding its rich text (the cell's text() is the same as plain lines).
-    static constexpr int RichTextRole = Qt::UserRole + 1;
-    QWidget *AdvNavBar2 = nullptr;
-    QWidget *salonlar = nullptr; // panel "POS"
-    QListWidget *salonliste = nullptr;
-    QWidget *cokurunler = nullptr; // panel "HIZLI SATIŞ"
-    QListWidget *DBAdvCardList1 = nullptr;
-    // Right: the pager with "Detay" and the management page.
-    QTabWidget *AdvOfficePager2 = nullptr;
-    QWidget *mssdetya = nullptr; // page "Detay"
-    QWidget *syonet = nullptr;
-    // Detay, top.
-    QWidget *Panel1 = nullptr;
-    QPushButton *a34 = nullptr, *a35 = nullptr, *AdvGlowButton18 = nullptr, *btn9 = nullptr, *btnIade = nullptr,
-                *btn_trans = nullptr, *btn_hes_trans = nullptr, *btnurunikram = nullptr;
-    // Detay, middle: the inner pager.
-    QTabWidget *AdvOfficePager1 = nullptr;
-    QWidget *mssdetya1 = nullptr, *AdvOfficePage2 = nullptr, *mmdetayx = nullptr, *AdvOfficePage1 = nullptr;
-    QTableView *cxGrid1 = nullptr;             // the current table's lines (masadetay); a line's QD_ID is the
-                                               // Qt::UserRole data of its first column
-    QTableView *cxGrid2 = nullptr;             // per product (detaytop)
-    QTableWidget *cxDBVerticalGrid1 = nullptr; // the header row (masahar)
-    QLabel *cxDBVerticalGrid2 = nullptr;       // the amount due
-    QStandardItemModel *masadetay = nullptr;
-    QStandardItemModel *detaytop = nullptr;
-    QPushButton *kvdge = nullptr, *kft = nullptr, *gde = nullptr, *AdvGlowButton17 = nullptr;
-    QPushButton *AdvGlowButton1 = nullptr, *sw2 = nullptr;
-    // Detay, bottom.
-    QWidget *Panel2 = nullptr;
-    QLineEdit *onizlebl = nullptr;
-    QPushButton *AdvSmoothToggleButton1 = nullptr, *btn1 = nullptr, *btnGonder = nullptr, *btnFis = nullptr,
-                *btn5 = nullptr, *btnHesapKes = nullptr, *btnhesapbol = nullptr, *mayazz2 = nullptr,
-                *AdvGlowButton6 = nullptr, *AdvGlowButton4 = nullptr, *btncokhizli = nullptr, *masabot = nullptr,
-                *btn15 = nullptr, *btn11 = nullptr;
-    // Hidden buttons that some terminals hide again.
-    QPushButton *btnresmiadisyon = nullptr, *btn13 = nullptr, *btn12 = nullptr, *btn18 = nullptr, *btn14 = nullptr;
-    QCheckBox *yazdirma = nullptr;
-    // The management page.
-    QProgressBar *mybar = nullptr;
-    QPushButton *AdvGlowButton8 = nullptr, *AdvGlowButton5 = nullptr, *barsay = nullptr, *AdvGlowButton9 = nullptr,
-                *subesip = nullptr, *AdvGlowButton15 = nullptr, *AdvGlowButton7 = nullptr, *AdvGlowButton12 = nullptr,
-                *AdvGlowButton14 = nullptr, *AdvGlowButton3 = nullptr, *AdvGlowButton10 = nullptr,
-                *AdvGlowButton13 = nullptr, *AdvGlowButton11 = nullptr, *clayar = nullptr, *subeayar = nullptr,
-                *AdvGlowButton16 = nullptr, *yazarkasa = nullptr, *btnrezerve = nullptr;
-    QProgressBar *gosterge = nullptr, *gosterge2 = nullptr, *gosterge3 = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *ClientAyarlar1 = nullptr;
-    // The context fields shown on the hidden panel, and the print line buffer.
-    QWidget *pnl3 = nullptr;
-    QLineEdit *cash_ed = nullptr;
-    QLabel *lblpcadi = nullptr;
-    QPlainTextEdit *mmo1 = nullptr;
-    QTimer *tmr = nullptr;
-    TaskDialog *TaskDialog1 = nullptr;
-    TaskDialog *notbrk = nullptr;
-    AlertWindow *haberver = nullptr;
-    SplashScreen *AdvSmoothSplashScreen1 = nullptr;
-
 private:
     void FormCreate();
-    void FormShow();
-    // anamenu_frm.cpp: the layout, the connections of every handler, and the painting of the map, the
-    // table panel and the gauges.
+    // anamenu_frm.cpp: the layout and the connections of every handler.
     void buildLayout();
     void connectHandlers();
     void applyVisibility(const QMap<QString, bool> &visible);
     void applyGridLocalizer();
-    void paintMap(const TableMap &map);
-    void showTablePanel(const TablePanel &panel);
-    void showGauges(const Gauges &gauges);
     // anamenu_tables.cpp: the elapsed time and price preview of the table's timed line.
     void oyunSuresi();
     // anamenu_menu.cpp: a guarded entry (modes 1903 and 5858) and a service-code entry (mode 3456).
     void guardedEntry(int mode, const QString &instanceName, bool timerOff);
     bool serviceCodeGiven();
     void FormKeyPress(QKeyEvent *event);
+
+    // The window's components (its other components are children of the views, found by their names).
+    TableMapView *grid = nullptr;
+    QListWidget *salonliste = nullptr;
+    QListWidget *DBAdvCardList1 = nullptr;
+    QTabWidget *AdvOfficePager2 = nullptr;
+    TablePanelView *mssdetya = nullptr;
+    ManagementPage *syonet = nullptr;
+    QCheckBox *yazdirma = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *ClientAyarlar1 = nullptr;
+    // The context fields on the hidden panel, and the print line buffer.
+    QLineEdit *cash_ed = nullptr;
+    QLabel *lblpcadi = nullptr;
+    QPlainTextEdit *mmo1 = nullptr;
+    QTimer *tmr = nullptr;
+    TaskDialog *notbrk = nullptr;
+    AlertWindow *haberver = nullptr;
+    SplashScreen *AdvSmoothSplashScreen1 = nullptr;
 
     Options m_options;
     Db *m_db = nullptr;

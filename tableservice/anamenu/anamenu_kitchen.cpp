@@ -3,8 +3,9 @@
 
 #include "app/db/db.h"
 #include "platform/messages.h"
-#include "tableservice/common/kitchen.h"
 #include "tableservice/anamenu/main_screen.h"
+#include "tableservice/anamenu/table_panel_view.h"
+#include "tableservice/common/kitchen.h"
 #include "tableservice/mars/mars_frm.h"
 
 #include <QApplication>
@@ -60,8 +61,7 @@ void Tanamenu_frm::btnGonderClick() {
                        .arg(result.failedDepartments.join(QStringLiteral(", "))),
                    PrinterNoticeMs);
     if (result.returnsStage)
-        for (QPushButton *b : {btn1, btnHesapKes, btncokhizli})
-            b->setEnabled(false);
+        mssdetya->setPaymentEnabled(false);
     masa_yenile();
 }
 

@@ -6,9 +6,9 @@
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "platform/messages.h"
-#include "tableservice/clayar/clayar_frm.h"
 #include "tableservice/anamenu/account_balances.h"
 #include "tableservice/anamenu/management.h"
+#include "tableservice/clayar/clayar_frm.h"
 
 #include <QApplication>
 #include <QKeyEvent>

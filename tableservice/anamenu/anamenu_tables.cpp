@@ -10,6 +10,8 @@
 #include "platform/clock.h"
 #include "platform/task_dialog.h"
 #include "tableservice/anamenu/main_screen.h"
+#include "tableservice/anamenu/table_map_view.h"
+#include "tableservice/anamenu/table_panel_view.h"
 #include "tableservice/common/table_opening.h"
 #include "tableservice/yenimasa/yenimasa_frm.h"
 
@@ -23,13 +25,7 @@ namespace molvet {
 
 namespace {
 
-constexpr int AnswerTamam = 100;
 const QString Refused = QStringLiteral("0");
-
-void enable(QWidget *widget, bool enabled) {
-    if (widget)
-        widget->setEnabled(enabled);
-}
 
 // The text of a map cell: the item's UserRole data when the map keeps the table's text there, else the
 // item's text. A cell without an item is empty (the new-table cell, or beyond the last table).
@@ -52,36 +48,15 @@ QString askCode(Tsifresor_frm *dialog, int mode) {
     return dialog->result();
 }
 
-// A refusal of the main window: information icon, one answer.
-void tell(TaskDialog *dialog, const QString &instruction, const QString &content, const QString &expandedText) {
-    dialog->reset();
-    dialog->setTitle(QStringLiteral("D I K K A T"));
-    dialog->setIcon(TaskDialog::Icon::Information);
-    dialog->setInstruction(instruction);
-    dialog->setContent(content);
-    dialog->setExpandedText(expandedText);
-    dialog->setExpandControlTexts(QStringLiteral("Click to see more"), QStringLiteral("Click to hide"));
-    dialog->addButton(AnswerTamam, QStringLiteral("Tamam"));
-    dialog->exec();
-}
-
-void tellBlocked(TaskDialog *dialog) {
-    const QString text = QStringLiteral("Blokeli Masa");
-    tell(dialog, text, text, text);
-}
-
 } // namespace
 
 void Tanamenu_frm::gridClickCell(int row, int column) {
     if (!m_db)
         return;
-    if (AdvOfficePager2 && mssdetya)
-        AdvOfficePager2->setCurrentWidget(mssdetya);
-    if (AdvOfficePager1 && mssdetya1)
-        AdvOfficePager1->setCurrentWidget(mssdetya1);
+    AdvOfficePager2->setCurrentWidget(mssdetya);
+    mssdetya->showLinesPage();
     resetTableSelection(m_context);
-    if (onizlebl)
-        onizlebl->setText(QStringLiteral("0"));
+    mssdetya->setPreview(QStringLiteral("0"));
 
     m_context.masano = tableNumberFromCell(cellText(grid, row, column));
     if (m_context.masano.isEmpty()) {
@@ -98,7 +73,7 @@ void Tanamenu_frm::gridClickCell(int row, int column) {
     TableOpening opening(*m_db);
     reopenTable(); // the lines, the products, the header grid and masahar
     if (TableOpening::isBlocked(m_context.masahar)) {
-        tellBlocked(TaskDialog1);
+        tell(main_prompts::BlockedTable);
         return;
     }
     m_context.oyunekle = 0;
@@ -106,17 +81,11 @@ void Tanamenu_frm::gridClickCell(int row, int column) {
     if (opening.hasLines(hall, table)) {
         oyunSuresi();
         opening.loadOccupied(m_context, m_context.masahar);
-        if (onizlebl)
-            onizlebl->setText(QString::number(m_context.onizlebl));
+        mssdetya->setPreview(QString::number(m_context.onizlebl));
         // Unsent lines: "Gönder" only; all sent: "Adisyon" and "Hesap Bölme". A printed bill: the payments.
         const bool unsent = opening.hasUnsentLines(hall, table);
-        const StageButtons stage = stageButtons(unsent ? 1 : 0, m_context.masahar.value(QStringLiteral("adisyaz")));
-        enable(btnGonder, stage.gonder);
-        enable(btnFis, stage.fis);
-        enable(btnhesapbol, !unsent);
-        if (stage.payment)
-            for (QPushButton *b : {btnHesapKes, btn1, btncokhizli})
-                enable(b, *stage.payment);
+        mssdetya->setStage(stageButtons(unsent ? 1 : 0, m_context.masahar.value(QStringLiteral("adisyaz"))));
+        mssdetya->setSplitEnabled(!unsent);
         return;
     }
 
@@ -160,7 +129,7 @@ void Tanamenu_frm::gridDblClickCell(int, int) {
     if (!m_db)
         return;
     if (TableOpening::isBlocked(m_context.masahar)) {
-        tellBlocked(TaskDialog1);
+        tell(main_prompts::BlockedTable);
         return;
     }
     if (m_context.masano.isEmpty())
@@ -180,9 +149,7 @@ void Tanamenu_frm::btn14Click() {
         return;
     TableOpening opening(*m_db);
     if (!opening.hall(m_context.pos_ed).masaac) {
-        tell(TaskDialog1, QStringLiteral("Masa Açma Sistemi Devre Dışı Bırakılmış"),
-             QStringLiteral("Yönetim Panelinden Masa Açma Sistemini Açınız"),
-             QStringLiteral("Lütfen Program Satıcınızla Görüşünüz"));
+        tell(main_prompts::TableOpeningOff);
         return;
     }
     if (!yenimasa_frm)
@@ -210,9 +177,7 @@ void Tanamenu_frm::AdvSmoothToggleButton1Click() {
     if (TableOpening(*m_db).hall(m_context.pos_ed).ask_waiter_pwd &&
         askCode(sifresor_frm, CodeMode::WaiterLogin) == Refused)
         return;
-    enable(btn1, false);
-    enable(btnHesapKes, false);
-    enable(btncokhizli, false);
+    mssdetya->setPaymentEnabled(false);
     // Order entry switches the refresh back on when it is left; without it the map keeps refreshing.
     if (!m_openOrderEntry)
         return;
@@ -235,7 +200,7 @@ void Tanamenu_frm::masabotClick() {
     dialog->setIcon(TaskDialog::Icon::Information);
     dialog->setContent(QStringLiteral("Mesaj Yazınız"));
     dialog->setExpandedText(QStringLiteral("Mesaj Yazınız"));
-    dialog->setExpandControlTexts(QStringLiteral("Click to see more"), QStringLiteral("Click to hide"));
+    dialog->setExpandControlTexts(ExpandCollapsedText, ExpandExpandedText);
     dialog->setInputEnabled(true);
     dialog->setInputMaxLength(80); // the width of HESADI
     dialog->setInputText(QString());

@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -26,7 +25,9 @@ namespace {
 using Field = TerminalSettings::Field;
 using Kind = Field::Kind;
 
-QString numberText(double value) { return FloatToStr(value); }
+QString numberText(double value) {
+    return FloatToStr(value);
+}
 
 QVariant fieldValue(const QSqlRecord &record, const QString &column) {
     const int i = record.indexOf(column);
@@ -35,9 +36,11 @@ QVariant fieldValue(const QSqlRecord &record, const QString &column) {
 
 } // namespace
 
-Tclayar_frm::Tclayar_frm(Db &db, QWidget *parent) : QDialog(parent), m_settings(db) {
-    setObjectName(QStringLiteral("clayar_frm"));
-    setWindowTitle(QStringLiteral("Client Setup"));
+// Not one of the translated windows; Escape closes it as its close button does (a change is kept).
+Tclayar_frm::Tclayar_frm(Db &db, QWidget *parent)
+    : MolvetWindow(QStringLiteral("clayar_frm"), QStringLiteral("Client Setup"),
+                   {.translated = false, .escapeCloses = true, .taskDialog = false}, parent),
+      m_settings(db) {
 
     const QList<Field> &fields = TerminalSettings::fields();
     cxDBVerticalGrid1 = new QTableWidget(int(fields.size()), 1, this);
@@ -121,12 +124,6 @@ QWidget *Tclayar_frm::editorFor(const Field &field) {
     return edit;
 }
 
-void Tclayar_frm::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void Tclayar_frm::FormShow() {
     m_modified = false;
     reload(0);
@@ -142,7 +139,7 @@ void Tclayar_frm::FormClose() {
 
 void Tclayar_frm::done(int result) {
     FormClose();
-    QDialog::done(result);
+    MolvetWindow::done(result);
 }
 
 void Tclayar_frm::reload(int position) {

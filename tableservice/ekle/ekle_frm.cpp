@@ -2,16 +2,16 @@
 
 #include "platform/tile_columns.h"
 
+#include "app/context.h"
 #include "app/db/db.h"
-#include "platform/inilang2.h"
 #include "app/keypad.h"
+#include "app/numbers.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/task_dialog.h"
-#include "tableservice/anamenu/anamenu_frm.h"
-#include "tableservice/anamenu/main_screen.h"
+#include "tableservice/anamenu/main_window_ops.h"
 #include "tableservice/oz_ekle/oz_ekle_frm.h"
 
 #include <QCheckBox>
@@ -38,8 +38,6 @@ namespace molvet {
 
 namespace {
 
-enum : int { AnswerTamam = 1, AnswerGoOn = 100, AnswerStop = 101 };
-
 constexpr int TileTextRole = Qt::UserRole;
 constexpr int TileCodeRole = Qt::UserRole + 1;
 constexpr int ScaleReadingLength = 15;
@@ -54,15 +52,14 @@ QString quantityText(double value) {
 
 } // namespace
 
-Tekle_frm::Tekle_frm(Db &db, Context &context, Tanamenu_frm *main, QWidget *parent)
-    : QDialog(parent), m_db(db), m_context(context), m_main(main), m_entry(db, context) {
-    setObjectName(QStringLiteral("ekle_frm"));
-    setWindowTitle(QStringLiteral("Ürün Ekle"));
+Tekle_frm::Tekle_frm(Db &db, MainWindowOps &main, QWidget *parent)
+    : MolvetWindow(QStringLiteral("ekle_frm"), QStringLiteral("Ürün Ekle"), {.translated = true}, parent), m_db(db),
+      m_main(main), m_context(main.context()), m_entry(db, main.context()) {
     setWindowState(Qt::WindowMaximized);
     buildLayout();
     ComPort1 = new QSerialPort(this);
     ComPort1->setObjectName(QStringLiteral("ComPort1"));
-    TranslateWindow(this);
+    translationDone();
 }
 
 Tekle_frm::~Tekle_frm() = default;
@@ -118,9 +115,9 @@ void Tekle_frm::buildLayout() {
         QPushButton **button;
         const char *name;
         const char *caption;
-    } keyDefs[] = {{&btnYedi, "btnYedi", "7"}, {&btnSekiz, "btnSekiz", "8"}, {&btnDokuz, "btnDokuz", "9"},
-                   {&btnDort, "btnDort", "4"}, {&btnBes, "btnBes", "5"},     {&btnAlti, "btnAlti", "6"},
-                   {&btnBir, "btnBir", "1"},   {&btnIki, "btnIki", "2"},     {&btnUc, "btnUc", "3"},
+    } keyDefs[] = {{&btnYedi, "btnYedi", "7"},   {&btnSekiz, "btnSekiz", "8"}, {&btnDokuz, "btnDokuz", "9"},
+                   {&btnDort, "btnDort", "4"},   {&btnBes, "btnBes", "5"},     {&btnAlti, "btnAlti", "6"},
+                   {&btnBir, "btnBir", "1"},     {&btnIki, "btnIki", "2"},     {&btnUc, "btnUc", "3"},
                    {&btnSifir, "btnSifir", "0"}, {&btnNokta, "btnNokta", "."}};
     int k = 0;
     for (const auto &def : keyDefs) {
@@ -162,7 +159,7 @@ void Tekle_frm::buildLayout() {
         QPushButton **button;
         const char *name;
         const char *caption;
-    } buttonDefs[] = {{&btn3, "btn3", "Extra"},   {&btn1, "btn1", "Marş"},   {&btn2, "btn2", "ZAYI"},
+    } buttonDefs[] = {{&btn3, "btn3", "Extra"},  {&btn1, "btn1", "Marş"},   {&btn2, "btn2", "ZAYI"},
                       {&btn4, "btn4", "Gönder"}, {&btn5, "btn5", "Kaydet"}, {&btn6, "btn6", "Beklet"}};
     k = 0;
     for (const auto &def : buttonDefs) {
@@ -184,7 +181,8 @@ void Tekle_frm::buildLayout() {
 
     cxGrid2DBTableView1 = new QTableWidget(0, 3, AdvNavBarPanel2);
     cxGrid2DBTableView1->setObjectName(QStringLiteral("cxGrid2DBTableView1"));
-    cxGrid2DBTableView1->setHorizontalHeaderLabels({QStringLiteral("Detay"), QStringLiteral("Fiyat"), QStringLiteral("Seç")});
+    cxGrid2DBTableView1->setHorizontalHeaderLabels(
+        {QStringLiteral("Detay"), QStringLiteral("Fiyat"), QStringLiteral("Seç")});
     cxGrid2DBTableView1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     (new QVBoxLayout(AdvNavBarPanel2))->addWidget(cxGrid2DBTableView1);
 
@@ -211,9 +209,6 @@ void Tekle_frm::buildLayout() {
         hidden->hide();
     root->addLayout(side, 2);
 
-    TaskDialog1 = new TaskDialog(this);
-    TaskDialog1->setObjectName(QStringLiteral("TaskDialog1"));
-
     connect(AdvSmoothTileList2, &QListWidget::itemClicked, this, &Tekle_frm::AdvSmoothTileList2TileClick);
     connect(AdvSmoothTileList1, &QListWidget::itemClicked, this, &Tekle_frm::AdvSmoothTileList1TileClick);
     connect(AdvSmoothTileList1, &QListWidget::itemDoubleClicked, this, &Tekle_frm::AdvSmoothTileList1TileDblClick);
@@ -226,17 +221,11 @@ void Tekle_frm::buildLayout() {
     connect(btn6, &QPushButton::clicked, this, &Tekle_frm::btn6Click);
     connect(btn2, &QPushButton::clicked, this, &Tekle_frm::btn2Click);
     connect(edt_urun, &QLineEdit::textChanged, this, &Tekle_frm::edt_urunChange);
-    connect(cxGrid1DBTableView1, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) {
-                cxGrid1DBTableView1->setCurrentCell(row, 0);
-                cxGrid1DBTableView1DblClick();
-            });
+    connect(cxGrid1DBTableView1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        cxGrid1DBTableView1->setCurrentCell(row, 0);
+        cxGrid1DBTableView1DblClick();
+    });
     connect(lblbarkodmdj, &QPushButton::clicked, this, &Tekle_frm::lblbarkodmdjClick);
-}
-
-void Tekle_frm::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    FormShow();
 }
 
 void Tekle_frm::FormShow() {
@@ -284,10 +273,10 @@ void Tekle_frm::AdvSmoothTileList2TileClick(QListWidgetItem *tile) {
             name + QLatin1Char('\n') + amountText(p.value(QStringLiteral("SFIYAT")).toDouble()), AdvSmoothTileList1);
         item->setData(TileTextRole, name);
         item->setData(TileCodeRole, p.value(QStringLiteral("KODU")));
-        item->setToolTip(teraziaktf->isChecked()
-                             ? (p.value(QStringLiteral("terazi")).toInt() != 0 ? QStringLiteral("True")
-                                                                               : QStringLiteral("False"))
-                             : QString());
+        item->setToolTip(
+            teraziaktf->isChecked()
+                ? (p.value(QStringLiteral("terazi")).toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False"))
+                : QString());
     }
     const int columns = m_entry.terminal().value(QStringLiteral("urunfont")).toInt();
     setTileColumns(AdvSmoothTileList1, columns > 0 ? columns : 5);
@@ -386,7 +375,8 @@ void Tekle_frm::refreshQueued() {
         cxGrid1DBTableView1->setItem(r, 1, new QTableWidgetItem(q.value(QStringLiteral("ozellik")).toString()));
         cxGrid1DBTableView1->setItem(r, 2,
                                      new QTableWidgetItem(quantityText(q.value(QStringLiteral("adet")).toDouble())));
-        cxGrid1DBTableView1->setItem(r, 3, new QTableWidgetItem(amountText(q.value(QStringLiteral("total")).toDouble())));
+        cxGrid1DBTableView1->setItem(r, 3,
+                                     new QTableWidgetItem(amountText(q.value(QStringLiteral("total")).toDouble())));
     }
 }
 
@@ -398,23 +388,6 @@ Portion Tekle_frm::portion() const {
     if (az->isChecked())
         return Portion::A;
     return Portion::T;
-}
-
-void Tekle_frm::tell(const QString &instruction, const QString &content, const QString &expanded) {
-    TaskDialog1->reset();
-    TaskDialog1->setTitle(QString::fromUtf8(order_texts::Title));
-    TaskDialog1->setIcon(TaskDialog::Icon::Warning);
-    TaskDialog1->setInstruction(instruction);
-    TaskDialog1->setContent(content);
-    TaskDialog1->setExpandedText(expanded);
-    TaskDialog1->setExpandControlTexts(QString::fromLatin1(order_texts::ExpandCollapsed),
-                                       QString::fromLatin1(order_texts::ExpandExpanded));
-    TaskDialog1->addButton(AnswerTamam, QStringLiteral("Tamam"));
-    TaskDialog1->exec();
-}
-
-void Tekle_frm::conversionError(const QString &entry) {
-    showWarning(this, QStringLiteral("Hata"), QStringLiteral("'%1' geçerli bir sayı değil").arg(entry));
 }
 
 QString Tekle_frm::marker() const {
@@ -458,28 +431,18 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
     double quantity = *parsed;
 
     if (quantity > 10) {
-        TaskDialog1->reset();
-        TaskDialog1->setTitle(QString::fromUtf8(order_texts::Title));
-        TaskDialog1->setIcon(TaskDialog::Icon::Question);
-        TaskDialog1->setInstruction(QStringLiteral("10 dan Fazla Girdiniz"));
-        TaskDialog1->setContent(QStringLiteral("İşleme Devam Etmek istiyormusunuz ?"));
-        TaskDialog1->setExpandedText(QStringLiteral("Devam Etmek İçin Onaylayınız"));
-        TaskDialog1->setExpandControlTexts(QString::fromLatin1(order_texts::ExpandCollapsed),
-                                           QString::fromLatin1(order_texts::ExpandExpanded));
-        TaskDialog1->addButton(AnswerGoOn, QStringLiteral("Devam Et Onaylıyorum"));
-        TaskDialog1->addButton(AnswerStop, QStringLiteral("İşlemi İptal Et"));
-        if (TaskDialog1->exec() == AnswerStop)
+        using namespace order_prompts;
+        if (ask(MoreThanTen, {{AnswerGoOn, QStringLiteral("Devam Et Onaylıyorum")},
+                              {AnswerStop, QStringLiteral("İşlemi İptal Et")}}) == AnswerStop)
             return;
     }
     if (edt_urun->text().isEmpty()) {
-        tell(QStringLiteral("Ürün Seçiniz "), QStringLiteral("Hiç Bir Ürün Seçilmedi"),
-             QStringLiteral("Hiç Ürün Seçilmediği İçin İşlem İptal Edilecek"));
+        tell(order_prompts::NoProduct);
         pnlSonuc->setText(QStringLiteral("0"));
         return;
     }
     if (!m_fiy.readable) {
-        tell(QStringLiteral("Ürünün Satış Fiyatı Sıfır"), QStringLiteral("Ürünün Satış Fiyatı Olmadıgı İçin İşlem Edildi"),
-             QStringLiteral("Seçili Ürün İçin Fiyat Yönetimden Giriniz"));
+        tell(order_prompts::NoPrice);
         pnlSonuc->setText(QStringLiteral("0"));
         return;
     }
@@ -561,15 +524,13 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
     if (result == AddResult::Abandoned)
         return;
     if (result == AddResult::NoCredit) {
-        tell(QStringLiteral("KREDI YETERSIZ"), QStringLiteral("Kredi Bakiye Yetersiz"), QStringLiteral("KREDI YETERSIZ"));
+        tell(order_prompts::NoCredit);
         return;
     }
 
-    if (m_main)
-        m_main->reopenTable();
+    m_main.reopenTable();
     refreshQueued();
-    if (m_main && m_main->btnGonder)
-        m_main->btnGonder->setEnabled(true);
+    m_main.setSendEnabled(true);
     setMarker(QStringLiteral("0"));
     setNote(QString());
     edt_urun->clear();
@@ -599,8 +560,7 @@ void Tekle_frm::btn3Click() {
 
 void Tekle_frm::btn1Click() {
     if (edt_urun->text().isEmpty()) {
-        tell(QStringLiteral("Ürün Seçiniz "), QStringLiteral("Hiç Bir Ürün Seçilmedi"),
-             QStringLiteral("Hiç Ürün Seçilmediği İçin İşlem İptal Edilecek"));
+        tell(order_prompts::NoProduct);
         pnlSonuc->setText(QStringLiteral("0"));
         return;
     }
@@ -617,39 +577,28 @@ void Tekle_frm::cxGrid1DBTableView1DblClick() {
     if (!item)
         return;
     m_entry.removeQueued(item->data(Qt::UserRole).toDouble());
-    if (m_main)
-        m_main->reopenTable();
+    m_main.reopenTable();
     refreshQueued();
     h_kod->setFocus();
 }
 
 void Tekle_frm::leave() {
     m_context.CurrentWaiter.clear();
-    if (m_main) {
-        m_main->servis_auto();
-        m_main->sayfa();
-        // The map's refresh rests while order entry is open.
-        if (m_main->timer() && !m_main->timer()->isActive())
-            m_main->timer()->start();
-    }
+    m_main.servis_auto();
+    m_main.sayfa();
+    // The map's refresh rests while order entry is open.
+    m_main.resumeRefresh();
     accept();
 }
 
 void Tekle_frm::btn4Click() {
     refreshQueued();
     setMarker(QStringLiteral("0"));
-    if (m_main) {
-        if (m_main->btnHesapKes)
-            m_main->btnHesapKes->setEnabled(false);
-        if (m_main->btn1)
-            m_main->btn1->setEnabled(false);
-    }
+    m_main.setBillButtonsEnabled(false);
     m_context.CurrentWaiter.clear();
-    if (m_main) {
-        m_main->btnGonderClick();
-        if (m_entry.hall().value(QStringLiteral("auto_print")).toInt() != 0)
-            m_main->btnGonderClick();
-    }
+    m_main.btnGonderClick();
+    if (m_entry.hall().value(QStringLiteral("auto_print")).toInt() != 0)
+        m_main.btnGonderClick();
     leave();
 }
 
@@ -660,12 +609,7 @@ void Tekle_frm::btn5Click() {
 }
 
 void Tekle_frm::btn6Click() {
-    if (m_main) {
-        if (m_main->btnHesapKes)
-            m_main->btnHesapKes->setEnabled(false);
-        if (m_main->btn1)
-            m_main->btn1->setEnabled(false);
-    }
+    m_main.setBillButtonsEnabled(false);
     leave();
 }
 
@@ -728,15 +672,14 @@ bool Tekle_frm::eventFilter(QObject *watched, QEvent *event) {
         }
         return enter;
     }
-    return QDialog::eventFilter(watched, event);
+    return MolvetWindow::eventFilter(watched, event);
 }
 
 void Tekle_frm::h_adetClick() {
     if (m_fastRow.isEmpty())
         return;
     m_entry.quickAdd(m_fastRow, m_quickQuantity, m_opening);
-    if (m_main)
-        m_main->reopenTable();
+    m_main.reopenTable();
     refreshQueued();
     h_adet->setText(QStringLiteral("0"));
     m_quickQuantity = 0;
@@ -764,8 +707,9 @@ void Tekle_frm::h_kodClick() {
     ComPort1->setStopBits(QSerialPort::OneStop);
     ComPort1->setFlowControl(QSerialPort::NoFlowControl);
     if (port.isEmpty() || !ComPort1->open(QIODevice::ReadOnly)) {
-        tell(QStringLiteral("Terazi Bağlantısı Açılamadı"), QStringLiteral("Terazi Portu: ") + port,
-             QStringLiteral("Terazinin bağlı olduğu portu terminal ayarlarından kontrol ediniz"));
+        TaskText text = order_prompts::ScalePortClosed;
+        text.content += port;
+        tell(text);
         return;
     }
     // Nothing is sent to the scale; it sends its reading by itself. The port stays open until the next reading.
@@ -777,8 +721,7 @@ void Tekle_frm::h_kodClick() {
     }
     const std::optional<double> weight = scaleWeight(reading);
     if (!weight) {
-        tell(QStringLiteral("Teraziden Ağırlık Okunamadı"), QStringLiteral("Terazi Ağırlık Göndermedi"),
-             QStringLiteral("Ürünü terazinin üzerine koyup tekrar deneyiniz"));
+        tell(order_prompts::ScaleNoWeight);
         return;
     }
     pnlSonuc->setText(quantityText(*weight));
@@ -801,8 +744,7 @@ void Tekle_frm::btn2Click() {
         return;
     }
     if (edt_urun->text().isEmpty()) {
-        tell(QStringLiteral("Ürün Seçiniz "), QStringLiteral("Hiç Bir Ürün Seçilmedi"),
-             QStringLiteral("Hiç Ürün Seçilmediği İçin İşlem İptal Edilecek"));
+        tell(order_prompts::NoProduct);
         pnlSonuc->setText(QStringLiteral("0"));
         return;
     }

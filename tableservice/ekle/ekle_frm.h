@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/window_base.h"
 #include "tableservice/ekle/order_entry.h"
 
-#include <QDialog>
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -25,19 +25,43 @@ class QWidget;
 namespace molvet {
 
 class Db;
-class TaskDialog;
-class Tanamenu_frm;
+class MainWindowOps;
 class Toz_ekle_frm;
 class Tsifresor_frm;
 struct Context;
 
+// The questions and refusals of order entry.
+namespace order_prompts {
+inline const TaskText NoProduct{QStringLiteral("Ürün Seçiniz "), QStringLiteral("Hiç Bir Ürün Seçilmedi"),
+                                QStringLiteral("Hiç Ürün Seçilmediği İçin İşlem İptal Edilecek")};
+inline const TaskText NoPrice{QStringLiteral("Ürünün Satış Fiyatı Sıfır"),
+                              QStringLiteral("Ürünün Satış Fiyatı Olmadıgı İçin İşlem Edildi"),
+                              QStringLiteral("Seçili Ürün İçin Fiyat Yönetimden Giriniz")};
+inline const TaskText NoCredit{QStringLiteral("KREDI YETERSIZ"), QStringLiteral("Kredi Bakiye Yetersiz"),
+                               QStringLiteral("KREDI YETERSIZ")};
+// A quantity above 10: answered by AnswerGoOn or AnswerStop.
+inline const TaskText MoreThanTen{
+    QStringLiteral("10 dan Fazla Girdiniz"), QStringLiteral("İşleme Devam Etmek istiyormusunuz ?"),
+    QStringLiteral("Devam Etmek İçin Onaylayınız"), QStringLiteral("D I K K A T"), TaskDialog::Icon::Question};
+inline constexpr int AnswerGoOn = 100;
+inline constexpr int AnswerStop = 101;
+// The scale's port could not be opened; the content is followed by the port's name.
+inline const TaskText ScalePortClosed{
+    QStringLiteral("Terazi Bağlantısı Açılamadı"), QStringLiteral("Terazi Portu: "),
+    QStringLiteral("Terazinin bağlı olduğu portu terminal ayarlarından kontrol ediniz")};
+inline const TaskText ScaleNoWeight{QStringLiteral("Teraziden Ağırlık Okunamadı"),
+                                    QStringLiteral("Terazi Ağırlık Göndermedi"),
+                                    QStringLiteral("Ürünü terazinin üzerine koyup tekrar deneyiniz")};
+} // namespace order_prompts
+
 // The order-entry window: the waiter picks a group and a product, types a quantity, ticks extras,
 // chooses a portion and adds the line to the current table; quick codes, weighed barcodes, the scale
 // and the waste booking work from here too. It is left by "Gönder", "Kaydet" or "Beklet".
-class Tekle_frm : public QDialog {
+class Tekle_frm : public MolvetWindow {
     Q_OBJECT
 public:
-    Tekle_frm(Db &db, Context &context, Tanamenu_frm *main, QWidget *parent = nullptr);
+    // The window works on the main window's context and refreshes the main window through main.
+    Tekle_frm(Db &db, MainWindowOps &main, QWidget *parent = nullptr);
     ~Tekle_frm() override;
 
     void setOptionsWindow(Toz_ekle_frm *window) { m_options = window; }
@@ -69,14 +93,12 @@ public Q_SLOTS:
     void h_adetClick();
     void h_kodClick();
     void lblbarkodmdjClick();
-    // The window is left only by its three exits; Escape does not close it.
-    void reject() override {}
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-public:
+private:
     QListWidget *AdvSmoothTileList2 = nullptr;
     QListWidget *AdvSmoothTileList1 = nullptr;
     QPushButton *pnlSonuc = nullptr;
@@ -95,11 +117,8 @@ public:
     QTableWidget *cxGrid1DBTableView1 = nullptr; // the queued lines (eklenenler); QT_ID in Qt::UserRole
     QLineEdit *edt_grup = nullptr, *edt_urun = nullptr, *fiy = nullptr;
     QDateEdit *tarih = nullptr;
-    TaskDialog *TaskDialog1 = nullptr;
     QSerialPort *ComPort1 = nullptr;
 
-private:
-    void FormShow();
     void buildLayout();
     // The add with the quantity of the keypad, or with a weighed quantity; mars holds it for the course call.
     void addLine(std::optional<double> weighed, bool mars);
@@ -108,8 +127,6 @@ private:
     void readTicks();
     void showPanel(QWidget *panel);
     Portion portion() const;
-    void tell(const QString &instruction, const QString &content, const QString &expanded);
-    void conversionError(const QString &entry);
     void leave();
     // The options window's answer, or this window's own when there is none.
     QString marker() const;
@@ -120,8 +137,8 @@ private:
     void setEdttop(double value);
 
     Db &m_db;
+    MainWindowOps &m_main;
     Context &m_context;
-    Tanamenu_frm *m_main;
     OrderEntry m_entry;
     Toz_ekle_frm *m_options = nullptr;
     Tsifresor_frm *m_code = nullptr;

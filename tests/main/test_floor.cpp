@@ -1,14 +1,14 @@
 // A cashier's first minutes on the floor, through the real start-up: log in, change halls, open a free
 // table with a waiter's code, add a soup and send it to the kitchen printer, and see the header row;
 // another terminal's change shows at the next tick.
-#include "support/dialogs.h"
-#include "support/keypad_typing.h"
 #include "sample/sample_restaurant.h"
-#include "support/test_database.h"
+#include "support/dialogs.h"
+#include "support/fixtures.h"
+#include "support/keypad_typing.h"
 
 #include "app/dorek_data_frm.h"
-#include "main/startup.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "main/startup.h"
 #include "platform/dialog_answers.h"
 #include "tableservice/anamenu/anamenu_frm.h"
 #include "tableservice/ekle/ekle_frm.h"
@@ -73,12 +73,13 @@ TEST(Floor, LoginHallTableAndAnotherTerminal) {
             if (!main)
                 return;
             // The hall list: choose the garden.
-            const auto halls = main->salonliste->findItems(QString::fromUtf8(SampleRestaurant::Garden), Qt::MatchExactly);
+            const auto halls = test::child<QListWidget>(main, "salonliste")
+                                   ->findItems(QString::fromUtf8(SampleRestaurant::Garden), Qt::MatchExactly);
             ASSERT_EQ(halls.size(), 1);
-            main->salonliste->setCurrentItem(halls.first());
+            test::child<QListWidget>(main, "salonliste")->setCurrentItem(halls.first());
             main->salonlisteSelectItem();
             hallShown = main->context().pos_ed;
-            const QPoint cell = cellOf(main->grid, "21");
+            const QPoint cell = cellOf(test::child<QTableWidget>(main, "grid"), "21");
             ASSERT_GE(cell.x(), 0);
             // A free table asks for the waiter's code; the garden does not ask for covers.
             test::whenModalShown([&](QWidget *code) {
@@ -86,10 +87,12 @@ TEST(Floor, LoginHallTableAndAnotherTerminal) {
                 test::whenModalShown([&](QWidget *entry) {
                     auto *ekle = qobject_cast<Tekle_frm *>(entry);
                     ASSERT_NE(ekle, nullptr);
-                    const auto groups = ekle->AdvSmoothTileList2->findItems("Çorbalar", Qt::MatchExactly);
+                    const auto groups =
+                        test::child<QListWidget>(ekle, "AdvSmoothTileList2")->findItems("Çorbalar", Qt::MatchExactly);
                     ASSERT_EQ(groups.size(), 1);
                     ekle->AdvSmoothTileList2TileClick(groups.first());
-                    const auto products = ekle->AdvSmoothTileList1->findItems("Mercimek", Qt::MatchStartsWith);
+                    const auto products = test::child<QListWidget>(ekle, "AdvSmoothTileList1")
+                                              ->findItems("Mercimek", Qt::MatchStartsWith);
                     ASSERT_EQ(products.size(), 1);
                     ekle->AdvSmoothTileList1TileClick(products.first());
                     ekle->findChild<QPushButton *>("btnBtnEkle")->click();
@@ -101,13 +104,15 @@ TEST(Floor, LoginHallTableAndAnotherTerminal) {
             main->gridClickCell(cell.y(), cell.x());
             Db &db = *main->data();
             const QString garden = QString::fromUtf8(SampleRestaurant::Garden);
-            tableOpened = db.scalar("SELECT pax FROM Q_master_table WHERE hall_name = ? AND Masa = '21'", {garden})
-                                  .toInt() == 1 &&
-                          db.scalar("SELECT waiter FROM Q_master_table WHERE hall_name = ? AND Masa = '21'", {garden})
-                                  .toString() == "Ali Garson";
-            lineSent = db.scalar("SELECT yaz FROM Q_master_detay WHERE hall_name = ? AND Masa = '21'", {garden})
-                               .toInt() == 1 &&
-                       db.scalar("SELECT COUNT(*) FROM Q_master_delete WHERE hall_name = ?", {garden}).toInt() == 0;
+            tableOpened =
+                db.scalar("SELECT pax FROM Q_master_table WHERE hall_name = ? AND Masa = '21'", {garden}).toInt() ==
+                    1 &&
+                db.scalar("SELECT waiter FROM Q_master_table WHERE hall_name = ? AND Masa = '21'", {garden})
+                        .toString() == "Ali Garson";
+            lineSent =
+                db.scalar("SELECT yaz FROM Q_master_detay WHERE hall_name = ? AND Masa = '21'", {garden}).toInt() ==
+                    1 &&
+                db.scalar("SELECT COUNT(*) FROM Q_master_delete WHERE hall_name = ?", {garden}).toInt() == 0;
             subtotal = db.scalar("SELECT subtotal FROM Q_master_table WHERE hall_name = ? AND Masa = '21'", {garden})
                            .toDouble();
 
@@ -121,9 +126,11 @@ TEST(Floor, LoginHallTableAndAnotherTerminal) {
             }
             QSqlDatabase::removeDatabase("terminal2");
             main->tmrTimer();
-            const QPoint cell22 = cellOf(main->grid, "22");
+            const QPoint cell22 = cellOf(test::child<QTableWidget>(main, "grid"), "22");
             ASSERT_GE(cell22.x(), 0);
-            otherTerminalSeen = main->grid->item(cell22.y(), cell22.x())->text().contains("Veli Gars") && main->grid->item(cell22.y(), cell22.x())->text().contains("90,00");
+            otherTerminalSeen =
+                test::child<QTableWidget>(main, "grid")->item(cell22.y(), cell22.x())->text().contains("Veli Gars") &&
+                test::child<QTableWidget>(main, "grid")->item(cell22.y(), cell22.x())->text().contains("90,00");
             main->done(QDialog::Accepted);
         });
         login->findChild<QPushButton *>("btnGiris")->click();

@@ -22,9 +22,9 @@ namespace {
 class WindowSetTest : public test::FloorTest {
 protected:
     QWidget *window(const QString &name) {
-        const QList<QWidget *> all = {windows.anamenu_frm,  windows.ekle_frm,     windows.oz_ekle_frm,
-                                      windows.sifresor_frm, windows.indt_frm,     windows.mars_frm,
-                                      windows.yenimasa_frm, windows.clayar_frm,   windows.login_frm.get()};
+        const QList<QWidget *> all = {windows.anamenu_frm,  windows.ekle_frm,   windows.oz_ekle_frm,
+                                      windows.sifresor_frm, windows.indt_frm,   windows.mars_frm,
+                                      windows.yenimasa_frm, windows.clayar_frm, windows.login_frm.get()};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -42,15 +42,57 @@ struct WindowComponents {
 const QList<WindowComponents> &windowComponents() {
     static const QList<WindowComponents> table = {
         {"anamenu_frm",
-         {"grid", "salonliste", "DBAdvCardList1", "AdvOfficePager2", "mssdetya", "syonet", "cxGrid1", "cxGrid2",
-          "cxDBVerticalGrid1", "btn1", "btnGonder", "btnFis", "btnHesapKes", "btnhesapbol", "btn15", "btn11",
-          "btn9", "btnIade", "btn_trans", "btn_hes_trans", "btnurunikram", "a34", "a35", "yazdirma", "mybar",
-          "AdvGlowButton5", "AdvGlowButton9", "AdvGlowButton16", "clayar", "gosterge", "cash_ed", "lblpcadi",
-          "mmo1", "tmr", "TaskDialog1", "notbrk", "haberver"}},
+         {// the map and the navigation bar
+          "grid", "AdvNavBar2", "salonlar", "salonliste", "cokurunler", "DBAdvCardList1",
+          // the pager and "Detay"
+          "AdvOfficePager2", "mssdetya", "Panel1", "a34", "a35", "AdvGlowButton18", "btn9", "btnIade", "btn_trans",
+          "btn_hes_trans", "btnurunikram", "AdvOfficePager1", "mssdetya1", "cxGrid1", "masadetay", "AdvOfficePage2",
+          "cxGrid2", "detaytop", "mmdetayx", "cxDBVerticalGrid1", "kvdge", "kft", "gde", "AdvGlowButton17",
+          "AdvOfficePage1", "AdvGlowButton1", "sw2", "cxDBVerticalGrid2", "Panel2", "onizlebl",
+          "AdvSmoothToggleButton1", "btn1", "btnGonder", "btnFis", "btn5", "btnHesapKes", "btnhesapbol", "mayazz2",
+          "AdvGlowButton6", "AdvGlowButton4", "btncokhizli", "masabot", "btn15", "btn11", "btnresmiadisyon", "btn13",
+          "btn12", "btn18", "btn14", "yazdirma",
+          // the management page
+          "syonet", "mybar", "AdvGlowButton8", "AdvGlowButton5", "barsay", "AdvGlowButton9", "subesip",
+          "AdvGlowButton15", "AdvGlowButton7", "AdvGlowButton12", "AdvGlowButton14", "AdvGlowButton3",
+          "AdvGlowButton10", "AdvGlowButton13", "AdvGlowButton11", "clayar", "subeayar", "AdvGlowButton16", "yazarkasa",
+          "btnrezerve", "gosterge", "gosterge2", "gosterge3", "PopupMenu1", "ClientAyarlar1",
+          // the hidden context panel and the window's non-visual components
+          "pnl3", "cash_ed", "lblpcadi", "mmo1", "tmr", "TaskDialog1", "notbrk", "haberver", "AdvSmoothSplashScreen1"}},
         {"ekle_frm",
-         {"AdvSmoothTileList1", "AdvSmoothTileList2", "pnlSonuc", "btnSifir", "btnNokta", "btnBtnEkle", "btn1",
-          "btn2", "btn3", "btn4", "btn5", "btn6", "b15d", "b15", "b15t", "az", "tektek", "teraziaktf", "h_kod",
-          "h_adet", "cxGrid1DBTableView1", "cxGrid2DBTableView1", "edt_grup", "edt_urun", "fiy", "TaskDialog1"}},
+         {"AdvSmoothTileList1",
+          "AdvSmoothTileList2",
+          "pnlSonuc",
+          "btnSifir",
+          "btnDokuz",
+          "btnNokta",
+          "btnBtnEkle",
+          "btn1",
+          "btn2",
+          "btn3",
+          "btn4",
+          "btn5",
+          "btn6",
+          "b15d",
+          "b15",
+          "b15t",
+          "az",
+          "tektek",
+          "teraziaktf",
+          "lblbarkodmdj",
+          "h_kod",
+          "h_adet",
+          "AdvNavBar1",
+          "AdvNavBarPanel1",
+          "AdvNavBarPanel2",
+          "cxGrid1DBTableView1",
+          "cxGrid2DBTableView1",
+          "edt_grup",
+          "edt_urun",
+          "fiy",
+          "tarih",
+          "ComPort1",
+          "TaskDialog1"}},
         {"oz_ekle_frm", {}},
         {"sifresor_frm", {"PnlSonuc", "btnGiris", "btnIptal", "btnSil", "btnSifir", "btnDokuz"}},
         {"indt_frm", {"pnlSonuc", "btnSifir", "btnNokta", "TaskDialog1"}},
@@ -93,13 +135,14 @@ TEST_F(WindowSetTest, DatabaseErrorInAHandlerReachesTheErrorBoxAndTheWindowGoesO
 
     bool errorShown = false;
     for (const ShownDialog &d : DialogAnswers::shown())
-        errorShown = errorShown || (d.kind == QLatin1String("warning") && d.title == QLatin1String("Hata") &&
-                                    !d.text.isEmpty());
+        errorShown =
+            errorShown || (d.kind == QLatin1String("warning") && d.title == QLatin1String("Hata") && !d.text.isEmpty());
     EXPECT_TRUE(errorShown);
 
     // The window still answers: a later event runs, and a hall change that needs no table works.
     bool ran = false;
-    QMetaObject::invokeMethod(main.get(), [&] { ran = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        main.get(), [&] { ran = true; }, Qt::QueuedConnection);
     QCoreApplication::processEvents();
     EXPECT_TRUE(ran);
     EXPECT_TRUE(main->isVisible());

@@ -21,7 +21,9 @@
 namespace molvet::test {
 
 // The moment the clock is pinned to: a weekday lunchtime.
-inline QDateTime pinnedNow() { return QDateTime(QDate(2026, 12, 16), QTime(12, 30, 0)); }
+inline QDateTime pinnedNow() {
+    return QDateTime(QDate(2026, 12, 16), QTime(12, 30, 0));
+}
 
 // Pins the clock for its lifetime.
 struct PinnedClock {
@@ -53,15 +55,21 @@ protected:
     std::unique_ptr<PinnedClock> clock;
 };
 
+// The program's windows over db: the main window without its lock and splash screen, the others built by
+// the program's factory. A fixture that keeps a database of its own builds its windows with this.
+inline void buildFloor(Db &db, const QString &terminal, std::unique_ptr<Tanamenu_frm> &main, WindowSet &windows) {
+    Tanamenu_frm::Options quiet;
+    quiet.singleInstance = false;
+    quiet.splash = false;
+    main = std::make_unique<Tanamenu_frm>(quiet);
+    windows = createWindows(db, main->context(), main.get(), {terminal, [](const QString &) { return false; }});
+}
+
 class FloorTest : public SampleDbTest {
 protected:
     void SetUp() override {
         SampleDbTest::SetUp();
-        Tanamenu_frm::Options quiet;
-        quiet.singleInstance = false;
-        quiet.splash = false;
-        main = std::make_unique<Tanamenu_frm>(quiet);
-        windows = createWindows(db(), main->context(), main.get(), {Terminal, [](const QString &) { return false; }});
+        buildFloor(db(), Terminal, main, windows);
     }
     void TearDown() override {
         windows = WindowSet();

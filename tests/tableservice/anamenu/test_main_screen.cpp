@@ -1,6 +1,6 @@
 #include "support/dialogs.h"
-#include "sample/sample_restaurant.h"
-#include "support/test_database.h"
+#include "support/fixtures.h"
+#include "support/keypad_typing.h"
 
 #include "app/db/db.h"
 #include "app/dorek_data_frm.h"
@@ -40,32 +40,20 @@ const QString Bahce = QString::fromUtf8(SampleRestaurant::Garden);
 const QString Ayse = QString::fromUtf8(SampleRestaurant::CashierName);
 const QDateTime Now(QDate(2024, 3, 5), QTime(14, 7, 9));
 
-struct MainScreenFixture : ::testing::Test {
-    test::TestDatabase t;
-    std::unique_ptr<Tanamenu_frm> w;
+struct MainScreenFixture : test::FloorTest {
+    test::TestDatabase &t = database;
 
     void SetUp() override {
-        SampleRestaurant::load(t.db(), t.dir(), QStringLiteral("TERM-1"));
-        DialogAnswers::clear();
+        test::FloorTest::SetUp();
         Clock::pin(Now);
     }
-    void TearDown() override {
-        w.reset();
-        Clock::unpin();
-        DialogAnswers::clear();
-    }
 
-    // The main window as the login shows it, without its modal loop.
+    // The main window as the login shows it, without its modal loop; shown again, it is set up again.
     Tanamenu_frm &open(const QString &terminal = QStringLiteral("TERM-1")) {
-        Tanamenu_frm::Options o;
-        o.singleInstance = false;
-        o.splash = false;
-        w = std::make_unique<Tanamenu_frm>(o);
-        w->setData(&t.db());
-        w->setCodeDialog(new Tsifresor_frm(t.db(), w->context(), w.get()));
-        w->prepareFromLogin(Ayse, terminal, Salon);
-        w->show();
-        return *w;
+        main->hide();
+        main->prepareFromLogin(Ayse, terminal, Salon);
+        main->show();
+        return *main;
     }
     void terminal(const QString &assignments) {
         t.db().exec(QStringLiteral("UPDATE Q_admin_c SET %1 WHERE clnum = 'TERM-1'").arg(assignments));
@@ -88,7 +76,9 @@ struct MainScreenFixture : ::testing::Test {
             QStringLiteral("INSERT INTO Q_master_delete (hall_name, masa, ReceteAdi, adet) VALUES (?, ?, 'Çay', 1)"),
             {Salon, masa});
     }
-    QTableWidgetItem *cell(int row, int column) const { return w->grid->item(row, column); }
+    QTableWidgetItem *cell(int row, int column) {
+        return test::child<QTableWidget>(main.get(), "grid")->item(row, column);
+    }
     static bool tabShown(QTabWidget *pager, QWidget *page) { return pager->isTabVisible(pager->indexOf(page)); }
     void press(QWidget *dialog, const char *name) {
         auto *b = dialog->findChild<QPushButton *>(QString::fromLatin1(name));
@@ -96,11 +86,8 @@ struct MainScreenFixture : ::testing::Test {
         b->click();
     }
     void typeCode(QWidget *dialog, const QString &digits) {
-        static const char *names[] = {"btnSifir", "btnBir",  "btnIki",  "btnUc",    "btnDort",
-                                      "btnBes",   "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
         press(dialog, "btnSil");
-        for (QChar c : digits)
-            press(dialog, names[c.digitValue()]);
+        test::typeOnKeypad(dialog, digits);
         press(dialog, "btnGiris");
     }
 };
@@ -187,31 +174,31 @@ TEST_F(MainScreenFixture, FormShowSetsUpTheScreenForTheTerminal) {
     Tanamenu_frm &m = open();
     EXPECT_EQ(m.context().pos_ed, Salon);
     EXPECT_EQ(m.context().cash_ed, Ayse);
-    EXPECT_EQ(m.cash_ed->text(), Ayse);
+    EXPECT_EQ(test::child<QLineEdit>(&m, "cash_ed")->text(), Ayse);
     EXPECT_EQ(m.taskDialog()->timeoutMs(), 1500);
-    EXPECT_EQ(m.btn1->text(), "NAKİT ÖDE");
+    EXPECT_EQ(test::child<QPushButton>(&m, "btn1")->text(), "NAKİT ÖDE");
 
     QStringList halls;
-    for (int i = 0; i < m.salonliste->count(); ++i)
-        halls << m.salonliste->item(i)->text();
+    for (int i = 0; i < test::child<QListWidget>(&m, "salonliste")->count(); ++i)
+        halls << test::child<QListWidget>(&m, "salonliste")->item(i)->text();
     EXPECT_EQ(halls, (QStringList{Bahce, Salon})); // take-away halls are not listed
-    EXPECT_FALSE(m.salonlar->isHidden());
-    EXPECT_TRUE(m.cokurunler->isHidden());
+    EXPECT_FALSE(test::child<QWidget>(&m, "salonlar")->isHidden());
+    EXPECT_TRUE(test::child<QWidget>(&m, "cokurunler")->isHidden());
 
-    EXPECT_FALSE(m.btn15->isHidden());
-    EXPECT_FALSE(m.btn11->isHidden());
-    EXPECT_TRUE(m.btnHesapKes->isHidden());
-    EXPECT_TRUE(m.btn1->isHidden());
-    EXPECT_TRUE(m.AdvGlowButton9->isHidden());
-    EXPECT_FALSE(tabShown(m.AdvOfficePager2, m.syonet));
-    EXPECT_FALSE(tabShown(m.AdvOfficePager1, m.AdvOfficePage2));
-    EXPECT_FALSE(tabShown(m.AdvOfficePager1, m.AdvOfficePage1));
-    EXPECT_EQ(m.AdvOfficePager2->currentWidget(), m.mssdetya);
+    EXPECT_FALSE(test::child<QPushButton>(&m, "btn15")->isHidden());
+    EXPECT_FALSE(test::child<QPushButton>(&m, "btn11")->isHidden());
+    EXPECT_TRUE(test::child<QPushButton>(&m, "btnHesapKes")->isHidden());
+    EXPECT_TRUE(test::child<QPushButton>(&m, "btn1")->isHidden());
+    EXPECT_TRUE(test::child<QPushButton>(&m, "AdvGlowButton9")->isHidden());
+    EXPECT_FALSE(tabShown(test::child<QTabWidget>(&m, "AdvOfficePager2"), test::child<QWidget>(&m, "syonet")));
+    EXPECT_FALSE(tabShown(test::child<QTabWidget>(&m, "AdvOfficePager1"), test::child<QWidget>(&m, "AdvOfficePage2")));
+    EXPECT_FALSE(tabShown(test::child<QTabWidget>(&m, "AdvOfficePager1"), test::child<QWidget>(&m, "AdvOfficePage1")));
+    EXPECT_EQ(test::child<QTabWidget>(&m, "AdvOfficePager2")->currentWidget(), test::child<QWidget>(&m, "mssdetya"));
 
     // The first map is drawn and the refresh timer runs from then on.
     EXPECT_EQ(m.context().edtkolon, 6);
-    EXPECT_EQ(m.grid->columnCount(), 6);
-    EXPECT_EQ(m.grid->rowCount(), 2);
+    EXPECT_EQ(test::child<QTableWidget>(&m, "grid")->columnCount(), 6);
+    EXPECT_EQ(test::child<QTableWidget>(&m, "grid")->rowCount(), 2);
     EXPECT_TRUE(m.timer()->isActive());
     EXPECT_EQ(m.timer()->interval(), 2000);
     EXPECT_EQ(m.context().tarih, Now.date());
@@ -221,13 +208,13 @@ TEST_F(MainScreenFixture, FormShowSetsUpTheScreenForTheTerminal) {
 // draws an empty map and runs the timer.
 TEST_F(MainScreenFixture, MapNeedsTheTerminalsColumnCount) {
     Tanamenu_frm &m = open(QStringLiteral("UNKNOWN"));
-    EXPECT_EQ(m.grid->columnCount(), 0);
-    EXPECT_EQ(m.grid->rowCount(), 0);
+    EXPECT_EQ(test::child<QTableWidget>(&m, "grid")->columnCount(), 0);
+    EXPECT_EQ(test::child<QTableWidget>(&m, "grid")->rowCount(), 0);
     EXPECT_FALSE(m.timer()->isActive());
 
     terminal(QStringLiteral("kolon = 0"));
     Tanamenu_frm &z = open();
-    EXPECT_EQ(z.grid->columnCount(), 0);
+    EXPECT_EQ(test::child<QTableWidget>(&z, "grid")->columnCount(), 0);
     EXPECT_TRUE(z.timer()->isActive());
 }
 
@@ -345,7 +332,7 @@ TEST_F(MainScreenFixture, GridShowsTheMap) {
     EXPECT_FALSE(eight->data(Qt::DecorationRole).value<QIcon>().isNull());
     EXPECT_EQ(eight->background().color(), QColor(255, 0, 0));
     EXPECT_TRUE(cell(0, 0)->data(Qt::DecorationRole).isNull());
-    EXPECT_EQ(m.grid->horizontalHeader()->defaultSectionSize(), 120);
+    EXPECT_EQ(test::child<QTableWidget>(&m, "grid")->horizontalHeader()->defaultSectionSize(), 120);
 }
 
 // Another terminal's change shows at the next tick, with the caption.
@@ -377,12 +364,13 @@ TEST_F(MainScreenFixture, GaugesOnAManagementTerminal) {
     line("1", "Sütlaç", 1, 110, 1);
     Tanamenu_frm &m = open();
     m.tmrTimer();
-    EXPECT_EQ(m.gosterge2->format(), "400,00");
-    EXPECT_EQ(m.gosterge3->format(), "200,00");
-    EXPECT_EQ(m.gosterge->format(), "11%"); // 2 of 18 tables
-    EXPECT_EQ(m.gosterge->value(), 11);
-    EXPECT_TRUE(m.mybar->format().startsWith("Çay: 5   Ayran: 2   ")) << m.mybar->format().toStdString();
-    EXPECT_EQ(m.mybar->value(), 8);
+    EXPECT_EQ(test::child<QProgressBar>(&m, "gosterge2")->format(), "400,00");
+    EXPECT_EQ(test::child<QProgressBar>(&m, "gosterge3")->format(), "200,00");
+    EXPECT_EQ(test::child<QProgressBar>(&m, "gosterge")->format(), "11%"); // 2 of 18 tables
+    EXPECT_EQ(test::child<QProgressBar>(&m, "gosterge")->value(), 11);
+    EXPECT_TRUE(test::child<QProgressBar>(&m, "mybar")->format().startsWith("Çay: 5   Ayran: 2   "))
+        << test::child<QProgressBar>(&m, "mybar")->format().toStdString();
+    EXPECT_EQ(test::child<QProgressBar>(&m, "mybar")->value(), 8);
 
     // A failing read leaves what was read before and sets the occupancy to 0.
     t.db().exec(t.isPostgres() ? QStringLiteral("DROP TABLE Q_master_detay CASCADE")
@@ -403,21 +391,21 @@ TEST_F(MainScreenFixture, MessageBoard) {
     EXPECT_EQ(boardText(first), "   Mesaj:..  Mutfak   Köfte bitti");
 
     Tanamenu_frm &m = open();
-    EXPECT_FALSE(m.haberver->isShown());
+    EXPECT_FALSE(test::child<AlertWindow>(&m, "haberver")->isShown());
     m.tmrTimer();
-    ASSERT_TRUE(m.haberver->isShown());
-    EXPECT_EQ(m.haberver->text(), boardMarkup(first));
-    EXPECT_TRUE(m.haberver->isOnTop());
-    EXPECT_EQ(m.haberver->hideAfterMs(), 0);
+    ASSERT_TRUE(test::child<AlertWindow>(&m, "haberver")->isShown());
+    EXPECT_EQ(test::child<AlertWindow>(&m, "haberver")->text(), boardMarkup(first));
+    EXPECT_TRUE(test::child<AlertWindow>(&m, "haberver")->isOnTop());
+    EXPECT_EQ(test::child<AlertWindow>(&m, "haberver")->hideAfterMs(), 0);
 
-    m.haberver->findChild<QToolButton *>("deleteButton")->click();
-    EXPECT_FALSE(m.haberver->isShown());
+    test::child<AlertWindow>(&m, "haberver")->findChild<QToolButton *>("deleteButton")->click();
+    EXPECT_FALSE(test::child<AlertWindow>(&m, "haberver")->isShown());
     EXPECT_EQ(t.db().scalar("SELECT COUNT(*) FROM mesaj").toInt(), 2); // only one of the two equal rows
     m.tmrTimer();
-    EXPECT_EQ(m.haberver->text(), boardMarkup(second));
-    m.haberver->findChild<QToolButton *>("deleteButton")->click();
+    EXPECT_EQ(test::child<AlertWindow>(&m, "haberver")->text(), boardMarkup(second));
+    test::child<AlertWindow>(&m, "haberver")->findChild<QToolButton *>("deleteButton")->click();
     m.tmrTimer();
-    EXPECT_EQ(m.haberver->text(), boardMarkup(first));
+    EXPECT_EQ(test::child<AlertWindow>(&m, "haberver")->text(), boardMarkup(first));
 }
 
 // Choosing a hall with a password: a wrong code leaves the dialog open, its close key empties the
@@ -425,7 +413,7 @@ TEST_F(MainScreenFixture, MessageBoard) {
 TEST_F(MainScreenFixture, HallPassword) {
     t.db().exec(QStringLiteral("UPDATE Q_Admin SET hall_pwd = '777' WHERE hall_name = ?"), {Bahce});
     Tanamenu_frm &m = open();
-    QListWidgetItem *bahce = m.salonliste->findItems(Bahce, Qt::MatchExactly).value(0);
+    QListWidgetItem *bahce = test::child<QListWidget>(&m, "salonliste")->findItems(Bahce, Qt::MatchExactly).value(0);
     ASSERT_NE(bahce, nullptr);
     m.context().masano = QStringLiteral("3");
 
@@ -435,26 +423,26 @@ TEST_F(MainScreenFixture, HallPassword) {
         stayedOpen = dialog->isVisible();
         press(dialog, "btnIptal");
     });
-    m.salonliste->setCurrentItem(bahce);
+    test::child<QListWidget>(&m, "salonliste")->setCurrentItem(bahce);
     m.salonlisteSelectItem();
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(m.context().pos_ed, QString());
     EXPECT_EQ(m.context().masano, QString());
-    EXPECT_EQ(m.grid->item(0, 0), nullptr);
+    EXPECT_EQ(test::child<QTableWidget>(&m, "grid")->item(0, 0), nullptr);
 
     test::whenModalShown([&](QWidget *dialog) { typeCode(dialog, "777"); });
     m.salonlisteSelectItem();
     EXPECT_EQ(m.context().pos_ed, Bahce);
-    ASSERT_NE(m.grid->item(0, 0), nullptr);
-    EXPECT_EQ(m.grid->item(0, 0)->text(), "21     ");
+    ASSERT_NE(test::child<QTableWidget>(&m, "grid")->item(0, 0), nullptr);
+    EXPECT_EQ(test::child<QTableWidget>(&m, "grid")->item(0, 0)->text(), "21     ");
 
     // A hall without a password is taken at once; keys typed into the list change nothing.
-    QListWidgetItem *salon = m.salonliste->findItems(Salon, Qt::MatchExactly).value(0);
-    m.salonliste->setCurrentItem(salon);
+    QListWidgetItem *salon = test::child<QListWidget>(&m, "salonliste")->findItems(Salon, Qt::MatchExactly).value(0);
+    test::child<QListWidget>(&m, "salonliste")->setCurrentItem(salon);
     m.salonlisteSelectItem();
     EXPECT_EQ(m.context().pos_ed, Salon);
-    QTest::keyClick(m.salonliste, Qt::Key_Up);
-    EXPECT_EQ(m.salonliste->currentItem(), salon);
+    QTest::keyClick(test::child<QListWidget>(&m, "salonliste"), Qt::Key_Up);
+    EXPECT_EQ(test::child<QListWidget>(&m, "salonliste")->currentItem(), salon);
 }
 
 // The panel refresh: the context, the lines with the sent ones on lime green, the totals per product
@@ -482,43 +470,46 @@ TEST_F(MainScreenFixture, PanelRefreshFollowsTheTableState) {
     EXPECT_DOUBLE_EQ(c.kuv_ed, 3);
     EXPECT_DOUBLE_EQ(c.adi_ed, 17);
     EXPECT_EQ(c.masahar.value("Masa").toString(), "4");
-    ASSERT_EQ(m.masadetay->rowCount(), 3);
-    EXPECT_EQ(m.masadetay->item(0, 0)->background().color(), QColor(0x00, 0xFF, 0x00));
-    EXPECT_NE(m.masadetay->item(1, 0)->background().color(), QColor(0x00, 0xFF, 0x00));
-    ASSERT_EQ(m.detaytop->rowCount(), 2);
-    EXPECT_EQ(m.detaytop->item(0, 0)->text(), "Çay");
-    EXPECT_EQ(m.detaytop->item(0, 1)->text(), "3");
-    EXPECT_EQ(m.cxDBVerticalGrid2->text(), "1.234,50");
+    ASSERT_EQ(test::child<QStandardItemModel>(&m, "masadetay")->rowCount(), 3);
+    EXPECT_EQ(test::child<QStandardItemModel>(&m, "masadetay")->item(0, 0)->background().color(),
+              QColor(0x00, 0xFF, 0x00));
+    EXPECT_NE(test::child<QStandardItemModel>(&m, "masadetay")->item(1, 0)->background().color(),
+              QColor(0x00, 0xFF, 0x00));
+    ASSERT_EQ(test::child<QStandardItemModel>(&m, "detaytop")->rowCount(), 2);
+    EXPECT_EQ(test::child<QStandardItemModel>(&m, "detaytop")->item(0, 0)->text(), "Çay");
+    EXPECT_EQ(test::child<QStandardItemModel>(&m, "detaytop")->item(0, 1)->text(), "3");
+    EXPECT_EQ(test::child<QLabel>(&m, "cxDBVerticalGrid2")->text(), "1.234,50");
 
     // Unsent lines: "Gönder" only.
-    EXPECT_TRUE(m.btnGonder->isEnabled());
-    EXPECT_FALSE(m.btnFis->isEnabled());
-    EXPECT_FALSE(m.btnHesapKes->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(&m, "btnGonder")->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(&m, "btnFis")->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(&m, "btnHesapKes")->isEnabled());
     // Sent, then billed.
     t.db().exec("DELETE FROM Q_master_delete");
     m.masa_yenile();
-    EXPECT_FALSE(m.btnGonder->isEnabled());
-    EXPECT_TRUE(m.btnFis->isEnabled());
-    EXPECT_FALSE(m.btn1->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(&m, "btnGonder")->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(&m, "btnFis")->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(&m, "btn1")->isEnabled());
     t.db().exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = 1 WHERE hall_name = ? AND Masa = '4'"), {Salon});
     m.masa_yenile();
-    for (QPushButton *b : {m.btnHesapKes, m.btn1, m.btncokhizli})
+    for (QPushButton *b : {test::child<QPushButton>(&m, "btnHesapKes"), test::child<QPushButton>(&m, "btn1"),
+                           test::child<QPushButton>(&m, "btncokhizli")})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     // A header without a bill mark leaves the payment buttons as they are.
     t.db().exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = NULL WHERE hall_name = ? AND Masa = '4'"), {Salon});
     m.masa_yenile();
-    EXPECT_TRUE(m.btnHesapKes->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(&m, "btnHesapKes")->isEnabled());
 
     // No table: the figures go back to 0 and the lines are gone.
     c.masano.clear();
     m.masa_yenile();
     EXPECT_DOUBLE_EQ(c.toplam_ed, 0);
     EXPECT_EQ(c.garson, QString());
-    EXPECT_EQ(m.masadetay->rowCount(), 0);
+    EXPECT_EQ(test::child<QStandardItemModel>(&m, "masadetay")->rowCount(), 0);
     // Reopening the table's datasets alone leaves the context's figures to the caller.
     c.masano = QStringLiteral("4");
     m.reopenTable();
-    EXPECT_EQ(m.masadetay->rowCount(), 3);
+    EXPECT_EQ(test::child<QStandardItemModel>(&m, "masadetay")->rowCount(), 3);
     EXPECT_EQ(c.masahar.value("Masa").toString(), "4");
     EXPECT_DOUBLE_EQ(c.toplam_ed, 0);
 
@@ -565,7 +556,7 @@ TEST_F(MainScreenFixture, ExternalLink) {
                   c.connected ? QString() : QStringLiteral("IBM Sunucu Baglantı Hatası"))
             << c.driver;
         EXPECT_TRUE(m.timer()->isActive()); // the map is drawn all the same
-        w.reset();
+        main->hide();
         QSqlDatabase::database(name, false).close();
         QSqlDatabase::removeDatabase(name);
     }

@@ -1,13 +1,13 @@
-#include "sample/sample_restaurant.h"
-#include "support/test_database.h"
+#include "support/fixtures.h"
+#include "support/keypad_typing.h"
 
 #include "app/install.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "platform/dialog_answers.h"
 #include "tableservice/anamenu/anamenu_frm.h"
-#include "tableservice/clayar/clayar_frm.h"
 #include "tableservice/anamenu/management.h"
+#include "tableservice/clayar/clayar_frm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,9 +16,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -34,7 +33,6 @@ using namespace molvet;
 
 namespace {
 
-const QString Terminal = QStringLiteral("TERM-1");
 const QString ServiceCode = QStringLiteral("4455667788");
 const QString WrongServiceCode = QStringLiteral("4455667789");
 
@@ -62,13 +60,10 @@ private:
     }
     void answer() {
         if (!codes.empty()) {
-            static const char *digits[] = {"btnSifir", "btnBir",  "btnIki",  "btnUc",    "btnDort",
-                                           "btnBes",   "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
             const QString code = codes.front();
             codes.pop_front();
             press(QStringLiteral("btnSil"));
-            for (QChar c : code)
-                press(QString::fromLatin1(digits[c.digitValue()]));
+            test::typeOnKeypad(m_dialog, code);
             press(QStringLiteral("btnGiris"));
         }
         if (m_dialog->isVisible())
@@ -109,35 +104,34 @@ const QStringList BackOfficeWindows = {"cariislemdetay_frm", "sayim_frm",     "a
                                        "raporlar_frm",       "costwaste_frm", "merkez_frm",  "dorek_frm",
                                        "yazarkasa_frm",      "dash_frm",      "harcama_frm"};
 
-struct ManagementFixture : ::testing::Test {
-    test::TestDatabase t;
-    std::unique_ptr<Tanamenu_frm> w;
+struct ManagementFixture : test::FloorTest {
+    Tanamenu_frm *w = nullptr;
     Tsifresor_frm *code = nullptr;
+    Tclayar_frm *clayar = nullptr;
     std::unique_ptr<CodeAnswerer> answerer;
-    std::unique_ptr<Tclayar_frm> clayar;
-    std::map<QString, std::unique_ptr<ProbeWindow>> windows;
+    std::map<QString, std::unique_ptr<ProbeWindow>> probes;
     QList<QPair<int, int>> roleWindows;
 
     void SetUp() override {
-        SampleRestaurant::load(t.db(), t.dir(), Terminal);
-        Installation::setServiceCode(t.db(), ServiceCode);
-        w = std::make_unique<Tanamenu_frm>(quietMain());
-        w->setData(&t.db());
+        test::FloorTest::SetUp();
+        Installation::setServiceCode(db(), ServiceCode);
+        w = main.get();
         w->context().lblpcadi = Terminal;
-        code = new Tsifresor_frm(t.db(), w->context(), w.get());
+        code = windows.sifresor_frm;
         code->setRoleWindowOpener([this](int mode, int mark) { roleWindows.append({mode, mark}); });
-        w->setCodeDialog(code);
         answerer = std::make_unique<CodeAnswerer>(code);
-        clayar = std::make_unique<Tclayar_frm>(t.db());
-        w->setTerminalSettingsWindow(clayar.get());
+        clayar = windows.clayar_frm;
         for (const QString &name : BackOfficeWindows) {
-            windows[name] = std::make_unique<ProbeWindow>(name, w->timer());
-            w->registerWindow(name, windows[name].get());
+            probes[name] = std::make_unique<ProbeWindow>(name, w->timer());
+            w->registerWindow(name, probes[name].get());
         }
-        DialogAnswers::clear();
         w->timer()->start();
     }
-    void TearDown() override { DialogAnswers::clear(); }
+    void TearDown() override {
+        answerer.reset();
+        probes.clear();
+        test::FloorTest::TearDown();
+    }
 
     // Clicks the management control (a button, or the popup menu's item) of this name.
     void trigger(const char *control) {
@@ -152,7 +146,7 @@ struct ManagementFixture : ::testing::Test {
     // The back-office windows shown so far.
     QStringList shownWindows() const {
         QStringList names;
-        for (const auto &[name, probe] : windows)
+        for (const auto &[name, probe] : probes)
             if (probe->shown > 0)
                 names << name;
         return names;
@@ -160,8 +154,8 @@ struct ManagementFixture : ::testing::Test {
     // Closes the terminal settings window as soon as it is shown; returns how often it was.
     std::shared_ptr<int> closeTerminalSettingsWhenShown() {
         auto count = std::make_shared<int>(0);
-        auto *filter = new ShowCloser(clayar.get(), count);
-        filter->setParent(clayar.get());
+        auto *filter = new ShowCloser(clayar, count);
+        filter->setParent(clayar);
         return count;
     }
     struct ShowCloser : QObject {
@@ -206,7 +200,7 @@ TEST_F(ManagementFixture, GuardsOpenTheirWindowOnlyForTheRightCode) {
     };
     for (const Case &c : opens) {
         SCOPED_TRACE(c.control);
-        for (auto &[name, probe] : windows)
+        for (auto &[name, probe] : probes)
             probe->shown = 0;
         answerer->shownModes.clear();
         if (c.code)
@@ -214,7 +208,7 @@ TEST_F(ManagementFixture, GuardsOpenTheirWindowOnlyForTheRightCode) {
         trigger(c.control);
         EXPECT_EQ(answerer->shownModes, c.code ? QList<int>{c.guard} : QList<int>{});
         EXPECT_EQ(shownWindows(), QStringList{QString::fromLatin1(c.window)});
-        EXPECT_EQ(windows[c.window]->timerRanWhileOpen, !c.timerOff);
+        EXPECT_EQ(probes[c.window]->timerRanWhileOpen, !c.timerOff);
         EXPECT_TRUE(w->timer()->isActive());
         // The table of entry points says the same.
         const ManagementEntry &e = management::entry(QString::fromLatin1(c.control));
@@ -231,7 +225,7 @@ TEST_F(ManagementFixture, GuardsOpenTheirWindowOnlyForTheRightCode) {
         {"AdvGlowButton7", "9999"}, // nobody's code
         {"barsay", nullptr},        {"subeayar", "4455667789"},
     };
-    for (auto &[name, probe] : windows)
+    for (auto &[name, probe] : probes)
         probe->shown = 0;
     for (const auto &c : refused) {
         if (c.code)
@@ -260,8 +254,8 @@ TEST_F(ManagementFixture, EveryEntryIsAControlWithItsCaption) {
 // An entry whose window is not there passes its guard and opens nothing.
 TEST_F(ManagementFixture, AMissingWindowOpensNothing) {
     Tanamenu_frm bare(quietMain());
-    bare.setData(&t.db());
-    auto *dialog = new Tsifresor_frm(t.db(), bare.context(), &bare);
+    bare.setData(&db());
+    auto *dialog = new Tsifresor_frm(db(), bare.context(), &bare);
     bare.setCodeDialog(dialog);
     CodeAnswerer bareAnswerer(dialog);
     bareAnswerer.codes = {"2222", "4455667788"};
@@ -283,8 +277,8 @@ TEST_F(ManagementFixture, ClosedBillsAndCashierReportAreOpenedByTheCodeDialog) {
 }
 
 TEST_F(ManagementFixture, AccountRightWithoutManagementRight) {
-    t.db().exec("INSERT INTO Q_userkontrol (username, pwd, bolum, yonetim, cari) VALUES (?, ?, 'Kasiyer', 0, 1)",
-                {QStringLiteral("Selin Muhasebe"), QStringLiteral("5555")});
+    db().exec("INSERT INTO Q_userkontrol (username, pwd, bolum, yonetim, cari) VALUES (?, ?, 'Kasiyer', 0, 1)",
+              {QStringLiteral("Selin Muhasebe"), QStringLiteral("5555")});
     answerer->codes = {"5555", "5555"};
     trigger("AdvGlowButton14"); // "Kasa Işlemleri"
     trigger("AdvGlowButton9");  // "Ayarlar": refused, then closed
@@ -314,21 +308,22 @@ TEST_F(ManagementFixture, TheThirdEnterAsksForTheServiceCodeOnce) {
     auto opened = closeTerminalSettingsWhenShown();
     answerer->codes = {ServiceCode};
     w->show();
-    QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     // A key typed on the keyboard goes to the control that has the focus.
     const auto enter = [&](QWidget *target, Qt::Key key) {
-        QApplication::setActiveWindow(w.get()); // back from a closed modal window
+        QApplication::setActiveWindow(w); // back from a closed modal window
         target->setFocus();
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : target, key);
     };
-    enter(w->grid, Qt::Key_Return);
-    enter(w->salonliste, Qt::Key_Enter); // the hall list swallows its keys, but the window has seen it
+    enter(test::child<QTableWidget>(w, "grid"), Qt::Key_Return);
+    enter(test::child<QListWidget>(w, "salonliste"),
+          Qt::Key_Enter); // the hall list swallows its keys, but the window has seen it
     EXPECT_TRUE(answerer->shownModes.isEmpty());
-    enter(w.get(), Qt::Key_Return);
+    enter(w, Qt::Key_Return);
     EXPECT_EQ(answerer->shownModes, QList<int>{CodeMode::ServiceCodePrompt});
     EXPECT_EQ(*opened, 1);
-    enter(w.get(), Qt::Key_Return);
+    enter(w, Qt::Key_Return);
     EXPECT_EQ(answerer->shownModes.size(), 1);
     EXPECT_EQ(*opened, 1);
     EXPECT_EQ(w->context().EnterPressCount, 4);
@@ -336,7 +331,7 @@ TEST_F(ManagementFixture, TheThirdEnterAsksForTheServiceCodeOnce) {
     // Set back to 0 (by the cashier report's print-out), three more Enters ask again; "Close" opens nothing.
     w->context().EnterPressCount = 0;
     for (int i = 0; i < 3; ++i)
-        enter(w->grid, Qt::Key_Return);
+        enter(test::child<QTableWidget>(w, "grid"), Qt::Key_Return);
     EXPECT_EQ(answerer->shownModes.size(), 2);
     EXPECT_EQ(*opened, 1);
     w->hide();
@@ -345,7 +340,7 @@ TEST_F(ManagementFixture, TheThirdEnterAsksForTheServiceCodeOnce) {
 TEST_F(ManagementFixture, AdminStopsTheRefreshUntilTheProgramRestarts) {
     answerer->codes = {WrongServiceCode};
     trigger("AdvGlowButton16");
-    EXPECT_EQ(windows["dorek_frm"]->shown, 0);
+    EXPECT_EQ(probes["dorek_frm"]->shown, 0);
     EXPECT_TRUE(DialogAnswers::shown().isEmpty());
     EXPECT_TRUE(w->timer()->isActive());
 
@@ -355,8 +350,8 @@ TEST_F(ManagementFixture, AdminStopsTheRefreshUntilTheProgramRestarts) {
     EXPECT_EQ(DialogAnswers::lastShown().kind, "message");
     EXPECT_EQ(DialogAnswers::lastShown().text, "DURAKLATILDI YENIDEN BASLATANA KADAR");
     EXPECT_EQ(w->windowTitle(), "DURAKLATILDI YENIDEN BASLATANA KADAR");
-    EXPECT_EQ(windows["dorek_frm"]->shown, 1);
-    EXPECT_FALSE(windows["dorek_frm"]->timerRanWhileOpen);
+    EXPECT_EQ(probes["dorek_frm"]->shown, 1);
+    EXPECT_FALSE(probes["dorek_frm"]->timerRanWhileOpen);
     EXPECT_FALSE(w->timer()->isActive());
     EXPECT_FALSE(DialogAnswers::hasPending());
 }
@@ -366,7 +361,7 @@ double cents(const QVariant &v) {
 }
 
 TEST_F(ManagementFixture, AccountDataUpdateRecomputesEveryBalance) {
-    Db &db = t.db();
+    Db &db = database.db();
     db.exec("INSERT INTO Q_Customer (HESNO, HESADI) VALUES ('120.002', 'Boş Hesap')");
     // Stale balances that the recomputation replaces.
     db.exec("UPDATE Q_Customer SET Borc = 999, Alacak = 9, Bakiye = 990");

@@ -1,6 +1,5 @@
 // The terminal settings window: one grid row per setting of a terminal, edited and saved by row.
-#include "sample/sample_restaurant.h"
-#include "support/test_database.h"
+#include "support/fixtures.h"
 
 #include "app/install.h"
 #include "app/rights.h"
@@ -14,9 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -32,22 +30,17 @@ using namespace molvet;
 
 namespace {
 
-const QString Terminal = QStringLiteral("TERM-1");
-
-struct TerminalSettingsFixture : ::testing::Test {
-    test::TestDatabase t;
-    std::unique_ptr<Tclayar_frm> win;
+struct TerminalSettingsFixture : test::FloorTest {
+    Tclayar_frm *win = nullptr;
 
     void SetUp() override {
-        SampleRestaurant::load(t.db(), t.dir(), Terminal);
-        t.db().exec("UPDATE Q_admin_c SET garsonkodu = '3333'");
-        t.db().exec("INSERT INTO Q_admin_c (clnum, pcadi, kolon) VALUES ('TERM-2', 'BAR-1', 4)");
-        win = std::make_unique<Tclayar_frm>(t.db());
-        DialogAnswers::clear();
+        test::FloorTest::SetUp();
+        db().exec("UPDATE Q_admin_c SET garsonkodu = '3333'");
+        db().exec("INSERT INTO Q_admin_c (clnum, pcadi, kolon) VALUES ('TERM-2', 'BAR-1', 4)");
+        win = windows.clayar_frm;
     }
-    void TearDown() override { DialogAnswers::clear(); }
 
-    QTableWidget *grid() const { return win->cxDBVerticalGrid1; }
+    QTableWidget *grid() const { return test::child<QTableWidget>(win, "cxDBVerticalGrid1"); }
     template <class T> T *editor(const char *column) const {
         auto *e = win->findChild<T *>(QString::fromLatin1(column));
         EXPECT_NE(e, nullptr) << column;
@@ -60,8 +53,8 @@ struct TerminalSettingsFixture : ::testing::Test {
         QTest::keyClicks(e, text);
     }
     QVariant stored(const char *column, const QString &terminal) {
-        return t.db().scalar(
-            QStringLiteral("SELECT %1 FROM Q_admin_c WHERE clnum = ?").arg(QString::fromLatin1(column)), {terminal});
+        return db().scalar(QStringLiteral("SELECT %1 FROM Q_admin_c WHERE clnum = ?").arg(QString::fromLatin1(column)),
+                           {terminal});
     }
 };
 
@@ -120,7 +113,7 @@ TEST_F(TerminalSettingsFixture, CaptionsInOrderWithoutTheKeyAndTheWaiterCodeMask
     EXPECT_TRUE(editor<QCheckBox>("mixedmod")->isChecked());
     EXPECT_FALSE(editor<QCheckBox>("kritik")->isChecked());
     EXPECT_EQ(editor<QLineEdit>("dpos")->text(), QString::fromUtf8(SampleRestaurant::Hall));
-    EXPECT_EQ(win->lblInfo->text(), "12");
+    EXPECT_EQ(test::child<QLabel>(win, "lblInfo")->text(), "12");
     win->close();
 }
 
@@ -134,9 +127,9 @@ TEST_F(TerminalSettingsFixture, EditSaveAndCancel) {
     editor<QCheckBox>("kritik")->click();
     editor<QCheckBox>("mixedmod")->click();
     EXPECT_TRUE(win->isModified());
-    win->btnNext->click(); // moving on saves the row
+    test::child<QPushButton>(win, "btnNext")->click(); // moving on saves the row
     EXPECT_EQ(win->currentRow(), 1);
-    EXPECT_EQ(win->lblInfo->text(), "22");
+    EXPECT_EQ(test::child<QLabel>(win, "lblInfo")->text(), "22");
     EXPECT_EQ(editor<QLineEdit>("pcadi")->text(), "BAR-1");
 
     EXPECT_EQ(stored("pcadi", Terminal).toString(), "KASA ÖN");
@@ -152,52 +145,52 @@ TEST_F(TerminalSettingsFixture, EditSaveAndCancel) {
 
     // Cancel gives the stored values back; "Post" saves without moving.
     retype("pcadi", QStringLiteral("YOK"));
-    win->btnCancel->click();
+    test::child<QPushButton>(win, "btnCancel")->click();
     EXPECT_EQ(editor<QLineEdit>("pcadi")->text(), "BAR-1");
     EXPECT_FALSE(win->isModified());
     retype("pcadi", QStringLiteral("BAR-2"));
-    win->btnPost->click();
+    test::child<QPushButton>(win, "btnPost")->click();
     EXPECT_EQ(stored("pcadi", "TERM-2").toString(), "BAR-2");
-    win->btnFirst->click();
+    test::child<QPushButton>(win, "btnFirst")->click();
     EXPECT_EQ(editor<QLineEdit>("sorusure")->text(), "1500,5");
 
     // A change still being edited when the window closes is saved.
     retype("teraziport", QStringLiteral("/dev/ttyUSB0"));
     win->close();
     EXPECT_EQ(stored("teraziport", Terminal).toString(), "/dev/ttyUSB0");
-    EXPECT_EQ(t.db().scalar("SELECT COUNT(*) FROM Q_admin_c").toInt(), 2);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Q_admin_c").toInt(), 2);
 }
 
 TEST_F(TerminalSettingsFixture, RowsAreDeletedButNeverAdded) {
     win->show();
-    win->btnLast->click();
-    EXPECT_FALSE(win->btnNext->isEnabled());
-    win->btnNext->click();
+    test::child<QPushButton>(win, "btnLast")->click();
+    EXPECT_FALSE(test::child<QPushButton>(win, "btnNext")->isEnabled());
+    test::child<QPushButton>(win, "btnNext")->click();
     EXPECT_EQ(win->currentRow(), 1);
     EXPECT_EQ(win->rowCount(), 2);
     for (QPushButton *b : win->findChildren<QPushButton *>())
         EXPECT_FALSE(b->text().contains(QLatin1Char('+'))) << b->objectName().toStdString();
 
     DialogAnswers::push(AnswerNo);
-    win->btnDelete->click();
-    EXPECT_EQ(t.db().scalar("SELECT COUNT(*) FROM Q_admin_c").toInt(), 2);
+    test::child<QPushButton>(win, "btnDelete")->click();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Q_admin_c").toInt(), 2);
 
     DialogAnswers::push(AnswerYes);
-    win->btnDelete->click();
+    test::child<QPushButton>(win, "btnDelete")->click();
     EXPECT_EQ(stored("clnum", "TERM-2"), QVariant());
     EXPECT_EQ(win->rowCount(), 1);
     EXPECT_EQ(win->currentRow(), 0);
-    EXPECT_EQ(win->lblInfo->text(), "11");
+    EXPECT_EQ(test::child<QLabel>(win, "lblInfo")->text(), "11");
 
     DialogAnswers::push(AnswerYes);
-    win->btnDelete->click();
+    test::child<QPushButton>(win, "btnDelete")->click();
     EXPECT_EQ(win->rowCount(), 0);
-    EXPECT_EQ(win->lblInfo->text(), "00");
+    EXPECT_EQ(test::child<QLabel>(win, "lblInfo")->text(), "00");
     EXPECT_FALSE(editor<QLineEdit>("pcadi")->isEnabled());
-    EXPECT_FALSE(win->btnDelete->isEnabled());
-    win->btnNext->click();
-    win->btnPost->click();
-    EXPECT_EQ(t.db().scalar("SELECT COUNT(*) FROM Q_admin_c").toInt(), 0);
+    EXPECT_FALSE(test::child<QPushButton>(win, "btnDelete")->isEnabled());
+    test::child<QPushButton>(win, "btnNext")->click();
+    test::child<QPushButton>(win, "btnPost")->click();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Q_admin_c").toInt(), 0);
     win->close();
 
     // Opened again on an empty table: an empty grid.

@@ -1,8 +1,7 @@
 // Kitchen sending, the food ticket and the course call, against a real database and printer files in a
 // temporary folder. The ticket layouts are compared byte for byte with the files under golden/.
 #include "support/dialogs.h"
-#include "sample/sample_restaurant.h"
-#include "support/test_database.h"
+#include "support/fixtures.h"
 
 #include "app/context.h"
 #include "app/db/db.h"
@@ -262,25 +261,23 @@ protected:
         Kitchen::SetUp();
         previous = QDir::currentPath();
         QDir::setCurrent(dir.path()); // the spool files of the main window
-        Tanamenu_frm::Options o;
-        o.singleInstance = false;
-        o.splash = false;
-        w = std::make_unique<Tanamenu_frm>(o);
-        w->setData(&db());
-        w->setCodeDialog(new Tsifresor_frm(db(), w->context(), w.get()));
-        mars = new Tmars_frm(db(), w->context(), w.get());
+        test::buildFloor(db(), Terminal, main, windows);
+        w = main.get();
+        mars = windows.mars_frm;
         mars->setSpoolDir(dir.path());
-        w->setCourseCallWindow(mars);
         w->context().lblpcadi = Terminal;
         w->context().pos_ed = Garden;
         w->context().masano = Table;
     }
     void TearDown() override {
-        w.reset();
+        windows = WindowSet();
+        main.reset();
         QDir::setCurrent(previous);
         Kitchen::TearDown();
     }
-    std::unique_ptr<Tanamenu_frm> w;
+    std::unique_ptr<Tanamenu_frm> main;
+    WindowSet windows;
+    Tanamenu_frm *w = nullptr;
     Tmars_frm *mars = nullptr;
     QString previous;
 };
@@ -291,15 +288,15 @@ TEST_F(KitchenWindow, GonderTellsAboutAPrinterThatCouldNotBeWritten) {
     queue(QStringLiteral("Çay"), QStringLiteral("BAR"), 1, 1, 4, {}, 0, QStringLiteral("İçecek"));
     setPrinter(QStringLiteral("BAR"), dir.filePath("yok/bar.txt"));
 
-    w->btnGonder->setEnabled(true);
-    QTest::mouseClick(w->btnGonder, Qt::LeftButton);
+    test::child<QPushButton>(w, "btnGonder")->setEnabled(true);
+    QTest::mouseClick(test::child<QPushButton>(w, "btnGonder"), Qt::LeftButton);
 
     EXPECT_EQ(DialogAnswers::lastShown().kind, QStringLiteral("notice"));
     EXPECT_TRUE(DialogAnswers::lastShown().text.contains(QStringLiteral("BAR")));
     EXPECT_EQ(queued(), QStringList{QStringLiteral("Çay")});
     EXPECT_TRUE(readAll(printer("MUTFAK")).contains("1 x Izgara Kofte"));
     EXPECT_TRUE(QFile::exists(dir.filePath("siparis.txt")));
-    EXPECT_TRUE(w->mmo1->toPlainText().contains(QStringLiteral("1 x Cay")));
+    EXPECT_TRUE(test::child<QPlainTextEdit>(w, "mmo1")->toPlainText().contains(QStringLiteral("1 x Cay")));
 }
 
 TEST_F(KitchenWindow, PrintingOffStillPrintsTheFoodTicketFirst) {
@@ -309,7 +306,7 @@ TEST_F(KitchenWindow, PrintingOffStillPrintsTheFoodTicketFirst) {
     queue(QStringLiteral("Izgara Köfte"), QStringLiteral("MUTFAK"), 1, 1, 2);
     queue(QStringLiteral("Çay"), QStringLiteral("BAR"), 1, 1, 4, {}, 0, QStringLiteral("İçecek"));
 
-    w->yazdirma->setChecked(true);
+    test::child<QCheckBox>(w, "yazdirma")->setChecked(true);
     w->btnGonderClick();
 
     const QByteArray food = readAll(foodPrinter);
@@ -330,10 +327,10 @@ TEST_F(KitchenWindow, CourseCallPrintsTheSelectedItemAndKeepsTheOther) {
     bool shown = false;
     test::whenModalShown([&](QWidget *modal) {
         shown = modal == mars;
-        ASSERT_EQ(mars->DBAdvGrid1->rowCount(), 2);
-        EXPECT_EQ(mars->DBAdvGrid1->item(1, 1)->text(), QStringLiteral("Künefe"));
-        mars->DBAdvGrid1->setCurrentCell(1, 1);
-        mars->btn1->click();
+        ASSERT_EQ(test::child<QTableWidget>(mars, "DBAdvGrid1")->rowCount(), 2);
+        EXPECT_EQ(test::child<QTableWidget>(mars, "DBAdvGrid1")->item(1, 1)->text(), QStringLiteral("Künefe"));
+        test::child<QTableWidget>(mars, "DBAdvGrid1")->setCurrentCell(1, 1);
+        test::child<QPushButton>(mars, "btn1")->click();
     });
     w->btn18Click();
 
@@ -374,7 +371,7 @@ TEST_F(KitchenWindow, CourseCallNeedsATableAndTheHallsSwitch) {
 
     // An empty window closes on "Marş" without printing.
     w->context().masano = QStringLiteral("23");
-    test::whenModalShown([&](QWidget *) { mars->btn1->click(); });
+    test::whenModalShown([&](QWidget *) { test::child<QPushButton>(mars, "btn1")->click(); });
     w->btn18Click();
     EXPECT_FALSE(QFile::exists(dir.filePath("marsla.txt")));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_mars")).toInt(), 1);

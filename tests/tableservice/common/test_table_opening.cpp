@@ -1,5 +1,6 @@
-#include "sample/sample_restaurant.h"
-#include "support/test_database.h"
+#include "support/dialogs.h"
+#include "support/fixtures.h"
+#include "support/keypad_typing.h"
 
 #include "app/context.h"
 #include "app/db/db.h"
@@ -31,18 +32,13 @@ using namespace molvet;
 namespace {
 
 const QString Salon = QString::fromUtf8(SampleRestaurant::Hall);
-const QString Terminal = QStringLiteral("TERM-1");
 
 // ---------------------------------------------------------------------------------------------
 // Computations.
 
 TEST(TableNumber, IsTheCellTextsFirstFiveCharactersTrimmed) {
     const std::pair<const char *, const char *> cases[] = {
-        {"12     ", "12"},
-        {"7     \nAli Garson\n1.234,50", "7"},
-        {"ABCDE12", "ABCDE"},
-        {"  3", "3"},
-        {"", ""},
+        {"12     ", "12"}, {"7     \nAli Garson\n1.234,50", "7"}, {"ABCDE12", "ABCDE"}, {"  3", "3"}, {"", ""},
         {"     9", ""}, // the number is only looked for in the first five characters
     };
     for (const auto &[cell, number] : cases)
@@ -60,7 +56,7 @@ TEST(TimedItem, ElapsedMinutesWithTheNightRule) {
         {"14:00:00", "15:40:00", 100, "01:40:00"},
         {"22:30:00", "01:15:00", 164, "21:15:00"}, // 89 to 23:59 plus 75 after midnight
         {"19:00:01", "03:59:59", 298 + 239, "15:00:02"},
-        {"15:40:30", "14:00:00", 100, "01:40:30"}, // the absolute difference
+        {"15:40:30", "14:00:00", 100, "01:40:30"},  // the absolute difference
         {"18:30:00", "01:00:00", 1050, "17:30:00"}, // started before 19:00: no night rule
         {"22:30:00", "04:00:00", 1110, "18:30:00"}, // seen at 04:00: no night rule
         {"10:00:00", "10:00:59", 0, "00:00:59"},
@@ -82,13 +78,11 @@ TEST(TimedItem, PricePreviewRoundsHalfUp) {
         double preview;
     };
     const Case cases[] = {
-        {60, 100, 20, 15, 90, 140},
-        {60, 100, 20, 15, 60, 100}, // not beyond the included minutes
-        {60, 100, 20, 15, 0, 100},
-        {60, 100, 20, 15, 61, 101}, // 101.33
-        {60, 100, 20, 15, 68, 111}, // 110.67
-        {60, 100, 10, 4, 61, 103},  // 102.5 rounds up
-        {60, 100, 20, 0, 90, 100},  // a block of no minutes adds nothing
+        {60, 100, 20, 15, 90, 140}, {60, 100, 20, 15, 60, 100}, // not beyond the included minutes
+        {60, 100, 20, 15, 0, 100},  {60, 100, 20, 15, 61, 101}, // 101.33
+        {60, 100, 20, 15, 68, 111},                             // 110.67
+        {60, 100, 10, 4, 61, 103},                              // 102.5 rounds up
+        {60, 100, 20, 0, 90, 100},                              // a block of no minutes adds nothing
     };
     for (const Case &c : cases) {
         const TableOpening::TimedItem item{QStringLiteral("Bilardo"), c.sure, c.fiyat, c.ekfiyat, c.herbirsure};
@@ -121,18 +115,11 @@ TEST(CoverCharge, PriceTimesCoversOnlyWhenTheHallAsks) {
 // ---------------------------------------------------------------------------------------------
 // The database side.
 
-struct SampleFixture : ::testing::Test {
-    test::TestDatabase t;
-    Db &db = t.db();
+// The sample restaurant, with readers of the table headers.
+template <class Fixture> struct SampleFixture : Fixture {
+    Db &db = this->database.db();
+    test::TestDatabase &t = this->database;
 
-    void SetUp() override {
-        SampleRestaurant::load(db, t.dir(), Terminal);
-        DialogAnswers::clear();
-    }
-    void TearDown() override {
-        DialogAnswers::clear();
-        Clock::unpin();
-    }
     QSqlRecord header(const QString &table, const QString &hall = Salon) {
         return TableOpening(db).header(hall, table);
     }
@@ -144,7 +131,7 @@ struct SampleFixture : ::testing::Test {
     }
 };
 
-using TableOpeningDb = SampleFixture;
+using TableOpeningDb = SampleFixture<test::SampleDbTest>;
 
 // Two terminals open the same free table at the same moment, each with its own cover charge and covers:
 // the header keeps one terminal's pair, never a mix, and stays one row.
@@ -214,8 +201,8 @@ TEST_F(TableOpeningDb, NewTableRefusesEmptyZeroAndExistingNumbers) {
     NewTable newTable(db);
     const int before = tableCount(Salon);
     const std::pair<const char *, NewTable::Outcome> cases[] = {
-        {"", NewTable::Outcome::Empty},     {"   ", NewTable::Outcome::Empty}, {"0", NewTable::Outcome::Empty},
-        {"5", NewTable::Outcome::Exists},   {" 12 ", NewTable::Outcome::Exists},
+        {"", NewTable::Outcome::Empty},   {"   ", NewTable::Outcome::Empty},   {"0", NewTable::Outcome::Empty},
+        {"5", NewTable::Outcome::Exists}, {" 12 ", NewTable::Outcome::Exists},
     };
     for (const auto &[number, outcome] : cases)
         EXPECT_EQ(newTable.create(Salon, QString::fromLatin1(number)), outcome) << '"' << number << '"';
@@ -234,19 +221,6 @@ TEST_F(TableOpeningDb, JournalNumbersAreDistinctAndOrdered) {
 // ---------------------------------------------------------------------------------------------
 // The windows.
 
-// Runs fn once target is the shown modal window (from inside its event loop).
-QTimer *whenShown(QWidget *target, std::function<void()> fn) {
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, target, fn] {
-        if (QApplication::activeModalWidget() == target && target->isVisible()) {
-            timer->stop();
-            fn();
-        }
-    });
-    timer->start(20);
-    return timer;
-}
-
 void press(QWidget *window, const QString &name) {
     auto *b = window->findChild<QPushButton *>(name);
     ASSERT_NE(b, nullptr) << name.toStdString();
@@ -255,16 +229,13 @@ void press(QWidget *window, const QString &name) {
 
 // Types digits on the code dialog's keys and presses "OK".
 void answerCode(Tsifresor_frm *dialog, const QString &digits) {
-    static const char *names[] = {"btnSifir", "btnBir",  "btnIki",   "btnUc",    "btnDort",
-                                  "btnBes",   "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
     press(dialog, QStringLiteral("btnSil"));
-    for (QChar c : digits)
-        press(dialog, QString::fromLatin1(names[c.digitValue()]));
+    test::typeOnKeypad(dialog, digits);
     press(dialog, QStringLiteral("btnGiris"));
 }
 
-struct MainWindowFixture : SampleFixture {
-    std::unique_ptr<Tanamenu_frm> w;
+struct MainWindowFixture : SampleFixture<test::FloorTest> {
+    Tanamenu_frm *w = nullptr;
     Tsifresor_frm *code = nullptr;
     Tyenimasa_frm *newTable = nullptr;
     int orderEntries = 0;
@@ -275,28 +246,24 @@ struct MainWindowFixture : SampleFixture {
 
     void SetUp() override {
         SampleFixture::SetUp();
-        Tanamenu_frm::Options o;
-        o.singleInstance = false;
-        o.splash = false;
-        w = std::make_unique<Tanamenu_frm>(o);
-        w->setData(&db);
-        code = new Tsifresor_frm(db, w->context(), w.get());
-        w->setCodeDialog(code);
-        newTable = new Tyenimasa_frm(db, w->context(), w.get());
-        w->setNewTableWindow(newTable);
+        w = main.get();
+        code = windows.sifresor_frm;
+        newTable = windows.yenimasa_frm;
+        // Stands in for order entry, noting each opening.
         w->setOrderEntry([this] {
             ++orderEntries;
             timerOnAtOrderEntry = w->timer()->isActive();
         });
         w->context().lblpcadi = Terminal;
         w->context().pos_ed = Salon;
-        ASSERT_NE(w->grid, nullptr);
+        QTableWidget *grid = test::child<QTableWidget>(w, "grid");
+        ASSERT_NE(grid, nullptr);
         // A map of SALON's twelve tables in six columns, and the empty cell after them.
-        w->grid->clear();
-        w->grid->setColumnCount(6);
-        w->grid->setRowCount(3);
+        grid->clear();
+        grid->setColumnCount(6);
+        grid->setRowCount(3);
         for (int i = 0; i < 12; ++i)
-            w->grid->setItem(i / 6, i % 6, new QTableWidgetItem(QString::number(i + 1) + QStringLiteral("     ")));
+            grid->setItem(i / 6, i % 6, new QTableWidgetItem(QString::number(i + 1) + QStringLiteral("     ")));
     }
     void TearDown() override {
         watches.clear();
@@ -321,17 +288,24 @@ struct MainWindowFixture : SampleFixture {
         timer->start(20);
         watches.emplace_back(timer);
     }
-    // Fails the test (and closes the dialog) if the code dialog is shown.
+    // Fails the test (and closes the dialog) if the code dialog is shown, until the watches are cleared.
     void codeDialogMustNotShow() {
-        watches.emplace_back(whenShown(code, [this] {
+        auto *timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [this, timer] {
+            if (QApplication::activeModalWidget() != code || !code->isVisible())
+                return;
+            timer->stop();
             ADD_FAILURE() << "the code dialog was shown in mode " << code->Tag();
             press(code, QStringLiteral("btnIptal"));
-        }));
+        });
+        timer->start(20);
+        watches.emplace_back(timer);
     }
     void click(const QString &table) {
-        for (int r = 0; r < w->grid->rowCount(); ++r)
-            for (int c = 0; c < w->grid->columnCount(); ++c)
-                if (QTableWidgetItem *item = w->grid->item(r, c); item && item->text().trimmed() == table) {
+        QTableWidget *grid = test::child<QTableWidget>(w, "grid");
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (QTableWidgetItem *item = grid->item(r, c); item && item->text().trimmed() == table) {
                     w->gridClickCell(r, c);
                     return;
                 }
@@ -364,13 +338,13 @@ struct MainWindowFixture : SampleFixture {
 
 TEST_F(MainWindowFixture, AnEmptyCellTakesTheNewTablePath) {
     codeDialogMustNotShow();
-    DialogAnswers::push(100);
+    DialogAnswers::push(AnswerTamam);
     w->gridClickCell(2, 0); // the cell after the last table
     const ShownDialog shown = DialogAnswers::lastShown();
     EXPECT_EQ(shown.title, QStringLiteral("D I K K A T"));
-    EXPECT_EQ(shown.instruction, QStringLiteral("Masa Açma Sistemi Devre Dışı Bırakılmış"));
-    EXPECT_EQ(shown.content, QStringLiteral("Yönetim Panelinden Masa Açma Sistemini Açınız"));
-    EXPECT_EQ(shown.expandedText, QStringLiteral("Lütfen Program Satıcınızla Görüşünüz"));
+    EXPECT_EQ(shown.instruction, main_prompts::TableOpeningOff.instruction);
+    EXPECT_EQ(shown.content, main_prompts::TableOpeningOff.content);
+    EXPECT_EQ(shown.expandedText, main_prompts::TableOpeningOff.expanded);
     EXPECT_EQ(shown.buttons, QStringList{QStringLiteral("Tamam")});
     EXPECT_TRUE(w->context().masano.isEmpty());
     EXPECT_EQ(orderEntries, 0);
@@ -378,13 +352,14 @@ TEST_F(MainWindowFixture, AnEmptyCellTakesTheNewTablePath) {
 
 TEST_F(MainWindowFixture, ANewTableFromTheMapIsAddedAndOpened) {
     setHall("masaac = 1, kuversor = 1, kuverfiyat = 12.5", {});
-    watches.emplace_back(whenShown(newTable, [this] {
+    test::whenModalShown([this](QWidget *modal) {
+        ASSERT_EQ(modal, newTable);
         for (const char *key : {"3", "0"})
             for (QPushButton *b : newTable->findChildren<QPushButton *>())
                 if (b->text() == QLatin1String(key))
                     b->click();
         press(newTable, QStringLiteral("AdvGlassButton1"));
-    }));
+    });
     answerCodes({QStringLiteral("3333"), QStringLiteral("2")});
     w->gridClickCell(2, 0);
 
@@ -402,21 +377,21 @@ TEST_F(MainWindowFixture, ABlockedTableIsRefused) {
     db.exec(QStringLiteral("UPDATE Q_master_table SET waiter = 'BLOKE' WHERE hall_name = ? AND Masa = '5'"), {Salon});
     addLine(QStringLiteral("5"), QStringLiteral("Çay"), 25);
     codeDialogMustNotShow();
-    DialogAnswers::push(100);
+    DialogAnswers::push(AnswerTamam);
     click(QStringLiteral("5"));
     ShownDialog shown = DialogAnswers::lastShown();
     EXPECT_EQ(shown.title, QStringLiteral("D I K K A T"));
-    EXPECT_EQ(shown.instruction, QStringLiteral("Blokeli Masa"));
-    EXPECT_EQ(shown.content, QStringLiteral("Blokeli Masa"));
-    EXPECT_EQ(shown.expandedText, QStringLiteral("Blokeli Masa"));
+    EXPECT_EQ(shown.instruction, main_prompts::BlockedTable.instruction);
+    EXPECT_EQ(shown.content, main_prompts::BlockedTable.content);
+    EXPECT_EQ(shown.expandedText, main_prompts::BlockedTable.expanded);
     EXPECT_EQ(shown.buttons, QStringList{QStringLiteral("Tamam")});
     EXPECT_TRUE(w->context().garson.isEmpty()) << "nothing loaded";
 
     // A double-click on it is refused the same way and opens nothing.
     DialogAnswers::clear();
-    DialogAnswers::push(100);
+    DialogAnswers::push(AnswerTamam);
     w->gridDblClickCell(0, 4);
-    EXPECT_EQ(DialogAnswers::lastShown().instruction, QStringLiteral("Blokeli Masa"));
+    EXPECT_EQ(DialogAnswers::lastShown().instruction, main_prompts::BlockedTable.instruction);
     EXPECT_EQ(orderEntries, 0);
 }
 
@@ -453,14 +428,14 @@ TEST_F(MainWindowFixture, AnOccupiedTableLoadsTheContextAndTheStageButtons) {
         EXPECT_DOUBLE_EQ(ctx.ind_ed, 5.5);
         EXPECT_DOUBLE_EQ(ctx.toplam_ed, 430.5);
         EXPECT_EQ(ctx.masahar.value(QStringLiteral("Masa")).toString(), QStringLiteral("5"));
-        EXPECT_EQ(w->btnGonder->isEnabled(), c.unsent);
-        EXPECT_EQ(w->btnFis->isEnabled(), !c.unsent);
-        EXPECT_EQ(w->btnhesapbol->isEnabled(), !c.unsent);
-        EXPECT_EQ(w->btnHesapKes->isEnabled(), c.adisyaz == 1);
-        EXPECT_EQ(w->btn1->isEnabled(), c.adisyaz == 1);
-        EXPECT_EQ(w->btncokhizli->isEnabled(), c.adisyaz == 1);
-        EXPECT_EQ(w->AdvOfficePager2->currentWidget(), w->mssdetya);
-        EXPECT_EQ(w->AdvOfficePager1->currentWidget(), w->mssdetya1);
+        EXPECT_EQ(test::child<QPushButton>(w, "btnGonder")->isEnabled(), c.unsent);
+        EXPECT_EQ(test::child<QPushButton>(w, "btnFis")->isEnabled(), !c.unsent);
+        EXPECT_EQ(test::child<QPushButton>(w, "btnhesapbol")->isEnabled(), !c.unsent);
+        EXPECT_EQ(test::child<QPushButton>(w, "btnHesapKes")->isEnabled(), c.adisyaz == 1);
+        EXPECT_EQ(test::child<QPushButton>(w, "btn1")->isEnabled(), c.adisyaz == 1);
+        EXPECT_EQ(test::child<QPushButton>(w, "btncokhizli")->isEnabled(), c.adisyaz == 1);
+        EXPECT_EQ(test::child<QTabWidget>(w, "AdvOfficePager2")->currentWidget(), test::child<QWidget>(w, "mssdetya"));
+        EXPECT_EQ(test::child<QTabWidget>(w, "AdvOfficePager1")->currentWidget(), test::child<QWidget>(w, "mssdetya1"));
     }
     EXPECT_EQ(orderEntries, 0);
 }
@@ -557,7 +532,7 @@ TEST_F(MainWindowFixture, ATimedLineShowsItsElapsedTimeAndPreview) {
     EXPECT_EQ(ctx.oyunekle, 164);
     EXPECT_EQ(ctx.zaman, QStringLiteral("21:15:00"));
     EXPECT_DOUBLE_EQ(ctx.onizlebl, 239); // 100 + 20 x (164 - 60) / 15 = 238.67
-    EXPECT_EQ(w->onizlebl->text(), QStringLiteral("239"));
+    EXPECT_EQ(test::child<QLineEdit>(w, "onizlebl")->text(), QStringLiteral("239"));
     EXPECT_EQ(ctx.saat, QStringLiteral("12:30:00")) << "the opening time replaces the line's time";
 
     // A table without the timed item shows no preview.
@@ -566,13 +541,14 @@ TEST_F(MainWindowFixture, ATimedLineShowsItsElapsedTimeAndPreview) {
     click(QStringLiteral("10"));
     EXPECT_EQ(ctx.oyunekle, 0);
     EXPECT_DOUBLE_EQ(ctx.onizlebl, 0);
-    EXPECT_EQ(w->onizlebl->text(), QStringLiteral("0"));
+    EXPECT_EQ(test::child<QLineEdit>(w, "onizlebl")->text(), QStringLiteral("0"));
 }
 
 TEST_F(MainWindowFixture, TableNoteWritesTheCustomerText) {
     w->context().masano = QStringLiteral("4");
     for (const QString &note : {QStringLiteral("Pencere kenarı"), QString()}) {
-        db.exec(QStringLiteral("UPDATE Q_master_table SET HESADI = 'eski' WHERE hall_name = ? AND Masa = '4'"), {Salon});
+        db.exec(QStringLiteral("UPDATE Q_master_table SET HESADI = 'eski' WHERE hall_name = ? AND Masa = '4'"),
+                {Salon});
         DialogAnswers::pushText(note);
         w->masabotClick();
         EXPECT_EQ(DialogAnswers::lastShown().title, QStringLiteral("DIKKAT"));
@@ -628,9 +604,9 @@ TEST_F(MainWindowFixture, AddingToAnOccupiedTable) {
             EXPECT_EQ(codeModes, askWaiter ? QList<int>{CodeMode::WaiterLogin} : QList<int>{});
             EXPECT_EQ(w->context().CurrentWaiter, askWaiter ? QStringLiteral("Kemal Kasiyer") : QString());
             if (!doubleClick) {
-                EXPECT_FALSE(w->btn1->isEnabled());
-                EXPECT_FALSE(w->btnHesapKes->isEnabled());
-                EXPECT_FALSE(w->btncokhizli->isEnabled());
+                EXPECT_FALSE(test::child<QPushButton>(w, "btn1")->isEnabled());
+                EXPECT_FALSE(test::child<QPushButton>(w, "btnHesapKes")->isEnabled());
+                EXPECT_FALSE(test::child<QPushButton>(w, "btncokhizli")->isEnabled());
             }
             orderEntries = 0;
         }
@@ -652,16 +628,19 @@ TEST_F(MainWindowFixture, ACancelledWaiterLoginOpensNothing) {
 // ---------------------------------------------------------------------------------------------
 // The new-table window on its own.
 
-struct NewTableWindow : SampleFixture {
-    Context ctx;
-    std::unique_ptr<Tyenimasa_frm> win;
+struct NewTableWindow : SampleFixture<test::FloorTest> {
+    Tyenimasa_frm *win = nullptr;
 
     void SetUp() override {
         SampleFixture::SetUp();
-        ctx.pos_ed = Salon;
+        context().pos_ed = Salon;
         db.exec(QStringLiteral("INSERT INTO Q_adisyon (adisyon, masa) VALUES (1, '5'), (2, '40')"));
-        win = std::make_unique<Tyenimasa_frm>(db, ctx);
+        win = windows.yenimasa_frm;
         win->show();
+    }
+    void TearDown() override {
+        win->hide();
+        SampleFixture::TearDown();
     }
     void key(const QString &caption) {
         for (QPushButton *b : win->findChildren<QPushButton *>())
@@ -675,34 +654,35 @@ struct NewTableWindow : SampleFixture {
         for (QChar c : keys)
             key(QString(c));
     }
-    void create() { press(win.get(), QStringLiteral("AdvGlassButton1")); }
+    void create() { press(win, QStringLiteral("AdvGlassButton1")); }
 };
 
 TEST_F(NewTableWindow, ShowsEmptyWithTheJournalNumbers) {
     EXPECT_EQ(win->objectName(), QStringLiteral("yenimasa_frm"));
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Yeni Masa"));
-    EXPECT_EQ(win->masa->text(), QString());
+    EXPECT_EQ(test::child<QLineEdit>(win, "masa")->text(), QString());
     EXPECT_EQ(win->Tag(), Tyenimasa_frm::NotCreated);
-    ASSERT_EQ(win->AdvListView1->count(), 2);
-    EXPECT_EQ(win->AdvListView1->item(0)->text(), QStringLiteral("40"));
-    EXPECT_EQ(win->AdvListView1->item(1)->text(), QStringLiteral("5"));
+    ASSERT_EQ(test::child<QListWidget>(win, "AdvListView1")->count(), 2);
+    EXPECT_EQ(test::child<QListWidget>(win, "AdvListView1")->item(0)->text(), QStringLiteral("40"));
+    EXPECT_EQ(test::child<QListWidget>(win, "AdvListView1")->item(1)->text(), QStringLiteral("5"));
     // 35 keys: the digits and the letters without X.
     int keys = 0;
     for (QPushButton *b : win->findChildren<QPushButton *>())
-        keys += b->objectName() == QLatin1String("buton1") || b->objectName().startsWith(QLatin1String("AdvGlassButton"));
+        keys +=
+            b->objectName() == QLatin1String("buton1") || b->objectName().startsWith(QLatin1String("AdvGlassButton"));
     EXPECT_EQ(keys, 37); // with the backspace and "Yeni Masa Aç"
 }
 
 TEST_F(NewTableWindow, TypingStopsAtFiveCharactersAndBacksUp) {
     type(QStringLiteral("AB1234"));
-    EXPECT_EQ(win->masa->text(), QStringLiteral("AB123"));
-    press(win.get(), QStringLiteral("AdvGlassButton36"));
-    EXPECT_EQ(win->masa->text(), QStringLiteral("AB12"));
+    EXPECT_EQ(test::child<QLineEdit>(win, "masa")->text(), QStringLiteral("AB123"));
+    press(win, QStringLiteral("AdvGlassButton36"));
+    EXPECT_EQ(test::child<QLineEdit>(win, "masa")->text(), QStringLiteral("AB12"));
     for (int i = 0; i < 4; ++i)
-        press(win.get(), QStringLiteral("AdvGlassButton36"));
-    EXPECT_EQ(win->masa->text(), QStringLiteral("0"));
+        press(win, QStringLiteral("AdvGlassButton36"));
+    EXPECT_EQ(test::child<QLineEdit>(win, "masa")->text(), QStringLiteral("0"));
     type(QStringLiteral("07"));
-    EXPECT_EQ(win->masa->text(), QStringLiteral("7"));
+    EXPECT_EQ(test::child<QLineEdit>(win, "masa")->text(), QStringLiteral("7"));
 }
 
 TEST_F(NewTableWindow, CreatesTheTypedTable) {
@@ -715,8 +695,8 @@ TEST_F(NewTableWindow, CreatesTheTypedTable) {
 
     // A picked journal number that is free in the hall.
     win->show();
-    win->AdvListView1SelectItem(win->AdvListView1->item(0));
-    EXPECT_EQ(win->masa->text(), QStringLiteral("40"));
+    win->AdvListView1SelectItem(test::child<QListWidget>(win, "AdvListView1")->item(0));
+    EXPECT_EQ(test::child<QLineEdit>(win, "masa")->text(), QStringLiteral("40"));
     create();
     EXPECT_EQ(win->Tag(), Tyenimasa_frm::Created);
     EXPECT_EQ(header(QStringLiteral("40")).value(QStringLiteral("sira")).toInt(), 14);
@@ -729,7 +709,8 @@ TEST_F(NewTableWindow, RefusesAnExistingEmptyOrZeroNumberAndStaysOpen) {
         const char *instruction;
     };
     const Case cases[] = {
-        {"picked journal number open in the hall", [this] { win->AdvListView1SelectItem(win->AdvListView1->item(1)); },
+        {"picked journal number open in the hall",
+         [this] { win->AdvListView1SelectItem(test::child<QListWidget>(win, "AdvListView1")->item(1)); },
          "Masa Kodu Zaten Kullanılıyor"},
         {"typed existing number", [this] { type(QStringLiteral("12")); }, "Masa Kodu Zaten Kullanılıyor"},
         {"nothing typed", [] {}, "Masa Nosu Girilmedi"},
@@ -746,7 +727,7 @@ TEST_F(NewTableWindow, RefusesAnExistingEmptyOrZeroNumberAndStaysOpen) {
         EXPECT_EQ(shown.instruction, QString::fromUtf8(c.instruction));
         EXPECT_EQ(shown.expandedText, QStringLiteral("Masa Nosu Hatalı"));
         EXPECT_EQ(shown.buttons, QStringList{QStringLiteral("Yeni Masa Nosu Gir")});
-        EXPECT_EQ(win->masa->text(), QString());
+        EXPECT_EQ(test::child<QLineEdit>(win, "masa")->text(), QString());
         EXPECT_EQ(win->Tag(), Tyenimasa_frm::NotCreated);
         EXPECT_TRUE(win->isVisible());
     }

@@ -1,5 +1,4 @@
-#include "sample/sample_restaurant.h"
-#include "support/test_database.h"
+#include "support/fixtures.h"
 
 #include "app/db/db.h"
 #include "app/sifresor/sifresor_frm.h"
@@ -252,17 +251,20 @@ TEST_F(TotalsDb, MissingHallOrHeaderRow) {
 // The main window's handlers.
 
 struct MainWindowTotals : TotalsFixture {
-    std::unique_ptr<Tanamenu_frm> w;
+    std::unique_ptr<Tanamenu_frm> main;
+    WindowSet windows;
+    Tanamenu_frm *w = nullptr;
 
     void SetUp() override {
         TotalsFixture::SetUp();
-        Tanamenu_frm::Options o;
-        o.singleInstance = false;
-        o.splash = false;
-        w = std::make_unique<Tanamenu_frm>(o);
-        w->setData(&db);
-        w->setCodeDialog(new Tsifresor_frm(db, w->context(), w.get()));
+        test::buildFloor(db, Terminal, main, windows);
+        w = main.get();
         w->context().lblpcadi = Terminal;
+    }
+    void TearDown() override {
+        windows = WindowSet();
+        main.reset();
+        TotalsFixture::TearDown();
     }
 };
 

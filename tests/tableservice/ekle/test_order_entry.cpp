@@ -1,6 +1,6 @@
 #include "support/dialogs.h"
-#include "sample/sample_restaurant.h"
-#include "support/test_database.h"
+#include "support/fixtures.h"
+#include "support/keypad_typing.h"
 
 #include "app/context.h"
 #include "app/db/db.h"
@@ -38,7 +38,6 @@ using namespace molvet;
 namespace {
 
 const QString Salon = QString::fromUtf8(SampleRestaurant::Hall);
-const QString Terminal = QStringLiteral("TERM-1");
 const QString Ali = QStringLiteral("Ali Garson");
 const QString Soups = QStringLiteral("Çorbalar");
 const QString Mains = QStringLiteral("Ana Yemekler");
@@ -74,7 +73,7 @@ TEST(OrderRules, UnitPriceFromTheCarrier) {
     EXPECT_EQ(unitPrice(carrier(10), 2.5, {}), 12.5);
     EXPECT_EQ(unitPrice(carrier(-1), 2.5, 40.0), 42.5); // asked price plus the extras
     EXPECT_EQ(unitPrice(carrier(-1), 0, {}), 0);
-    EXPECT_EQ(unitPrice(carrier(-5), 2.5, {}), -5);     // a negative price as it is
+    EXPECT_EQ(unitPrice(carrier(-5), 2.5, {}), -5); // a negative price as it is
     EXPECT_EQ(unitPrice(carrier(-0.5), 2.5, {}), 0);
     EXPECT_EQ(unitPrice(carrier(0), 2.5, {}), 0);
     EXPECT_EQ(unitPrice(PriceCarrier{}, 2.5, {}), 0);
@@ -87,7 +86,7 @@ TEST(OrderRules, DailyStock) {
         std::optional<double> remaining;
     };
     const Case cases[] = {
-        {5, 4, false, 1}, {1, 1, true, {}}, {5, 5, true, {}}, {5, 6, true, {}},
+        {5, 4, false, 1},   {1, 1, true, {}},   {5, 5, true, {}},     {5, 6, true, {}},
         {0, 50, false, {}}, {-3, 2, false, {}}, {2, 0.5, false, 1.5},
     };
     for (const Case &c : cases) {
@@ -115,12 +114,14 @@ TEST(OrderRules, WeighedBarcodeAndScaleReading) {
 }
 
 TEST(OrderRules, OpeningValuesAndExtras) {
-    const QSqlRecord empty = recordOf({{"waiter", QString()}, {"waipwd", QString()}, {"gelissaat", QStringLiteral("00:00:00")}});
+    const QSqlRecord empty =
+        recordOf({{"waiter", QString()}, {"waipwd", QString()}, {"gelissaat", QStringLiteral("00:00:00")}});
     const OpeningValues v = captureOpening(empty, Ali, QStringLiteral("12:00:00"));
     EXPECT_EQ(v.waiter, Ali);
     EXPECT_EQ(v.waipwd, Ali);
     EXPECT_EQ(v.gelissaat, QStringLiteral("12:00:00"));
-    const QSqlRecord kept = recordOf({{"waiter", QStringLiteral("Veli")}, {"waipwd", QStringLiteral("V")},
+    const QSqlRecord kept = recordOf({{"waiter", QStringLiteral("Veli")},
+                                      {"waipwd", QStringLiteral("V")},
                                       {"gelissaat", QStringLiteral("09:30:00")}});
     const OpeningValues k = captureOpening(kept, Ali, QStringLiteral("12:00:00"));
     EXPECT_EQ(k.waiter, QStringLiteral("Veli"));
@@ -138,25 +139,15 @@ TEST(OrderRules, OpeningValuesAndExtras) {
 // ---------------------------------------------------------------------------------------------
 // The add and its rows.
 
-struct OrderDb : ::testing::Test {
-    test::TestDatabase t;
-    Db &db = t.db();
-    Context ctx;
+// The sample restaurant at a Monday lunchtime, with readers of the rows an add writes.
+template <class Fixture> struct OrderFixture : Fixture {
+    Db &db = this->database.db();
+    test::TestDatabase &t = this->database;
 
     void SetUp() override {
-        SampleRestaurant::load(db, t.dir(), Terminal);
-        ctx.pos_ed = Salon;
-        ctx.masano = QStringLiteral("1");
-        ctx.lblpcadi = Terminal;
-        ctx.adi_ed = 77;
+        Fixture::SetUp();
         Clock::pin(QDateTime(QDate(2024, 5, 6), QTime(12, 30, 0)));
-        DialogAnswers::clear();
     }
-    void TearDown() override {
-        DialogAnswers::clear();
-        Clock::unpin();
-    }
-    OrderEntry entry() { return OrderEntry(db, ctx); }
     LineRequest request(const QString &grup, const QString &urun, double quantity, double price) {
         LineRequest r;
         r.grup = grup;
@@ -185,6 +176,20 @@ struct OrderDb : ::testing::Test {
     }
     double num(const QSqlRecord &r, const char *f) { return r.value(QString::fromLatin1(f)).toDouble(); }
     QString str(const QSqlRecord &r, const char *f) { return r.value(QString::fromLatin1(f)).toString(); }
+};
+
+// The order logic on a context of its own: table 1 of the hall.
+struct OrderDb : OrderFixture<test::SampleDbTest> {
+    Context ctx;
+
+    void SetUp() override {
+        OrderFixture::SetUp();
+        ctx.pos_ed = Salon;
+        ctx.masano = QStringLiteral("1");
+        ctx.lblpcadi = Terminal;
+        ctx.adi_ed = 77;
+    }
+    OrderEntry entry() { return OrderEntry(db, ctx); }
 };
 
 TEST_F(OrderDb, AnAddWritesTheLineTheQueueRowTheHeaderAndTheAuditRowTogether) {
@@ -256,7 +261,7 @@ TEST_F(OrderDb, PriceAndNameOfTheLine) {
         double constant; // Q_CONSTANT, NaN: no row
         bool fixmenu;
         bool onTheHouse;
-        bool secondLine; // the table already has a line
+        bool secondLine;              // the table already has a line
         std::optional<double> bfiyat; // empty: nothing is added
         const char *suffix;
     };
@@ -285,7 +290,8 @@ TEST_F(OrderDb, PriceAndNameOfTheLine) {
             set(QStringLiteral("INSERT INTO Q_CONSTANT (CONSTANT) VALUES (?)"), {c.constant});
         set(QStringLiteral("UPDATE Q_ITEMS SET fixmenu = ? WHERE KODU = '1001'"), {c.fixmenu ? 1 : 0});
         if (c.secondLine)
-            set(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteAdi) VALUES (?, '1', 'x')"), {Salon});
+            set(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteAdi) VALUES (?, '1', 'x')"),
+                {Salon});
         LineRequest r = request(Soups, Mercimek, 3, c.price);
         r.portion = c.portion;
         r.onTheHouse = c.onTheHouse;
@@ -519,37 +525,29 @@ struct PseudoTerminal {
     }
 };
 
-struct OrderWindow : OrderDb {
-    std::unique_ptr<Tanamenu_frm> main;
+// Order entry as the program builds it, on table 1 of the hall with its waiter taken.
+struct OrderWindow : OrderFixture<test::FloorTest> {
     Tsifresor_frm *code = nullptr;
     Tekle_frm *w = nullptr;
 
     void SetUp() override {
-        OrderDb::SetUp();
-        Tanamenu_frm::Options o;
-        o.singleInstance = false;
-        o.splash = false;
-        main = std::make_unique<Tanamenu_frm>(o);
-        main->setData(&db);
+        OrderFixture::SetUp();
         Context &c = main->context();
         c.pos_ed = Salon;
         c.masano = QStringLiteral("1");
         c.lblpcadi = Terminal;
         c.CurrentWaiter = Ali;
-        code = new Tsifresor_frm(db, c, main.get());
-        main->setCodeDialog(code);
-        w = new Tekle_frm(db, c, main.get(), main.get());
-        w->setCodeDialog(code);
+        code = windows.sifresor_frm;
+        w = windows.ekle_frm;
     }
     void TearDown() override {
-        if (w)
-            w->hide();
-        OrderDb::TearDown();
+        w->hide();
+        OrderFixture::TearDown();
     }
     OrderEntry entry() { return OrderEntry(db, main->context()); }
     void open() {
         w->show();
-        ASSERT_GT(w->AdvSmoothTileList2->count(), 0);
+        ASSERT_GT(test::child<QListWidget>(w, "AdvSmoothTileList2")->count(), 0);
     }
     QListWidgetItem *tile(QListWidget *list, const QString &text) {
         for (int i = 0; i < list->count(); ++i)
@@ -558,22 +556,18 @@ struct OrderWindow : OrderDb {
         return nullptr;
     }
     void choose(const QString &group, const QString &product) {
-        QListWidgetItem *g = tile(w->AdvSmoothTileList2, group);
+        QListWidgetItem *g = tile(test::child<QListWidget>(w, "AdvSmoothTileList2"), group);
         ASSERT_NE(g, nullptr);
         w->AdvSmoothTileList2TileClick(g);
-        QListWidgetItem *p = tile(w->AdvSmoothTileList1, product);
+        QListWidgetItem *p = tile(test::child<QListWidget>(w, "AdvSmoothTileList1"), product);
         ASSERT_NE(p, nullptr);
         w->AdvSmoothTileList1TileClick(p);
     }
     void typeQuantity(const QString &keys) {
-        static const char *digits[] = {"btnSifir", "btnBir",  "btnIki",  "btnUc",    "btnDort",
-                                       "btnBes",   "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
         w->pnlSonucClick();
-        for (QChar ch : keys)
-            w->findChild<QPushButton *>(QString::fromLatin1(ch == QLatin1Char('.') ? "btnNokta" : digits[ch.digitValue()]))
-                ->click();
+        test::typeOnKeypad(w, keys);
     }
-    void ekle() { w->btnBtnEkle->click(); }
+    void ekle() { test::child<QPushButton>(w, "btnBtnEkle")->click(); }
     // Answers the code dialog once it is shown: the keys, then "OK"; an empty entry presses "Close".
     void answerCode(const QString &keys) {
         test::whenModalShown([this, keys](QWidget *modal) {
@@ -582,29 +576,27 @@ struct OrderWindow : OrderDb {
                 code->findChild<QPushButton *>(QStringLiteral("btnIptal"))->click();
                 return;
             }
-            static const char *digits[] = {"btnSifir", "btnBir",  "btnIki",  "btnUc",    "btnDort",
-                                           "btnBes",   "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
-            for (QChar ch : keys)
-                code->findChild<QPushButton *>(QString::fromLatin1(digits[ch.digitValue()]))->click();
+            test::typeOnKeypad(code, keys);
             code->findChild<QPushButton *>(QStringLiteral("btnGiris"))->click();
         });
     }
 };
 
 TEST_F(OrderWindow, OpeningCapturesTheTableAndTheKeypadFollowsItsRule) {
-    set(QStringLiteral("UPDATE Q_master_table SET masaadi = 'Pencere', gelissaat = '0' WHERE hall_name = ? AND Masa = '1'"),
+    set(QStringLiteral(
+            "UPDATE Q_master_table SET masaadi = 'Pencere', gelissaat = '0' WHERE hall_name = ? AND Masa = '1'"),
         {Salon});
     open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Ürün Ekle Masa No:..1 Masa Adı:..Pencere  Garson:..Ali Garson"));
     EXPECT_EQ(w->opening().waiter, Ali);
     EXPECT_EQ(w->opening().gelissaat, QStringLiteral("12:30:00"));
-    EXPECT_TRUE(w->b15t->isChecked());
-    EXPECT_EQ(w->AdvSmoothTileList2->count(), 4);
-    EXPECT_EQ(w->AdvSmoothTileList2->item(0)->text(), Soups);
+    EXPECT_TRUE(test::child<QRadioButton>(w, "b15t")->isChecked());
+    EXPECT_EQ(test::child<QListWidget>(w, "AdvSmoothTileList2")->count(), 4);
+    EXPECT_EQ(test::child<QListWidget>(w, "AdvSmoothTileList2")->item(0)->text(), Soups);
     typeQuantity(QStringLiteral("0.5"));
-    EXPECT_EQ(w->pnlSonuc->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(test::child<QPushButton>(w, "pnlSonuc")->text(), QStringLiteral("0.5"));
     typeQuantity(QStringLiteral("123456"));
-    EXPECT_EQ(w->pnlSonuc->text(), QStringLiteral("12345"));
+    EXPECT_EQ(test::child<QPushButton>(w, "pnlSonuc")->text(), QStringLiteral("12345"));
 }
 
 TEST_F(OrderWindow, AddFromTheTilesAtTheHallsPriceLevelThenCleanUp) {
@@ -612,48 +604,48 @@ TEST_F(OrderWindow, AddFromTheTilesAtTheHallsPriceLevelThenCleanUp) {
     set(QStringLiteral("UPDATE Q_ITEMS SET sfiyat2 = 95 WHERE KODU = '1001'"));
     open();
     choose(Soups, Mercimek);
-    EXPECT_EQ(w->fiy->text(), QStringLiteral("95"));
+    EXPECT_EQ(test::child<QLineEdit>(w, "fiy")->text(), QStringLiteral("95"));
     typeQuantity(QStringLiteral("2"));
-    w->b15d->setChecked(true);
+    test::child<QRadioButton>(w, "b15d")->setChecked(true);
     ekle();
     EXPECT_EQ(DialogAnswers::shown().size(), 0);
     const QList<QSqlRecord> l = lines();
     ASSERT_EQ(l.size(), 1);
     EXPECT_EQ(str(l[0], "ReceteAdi"), Mercimek + QStringLiteral(" D"));
     EXPECT_EQ(num(l[0], "total"), 380);
-    EXPECT_EQ(w->cxGrid1DBTableView1->rowCount(), 1);
-    EXPECT_EQ(w->pnlSonuc->text(), QStringLiteral("0"));
-    EXPECT_TRUE(w->edt_urun->text().isEmpty());
-    EXPECT_TRUE(w->b15t->isChecked());
-    EXPECT_TRUE(main->btnGonder->isEnabled());
-    EXPECT_EQ(main->masadetay->rowCount(), 1);
+    EXPECT_EQ(test::child<QTableWidget>(w, "cxGrid1DBTableView1")->rowCount(), 1);
+    EXPECT_EQ(test::child<QPushButton>(w, "pnlSonuc")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(test::child<QLineEdit>(w, "edt_urun")->text().isEmpty());
+    EXPECT_TRUE(test::child<QRadioButton>(w, "b15t")->isChecked());
+    EXPECT_TRUE(test::child<QPushButton>(main.get(), "btnGonder")->isEnabled());
+    EXPECT_EQ(test::child<QStandardItemModel>(main.get(), "masadetay")->rowCount(), 1);
 
     // A double click on the queued line takes it off again.
-    w->cxGrid1DBTableView1->setCurrentCell(0, 0);
+    test::child<QTableWidget>(w, "cxGrid1DBTableView1")->setCurrentCell(0, 0);
     w->cxGrid1DBTableView1DblClick();
     EXPECT_TRUE(lines().isEmpty());
-    EXPECT_EQ(w->cxGrid1DBTableView1->rowCount(), 0);
+    EXPECT_EQ(test::child<QTableWidget>(w, "cxGrid1DBTableView1")->rowCount(), 0);
 }
 
 TEST_F(OrderWindow, RefusalsOfTheAdd) {
     open();
     // No product chosen.
     typeQuantity(QStringLiteral("3"));
-    DialogAnswers::push(1);
+    DialogAnswers::push(AnswerTamam);
     ekle();
-    EXPECT_EQ(DialogAnswers::lastShown().instruction, QStringLiteral("Ürün Seçiniz "));
+    EXPECT_EQ(DialogAnswers::lastShown().instruction, order_prompts::NoProduct.instruction);
     EXPECT_EQ(DialogAnswers::lastShown().title, QStringLiteral("D I K K A T"));
-    EXPECT_EQ(w->pnlSonuc->text(), QStringLiteral("0"));
+    EXPECT_EQ(test::child<QPushButton>(w, "pnlSonuc")->text(), QStringLiteral("0"));
 
     // Above 10 asks; cancelling keeps the quantity.
     choose(Soups, Mercimek);
     typeQuantity(QStringLiteral("10.5"));
-    DialogAnswers::push(101);
+    DialogAnswers::push(order_prompts::AnswerStop);
     ekle();
-    EXPECT_EQ(DialogAnswers::lastShown().instruction, QStringLiteral("10 dan Fazla Girdiniz"));
+    EXPECT_EQ(DialogAnswers::lastShown().instruction, order_prompts::MoreThanTen.instruction);
     EXPECT_EQ(DialogAnswers::lastShown().buttons,
               QStringList({QStringLiteral("Devam Et Onaylıyorum"), QStringLiteral("İşlemi İptal Et")}));
-    EXPECT_EQ(w->pnlSonuc->text(), QStringLiteral("10.5"));
+    EXPECT_EQ(test::child<QPushButton>(w, "pnlSonuc")->text(), QStringLiteral("10.5"));
     EXPECT_TRUE(lines().isEmpty());
     // 10 itself asks nothing.
     DialogAnswers::clear();
@@ -666,17 +658,17 @@ TEST_F(OrderWindow, RefusalsOfTheAdd) {
     set(QStringLiteral("UPDATE Q_Admin SET fiyattipi = 7 WHERE hall_name = ?"), {Salon});
     choose(Soups, Mercimek);
     typeQuantity(QStringLiteral("1"));
-    DialogAnswers::push(1);
+    DialogAnswers::push(AnswerTamam);
     ekle();
-    EXPECT_EQ(DialogAnswers::lastShown().instruction, QStringLiteral("Ürünün Satış Fiyatı Sıfır"));
-    EXPECT_EQ(w->pnlSonuc->text(), QStringLiteral("0"));
+    EXPECT_EQ(DialogAnswers::lastShown().instruction, order_prompts::NoPrice.instruction);
+    EXPECT_EQ(test::child<QPushButton>(w, "pnlSonuc")->text(), QStringLiteral("0"));
 
     // A price of 0 adds nothing and says nothing.
     set(QStringLiteral("UPDATE Q_Admin SET fiyattipi = 1 WHERE hall_name = ?"), {Salon});
     set(QStringLiteral("UPDATE Q_ITEMS SET SFIYAT = 0 WHERE KODU = '1002'"));
     DialogAnswers::clear();
     choose(Soups, QStringLiteral("Ezogelin Çorbası"));
-    EXPECT_EQ(w->fiy->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(test::child<QLineEdit>(w, "fiy")->text(), QStringLiteral("0.00"));
     ekle();
     EXPECT_EQ(DialogAnswers::shown().size(), 0);
     EXPECT_EQ(lines().size(), 1);
@@ -727,15 +719,16 @@ TEST_F(OrderWindow, AskedPriceClosedWritesNothingAndAnsweredIsThePrice) {
 }
 
 TEST_F(OrderWindow, TickedExtrasGoIntoTheNoteAndThePrice) {
-    set(QStringLiteral("INSERT INTO Q_ITEMS_DETAYX (receno, DETAY, FIYAT, KODU) VALUES ('2001', 'Ekstra Peynir', 12, 'P1')"));
+    set(QStringLiteral(
+        "INSERT INTO Q_ITEMS_DETAYX (receno, DETAY, FIYAT, KODU) VALUES ('2001', 'Ekstra Peynir', 12, 'P1')"));
     set(QStringLiteral("INSERT INTO Q_ITEMS_ORTAK (ADI, OZELLIK, FIYAT) VALUES (?, 'Acılı', 0)"), {Mains});
     open();
     choose(Mains, Kofte);
     ASSERT_EQ(w->sannal().size(), 2);
     EXPECT_EQ(w->sannal()[0].detay, QStringLiteral("Ekstra Peynir"));
-    EXPECT_EQ(w->AdvNavBar1->currentWidget(), w->AdvNavBarPanel2);
-    w->cxGrid2DBTableView1->item(0, 2)->setCheckState(Qt::Checked);
-    w->cxGrid2DBTableView1->item(1, 2)->setCheckState(Qt::Checked);
+    EXPECT_EQ(test::child<QTabWidget>(w, "AdvNavBar1")->currentWidget(), test::child<QWidget>(w, "AdvNavBarPanel2"));
+    test::child<QTableWidget>(w, "cxGrid2DBTableView1")->item(0, 2)->setCheckState(Qt::Checked);
+    test::child<QTableWidget>(w, "cxGrid2DBTableView1")->item(1, 2)->setCheckState(Qt::Checked);
     typeQuantity(QStringLiteral("1"));
     ekle();
     const QList<QSqlRecord> l = lines();
@@ -744,15 +737,13 @@ TEST_F(OrderWindow, TickedExtrasGoIntoTheNoteAndThePrice) {
     EXPECT_EQ(str(l[0], "ReceteKodu"), QStringLiteral("P1"));
     EXPECT_EQ(str(l[1], "ozellik"), note);
     EXPECT_EQ(num(l[1], "bfiyat"), 332);
-    EXPECT_EQ(w->AdvNavBar1->currentWidget(), w->AdvNavBarPanel1);
+    EXPECT_EQ(test::child<QTabWidget>(w, "AdvNavBar1")->currentWidget(), test::child<QWidget>(w, "AdvNavBarPanel1"));
 }
 
 // "Extra" shows the options window, and the add shows it again for a product with options.
 TEST_F(OrderWindow, ExtraShowsTheOptionsWindowAndAProductWithOptionsShowsItAgain) {
     set(QStringLiteral("UPDATE Q_ITEMS SET secenek = 1 WHERE KODU = '2001'"));
-    auto *options = new Toz_ekle_frm(db, main->context(), main.get());
-    options->setCodeDialog(code);
-    w->setOptionsWindow(options);
+    Toz_ekle_frm *options = windows.oz_ekle_frm;
     open();
     choose(Mains, Kofte);
     int shown = 0;
@@ -760,10 +751,10 @@ TEST_F(OrderWindow, ExtraShowsTheOptionsWindowAndAProductWithOptionsShowsItAgain
         ASSERT_EQ(modal, options);
         if (++shown == 1)
             test::whenModalShown(tamam);
-        options->AdvGlowButton3->click();
+        test::child<QPushButton>(options, "AdvGlowButton3")->click();
     };
     test::whenModalShown(tamam);
-    w->btn3->click();
+    test::child<QPushButton>(w, "btn3")->click();
     EXPECT_EQ(shown, 2);
     ASSERT_EQ(lines().size(), 1);
     EXPECT_EQ(num(lines()[0], "adet"), 1);
@@ -773,7 +764,7 @@ TEST_F(OrderWindow, ExtraShowsTheOptionsWindowAndAProductWithOptionsShowsItAgain
 TEST_F(OrderWindow, CourseCallAddHoldsTheItem) {
     open();
     choose(Mains, Kofte);
-    w->btn1->click();
+    test::child<QPushButton>(w, "btn1")->click();
     ASSERT_EQ(lines().size(), 1);
     EXPECT_EQ(str(lines()[0], "ozellik"), QStringLiteral("(Urunu Hazirla, MARS bekle!)"));
     EXPECT_EQ(num(lines()[0], "adet"), 1);
@@ -785,7 +776,7 @@ TEST_F(OrderWindow, LeavingClearsTheWaiter) {
     choose(Mains, Kofte);
     typeQuantity(QStringLiteral("1"));
     ekle();
-    w->btn5->click();
+    test::child<QPushButton>(w, "btn5")->click();
     EXPECT_TRUE(main->context().CurrentWaiter.isEmpty());
     EXPECT_TRUE(queue().isEmpty());
     EXPECT_EQ(num(lines()[0], "yaz"), 1);
@@ -793,9 +784,9 @@ TEST_F(OrderWindow, LeavingClearsTheWaiter) {
 
     main->context().CurrentWaiter = Ali;
     open();
-    w->btn6->click();
+    test::child<QPushButton>(w, "btn6")->click();
     EXPECT_TRUE(main->context().CurrentWaiter.isEmpty());
-    EXPECT_FALSE(main->btnHesapKes->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(main.get(), "btnHesapKes")->isEnabled());
 }
 
 TEST_F(OrderWindow, QuickCodesAndWeighedBarcodes) {
@@ -803,33 +794,33 @@ TEST_F(OrderWindow, QuickCodesAndWeighedBarcodes) {
                        "VALUES (3, 4, 2, 3, 13, 0)"));
     open();
     // A quick number on Enter.
-    QTest::keyClicks(w->h_kod, QStringLiteral("8"));
-    QTest::keyClick(w->h_kod, Qt::Key_Return);
+    QTest::keyClicks(test::child<QLineEdit>(w, "h_kod"), QStringLiteral("8"));
+    QTest::keyClick(test::child<QLineEdit>(w, "h_kod"), Qt::Key_Return);
     ASSERT_EQ(lines().size(), 1);
     EXPECT_EQ(str(lines()[0], "ReceteAdi"), QStringLiteral("Çay"));
     EXPECT_EQ(num(lines()[0], "adet"), 1);
-    EXPECT_TRUE(w->h_kod->text().isEmpty());
+    EXPECT_TRUE(test::child<QLineEdit>(w, "h_kod")->text().isEmpty());
 
     // A weighed barcode: looked up on the key pressed after its 13th character.
-    QTest::keyClicks(w->h_kod, QStringLiteral("2800110125057"));
+    QTest::keyClicks(test::child<QLineEdit>(w, "h_kod"), QStringLiteral("2800110125057"));
     EXPECT_EQ(lines().size(), 1);
-    QTest::keyClick(w->h_kod, Qt::Key_Shift);
+    QTest::keyClick(test::child<QLineEdit>(w, "h_kod"), Qt::Key_Shift);
     ASSERT_EQ(lines().size(), 2);
     EXPECT_EQ(str(lines()[1], "ReceteKodu"), QStringLiteral("4004")); // quick number 11
     EXPECT_DOUBLE_EQ(num(lines()[1], "adet"), 1.25);
     EXPECT_DOUBLE_EQ(num(lines()[1], "total"), 43.75);
-    EXPECT_TRUE(w->h_kod->text().isEmpty());
+    EXPECT_TRUE(test::child<QLineEdit>(w, "h_kod")->text().isEmpty());
 
     // Neither a quick number nor a known product adds nothing.
-    QTest::keyClicks(w->h_kod, QStringLiteral("2899990125057"));
-    QTest::keyClick(w->h_kod, Qt::Key_Return);
+    QTest::keyClicks(test::child<QLineEdit>(w, "h_kod"), QStringLiteral("2899990125057"));
+    QTest::keyClick(test::child<QLineEdit>(w, "h_kod"), Qt::Key_Return);
     EXPECT_EQ(lines().size(), 2);
     EXPECT_EQ(DialogAnswers::shown().size(), 0);
 
     // Two barcodes in one entry.
     set(QStringLiteral("UPDATE Q_Terazi_par SET ikidbarcode = 1, barkodsayisi = 30"));
-    QTest::keyClicks(w->h_kod, QStringLiteral("28000301250572800040035007"));
-    QTest::keyClick(w->h_kod, Qt::Key_Return);
+    QTest::keyClicks(test::child<QLineEdit>(w, "h_kod"), QStringLiteral("28000301250572800040035007"));
+    QTest::keyClick(test::child<QLineEdit>(w, "h_kod"), Qt::Key_Return);
     const QList<QSqlRecord> l = lines();
     ASSERT_EQ(l.size(), 4);
     EXPECT_EQ(str(l[2], "ReceteAdi"), Kofte);
@@ -838,8 +829,8 @@ TEST_F(OrderWindow, QuickCodesAndWeighedBarcodes) {
     EXPECT_DOUBLE_EQ(num(l[3], "adet"), 0.35);
     EXPECT_DOUBLE_EQ(num(l[3], "total"), 98);
     EXPECT_EQ(count("Q_bugs"), 2); // the full add logs, the quick add does not
-    EXPECT_TRUE(w->h_kod->text().isEmpty());
-    EXPECT_EQ(w->pnlSonuc->text(), QStringLiteral("0"));
+    EXPECT_TRUE(test::child<QLineEdit>(w, "h_kod")->text().isEmpty());
+    EXPECT_EQ(test::child<QPushButton>(w, "pnlSonuc")->text(), QStringLiteral("0"));
 }
 
 TEST_F(OrderWindow, ScaleOnAPseudoTerminal) {
@@ -849,7 +840,7 @@ TEST_F(OrderWindow, ScaleOnAPseudoTerminal) {
     set(QStringLiteral("UPDATE Q_ITEMS SET terazi = 1 WHERE KODU = '2001'"));
     w->setScaleTimeoutMs(1500);
     open();
-    EXPECT_TRUE(w->teraziaktf->isChecked());
+    EXPECT_TRUE(test::child<QCheckBox>(w, "teraziaktf")->isChecked());
 
     std::thread scale = pty.sendLater("W:0.350kg NET\r\n");
     choose(Mains, Kofte);
@@ -866,16 +857,16 @@ TEST_F(OrderWindow, ScaleOnAPseudoTerminal) {
 
     // A silent scale: a message and nothing added.
     w->setScaleTimeoutMs(200);
-    DialogAnswers::push(1);
+    DialogAnswers::push(AnswerTamam);
     choose(Mains, Kofte);
-    EXPECT_EQ(DialogAnswers::lastShown().instruction, QStringLiteral("Teraziden Ağırlık Okunamadı"));
+    EXPECT_EQ(DialogAnswers::lastShown().instruction, order_prompts::ScaleNoWeight.instruction);
     EXPECT_EQ(lines().size(), 2);
 
     // A port that is not there.
     set(QStringLiteral("UPDATE Q_admin_c SET teraziport = '/dev/molvet-no-such-port'"));
-    DialogAnswers::push(1);
+    DialogAnswers::push(AnswerTamam);
     choose(Mains, Kofte);
-    EXPECT_EQ(DialogAnswers::lastShown().instruction, QStringLiteral("Terazi Bağlantısı Açılamadı"));
+    EXPECT_EQ(DialogAnswers::lastShown().instruction, order_prompts::ScalePortClosed.instruction);
     EXPECT_EQ(lines().size(), 2);
 }
 
@@ -884,27 +875,27 @@ TEST_F(OrderWindow, WasteNeedsAnAdminCode) {
     choose(Mains, Kofte);
     typeQuantity(QStringLiteral("2"));
     answerCode(QString());
-    w->btn2->click();
+    test::child<QPushButton>(w, "btn2")->click();
     EXPECT_EQ(count("Q_Items_zayi"), 0);
-    EXPECT_EQ(w->pnlSonuc->text(), QStringLiteral("2"));
+    EXPECT_EQ(test::child<QPushButton>(w, "pnlSonuc")->text(), QStringLiteral("2"));
     answerCode(QStringLiteral("2222"));
-    w->btn2->click();
+    test::child<QPushButton>(w, "btn2")->click();
     const QList<QSqlRecord> z = db.rows(QStringLiteral("SELECT * FROM Q_Items_zayi"));
     ASSERT_EQ(z.size(), 1);
     EXPECT_EQ(num(z[0], "Adet"), 2);
     EXPECT_EQ(str(z[0], "waiter"), QStringLiteral("Mehmet Müdür"));
-    EXPECT_EQ(w->pnlSonuc->text(), QStringLiteral("0"));
+    EXPECT_EQ(test::child<QPushButton>(w, "pnlSonuc")->text(), QStringLiteral("0"));
     EXPECT_TRUE(lines().isEmpty());
 }
 
 TEST_F(OrderWindow, QuickSaleCardOfTheMainWindow) {
-    auto *card = new QListWidgetItem(QStringLiteral("Çay"), main->DBAdvCardList1);
+    auto *card = new QListWidgetItem(QStringLiteral("Çay"), test::child<QListWidget>(main.get(), "DBAdvCardList1"));
     card->setData(Qt::UserRole, QStringLiteral("4001"));
     card->setData(Qt::UserRole + 1, QStringLiteral("Çay"));
     card->setData(Qt::UserRole + 2, 25.0);
     card->setData(Qt::UserRole + 3, QStringLiteral("İçecekler"));
     card->setData(Qt::UserRole + 4, 4.0);
-    main->DBAdvCardList1->setCurrentItem(card);
+    test::child<QListWidget>(main.get(), "DBAdvCardList1")->setCurrentItem(card);
     main->DBAdvCardList1Click();
     ASSERT_EQ(lines().size(), 1);
     EXPECT_EQ(str(lines()[0], "ReceteAdi"), QStringLiteral("Çay"));

@@ -1,0 +1,45 @@
+#pragma once
+
+namespace molvet {
+
+struct Context;
+struct StageButtons;
+
+// The operations of the main window that the windows it opens (order entry, and later payment, split
+// bill, quick close, returns) call: the current context, the panel and map refreshes, the totals, the
+// kitchen send, the refresh timer and the stage buttons. They call these instead of reaching into the
+// main window's controls.
+class MainWindowOps {
+public:
+    virtual Context &context() = 0;
+
+    // Reloads the current table into the panel and the context, sets the stage buttons, redraws the map.
+    virtual void masa_yenile() = 0;
+    // Redraws the map of the current hall.
+    virtual void sayfa() = 0;
+    // Reloads the current table's lines, totals per product and header (and the context's masahar).
+    virtual void reopenTable() = 0;
+    // Recomputes the current table's totals.
+    virtual void servis_auto() = 0;
+    // The timed-item update.
+    virtual void oyunekleClick() = 0;
+    // Sends the current table's queued lines to the kitchen.
+    virtual void btnGonderClick() = 0;
+
+    // The refresh timer: stopped while a window works on the table, started again (unless it runs)
+    // when that window is left.
+    virtual void stopRefresh() = 0;
+    virtual void resumeRefresh() = 0;
+
+    // The stage buttons: "Gönder" and "Adisyon", and the payment buttons when the stage decides them.
+    virtual void setStage(const StageButtons &stage) = 0;
+    // "Gönder".
+    virtual void setSendEnabled(bool enabled) = 0;
+    // The bill buttons "Hesap" and "Nakit".
+    virtual void setBillButtonsEnabled(bool enabled) = 0;
+
+protected:
+    ~MainWindowOps() = default;
+};
+
+} // namespace molvet

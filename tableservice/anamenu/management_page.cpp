@@ -1,0 +1,105 @@
+#include "management_page.h"
+
+#include "tableservice/anamenu/main_screen.h"
+#include "tableservice/anamenu/touch_controls.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace molvet {
+
+ManagementPage::ManagementPage(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("syonet"));
+    mybar = new QProgressBar(this);
+    mybar->setObjectName(QStringLiteral("mybar"));
+    mybar->setTextVisible(true);
+    mybar->setRange(0, 1);
+    mybar->setValue(0);
+    mybar->setFormat(QString());
+
+    const struct {
+        const char *name;
+        const char *caption;
+    } entries[] = {{"AdvGlowButton8", "Yeni Cari "},
+                   {"AdvGlowButton5", "Cari Işlem"},
+                   {"barsay", "Bar Sayım"},
+                   {"AdvGlowButton9", "Ayarlar"},
+                   {"subesip", "Şube Sipariş"},
+                   {"AdvGlowButton15", "Ürün - Grup Listesi"},
+                   {"AdvGlowButton7", "Kullanıcı Tanımları"},
+                   {"AdvGlowButton12", "Loglar"},
+                   {"AdvGlowButton14", "Kasa Işlemleri"},
+                   {"AdvGlowButton3", "Adisyon Kontrol"},
+                   {"AdvGlowButton10", "Günsonu Raporları"},
+                   {"AdvGlowButton13", "Grafikler"},
+                   {"AdvGlowButton11", "Cari Data Güncelle"},
+                   {"clayar", "Client Setup"},
+                   {"subeayar", "Şube Ayarları"},
+                   {"AdvGlowButton16", "Admin"}};
+    auto *grid = new QGridLayout;
+    int i = 0;
+    for (const auto &e : entries) {
+        grid->addWidget(makeTouchButton(this, e.name, QString::fromUtf8(e.caption)), i / 2, i % 2);
+        ++i;
+    }
+
+    auto gauge = [this](const char *name, int maximum) {
+        auto *bar = new QProgressBar(this);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->setRange(0, maximum);
+        bar->setValue(0);
+        bar->setTextVisible(true);
+        return bar;
+    };
+    gosterge3 = gauge("gosterge3", 10000);
+    gosterge = gauge("gosterge", 100);
+    gosterge2 = gauge("gosterge2", 50000);
+    gosterge3->setFormat(formatGauge(0));
+    gosterge->setFormat(QStringLiteral("0%"));
+    gosterge2->setFormat(formatGauge(0));
+
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(mybar);
+    v->addLayout(grid);
+    v->addWidget(gosterge3);
+    v->addWidget(gosterge);
+    v->addWidget(gosterge2);
+    auto *last = new QHBoxLayout;
+    last->addWidget(makeTouchButton(this, "yazarkasa", QStringLiteral("Kur Girisi")));
+    last->addWidget(makeTouchButton(this, "btnrezerve", QStringLiteral("Rezervasyon")));
+    v->addLayout(last);
+    v->addStretch(1);
+}
+
+void ManagementPage::showGauges(const Gauges &g) {
+    auto show = [](QProgressBar *bar, double value, const QString &text) {
+        bar->setValue(int(std::clamp(std::round(value), double(bar->minimum()), double(bar->maximum()))));
+        bar->setFormat(text);
+    };
+    if (g.total)
+        show(gosterge2, *g.total, formatGauge(*g.total));
+    if (g.average)
+        show(gosterge3, *g.average, formatGauge(*g.average));
+    if (g.occupancy)
+        show(gosterge, *g.occupancy, QString::number(qRound(*g.occupancy)) + QLatin1Char('%'));
+    if (g.bestSellers) {
+        double total = 0;
+        QStringList parts;
+        for (const auto &[name, quantity] : *g.bestSellers) {
+            total += quantity;
+            parts << name + QStringLiteral(": ") + formatGauge(quantity).remove(QStringLiteral(",00"));
+        }
+        mybar->setRange(0, std::max(1, int(std::round(total))));
+        mybar->setValue(int(std::round(total)));
+        mybar->setFormat(parts.join(QStringLiteral("   ")));
+    }
+    if (g.failed)
+        show(gosterge, 0, QStringLiteral("0%"));
+}
+
+} // namespace molvet

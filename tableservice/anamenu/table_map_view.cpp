@@ -1,0 +1,159 @@
+#include "table_map_view.h"
+
+#include "tableservice/anamenu/main_screen.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScopeGuard>
+#include <QStyledItemDelegate>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace molvet {
+
+namespace {
+
+// The map icons, drawn here: 0 sent (green check), 1 bill printed (receipt), 2 unsent lines (orange
+// bell), 4 the new-table cell (plus), 5 blocked (no-entry sign).
+QIcon mapIcon(int icon) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (icon) {
+    case IconSent:
+        p.setPen(QPen(QColor(0x1b, 0x8a, 0x2e), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygon({QPoint(6, 17), QPoint(13, 25), QPoint(26, 8)}));
+        break;
+    case IconBilled:
+        p.setPen(QPen(Qt::darkGray, 2));
+        p.setBrush(Qt::white);
+        p.drawRect(7, 3, 18, 26);
+        p.setPen(QPen(QColor(0x20, 0x50, 0xa0), 2));
+        for (int y = 9; y <= 23; y += 5)
+            p.drawLine(10, y, 22, y);
+        break;
+    case IconUnsent: {
+        p.setPen(QPen(QColor(0x90, 0x50, 0x00), 2));
+        p.setBrush(QColor(0xff, 0x98, 0x00));
+        QPainterPath bell;
+        bell.moveTo(6, 24);
+        bell.cubicTo(10, 20, 8, 6, 16, 5);
+        bell.cubicTo(24, 6, 22, 20, 26, 24);
+        bell.closeSubpath();
+        p.drawPath(bell);
+        p.drawEllipse(QPoint(16, 27), 3, 3);
+        break;
+    }
+    case IconNewTable:
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x15, 0x65, 0xc0));
+        p.drawEllipse(2, 2, 28, 28);
+        p.setBrush(Qt::white);
+        p.drawRect(14, 7, 4, 18);
+        p.drawRect(7, 14, 18, 4);
+        break;
+    case IconBlocked:
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xd3, 0x2f, 0x2f));
+        p.drawEllipse(2, 2, 28, 28);
+        p.setBrush(Qt::white);
+        p.drawRect(7, 13, 18, 6);
+        break;
+    default:
+        break;
+    }
+    p.end();
+    return QIcon(pixmap);
+}
+
+// Paints a map cell: its background, its icon at the top right and its rich text.
+class MapCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        painter->save();
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (background.canConvert<QBrush>() && background.value<QBrush>().style() != Qt::NoBrush)
+            painter->fillRect(option.rect, background.value<QBrush>());
+        if (option.state & QStyle::State_Selected) {
+            painter->setPen(QPen(option.palette.highlight(), 3));
+            painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+        }
+        painter->setPen(QPen(option.palette.mid(), 1));
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        if (!icon.isNull()) {
+            const int side = std::min(32, std::min(option.rect.width(), option.rect.height()) / 2);
+            icon.paint(painter, QRect(option.rect.right() - side - 2, option.rect.top() + 2, side, side));
+        }
+        const QString rich = index.data(TableMapView::RichTextRole).toString();
+        if (!rich.isEmpty()) {
+            QTextDocument doc;
+            doc.setDefaultFont(option.font);
+            doc.setDocumentMargin(3);
+            doc.setHtml(rich);
+            painter->translate(option.rect.topLeft());
+            doc.drawContents(painter, QRectF(0, 0, option.rect.width(), option.rect.height()));
+        }
+        painter->restore();
+    }
+};
+
+} // namespace
+
+TableMapView::TableMapView(QWidget *parent) : QTableWidget(parent) {
+    setObjectName(QStringLiteral("grid"));
+    for (int i = 0; i <= IconBlocked; ++i)
+        il1 << mapIcon(i);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(8);
+    verticalHeader()->setMinimumSectionSize(8);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setShowGrid(false);
+    setItemDelegate(new MapCellDelegate(this));
+    setColumnCount(0);
+}
+
+void TableMapView::clearMap() {
+    clearContents();
+    setRowCount(0);
+    setColumnCount(0);
+}
+
+void TableMapView::paintMap(const TableMap &map) {
+    setUpdatesEnabled(false);
+    const auto repaint = qScopeGuard([this] { setUpdatesEnabled(true); });
+    clearContents();
+    setColumnCount(map.columns);
+    setRowCount(map.rows);
+    if (map.columnWidth > 0)
+        horizontalHeader()->setDefaultSectionSize(map.columnWidth);
+    if (map.rowHeight > 0)
+        verticalHeader()->setDefaultSectionSize(map.rowHeight);
+    if (map.fontSize > 0 && font().pointSize() != map.fontSize) {
+        QFont f = font();
+        f.setPointSize(map.fontSize);
+        setFont(f);
+    }
+    for (const MapCell &cell : map.cells) {
+        if (cell.row >= rowCount() || cell.column >= columnCount())
+            continue;
+        auto *item = new QTableWidgetItem(cell.text);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setData(RichTextRole, cell.richText);
+        if (cell.icon >= 0 && cell.icon < il1.size())
+            item->setData(Qt::DecorationRole, il1[cell.icon]);
+        if (cell.background)
+            item->setBackground(*cell.background);
+        setItem(cell.row, cell.column, item);
+    }
+}
+
+} // namespace molvet

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QTableWidget>
+
+namespace molvet {
+
+struct TableMap;
+
+// The table map of the current hall (component `grid`): one cell per table, drawn with its icon at the
+// top right and its rich text. A click and a double-click are the main window's.
+class TableMapView : public QTableWidget {
+    Q_OBJECT
+public:
+    // Item data role of a map cell holding its rich text (the cell's text() is the same as plain lines).
+    static constexpr int RichTextRole = Qt::UserRole + 1;
+
+    explicit TableMapView(QWidget *parent = nullptr);
+
+    // Draws the map: its size, its cell size and font, and every cell.
+    void paintMap(const TableMap &map);
+    // No map at all (a terminal without a usable column count).
+    void clearMap();
+
+private:
+    // The image list il1: 0 (sent), 1 (bill printed), 2 (unsent lines), 4 (new-table cell), 5 (blocked).
+    QList<QIcon> il1;
+};
+
+} // namespace molvet

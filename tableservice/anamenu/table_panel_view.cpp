@@ -1,0 +1,328 @@
+#include "table_panel_view.h"
+
+#include "tableservice/anamenu/main_screen.h"
+#include "tableservice/anamenu/touch_controls.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace molvet {
+
+namespace {
+
+// The lines grid draws a line already sent to the kitchen on lime green.
+const QColor SentLine(0x00, 0xFF, 0x00);
+
+// The header grid's rows: caption and column of the current table's header.
+const QList<QPair<QString, QString>> &headerRows() {
+    static const QList<QPair<QString, QString>> rows = {
+        {QStringLiteral("Toplam Tutar"), QStringLiteral("subtotal")},
+        {QStringLiteral("P.O.S."), QStringLiteral("hall_name")},
+        {QStringLiteral("Masa"), QStringLiteral("Masa")},
+        {QStringLiteral("Müşteri"), QStringLiteral("HESADI")},
+        {QStringLiteral("Ara Toplam"), QStringLiteral("total")},
+        {QStringLiteral("Garson"), QStringLiteral("waiter")},
+        {QStringLiteral("Kişi Sayısı"), QStringLiteral("pax")},
+        {QStringLiteral("Ads No"), QStringLiteral("Adsno")},
+        {QStringLiteral("Servis Yüzde"), QStringLiteral("servpercent")},
+        {QStringLiteral("Servis Tutar"), QStringLiteral("servtotal")},
+        {QStringLiteral("İndirim (%)"), QStringLiteral("indpercent")},
+        {QStringLiteral("İndirim (TL)"), QStringLiteral("indtotal")},
+        {QStringLiteral("Açılış Saati"), QStringLiteral("gelissaat")},
+        {QStringLiteral("Tarih"), QStringLiteral("today")},
+        {QStringLiteral("Harici Servis"), QStringLiteral("manser")},
+        {QStringLiteral("Harici Servis %"), QStringLiteral("manindyuz")},
+        {QStringLiteral("Kuver Tutarı"), QStringLiteral("kuv_tut")},
+    };
+    return rows;
+}
+
+const QStringList LineColumns = {QStringLiteral("Ürün Adı"), QStringLiteral("Extra"), QStringLiteral("Ad."),
+                                 QStringLiteral("Toplam"),   QStringLiteral("Saat"),  QStringLiteral("SND"),
+                                 QStringLiteral("Pers.")};
+constexpr int LineSentColumn = 5;
+const QStringList ProductColumns = {QStringLiteral("Ürün Adi"), QStringLiteral("Adet"), QStringLiteral("Maliyet"),
+                                    QStringLiteral("Tutar")};
+
+// A number in the general format: at most 15 significant digits, no thousands separator, no trailing zeros.
+QString floatText(double value) {
+    QLocale l(QLocale::Turkish, QLocale::Turkey);
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(value, 'g', 15);
+}
+
+QString fieldText(const QSqlRecord &row, const QString &name) {
+    const QVariant v = row.value(name);
+    if (v.isNull() || !v.isValid())
+        return QString();
+    static const QStringList amounts = {QStringLiteral("subtotal"),  QStringLiteral("total"),
+                                        QStringLiteral("servtotal"), QStringLiteral("indtotal"),
+                                        QStringLiteral("manser"),    QStringLiteral("kuv_tut")};
+    static const QStringList numbers = {QStringLiteral("pax"),         QStringLiteral("Adsno"),
+                                        QStringLiteral("servpercent"), QStringLiteral("indpercent"),
+                                        QStringLiteral("manindyuz"),   QStringLiteral("adet"),
+                                        QStringLiteral("Miktar")};
+    if (amounts.contains(name, Qt::CaseInsensitive) || name == QLatin1String("Tutar") || name == QLatin1String("Mal"))
+        return formatAmount(v.toDouble());
+    if (numbers.contains(name, Qt::CaseInsensitive))
+        return floatText(v.toDouble());
+    if (v.typeId() == QMetaType::QDate || name == QLatin1String("today"))
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    return v.toString();
+}
+
+} // namespace
+
+TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("mssdetya"));
+
+    // Top: the adjustment and transfer buttons.
+    Panel1 = makePanel(this, "Panel1");
+    {
+        const struct {
+            const char *name;
+            const char *caption;
+        } top[] = {{"a34", "indirim %"},
+                   {"a35", "ind Tutar"},
+                   {"AdvGlowButton18", "Cari Seç"},
+                   {"btn9", "Fiyat Değiştir"},
+                   {"btnIade", "iade"},
+                   {"btn_trans", "Ürün Transfer"},
+                   {"btn_hes_trans", "Masa Transfer"},
+                   {"btnurunikram", "Ürün Ikram"}};
+        auto *g = new QGridLayout(Panel1);
+        g->setContentsMargins(0, 0, 0, 0);
+        int i = 0;
+        for (const auto &b : top) {
+            g->addWidget(makeTouchButton(Panel1, b.name, QString::fromUtf8(b.caption)), i / 4, i % 4);
+            ++i;
+        }
+    }
+
+    // Middle: the inner pager with the lines, the totals per product, the header and "Extra".
+    AdvOfficePager1 = new QTabWidget(this);
+    AdvOfficePager1->setObjectName(QStringLiteral("AdvOfficePager1"));
+    mssdetya1 = makePanel(AdvOfficePager1, "mssdetya1");
+    QWidget *AdvOfficePage2 = makePanel(AdvOfficePager1, "AdvOfficePage2");
+    QWidget *mmdetayx = makePanel(AdvOfficePager1, "mmdetayx");
+    QWidget *AdvOfficePage1 = makePanel(AdvOfficePager1, "AdvOfficePage1");
+    AdvOfficePager1->addTab(mssdetya1, QStringLiteral("Ürünler"));
+    AdvOfficePager1->addTab(AdvOfficePage2, QStringLiteral("Toplam"));
+    AdvOfficePager1->addTab(mmdetayx, QStringLiteral("Masa Detay"));
+    AdvOfficePager1->addTab(AdvOfficePage1, QStringLiteral("Extra"));
+    AdvOfficePager1->setTabVisible(AdvOfficePager1->indexOf(AdvOfficePage1), false);
+
+    masadetay = new QStandardItemModel(0, LineColumns.size(), this);
+    masadetay->setObjectName(QStringLiteral("masadetay"));
+    masadetay->setHorizontalHeaderLabels(LineColumns);
+    cxGrid1 = new QTableView(mssdetya1);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setModel(masadetay);
+    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    cxGrid1->verticalHeader()->hide();
+    cxGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    cxGrid1->setColumnHidden(LineSentColumn, true);
+    (new QVBoxLayout(mssdetya1))->addWidget(cxGrid1);
+
+    detaytop = new QStandardItemModel(0, ProductColumns.size(), this);
+    detaytop->setObjectName(QStringLiteral("detaytop"));
+    detaytop->setHorizontalHeaderLabels(ProductColumns);
+    cxGrid2 = new QTableView(AdvOfficePage2);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    cxGrid2->setModel(detaytop);
+    cxGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid2->verticalHeader()->hide();
+    cxGrid2->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    (new QVBoxLayout(AdvOfficePage2))->addWidget(cxGrid2);
+
+    cxDBVerticalGrid1 = new QTableWidget(int(headerRows().size()), 1, mmdetayx);
+    cxDBVerticalGrid1->setObjectName(QStringLiteral("cxDBVerticalGrid1"));
+    cxDBVerticalGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxDBVerticalGrid1->horizontalHeader()->hide();
+    cxDBVerticalGrid1->horizontalHeader()->setStretchLastSection(true);
+    {
+        QStringList captions;
+        for (const auto &row : headerRows())
+            captions << row.first;
+        cxDBVerticalGrid1->setVerticalHeaderLabels(captions);
+    }
+    gde = makeTouchButton(mmdetayx, "gde", QStringLiteral("Garson Degistir"));
+    {
+        auto *v = new QVBoxLayout(mmdetayx);
+        v->addWidget(cxDBVerticalGrid1, 1);
+        auto *g = new QGridLayout;
+        g->addWidget(makeTouchButton(mmdetayx, "kvdge", QStringLiteral("Kuver")), 0, 0);
+        g->addWidget(makeTouchButton(mmdetayx, "kft", QStringLiteral("Kuver Fiyatı")), 0, 1);
+        g->addWidget(gde, 1, 0);
+        g->addWidget(makeTouchButton(mmdetayx, "AdvGlowButton17", QStringLiteral("Mali Adisyon")), 1, 1);
+        v->addLayout(g);
+    }
+    QPushButton *AdvGlowButton1 = makeTouchButton(AdvOfficePage1, "AdvGlowButton1", QStringLiteral("S.Tutar"));
+    QPushButton *sw2 = makeTouchButton(AdvOfficePage1, "sw2", QStringLiteral("Servis %"));
+    AdvGlowButton1->hide();
+    sw2->hide();
+    {
+        auto *v = new QVBoxLayout(AdvOfficePage1);
+        v->addWidget(AdvGlowButton1);
+        v->addWidget(sw2);
+        v->addStretch(1);
+    }
+
+    // The amount due.
+    cxDBVerticalGrid2 = new QLabel(this);
+    cxDBVerticalGrid2->setObjectName(QStringLiteral("cxDBVerticalGrid2"));
+    cxDBVerticalGrid2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    {
+        QFont f = cxDBVerticalGrid2->font();
+        f.setPointSize(f.pointSize() + 8);
+        f.setBold(true);
+        cxDBVerticalGrid2->setFont(f);
+    }
+    cxDBVerticalGrid2->setText(formatAmount(0));
+
+    // Bottom: the stage buttons.
+    QWidget *Panel2 = makePanel(this, "Panel2");
+    onizlebl = new QLineEdit(Panel2);
+    onizlebl->setObjectName(QStringLiteral("onizlebl"));
+    onizlebl->setReadOnly(true);
+    onizlebl->setText(QStringLiteral("0"));
+    AdvSmoothToggleButton1 = makeTouchButton(Panel2, "AdvSmoothToggleButton1", QStringLiteral("Ekle"));
+    btn1 = makeTouchButton(Panel2, "btn1", QStringLiteral("Nakit"));
+    btnGonder = makeTouchButton(Panel2, "btnGonder", QStringLiteral("Gönder"));
+    btnFis = makeTouchButton(Panel2, "btnFis", QStringLiteral("Adisyon"));
+    btn5 = makeTouchButton(Panel2, "btn5", QStringLiteral("Çıkış"));
+    btnHesapKes = makeTouchButton(Panel2, "btnHesapKes", QStringLiteral("Hesap"));
+    btnhesapbol = makeTouchButton(Panel2, "btnhesapbol", QStringLiteral("Hesap Bölme"));
+    QPushButton *mayazz2 = makeTouchButton(Panel2, "mayazz2", QStringLiteral("Resmi Adisyon"));
+    AdvGlowButton6 = makeTouchButton(Panel2, "AdvGlowButton6", QStringLiteral("Masraf Girisi"));
+    AdvGlowButton4 = makeTouchButton(Panel2, "AdvGlowButton4", QStringLiteral("Kasa Raporu"));
+    btncokhizli = makeTouchButton(Panel2, "btncokhizli", QStringLiteral("Hızlı Hesap"));
+    masabot = makeTouchButton(Panel2, "masabot", QStringLiteral("Masa Notu"));
+    QPushButton *btn15 = makeTouchButton(Panel2, "btn15", QStringLiteral("Servis"));
+    QPushButton *btn11 = makeTouchButton(Panel2, "btn11", QStringLiteral("Servis Tutarı"));
+    // Hidden buttons that some terminals hide again.
+    QPushButton *btnresmiadisyon = makeTouchButton(Panel2, "btnresmiadisyon", QStringLiteral("A"));
+    QPushButton *btn13 = makeTouchButton(Panel2, "btn13", QStringLiteral("Indirim"));
+    QPushButton *btn12 = makeTouchButton(Panel2, "btn12", QStringLiteral("Ind. Tutar"));
+    btn18 = makeTouchButton(Panel2, "btn18", QStringLiteral("Marş"));
+    btn14 = makeTouchButton(Panel2, "btn14", QStringLiteral("Yeni Masa"));
+    for (QPushButton *hidden : {btnresmiadisyon, btn13, btn12, btn18, btn14})
+        hidden->hide();
+    {
+        auto *g = new QGridLayout(Panel2);
+        g->setContentsMargins(0, 0, 0, 0);
+        g->addWidget(onizlebl, 0, 0);
+        const QList<QPushButton *> bottom = {
+            AdvSmoothToggleButton1, btn1,           btnGonder,   btnFis,  btn5,  btnHesapKes, btnhesapbol, mayazz2,
+            AdvGlowButton6,         AdvGlowButton4, btncokhizli, masabot, btn15, btn11};
+        for (int i = 0; i < bottom.size(); ++i)
+            g->addWidget(bottom[i], (i + 1) / 3, (i + 1) % 3);
+        const QList<QPushButton *> hiddenRow = {btnresmiadisyon, btn13, btn12, btn18, btn14};
+        for (int i = 0; i < hiddenRow.size(); ++i)
+            g->addWidget(hiddenRow[i], 6, i % 3);
+    }
+    // Buttons that run the operation of another button.
+    connect(AdvGlowButton1, &QPushButton::clicked, btn11, &QPushButton::click);
+    connect(sw2, &QPushButton::clicked, btn15, &QPushButton::click);
+    connect(mayazz2, &QPushButton::clicked, btnresmiadisyon, &QPushButton::click);
+
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(Panel1);
+    v->addWidget(AdvOfficePager1, 1);
+    v->addWidget(cxDBVerticalGrid2);
+    v->addWidget(Panel2);
+}
+
+void TablePanelView::showTablePanel(const TablePanel &panel) {
+    masadetay->removeRows(0, masadetay->rowCount());
+    static const char *lineFields[] = {"ReceteAdi", "ozellik", "adet", "total", "sip_time", "yaz", "waiter"};
+    for (const QSqlRecord &line : panel.lines) {
+        QList<QStandardItem *> row;
+        const bool sent = line.value(QStringLiteral("yaz")).toInt() == 1;
+        for (const char *field : lineFields) {
+            auto *item = new QStandardItem(fieldText(line, QString::fromLatin1(field)));
+            if (sent)
+                item->setBackground(SentLine);
+            row << item;
+        }
+        row.first()->setData(line.value(QStringLiteral("QD_ID")), Qt::UserRole);
+        masadetay->appendRow(row);
+    }
+    detaytop->removeRows(0, detaytop->rowCount());
+    static const char *productFields[] = {"ReceteAdi", "Miktar", "Mal", "Tutar"};
+    for (const QSqlRecord &product : panel.productTotals) {
+        QList<QStandardItem *> row;
+        for (const char *field : productFields)
+            row << new QStandardItem(fieldText(product, QString::fromLatin1(field)));
+        detaytop->appendRow(row);
+    }
+    for (int r = 0; r < int(headerRows().size()); ++r)
+        cxDBVerticalGrid1->setItem(r, 0, new QTableWidgetItem(fieldText(panel.header, headerRows()[r].second)));
+    cxDBVerticalGrid2->setText(formatAmount(panel.header.value(QStringLiteral("subtotal")).toDouble()));
+}
+
+void TablePanelView::clearLines() {
+    masadetay->removeRows(0, masadetay->rowCount());
+}
+
+void TablePanelView::showLinesPage() {
+    AdvOfficePager1->setCurrentWidget(mssdetya1);
+}
+
+void TablePanelView::translateCaptions(const QHash<QString, QString> &words) {
+    for (QStandardItemModel *model : {masadetay, detaytop})
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString caption = model->headerData(c, Qt::Horizontal).toString();
+            if (words.contains(caption))
+                model->setHeaderData(c, Qt::Horizontal, words.value(caption));
+        }
+    for (int r = 0; r < cxDBVerticalGrid1->rowCount(); ++r)
+        if (QTableWidgetItem *h = cxDBVerticalGrid1->verticalHeaderItem(r); h && words.contains(h->text()))
+            h->setText(words.value(h->text()));
+}
+
+void TablePanelView::setStage(const StageButtons &stage) {
+    btnGonder->setEnabled(stage.gonder);
+    btnFis->setEnabled(stage.fis);
+    if (stage.payment)
+        setPaymentEnabled(*stage.payment);
+}
+
+void TablePanelView::setSendEnabled(bool enabled) {
+    btnGonder->setEnabled(enabled);
+}
+
+void TablePanelView::setPaymentEnabled(bool enabled) {
+    for (QPushButton *b : {btnHesapKes, btn1, btncokhizli})
+        b->setEnabled(enabled);
+}
+
+void TablePanelView::setBillButtonsEnabled(bool enabled) {
+    btnHesapKes->setEnabled(enabled);
+    btn1->setEnabled(enabled);
+}
+
+void TablePanelView::setSplitEnabled(bool enabled) {
+    btnhesapbol->setEnabled(enabled);
+}
+
+void TablePanelView::setPreview(const QString &text) {
+    onizlebl->setText(text);
+}
+
+void TablePanelView::setCashCaption(const QString &caption) {
+    btn1->setText(caption);
+}
+
+} // namespace molvet

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
+
+namespace molvet {
+
+struct StageButtons;
+struct TablePanel;
+
+// The page "Detay" of the main window (component `mssdetya`): the adjustment and transfer buttons, the
+// inner pager with the current table's lines, its totals per product and its header, the amount due,
+// and the stage buttons. The main window connects the buttons to its handlers; the page fills its
+// grids from a TablePanel and sets its stage buttons.
+class TablePanelView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TablePanelView(QWidget *parent = nullptr);
+
+    // The lines, the totals per product, the header grid and the amount due of a table.
+    void showTablePanel(const TablePanel &panel);
+    // Empties the lines grid.
+    void clearLines();
+    // Brings the lines page ("Ürünler") to the front.
+    void showLinesPage();
+    // Replaces the grids' captions that words translates.
+    void translateCaptions(const QHash<QString, QString> &words);
+
+    // The stage buttons: "Gönder" and "Adisyon", and the payment buttons when the stage decides them.
+    void setStage(const StageButtons &stage);
+    void setSendEnabled(bool enabled);
+    // "Hesap", "Nakit" and "Hızlı Hesap".
+    void setPaymentEnabled(bool enabled);
+    // "Hesap" and "Nakit".
+    void setBillButtonsEnabled(bool enabled);
+    void setSplitEnabled(bool enabled);
+    // The timed item's price preview.
+    void setPreview(const QString &text);
+    // The cash button's caption (the terminal's odemebutonu).
+    void setCashCaption(const QString &caption);
+
+    // The page's components that the main window connects to its handlers.
+    QTableView *cxGrid1 = nullptr; // the lines; a line's QD_ID is the Qt::UserRole data of its first column
+    QPushButton *AdvSmoothToggleButton1 = nullptr, *btnGonder = nullptr, *btn5 = nullptr, *gde = nullptr,
+                *masabot = nullptr, *AdvGlowButton6 = nullptr, *AdvGlowButton4 = nullptr, *btn18 = nullptr,
+                *btn14 = nullptr;
+
+private:
+    QWidget *Panel1 = nullptr;
+    QTabWidget *AdvOfficePager1 = nullptr;
+    QWidget *mssdetya1 = nullptr;
+    QTableView *cxGrid2 = nullptr;             // per product (detaytop)
+    QTableWidget *cxDBVerticalGrid1 = nullptr; // the header row (masahar)
+    QLabel *cxDBVerticalGrid2 = nullptr;       // the amount due
+    QStandardItemModel *masadetay = nullptr;
+    QStandardItemModel *detaytop = nullptr;
+    QLineEdit *onizlebl = nullptr;
+    QPushButton *btn1 = nullptr, *btnFis = nullptr, *btnHesapKes = nullptr, *btnhesapbol = nullptr,
+                *btncokhizli = nullptr;
+};
+
+} // namespace molvet
