@@ -38,7 +38,7 @@ namespace molvet {
 
 namespace {
 
-enum : int { AnswerTamam = 1, AnswerGoOn = 100, AnswerStop = 101 };
+enum : int { AnswerRefusalTamam = 1, AnswerGoOn = 100, AnswerStop = 101 };
 
 constexpr int TileTextRole = Qt::UserRole;
 constexpr int TileCodeRole = Qt::UserRole + 1;
@@ -409,7 +409,7 @@ void Tekle_frm::tell(const QString &instruction, const QString &content, const Q
     TaskDialog1->setExpandedText(expanded);
     TaskDialog1->setExpandControlTexts(QString::fromLatin1(order_texts::ExpandCollapsed),
                                        QString::fromLatin1(order_texts::ExpandExpanded));
-    TaskDialog1->addButton(AnswerTamam, QStringLiteral("Tamam"));
+    TaskDialog1->addButton(AnswerRefusalTamam, QStringLiteral("Tamam"));
     TaskDialog1->exec();
 }
 

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -21,7 +22,9 @@
 namespace molvet::test {
 
 // The moment the clock is pinned to: a weekday lunchtime.
-inline QDateTime pinnedNow() { return QDateTime(QDate(2026, 12, 16), QTime(12, 30, 0)); }
+inline QDateTime pinnedNow() {
+    return QDateTime(QDate(2026, 12, 16), QTime(12, 30, 0));
+}
 
 // Pins the clock for its lifetime.
 struct PinnedClock {
@@ -61,7 +64,10 @@ protected:
         quiet.singleInstance = false;
         quiet.splash = false;
         main = std::make_unique<Tanamenu_frm>(quiet);
-        windows = createWindows(db(), main->context(), main.get(), {Terminal, [](const QString &) { return false; }});
+        windows = createWindows(db(), main->context(), main.get(), {Terminal, [this](const QString &program) {
+                                                                        launched << program;
+                                                                        return false;
+                                                                    }});
     }
     void TearDown() override {
         windows = WindowSet();
@@ -73,6 +79,8 @@ protected:
 
     std::unique_ptr<Tanamenu_frm> main;
     WindowSet windows;
+    // The companion programs the windows started (none is really started).
+    QStringList launched;
 };
 
 // The child of window with this objectName; the test fails when there is none.
