@@ -330,10 +330,10 @@ TEST_F(KitchenWindow, CourseCallPrintsTheSelectedItemAndKeepsTheOther) {
     bool shown = false;
     test::whenModalShown([&](QWidget *modal) {
         shown = modal == mars;
-        ASSERT_EQ(mars->DBAdvGrid1->rowCount(), 2);
-        EXPECT_EQ(mars->DBAdvGrid1->item(1, 1)->text(), QStringLiteral("Künefe"));
-        mars->DBAdvGrid1->setCurrentCell(1, 1);
-        mars->btn1->click();
+        ASSERT_EQ(mars->findChild<QTableWidget *>("DBAdvGrid1")->rowCount(), 2);
+        EXPECT_EQ(mars->findChild<QTableWidget *>("DBAdvGrid1")->item(1, 1)->text(), QStringLiteral("Künefe"));
+        mars->findChild<QTableWidget *>("DBAdvGrid1")->setCurrentCell(1, 1);
+        mars->findChild<QPushButton *>("btn1")->click();
     });
     w->btn18Click();
 
@@ -374,7 +374,7 @@ TEST_F(KitchenWindow, CourseCallNeedsATableAndTheHallsSwitch) {
 
     // An empty window closes on "Marş" without printing.
     w->context().masano = QStringLiteral("23");
-    test::whenModalShown([&](QWidget *) { mars->btn1->click(); });
+    test::whenModalShown([&](QWidget *) { mars->findChild<QPushButton *>("btn1")->click(); });
     w->btn18Click();
     EXPECT_FALSE(QFile::exists(dir.filePath("marsla.txt")));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_mars")).toInt(), 1);

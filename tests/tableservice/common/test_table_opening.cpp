@@ -681,11 +681,11 @@ struct NewTableWindow : SampleFixture {
 TEST_F(NewTableWindow, ShowsEmptyWithTheJournalNumbers) {
     EXPECT_EQ(win->objectName(), QStringLiteral("yenimasa_frm"));
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Yeni Masa"));
-    EXPECT_EQ(win->masa->text(), QString());
+    EXPECT_EQ(win->findChild<QLineEdit *>("masa")->text(), QString());
     EXPECT_EQ(win->Tag(), Tyenimasa_frm::NotCreated);
-    ASSERT_EQ(win->AdvListView1->count(), 2);
-    EXPECT_EQ(win->AdvListView1->item(0)->text(), QStringLiteral("40"));
-    EXPECT_EQ(win->AdvListView1->item(1)->text(), QStringLiteral("5"));
+    ASSERT_EQ(win->findChild<QListWidget *>("AdvListView1")->count(), 2);
+    EXPECT_EQ(win->findChild<QListWidget *>("AdvListView1")->item(0)->text(), QStringLiteral("40"));
+    EXPECT_EQ(win->findChild<QListWidget *>("AdvListView1")->item(1)->text(), QStringLiteral("5"));
     // 35 keys: the digits and the letters without X.
     int keys = 0;
     for (QPushButton *b : win->findChildren<QPushButton *>())
@@ -695,14 +695,14 @@ TEST_F(NewTableWindow, ShowsEmptyWithTheJournalNumbers) {
 
 TEST_F(NewTableWindow, TypingStopsAtFiveCharactersAndBacksUp) {
     type(QStringLiteral("AB1234"));
-    EXPECT_EQ(win->masa->text(), QStringLiteral("AB123"));
+    EXPECT_EQ(win->findChild<QLineEdit *>("masa")->text(), QStringLiteral("AB123"));
     press(win.get(), QStringLiteral("AdvGlassButton36"));
-    EXPECT_EQ(win->masa->text(), QStringLiteral("AB12"));
+    EXPECT_EQ(win->findChild<QLineEdit *>("masa")->text(), QStringLiteral("AB12"));
     for (int i = 0; i < 4; ++i)
         press(win.get(), QStringLiteral("AdvGlassButton36"));
-    EXPECT_EQ(win->masa->text(), QStringLiteral("0"));
+    EXPECT_EQ(win->findChild<QLineEdit *>("masa")->text(), QStringLiteral("0"));
     type(QStringLiteral("07"));
-    EXPECT_EQ(win->masa->text(), QStringLiteral("7"));
+    EXPECT_EQ(win->findChild<QLineEdit *>("masa")->text(), QStringLiteral("7"));
 }
 
 TEST_F(NewTableWindow, CreatesTheTypedTable) {
@@ -715,8 +715,8 @@ TEST_F(NewTableWindow, CreatesTheTypedTable) {
 
     // A picked journal number that is free in the hall.
     win->show();
-    win->AdvListView1SelectItem(win->AdvListView1->item(0));
-    EXPECT_EQ(win->masa->text(), QStringLiteral("40"));
+    win->AdvListView1SelectItem(win->findChild<QListWidget *>("AdvListView1")->item(0));
+    EXPECT_EQ(win->findChild<QLineEdit *>("masa")->text(), QStringLiteral("40"));
     create();
     EXPECT_EQ(win->Tag(), Tyenimasa_frm::Created);
     EXPECT_EQ(header(QStringLiteral("40")).value(QStringLiteral("sira")).toInt(), 14);
@@ -729,7 +729,8 @@ TEST_F(NewTableWindow, RefusesAnExistingEmptyOrZeroNumberAndStaysOpen) {
         const char *instruction;
     };
     const Case cases[] = {
-        {"picked journal number open in the hall", [this] { win->AdvListView1SelectItem(win->AdvListView1->item(1)); },
+        {"picked journal number open in the hall",
+         [this] { win->AdvListView1SelectItem(win->findChild<QListWidget *>("AdvListView1")->item(1)); },
          "Masa Kodu Zaten Kullanılıyor"},
         {"typed existing number", [this] { type(QStringLiteral("12")); }, "Masa Kodu Zaten Kullanılıyor"},
         {"nothing typed", [] {}, "Masa Nosu Girilmedi"},
@@ -746,7 +747,7 @@ TEST_F(NewTableWindow, RefusesAnExistingEmptyOrZeroNumberAndStaysOpen) {
         EXPECT_EQ(shown.instruction, QString::fromUtf8(c.instruction));
         EXPECT_EQ(shown.expandedText, QStringLiteral("Masa Nosu Hatalı"));
         EXPECT_EQ(shown.buttons, QStringList{QStringLiteral("Yeni Masa Nosu Gir")});
-        EXPECT_EQ(win->masa->text(), QString());
+        EXPECT_EQ(win->findChild<QLineEdit *>("masa")->text(), QString());
         EXPECT_EQ(win->Tag(), Tyenimasa_frm::NotCreated);
         EXPECT_TRUE(win->isVisible());
     }

@@ -760,7 +760,7 @@ TEST_F(OrderWindow, ExtraShowsTheOptionsWindowAndAProductWithOptionsShowsItAgain
         ASSERT_EQ(modal, options);
         if (++shown == 1)
             test::whenModalShown(tamam);
-        options->AdvGlowButton3->click();
+        options->findChild<QPushButton *>("AdvGlowButton3")->click();
     };
     test::whenModalShown(tamam);
     w->btn3->click();
