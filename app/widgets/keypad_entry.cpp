@@ -3,6 +3,7 @@
 #include "app/keypad.h"
 #include "app/widgets/keypad_keys.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,11 +11,26 @@
 
 namespace molvet {
 
-KeypadEntry::KeypadEntry(QLineEdit *entry, int limit, QObject *owner) : QObject(owner), m_edit(entry), m_limit(limit) {
+namespace {
+// Reads and writes the text of any entry that has text() and setText().
+template <class Entry> std::function<QString()> textOf(Entry *entry) {
+    return [entry] { return entry->text(); };
+}
+template <class Entry> std::function<void(const QString &)> setTextOf(Entry *entry) {
+    return [entry](const QString &text) { entry->setText(text); };
+}
+} // namespace
+
+KeypadEntry::KeypadEntry(QLineEdit *entry, int limit, QObject *owner)
+    : QObject(owner), m_edit(entry), m_text(textOf(entry)), m_setText(setTextOf(entry)), m_limit(limit) {
     m_edit->installEventFilter(this);
 }
 
-KeypadEntry::KeypadEntry(QLabel *entry, int limit, QObject *owner) : QObject(owner), m_panel(entry), m_limit(limit) {}
+KeypadEntry::KeypadEntry(QLabel *entry, int limit, QObject *owner)
+    : QObject(owner), m_text(textOf(entry)), m_setText(setTextOf(entry)), m_limit(limit) {}
+
+KeypadEntry::KeypadEntry(QAbstractButton *entry, int limit, QObject *owner)
+    : QObject(owner), m_text(textOf(entry)), m_setText(setTextOf(entry)), m_limit(limit) {}
 
 void KeypadEntry::connectKeys(const KeypadKeys &keys) {
     for (QPushButton *key : keys.characterKeys)
@@ -29,14 +45,11 @@ void KeypadEntry::addCharacterKey(QPushButton *key) {
 }
 
 QString KeypadEntry::text() const {
-    return m_edit ? m_edit->text() : m_panel->text();
+    return m_text();
 }
 
 void KeypadEntry::setText(const QString &text) {
-    if (m_edit)
-        m_edit->setText(text);
-    else
-        m_panel->setText(text);
+    m_setText(text);
 }
 
 void KeypadEntry::press(const QString &caption) {

@@ -3,26 +3,29 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
+class QAbstractButton;
 class QEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QWidget;
 
 namespace molvet {
 
 struct KeypadKeys;
 
-// The entry of a touch keypad, owned by its window: it holds the entry (an edit or a display panel)
-// and the keypad's length limit, applies the keypad rule to the character keys, the back key and
-// "Sil", and reports "OK" and, in an edit, the Enter key as confirmed(). The close key stays the
-// window's own.
+// The entry of a touch keypad, owned by its window: it holds the entry (an edit, a display panel or
+// a button that shows the entry) and the keypad's length limit, applies the keypad rule to the
+// character keys, the back key and "Sil", and reports "OK" and, in an edit, the Enter key as
+// confirmed(). The close key stays the window's own.
 class KeypadEntry : public QObject {
     Q_OBJECT
 public:
     // Enter typed in the edit is swallowed and confirms; other keys reach the edit.
     KeypadEntry(QLineEdit *entry, int limit, QObject *owner);
     KeypadEntry(QLabel *entry, int limit, QObject *owner);
+    KeypadEntry(QAbstractButton *entry, int limit, QObject *owner);
 
     // Connects the character keys, the back key, "Sil" and "OK" of a keypad.
     void connectKeys(const KeypadKeys &keys);
@@ -47,7 +50,8 @@ protected:
 
 private:
     QLineEdit *m_edit = nullptr;
-    QLabel *m_panel = nullptr;
+    std::function<QString()> m_text;
+    std::function<void(const QString &)> m_setText;
     int m_limit;
 };
 
