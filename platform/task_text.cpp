@@ -2,7 +2,8 @@
 
 namespace molvet {
 
-int runTask(TaskDialog &dialog, const TaskText &text, const QList<TaskAnswer> &answers, int defaultId) {
+namespace {
+void setUp(TaskDialog &dialog, const TaskText &text, const QList<TaskAnswer> &answers, int defaultId) {
     dialog.reset();
     dialog.setTitle(text.title);
     dialog.setIcon(text.icon);
@@ -14,7 +15,20 @@ int runTask(TaskDialog &dialog, const TaskText &text, const QList<TaskAnswer> &a
         dialog.addButton(a.first, a.second);
     if (defaultId >= 0)
         dialog.setDefaultAnswer(defaultId);
+}
+} // namespace
+
+int runTask(TaskDialog &dialog, const TaskText &text, const QList<TaskAnswer> &answers, int defaultId) {
+    setUp(dialog, text, answers, defaultId);
     return dialog.exec();
+}
+
+QString runInputTask(TaskDialog &dialog, const TaskText &text, int maxLength) {
+    setUp(dialog, text, {}, -1);
+    dialog.setInputEnabled(true);
+    dialog.setInputMaxLength(maxLength);
+    dialog.exec();
+    return dialog.inputText();
 }
 
 } // namespace molvet

@@ -1,22 +1,24 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/window_base.h"
+
 #include <QString>
 
 #include <functional>
 
 class QLabel;
-class QPushButton;
 
 namespace molvet {
 
-class TaskDialog;
+class KeypadEntry;
 struct Context;
+struct PadRefusal;
 
 // The numeric pad: one amount, percentage or quantity, checked by the rule its caller writes into Tag
 // (10 to 15). A refused value is told in a task dialog that closes itself and leaves the pad open. After
 // it returns the caller reads result(): "0" when cancelled (or a zero entry), else the typed number.
-class Tindt_frm : public QDialog {
+// The title-bar close button and Escape cancel like "Close".
+class Tindt_frm : public MolvetWindow {
     Q_OBJECT
     Q_PROPERTY(int Tag READ Tag WRITE setTag)
 public:
@@ -35,29 +37,30 @@ public:
     // The quantity of the main window's current order line, read when a transfer quantity is checked.
     void setLineQuantitySource(std::function<double()> source) { m_lineQuantity = std::move(source); }
 
-    TaskDialog *taskDialog() const { return TaskDialog1; }
+    // The task text that tells a refused value: the refusal's texts, no icon.
+    static TaskText refusalText(const PadRefusal &refusal);
+
+    // A cancelled pad answers "0".
+    void done(int result) override;
 
 public Q_SLOTS:
+    // The keypad's handlers; the keys themselves are connected by the keypad entry.
     void btnBirClick();
     void btnSilClick();
     void btnGeriAlClick();
     void btnIptalClick();
     void btnGirisClick();
-    // The title-bar close button and Escape cancel like "Close".
-    void reject() override { btnIptalClick(); }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
 
 private:
-    void FormShow();
-
     Context &m_context;
     int m_tag = 0;
     std::function<double()> m_lineQuantity;
 
     QLabel *pnlSonuc;
-    TaskDialog *TaskDialog1;
+    KeypadEntry *m_keypad;
 };
 
 } // namespace molvet

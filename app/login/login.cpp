@@ -33,4 +33,9 @@ QString Login::supportPhone(Db &db) {
     return Installation::setting(db, QStringLiteral("destek_telefonu"));
 }
 
+void Login::readHallsAndOpenTotals(Db &db) {
+    db.exec(QStringLiteral("SELECT hall_name, table_count FROM Q_Admin WHERE takeaway = 0 ORDER BY hall_name"));
+    db.exec(QStringLiteral("SELECT hall_name, toplam, oran FROM Q_acikmasa ORDER BY hall_name"));
+}
+
 } // namespace molvet

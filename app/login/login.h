@@ -21,6 +21,9 @@ public:
     static QStringList billPrinterPorts(Db &db);
     // The support telephone number shown in the login caption (an installation setting).
     static QString supportPhone(Db &db);
+    // Reads the halls that are not take-away and the open totals of every hall once, when the window
+    // is created, so that a broken database shows at once; nothing reads the rows.
+    static void readHallsAndOpenTotals(Db &db);
 
     static constexpr const char *CashierRole = "Kasiyer";
 };

@@ -2,14 +2,14 @@
 
 #include "app/db/db.h"
 #include "app/keypad.h"
-#include "app/widgets/keypad_keys.h"
 #include "app/login/login.h"
+#include "app/widgets/keypad_entry.h"
+#include "app/widgets/keypad_keys.h"
 #include "platform/alert_window.h"
 #include "platform/program_launcher.h"
 #include "platform/serial_probe.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,9 +24,9 @@ const QStringList &Tlogin_frm::companionPrograms() {
 
 Tlogin_frm::Tlogin_frm(Db &db, LoginHandOver *mainWindow, const QString &terminalKey,
                        std::function<bool(const QString &)> launcher, QWidget *parent)
-    : QDialog(parent), m_db(db), m_main(mainWindow), m_terminalKey(terminalKey) {
-    setObjectName(QStringLiteral("login_frm"));
-    setWindowTitle(QStringLiteral("Kullanıcı Kodunuzu Giriniz"));
+    : MolvetWindow(QStringLiteral("login_frm"), QStringLiteral("Kullanıcı Kodunuzu Giriniz"),
+                   {.translated = false, .escapeCloses = false, .taskDialog = false}, parent),
+      m_db(db), m_main(mainWindow), m_terminalKey(terminalKey) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     sifre_ed = new QLineEdit(QStringLiteral("0"), this);
@@ -34,7 +34,6 @@ Tlogin_frm::Tlogin_frm(Db &db, LoginHandOver *mainWindow, const QString &termina
     sifre_ed->setEchoMode(QLineEdit::Password);
     sifre_ed->setAlignment(Qt::AlignCenter);
     sifre_ed->setStyleSheet(QStringLiteral("color: red; font-weight: bold; font-size: 28pt;"));
-    sifre_ed->installEventFilter(this);
     edt1 = new QLineEdit(this);
     edt1->setObjectName(QStringLiteral("edt1"));
     edt1->hide();
@@ -47,11 +46,9 @@ Tlogin_frm::Tlogin_frm(Db &db, LoginHandOver *mainWindow, const QString &termina
     AdvAlertWindow1->setHideAfterMs(5000);
 
     const KeypadKeys keys = KeypadKeys::build(this, QStringLiteral("Kapat"));
-    for (QPushButton *key : keys.characterKeys)
-        connect(key, &QPushButton::clicked, this, &Tlogin_frm::btnBirClick);
-    connect(keys.btnGeriAl, &QPushButton::clicked, this, &Tlogin_frm::btnGeriAlClick);
-    connect(keys.btnSil, &QPushButton::clicked, this, &Tlogin_frm::btnSilClick);
-    connect(keys.btnGiris, &QPushButton::clicked, this, &Tlogin_frm::btnGirisClick);
+    m_keypad = new KeypadEntry(sifre_ed, keypad::LoginLimit, this);
+    m_keypad->connectKeys(keys);
+    connect(m_keypad, &KeypadEntry::confirmed, this, &Tlogin_frm::btnGirisClick);
     connect(keys.btnIptal, &QPushButton::clicked, this, &Tlogin_frm::btnIptalClick);
 
     auto *layout = new QVBoxLayout(this);
@@ -61,20 +58,15 @@ Tlogin_frm::Tlogin_frm(Db &db, LoginHandOver *mainWindow, const QString &termina
     FormCreate(launcher ? launcher : std::function<bool(const QString &)>(&startProgram));
 }
 
-QString Tlogin_frm::entry() const { return sifre_ed->text(); }
+QString Tlogin_frm::entry() const {
+    return sifre_ed->text();
+}
 
 void Tlogin_frm::FormCreate(const std::function<bool(const QString &)> &launcher) {
-    // The halls and their open totals are read once here so that a broken database shows at once.
-    m_db.exec(QStringLiteral("SELECT hall_name, table_count FROM Q_Admin WHERE takeaway = 0 ORDER BY hall_name"));
-    m_db.exec(QStringLiteral("SELECT hall_name, toplam, oran FROM Q_acikmasa ORDER BY hall_name"));
+    Login::readHallsAndOpenTotals(m_db);
     // Companion programs, without arguments and without waiting; a missing one is skipped.
     for (const QString &program : companionPrograms())
         launcher(program);
-}
-
-void Tlogin_frm::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    FormShow();
 }
 
 void Tlogin_frm::FormShow() {
@@ -85,25 +77,16 @@ void Tlogin_frm::FormShow() {
 }
 
 void Tlogin_frm::btnBirClick() {
-    auto *button = qobject_cast<QPushButton *>(sender());
-    if (!button)
-        return;
-    sifre_ed->setText(keypad::press(sifre_ed->text(), button->text(), keypad::LoginLimit));
+    if (auto *key = qobject_cast<QPushButton *>(sender()))
+        m_keypad->press(key->text());
 }
 
-void Tlogin_frm::btnGeriAlClick() { sifre_ed->setText(keypad::back(sifre_ed->text())); }
+void Tlogin_frm::btnGeriAlClick() {
+    m_keypad->back();
+}
 
-void Tlogin_frm::btnSilClick() { sifre_ed->setText(keypad::clear()); }
-
-bool Tlogin_frm::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == sifre_ed && event->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent *>(event)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            btnGirisClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+void Tlogin_frm::btnSilClick() {
+    m_keypad->clear();
 }
 
 void Tlogin_frm::btnGirisClick() {
@@ -127,6 +110,8 @@ void Tlogin_frm::btnGirisClick() {
     }
 }
 
-void Tlogin_frm::btnIptalClick() { done(QDialog::Rejected); }
+void Tlogin_frm::btnIptalClick() {
+    done(QDialog::Rejected);
+}
 
 } // namespace molvet

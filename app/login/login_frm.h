@@ -1,17 +1,18 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/window_base.h"
+
 #include <QString>
 
 #include <functional>
 
 class QLineEdit;
-class QPushButton;
 
 namespace molvet {
 
 class AlertWindow;
 class Db;
+class KeypadEntry;
 
 // What the login hands its cashier to: the main window, which then runs modally inside the login's loop.
 class LoginHandOver {
@@ -21,37 +22,33 @@ public:
 };
 
 // The login window: a cashier's code on the keypad opens the main window, which runs modally inside
-// this window's own modal loop. "Kapat" ends the program.
-class Tlogin_frm : public QDialog {
+// this window's own modal loop. Only "Kapat" closes it, which ends the program.
+class Tlogin_frm : public MolvetWindow {
     Q_OBJECT
 public:
     // launcher starts a companion program by its bare name (tests pass their own).
     Tlogin_frm(Db &db, LoginHandOver *mainWindow, const QString &terminalKey,
                std::function<bool(const QString &)> launcher = {}, QWidget *parent = nullptr);
 
+    // The code typed so far.
     QString entry() const;
-    QLineEdit *edt1Edit() const { return edt1; }
-    AlertWindow *alert() const { return AdvAlertWindow1; }
 
     // The companion programs started when the window is created.
     static const QStringList &companionPrograms();
 
 public Q_SLOTS:
+    // The keypad's handlers; the keys themselves are connected by the keypad entry.
     void btnBirClick();
     void btnGeriAlClick();
     void btnSilClick();
     void btnGirisClick();
     void btnIptalClick();
-    // Only "Kapat" closes the window; Escape does not.
-    void reject() override {}
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void FormShow() override;
 
 private:
     void FormCreate(const std::function<bool(const QString &)> &launcher);
-    void FormShow();
 
     Db &m_db;
     LoginHandOver *m_main;
@@ -60,6 +57,7 @@ private:
     QLineEdit *sifre_ed;
     QLineEdit *edt1;
     AlertWindow *AdvAlertWindow1;
+    KeypadEntry *m_keypad;
 };
 
 } // namespace molvet

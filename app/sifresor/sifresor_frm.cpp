@@ -1,16 +1,15 @@
 #include "sifresor_frm.h"
 
-#include "app/numbers.h"
 #include "app/context.h"
 #include "app/db/db.h"
 #include "app/indt/indt_frm.h"
 #include "app/keypad.h"
-#include "app/widgets/keypad_keys.h"
+#include "app/numbers.h"
 #include "app/rights.h"
-#include "platform/messages.h"
+#include "app/widgets/keypad_entry.h"
+#include "app/widgets/keypad_keys.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,9 +17,9 @@
 namespace molvet {
 
 Tsifresor_frm::Tsifresor_frm(Db &db, Context &context, QWidget *parent)
-    : QDialog(parent), m_db(db), m_context(context) {
-    setObjectName(QStringLiteral("sifresor_frm"));
-    setWindowTitle(QStringLiteral("Kod"));
+    : MolvetWindow(QStringLiteral("sifresor_frm"), QStringLiteral("Kod"),
+                   {.translated = false, .escapeCloses = false, .taskDialog = false}, parent),
+      m_db(db), m_context(context) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
 
     PnlSonuc = new QLineEdit(QStringLiteral("0"), this);
@@ -32,15 +31,12 @@ Tsifresor_frm::Tsifresor_frm(Db &db, Context &context, QWidget *parent)
     font.setPointSize(24);
     font.setBold(true);
     PnlSonuc->setFont(font);
-    PnlSonuc->installEventFilter(this);
     connect(PnlSonuc, &QLineEdit::textChanged, this, &Tsifresor_frm::PnlSonucPropertiesChange);
 
     const KeypadKeys keys = KeypadKeys::build(this, QStringLiteral("Close"));
-    for (QPushButton *key : keys.characterKeys)
-        connect(key, &QPushButton::clicked, this, &Tsifresor_frm::btnBirClick);
-    connect(keys.btnGeriAl, &QPushButton::clicked, this, &Tsifresor_frm::btnGeriAlClick);
-    connect(keys.btnSil, &QPushButton::clicked, this, &Tsifresor_frm::btnSilClick);
-    connect(keys.btnGiris, &QPushButton::clicked, this, &Tsifresor_frm::btnGirisClick);
+    m_keypad = new KeypadEntry(PnlSonuc, keypad::CodeDialogLimit, this);
+    m_keypad->connectKeys(keys);
+    connect(m_keypad, &KeypadEntry::confirmed, this, &Tsifresor_frm::btnGirisClick);
     connect(keys.btnIptal, &QPushButton::clicked, this, &Tsifresor_frm::btnIptalClick);
 
     auto *layout = new QVBoxLayout(this);
@@ -57,13 +53,8 @@ double Tsifresor_frm::resultNumber() const {
     return parseEntry(PnlSonuc->text()).value_or(0);
 }
 
-void Tsifresor_frm::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    FormShow();
-}
-
 void Tsifresor_frm::FormShow() {
-    PnlSonuc->setText(QStringLiteral("0"));
+    m_keypad->clear();
     const QString caption = codeModeCaption(m_tag);
     if (!caption.isEmpty())
         setWindowTitle(caption);
@@ -76,35 +67,22 @@ void Tsifresor_frm::showPlain(bool plain) {
 }
 
 void Tsifresor_frm::btnBirClick() {
-    auto *button = qobject_cast<QPushButton *>(sender());
-    if (!button)
-        return;
-    PnlSonuc->setText(keypad::press(PnlSonuc->text(), button->text(), keypad::CodeDialogLimit));
+    if (auto *key = qobject_cast<QPushButton *>(sender()))
+        m_keypad->press(key->text());
 }
 
 void Tsifresor_frm::btnSilClick() {
-    PnlSonuc->setText(keypad::clear());
+    m_keypad->clear();
 }
 
 void Tsifresor_frm::btnGeriAlClick() {
-    PnlSonuc->setText(keypad::back(PnlSonuc->text()));
+    m_keypad->back();
 }
 
 // An entry that reaches the keypad's full length confirms itself.
 void Tsifresor_frm::PnlSonucPropertiesChange() {
     if (PnlSonuc->text().size() == keypad::CodeDialogLimit)
         btnGirisClick();
-}
-
-bool Tsifresor_frm::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == PnlSonuc && event->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent *>(event)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            btnGirisClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Tsifresor_frm::btnGirisClick() {
@@ -118,7 +96,7 @@ void Tsifresor_frm::btnGirisClick() {
 
     switch (decision.action) {
     case Action::Refuse:
-        PnlSonuc->setText(QStringLiteral("0"));
+        m_keypad->clear();
         PnlSonuc->setFocus();
         return;
     case Action::Stay:
@@ -126,13 +104,13 @@ void Tsifresor_frm::btnGirisClick() {
         return;
     case Action::ConversionError:
         // Only the number modes get here, whose entry is shown plainly.
-        showWarning(this, QStringLiteral("Hata"), QStringLiteral("'%1' geçerli bir sayı değil").arg(entry));
+        conversionError(entry);
         PnlSonuc->setFocus();
         return;
     case Action::Switch:
         m_tag = decision.nextMode;
         setWindowTitle(decision.nextCaption);
-        PnlSonuc->setText(QStringLiteral("0"));
+        m_keypad->clear();
         showPlain(true);
         PnlSonuc->setFocus();
         return;
@@ -152,7 +130,7 @@ void Tsifresor_frm::btnGirisClick() {
 }
 
 void Tsifresor_frm::btnIptalClick() {
-    PnlSonuc->setText(QStringLiteral("0"));
+    m_keypad->clear();
     // A cancelled waiter code gives up the table that was about to be opened.
     if (m_tag == CodeMode::WaiterCode)
         m_context.masano.clear();

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/window_base.h"
+
 #include <QString>
 
 #include <functional>
 
 class QLineEdit;
-class QPushButton;
 
 namespace molvet {
 
 class Db;
+class KeypadEntry;
 class Tindt_frm;
 struct Context;
 
@@ -18,7 +19,8 @@ struct Context;
 // checks it by the mode its caller writes into Tag. After it returns the caller reads result(): "0" for
 // refused or cancelled, else the accepted entry. Depending on the mode it records the operator, sets the
 // waiter, asks a second question in place, shows the numeric pad or opens the next window itself.
-class Tsifresor_frm : public QDialog {
+// Only "Close" and a passed check end the dialog; Escape does not.
+class Tsifresor_frm : public MolvetWindow {
     Q_OBJECT
     Q_PROPERTY(int Tag READ Tag WRITE setTag)
 public:
@@ -35,7 +37,6 @@ public:
     QString result() const;
     // The entry read as a number (0 when it is not one), for the number modes.
     double resultNumber() const;
-    QLineEdit *PnlSonucEdit() const { return PnlSonuc; }
 
     // The name of the user who passed the last user check (the authorising user of a discount or waste).
     QString bulusername() const { return m_bulusername; }
@@ -47,21 +48,18 @@ public:
     void setRoleWindowOpener(RoleWindowOpener opener) { m_roleWindowOpener = std::move(opener); }
 
 public Q_SLOTS:
+    // The keypad's handlers; the keys themselves are connected by the keypad entry.
     void btnBirClick();
     void btnSilClick();
     void btnGeriAlClick();
     void btnIptalClick();
     void btnGirisClick();
     void PnlSonucPropertiesChange();
-    // Only "Close" and a passed check end the dialog; Escape does not.
-    void reject() override {}
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void FormShow() override;
 
 private:
-    void FormShow();
     void showPlain(bool plain);
 
     Db &m_db;
@@ -73,6 +71,7 @@ private:
     RoleWindowOpener m_roleWindowOpener;
 
     QLineEdit *PnlSonuc;
+    KeypadEntry *m_keypad;
 };
 
 } // namespace molvet

@@ -6,38 +6,31 @@
 namespace molvet {
 
 namespace {
-constexpr int AnswerGoOn = 100;
-constexpr int AnswerGiveUp = 101;
 // As wide as the receipt's tax-number column.
 constexpr int TaxNumberWidth = 20;
 } // namespace
 
+const TaskText FiscalPromptsWindow::LimitQuestion{QString(), QStringLiteral(" Vergi No Yaz ve Devam Et"),
+                                                  QStringLiteral("Devam Etmek İçin Onaylayınız"),
+                                                  QStringLiteral("D I K K A T"), TaskDialog::Icon::Information};
+const TaskText FiscalPromptsWindow::TaxNumberQuestion{QString(), QStringLiteral("Vergi Numarası Yazınız"), QString(),
+                                                      QStringLiteral("DIKKAT"), TaskDialog::Icon::None};
+
 bool FiscalPromptsWindow::confirmLimit(const QString &instruction) {
     TaskDialog own(m_parent);
-    TaskDialog &dialog = m_taskDialog ? *m_taskDialog : own;
-    dialog.reset();
-    dialog.setTitle(QStringLiteral("D I K K A T"));
-    dialog.setIcon(TaskDialog::Icon::Information);
-    dialog.setInstruction(instruction);
-    dialog.setContent(QStringLiteral(" Vergi No Yaz ve Devam Et"));
-    dialog.setExpandedText(QStringLiteral("Devam Etmek İçin Onaylayınız"));
-    dialog.setExpandControlTexts(QStringLiteral("Click to see more"), QStringLiteral("Click to hide"));
-    dialog.addButton(AnswerGoOn, QStringLiteral("Devam Et Onaylıyorum"));
-    dialog.addButton(AnswerGiveUp, QStringLiteral("İşlemi İptal Et Cari Sec"));
-    dialog.setDefaultAnswer(AnswerGoOn);
-    return dialog.exec() != AnswerGiveUp;
+    TaskText text = LimitQuestion;
+    text.instruction = instruction;
+    const int answer = runTask(m_taskDialog ? *m_taskDialog : own, text,
+                               {{AnswerGoOn, QStringLiteral("Devam Et Onaylıyorum")},
+                                {AnswerGiveUp, QStringLiteral("İşlemi İptal Et Cari Sec")}},
+                               AnswerGoOn);
+    return answer != AnswerGiveUp;
 }
 
 QString FiscalPromptsWindow::askTaxNumber() {
     TaskDialog fatdetyaz(m_parent);
     fatdetyaz.setObjectName(QStringLiteral("fatdetyaz"));
-    fatdetyaz.setTitle(QStringLiteral("DIKKAT"));
-    fatdetyaz.setContent(QStringLiteral("Vergi Numarası Yazınız"));
-    fatdetyaz.setInputEnabled(true);
-    fatdetyaz.setInputMaxLength(TaxNumberWidth);
-    fatdetyaz.setInputText(QString());
-    fatdetyaz.exec();
-    return fatdetyaz.inputText();
+    return runInputTask(fatdetyaz, TaxNumberQuestion, TaxNumberWidth);
 }
 
 void FiscalPromptsWindow::notice(const QString &text) {

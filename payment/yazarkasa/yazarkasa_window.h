@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payment/yazarkasa/yazarkasa.h"
+#include "platform/task_text.h"
 
 class QWidget;
 
@@ -14,6 +15,13 @@ class TaskDialog;
 // input task dialog "fatdetyaz" for a walk-in's tax number, and self-closing notices.
 class FiscalPromptsWindow : public FiscalPrompts {
 public:
+    // The receipt-limit question; its instruction is the limit's text followed by fiscal::LimitExceeded.
+    static const TaskText LimitQuestion;
+    static constexpr int AnswerGoOn = 100;
+    static constexpr int AnswerGiveUp = 101;
+    // The walk-in's tax number.
+    static const TaskText TaxNumberQuestion;
+
     // taskDialog: the main window's TaskDialog1; without one, the question gets a dialog of its own.
     explicit FiscalPromptsWindow(QWidget *parent, TaskDialog *taskDialog = nullptr)
         : m_parent(parent), m_taskDialog(taskDialog) {}

@@ -402,8 +402,8 @@ QString Tekle_frm::note() const {
     return m_options ? m_options->note() : m_note;
 }
 void Tekle_frm::setNote(const QString &note) {
-    if (m_options && m_options->mmo1)
-        m_options->mmo1->setPlainText(note);
+    if (m_options)
+        m_options->setNote(note);
     m_note = note;
 }
 double Tekle_frm::edttop() const {

@@ -4,7 +4,6 @@
 
 #include <QHeaderView>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -22,9 +21,10 @@ const QList<QPair<QString, QString>> &columns() {
 }
 } // namespace
 
-Tmars_frm::Tmars_frm(Db &db, Context &context, QWidget *parent) : QDialog(parent), m_db(db), m_context(context) {
-    setObjectName(QStringLiteral("mars_frm"));
-    setWindowTitle(QStringLiteral("Marş"));
+Tmars_frm::Tmars_frm(Db &db, Context &context, QWidget *parent)
+    : MolvetWindow(QStringLiteral("mars_frm"), QStringLiteral("Marş"),
+                   {.translated = false, .escapeCloses = true, .taskDialog = false}, parent),
+      m_db(db), m_context(context) {
     setModal(true);
 
     DBAdvGrid1 = new QTableWidget(this);
@@ -51,15 +51,9 @@ Tmars_frm::Tmars_frm(Db &db, Context &context, QWidget *parent) : QDialog(parent
     connect(btn1, &QPushButton::clicked, this, &Tmars_frm::btn1Click);
 }
 
-void Tmars_frm::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void Tmars_frm::done(int result) {
     FormClose();
-    QDialog::done(result);
+    MolvetWindow::done(result);
 }
 
 void Tmars_frm::FormShow() {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/context.h"
+#include "platform/window_base.h"
 #include "tableservice/common/kitchen.h"
 
-#include <QDialog>
 #include <QList>
 #include <QSqlRecord>
 
@@ -16,7 +16,7 @@ class Db;
 
 // "Marş": the items of the current table held for the course call; "Marş" prints the selected one on
 // its department's printer and removes it from the held items.
-class Tmars_frm : public QDialog {
+class Tmars_frm : public MolvetWindow {
     Q_OBJECT
 public:
     Tmars_frm(Db &db, Context &context, QWidget *parent = nullptr);
@@ -26,20 +26,19 @@ public:
     // The last ticket handed to the printer (empty before the first).
     const KitchenTicket &lastTicket() const { return m_last; }
 
-    // The held items (oku): KDR_ID, "Ürün Adı", "Adet", hall_name, Masa.
-    QTableWidget *DBAdvGrid1 = nullptr;
-    QPushButton *btn1 = nullptr;
-
 public Q_SLOTS:
     void btn1Click();
     void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
 
 private:
-    void FormShow();
     void FormClose();
+
+    // The held items (oku): KDR_ID, "Ürün Adı", "Adet", hall_name, Masa.
+    QTableWidget *DBAdvGrid1 = nullptr;
+    QPushButton *btn1 = nullptr;
 
     Db &m_db;
     Context &m_context;

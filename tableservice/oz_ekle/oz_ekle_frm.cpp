@@ -1,7 +1,6 @@
 #include "oz_ekle_frm.h"
 
 #include "app/context.h"
-#include "platform/inilang2.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
 
@@ -131,9 +130,9 @@ private:
 } // namespace
 
 Toz_ekle_frm::Toz_ekle_frm(Db &db, Context &context, QWidget *parent)
-    : QDialog(parent), m_db(db), m_context(context), m_logic(db, context) {
-    setObjectName(QStringLiteral("oz_ekle_frm"));
-    setWindowTitle(QStringLiteral("Ürün Özellikleri"));
+    : MolvetWindow(QStringLiteral("oz_ekle_frm"), QStringLiteral("Ürün Özellikleri"),
+                   {.translated = false, .escapeCloses = true, .taskDialog = false}, parent),
+      m_db(db), m_context(context), m_logic(db, context) {
     setModal(true);
     resize(960, 640);
 
@@ -212,7 +211,7 @@ Toz_ekle_frm::Toz_ekle_frm(Db &db, Context &context, QWidget *parent)
 
     showEdttop();
     pnldeger_ed->setText(m_pnldeger);
-    TranslateWindow(this);
+    translationDone();
 }
 
 QString Toz_ekle_frm::pnldeger() const {
@@ -226,6 +225,10 @@ void Toz_ekle_frm::setPnldeger(const QString &marker) {
 
 QString Toz_ekle_frm::note() const {
     return mmo1->toPlainText();
+}
+
+void Toz_ekle_frm::setNote(const QString &note) {
+    mmo1->setPlainText(note);
 }
 
 void Toz_ekle_frm::clearNote() {
@@ -255,11 +258,6 @@ void Toz_ekle_frm::eraseKey() {
     QTextCursor cursor = mmo1->textCursor();
     cursor.deletePreviousChar();
     mmo1->setTextCursor(cursor);
-}
-
-void Toz_ekle_frm::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    FormShow();
 }
 
 void Toz_ekle_frm::FormShow() {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/window_base.h"
 #include "tableservice/oz_ekle/line_options.h"
 
-#include <QDialog>
 #include <QString>
 
 class QComboBox;
@@ -21,7 +21,7 @@ struct Context;
 // entry, or the item on the house. Order entry hands over the product, shows the window modally, and
 // reads the answer: the marker `pnldeger` ("0" = no note; any other text = the note in `mmo1` applies;
 // "RESERVE" is set by the course-call add), the note, and the extra price per unit `edttop`.
-class Toz_ekle_frm : public QDialog {
+class Toz_ekle_frm : public MolvetWindow {
     Q_OBJECT
 public:
     Toz_ekle_frm(Db &db, Context &context, QWidget *parent = nullptr);
@@ -41,6 +41,7 @@ public:
     QString pnldeger() const;
     void setPnldeger(const QString &marker);
     QString note() const;
+    void setNote(const QString &note);
     void clearNote();
     double edttop() const;
     void setEdttop(double value);
@@ -52,18 +53,9 @@ public Q_SLOTS:
     void AdvGlowButton3Click(); // "Tamam"
 
 protected:
-    void showEvent(QShowEvent *event) override;
-
-public:
-    QListWidget *salonliste = nullptr;
-    QPlainTextEdit *mmo1 = nullptr;
-    QLineEdit *edttop_ed = nullptr; // the extra price per unit, shown
-    QLineEdit *pnldeger_ed = nullptr;
-    QComboBox *altreceteADI = nullptr;
-    QPushButton *AdvGlowButton1 = nullptr, *AdvGlowButton2 = nullptr, *AdvGlowButton3 = nullptr;
+    void FormShow() override;
 
 private:
-    void FormShow();
     void showEdttop();
     void typeKey(const QString &text);
     void eraseKey();
@@ -71,6 +63,13 @@ private:
     Db &m_db;
     Context &m_context;
     LineOptions m_logic;
+
+    QListWidget *salonliste = nullptr;
+    QPlainTextEdit *mmo1 = nullptr;
+    QLineEdit *edttop_ed = nullptr; // the extra price per unit, shown
+    QLineEdit *pnldeger_ed = nullptr;
+    QComboBox *altreceteADI = nullptr;
+    QPushButton *AdvGlowButton1 = nullptr, *AdvGlowButton2 = nullptr, *AdvGlowButton3 = nullptr;
     QWidget *TouchKeyboard1 = nullptr;
     Tsifresor_frm *m_code = nullptr;
     Input m_input;

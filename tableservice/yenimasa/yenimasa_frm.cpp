@@ -1,7 +1,6 @@
 #include "yenimasa_frm.h"
 
 #include "app/context.h"
-#include "platform/inilang2.h"
 #include "app/keypad.h"
 #include "platform/task_dialog.h"
 #include "tableservice/common/table_opening.h"
@@ -16,15 +15,18 @@
 
 namespace molvet {
 
-namespace {
-// The answer of the window's refusals.
-constexpr int AnswerNewNumber = 100;
-} // namespace
+// A table without a number could never be chosen on the map.
+const TaskText Tyenimasa_frm::NumberMissing{QStringLiteral("Masa Nosu Girilmedi"),
+                                            QStringLiteral("Masa Nosunu Giriniz"), QStringLiteral("Masa Nosu Hatalı"),
+                                            QStringLiteral("D I K K A T"), TaskDialog::Icon::Information};
+const TaskText Tyenimasa_frm::NumberInUse{
+    QStringLiteral("Masa Kodu Zaten Kullanılıyor"), QStringLiteral("Masa Kodunu Kontrol Ediniz"),
+    QStringLiteral("Masa Nosu Hatalı"), QStringLiteral("D I K K A T"), TaskDialog::Icon::Information};
 
 Tyenimasa_frm::Tyenimasa_frm(Db &db, Context &context, QWidget *parent)
-    : QDialog(parent), m_db(db), m_context(context) {
-    setObjectName(QStringLiteral("yenimasa_frm"));
-    setWindowTitle(QStringLiteral("Yeni Masa"));
+    : MolvetWindow(QStringLiteral("yenimasa_frm"), QStringLiteral("Yeni Masa"),
+                   {.translated = true, .escapeCloses = true, .taskDialog = true}, parent),
+      m_db(db), m_context(context) {
 
     Label1 = new QLabel(QStringLiteral("Masa Nosu:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -74,9 +76,6 @@ Tyenimasa_frm::Tyenimasa_frm(Db &db, Context &context, QWidget *parent)
     connect(AdvListView1, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem *current) { AdvListView1SelectItem(current); });
 
-    TaskDialog1 = new TaskDialog(this);
-    TaskDialog1->setObjectName(QStringLiteral("TaskDialog1"));
-
     auto *entryRow = new QHBoxLayout;
     entryRow->addWidget(Label1);
     entryRow->addWidget(masa, 1);
@@ -91,13 +90,12 @@ Tyenimasa_frm::Tyenimasa_frm(Db &db, Context &context, QWidget *parent)
     FormCreate();
 }
 
-void Tyenimasa_frm::FormCreate() { TranslateWindow(this); }
+void Tyenimasa_frm::FormCreate() {
+    translationDone();
+}
 
-QString Tyenimasa_frm::tableNumber() const { return masa->text().trimmed(); }
-
-void Tyenimasa_frm::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    FormShow();
+QString Tyenimasa_frm::tableNumber() const {
+    return masa->text().trimmed();
 }
 
 void Tyenimasa_frm::FormShow() {
@@ -116,23 +114,17 @@ void Tyenimasa_frm::buton1Click() {
     masa->setText(keypad::press(masa->text(), key->text(), keypad::NewTableLimit));
 }
 
-void Tyenimasa_frm::AdvGlassButton36Click() { masa->setText(keypad::back(masa->text())); }
+void Tyenimasa_frm::AdvGlassButton36Click() {
+    masa->setText(keypad::back(masa->text()));
+}
 
 void Tyenimasa_frm::AdvListView1SelectItem(QListWidgetItem *item) {
     if (item)
         masa->setText(item->text());
 }
 
-void Tyenimasa_frm::refuse(const QString &instruction, const QString &content) {
-    TaskDialog1->reset();
-    TaskDialog1->setTitle(QStringLiteral("D I K K A T"));
-    TaskDialog1->setIcon(TaskDialog::Icon::Information);
-    TaskDialog1->setInstruction(instruction);
-    TaskDialog1->setContent(content);
-    TaskDialog1->setExpandedText(QStringLiteral("Masa Nosu Hatalı"));
-    TaskDialog1->setExpandControlTexts(QStringLiteral("Click to see more"), QStringLiteral("Click to hide"));
-    TaskDialog1->addButton(AnswerNewNumber, QStringLiteral("Yeni Masa Nosu Gir"));
-    TaskDialog1->exec();
+void Tyenimasa_frm::refuse(const TaskText &text) {
+    ask(text, {{AnswerNewNumber, QStringLiteral("Yeni Masa Nosu Gir")}});
     masa->clear();
     m_tag = NotCreated;
 }
@@ -140,11 +132,10 @@ void Tyenimasa_frm::refuse(const QString &instruction, const QString &content) {
 void Tyenimasa_frm::AdvGlassButton1Click() {
     switch (NewTable(m_db).create(m_context.pos_ed, masa->text())) {
     case NewTable::Outcome::Empty:
-        // A table without a number could never be chosen on the map.
-        refuse(QStringLiteral("Masa Nosu Girilmedi"), QStringLiteral("Masa Nosunu Giriniz"));
+        refuse(NumberMissing);
         return;
     case NewTable::Outcome::Exists:
-        refuse(QStringLiteral("Masa Kodu Zaten Kullanılıyor"), QStringLiteral("Masa Kodunu Kontrol Ediniz"));
+        refuse(NumberInUse);
         return;
     case NewTable::Outcome::Created:
         break;

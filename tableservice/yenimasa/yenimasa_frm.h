@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/window_base.h"
+
 #include <QString>
 
 class QLabel;
@@ -12,18 +13,22 @@ class QPushButton;
 namespace molvet {
 
 class Db;
-class TaskDialog;
 struct Context;
 
 // The new-table window: a table number typed on its keys (digits and letters) or picked from the numbers
 // of the bill journal becomes a free table of the current hall. The caller reads Tag after it returns:
 // Created (17) with the number in masa, or NotCreated (31).
-class Tyenimasa_frm : public QDialog {
+class Tyenimasa_frm : public MolvetWindow {
     Q_OBJECT
     Q_PROPERTY(int Tag READ Tag WRITE setTag)
 public:
     static constexpr int Created = 17;
     static constexpr int NotCreated = 31;
+
+    // The refusals of "Yeni Masa Aç", answered by AnswerNewNumber.
+    static const TaskText NumberMissing;
+    static const TaskText NumberInUse;
+    static constexpr int AnswerNewNumber = 100;
 
     Tyenimasa_frm(Db &db, Context &context, QWidget *parent = nullptr);
 
@@ -39,24 +44,21 @@ public Q_SLOTS:
     void AdvListView1SelectItem(QListWidgetItem *item);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
 
-public:
+private:
+    void FormCreate();
+    void refuse(const TaskText &text);
+
+    Db &m_db;
+    Context &m_context;
+    int m_tag = NotCreated;
+
     QLabel *Label1 = nullptr;
     QLineEdit *masa = nullptr;
     QPushButton *AdvGlassButton36 = nullptr; // backspace
     QPushButton *AdvGlassButton1 = nullptr;  // "Yeni Masa Aç"
     QListWidget *AdvListView1 = nullptr;
-    TaskDialog *TaskDialog1 = nullptr;
-
-private:
-    void FormCreate();
-    void FormShow();
-    void refuse(const QString &instruction, const QString &content);
-
-    Db &m_db;
-    Context &m_context;
-    int m_tag = NotCreated;
 };
 
 } // namespace molvet

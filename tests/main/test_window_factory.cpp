@@ -39,6 +39,20 @@ struct WindowComponents {
     QStringList components;
 };
 
+// The touch keypad of the login, the code dialog and the numeric pad.
+const QStringList KeypadKeyNames = {"btnBir",    "btnIki",   "btnUc",    "btnDort",  "btnBes",    "btnAlti",
+                                    "btnYedi",   "btnSekiz", "btnDokuz", "btnSifir", "btnSifir1", "btnNokta",
+                                    "btnGeriAl", "btnSil",   "btnGiris", "btnIptal"};
+
+// The keys of the new-table window: buton1 and AdvGlassButton2 … AdvGlassButton35.
+QStringList newTableKeyNames() {
+    QStringList names{"buton1"};
+    for (int i = 2; i <= 35; ++i)
+        names << QStringLiteral("AdvGlassButton%1").arg(i);
+    return names;
+}
+const QStringList NewTableKeyNames = newTableKeyNames();
+
 const QList<WindowComponents> &windowComponents() {
     static const QList<WindowComponents> table = {
         {"anamenu_frm",
@@ -93,13 +107,17 @@ const QList<WindowComponents> &windowComponents() {
           "tarih",
           "ComPort1",
           "TaskDialog1"}},
-        {"oz_ekle_frm", {}},
-        {"sifresor_frm", {"PnlSonuc", "btnGiris", "btnIptal", "btnSil", "btnSifir", "btnDokuz"}},
-        {"indt_frm", {"pnlSonuc", "btnSifir", "btnNokta", "TaskDialog1"}},
+        {"oz_ekle_frm",
+         {"salonliste", "mmo1", "TouchKeyboard1", "edttop", "pnldeger", "altreceteADI", "AdvGlowButton1",
+          "AdvGlowButton2", "AdvGlowButton3"}},
+        {"sifresor_frm", QStringList{"PnlSonuc"} + KeypadKeyNames},
+        {"indt_frm", QStringList{"pnlSonuc", "TaskDialog1"} + KeypadKeyNames},
         {"mars_frm", {"DBAdvGrid1", "btn1"}},
-        {"yenimasa_frm", {"masa", "TaskDialog1"}},
+        {"yenimasa_frm",
+         QStringList{"Label1", "masa", "AdvGlassButton36", "AdvGlassButton1", "AdvListView1", "TaskDialog1"} +
+             NewTableKeyNames},
         {"clayar_frm", {"cxDBVerticalGrid1"}},
-        {"login_frm", {"sifre_ed", "edt1", "btnGiris", "btnIptal", "AdvAlertWindow1"}},
+        {"login_frm", QStringList{"sifre_ed", "edt1", "AdvAlertWindow1"} + KeypadKeyNames},
     };
     return table;
 }

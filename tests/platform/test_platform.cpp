@@ -1,3 +1,5 @@
+#include "support/dialogs.h"
+
 #include "platform/alert_window.h"
 #include "platform/dialog_answers.h"
 #include "platform/messages.h"
@@ -42,21 +44,6 @@ using namespace molvet;
 
 namespace {
 
-// Runs `check` on the modal dialog that the next exec() opens, once it is shown.
-void onNextModal(std::function<void(QWidget *)> check) {
-    auto *poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, check] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        check(modal);
-    });
-    poll->start();
-}
-
 void click(QWidget *dialog, const QString &name) {
     auto *button = dialog->findChild<QAbstractButton *>(name);
     ASSERT_NE(button, nullptr) << name.toStdString();
@@ -96,7 +83,7 @@ TEST_F(DialogTest, TaskDialogShowsItsTextsExpandsAndAnswersOnlyByItsButtons) {
     TaskDialog d;
     exitQuestion(d);
     bool checked = false;
-    onNextModal([&](QWidget *w) {
+    test::whenModalShown([&](QWidget *w) {
         EXPECT_EQ(w, &d);
         EXPECT_EQ(w->windowTitle(), QStringLiteral("D I K K A T"));
         EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("instruction"))->text(),
@@ -160,14 +147,15 @@ TEST_F(DialogTest, TaskDialogWithoutTimeoutWaitsAndIsReusable) {
     TaskDialog d;
     exitQuestion(d);
     d.setTimeoutMs(0);
-    onNextModal([&](QWidget *w) { QTimer::singleShot(400, w, [w] { click(w, QStringLiteral("answer_101")); }); });
+    test::whenModalShown(
+        [&](QWidget *w) { QTimer::singleShot(400, w, [w] { click(w, QStringLiteral("answer_101")); }); });
     EXPECT_EQ(d.exec(), 101);
 
     // A shared dialog set up again for another question: no command buttons gives one OK.
     d.reset();
     d.setTitle(QStringLiteral("D I K K A T"));
     d.setInstruction(QStringLiteral("Blokeli Masa"));
-    onNextModal([&](QWidget *w) {
+    test::whenModalShown([&](QWidget *w) {
         EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("answer_100")), nullptr);
         EXPECT_FALSE(w->findChild<QPushButton *>(QStringLiteral("expander"))->isVisible());
         click(w, QStringLiteral("answer_%1").arg(AnswerOk));
@@ -182,7 +170,7 @@ TEST_F(DialogTest, InputTaskDialogMasksAndReturnsTheTypedText) {
     d.setFooter(QStringLiteral("Adisyona ait tüm bilgiler silinecek"), TaskDialog::Icon::Warning);
     d.setInputEnabled(true, true);
     d.setInputMaxLength(5);
-    onNextModal([&](QWidget *w) {
+    test::whenModalShown([&](QWidget *w) {
         auto *input = w->findChild<QLineEdit *>(QStringLiteral("input"));
         EXPECT_TRUE(input->isVisible());
         EXPECT_EQ(input->echoMode(), QLineEdit::Password);
@@ -252,7 +240,7 @@ TEST_F(DialogTest, ScriptedAnswersAreTakenInOrderAndTheShownTextsLogged) {
 // ---- Message boxes ---------------------------------------------------------------------------------
 
 TEST_F(DialogTest, MessageBoxesShowCaptionTextAndAnswer) {
-    onNextModal([](QWidget *w) {
+    test::whenModalShown([](QWidget *w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("messageBox"));
         EXPECT_EQ(w->windowTitle(), QStringLiteral("D İ K K A T . . ."));
         click(w, QStringLiteral("answer_%1").arg(AnswerOk));
@@ -261,7 +249,7 @@ TEST_F(DialogTest, MessageBoxesShowCaptionTextAndAnswer) {
     EXPECT_EQ(DialogAnswers::lastShown().kind, QStringLiteral("warning"));
 
     for (const auto &[answer, expected] : {std::pair{AnswerYes, true}, std::pair{AnswerNo, false}}) {
-        onNextModal([answer = answer](QWidget *w) {
+        test::whenModalShown([answer = answer](QWidget *w) {
             EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("answer_%1").arg(AnswerYes))->isDefault(), true);
             click(w, QStringLiteral("answer_%1").arg(answer));
         });
@@ -270,7 +258,7 @@ TEST_F(DialogTest, MessageBoxesShowCaptionTextAndAnswer) {
 }
 
 TEST_F(DialogTest, InputBoxMasksCodesAndTellsOkFromCancel) {
-    onNextModal([](QWidget *w) {
+    test::whenModalShown([](QWidget *w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("PWD"));
         EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("prompt"))->text(), QStringLiteral("  PWD ? "));
         auto *input = w->findChild<QLineEdit *>(QStringLiteral("input"));
@@ -282,7 +270,7 @@ TEST_F(DialogTest, InputBoxMasksCodesAndTellsOkFromCancel) {
     EXPECT_EQ(inputText(nullptr, QStringLiteral("PWD"), QStringLiteral("  PWD ? "), true, &ok), QStringLiteral("4711"));
     EXPECT_TRUE(ok);
 
-    onNextModal([](QWidget *w) {
+    test::whenModalShown([](QWidget *w) {
         auto *input = w->findChild<QLineEdit *>(QStringLiteral("input"));
         EXPECT_EQ(input->echoMode(), QLineEdit::Normal);
         QTest::keyClicks(input, QStringLiteral("3"));

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -57,19 +58,25 @@ protected:
 
 // The program's windows over db: the main window without its lock and splash screen, the others built by
 // the program's factory. A fixture that keeps a database of its own builds its windows with this.
-inline void buildFloor(Db &db, const QString &terminal, std::unique_ptr<Tanamenu_frm> &main, WindowSet &windows) {
+// launched, when given, collects the companion programs the windows start (none is really started).
+inline void buildFloor(Db &db, const QString &terminal, std::unique_ptr<Tanamenu_frm> &main, WindowSet &windows,
+                       QStringList *launched = nullptr) {
     Tanamenu_frm::Options quiet;
     quiet.singleInstance = false;
     quiet.splash = false;
     main = std::make_unique<Tanamenu_frm>(quiet);
-    windows = createWindows(db, main->context(), main.get(), {terminal, [](const QString &) { return false; }});
+    windows = createWindows(db, main->context(), main.get(), {terminal, [launched](const QString &program) {
+                                                                  if (launched)
+                                                                      *launched << program;
+                                                                  return false;
+                                                              }});
 }
 
 class FloorTest : public SampleDbTest {
 protected:
     void SetUp() override {
         SampleDbTest::SetUp();
-        buildFloor(db(), Terminal, main, windows);
+        buildFloor(db(), Terminal, main, windows, &launched);
     }
     void TearDown() override {
         windows = WindowSet();
@@ -81,6 +88,8 @@ protected:
 
     std::unique_ptr<Tanamenu_frm> main;
     WindowSet windows;
+    // The companion programs the windows started (none is really started).
+    QStringList launched;
 };
 
 // The child of window with this objectName; the test fails when there is none.

@@ -1,11 +1,12 @@
+#include "support/fixtures.h"
 #include "support/keypad_typing.h"
 
-#include "app/numbers.h"
 #include "app/context.h"
 #include "app/indt/indt_frm.h"
-#include "platform/inilang2.h"
+#include "app/numbers.h"
 #include "app/rights.h"
 #include "platform/dialog_answers.h"
+#include "platform/inilang2.h"
 #include "platform/task_dialog.h"
 
 #include <QElapsedTimer>
@@ -21,29 +22,28 @@ using namespace molvet;
 
 namespace {
 
-struct NumericPadFixture : ::testing::Test {
-    Context ctx;
-    std::unique_ptr<Tindt_frm> pad;
+// The numeric pad of the program's window set, on the main window's context.
+struct NumericPadFixture : test::FloorTest {
+    Tindt_frm *pad = nullptr;
     double lineQuantity = 3;
 
     void SetUp() override {
+        FloorTest::SetUp();
         // The current table's header row, as the main window holds it.
         QSqlRecord header;
         header.append(QSqlField(QStringLiteral("subtotal"), QMetaType(QMetaType::Double)));
         header.setValue(QStringLiteral("subtotal"), 120.0);
-        ctx.masahar = header;
-        pad = std::make_unique<Tindt_frm>(ctx);
+        context().masahar = header;
+        pad = windows.indt_frm;
         pad->setLineQuantitySource([this] { return lineQuantity; });
-        DialogAnswers::clear();
     }
-    void TearDown() override { DialogAnswers::clear(); }
 
     void press(const char *name) {
-        auto *b = pad->findChild<QPushButton *>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
+        auto *b = test::child<QPushButton>(pad, QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr);
         b->click();
     }
-    void type(const QString &keys) { test::typeOnKeypad(pad.get(), keys); }
+    void type(const QString &keys) { test::typeOnKeypad(pad, keys); }
     void open(int mode) {
         pad->setTag(mode);
         pad->show();

@@ -1,24 +1,21 @@
 #include "support/dialogs.h"
+#include "support/fixtures.h"
 #include "support/keypad_typing.h"
-#include "sample/sample_restaurant.h"
-#include "support/test_database.h"
 
 #include "app/dorek_data_frm.h"
-#include "main/startup.h"
 #include "app/login/login_frm.h"
+#include "app/program_exit.h"
+#include "main/startup.h"
 #include "platform/alert_window.h"
 #include "platform/dialog_answers.h"
-#include "app/program_exit.h"
-#include "tableservice/anamenu/anamenu_frm.h"
 #include "platform/task_dialog.h"
+#include "tableservice/anamenu/anamenu_frm.h"
 
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QPushButton>
-#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,28 +37,22 @@ Tanamenu_frm::Options quietMain() {
     return o;
 }
 
-struct LoginFixture : ::testing::Test {
-    test::TestDatabase t;
-    QStringList started;
-    std::unique_ptr<Tanamenu_frm> main;
-    std::unique_ptr<Tlogin_frm> login;
+// The login as the program builds it, handing over to the main window of the same window set.
+struct LoginFixture : test::FloorTest {
+    Tlogin_frm *login = nullptr;
 
     void SetUp() override {
-        SampleRestaurant::load(t.db(), t.dir(), QStringLiteral("TERM-1"));
-        main = std::make_unique<Tanamenu_frm>(quietMain());
-        main->setData(&t.db());
-        login = std::make_unique<Tlogin_frm>(t.db(), main.get(), QStringLiteral("TERM-1"),
-                                             [this](const QString &p) {
-                                                 started << p;
-                                                 return false;
-                                             });
+        FloorTest::SetUp();
+        login = windows.login_frm.get();
     }
     void press(const char *name) {
-        auto *b = login->findChild<QPushButton *>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
+        auto *b = test::child<QPushButton>(login, QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr);
         b->click();
     }
-    void type(const QString &digits) { test::typeOnKeypad(login.get(), digits); }
+    void type(const QString &digits) { test::typeOnKeypad(login, digits); }
+    AlertWindow *alert() { return test::child<AlertWindow>(login, QStringLiteral("AdvAlertWindow1")); }
+    QString defaultHall(Tlogin_frm *window) { return test::child<QLineEdit>(window, QStringLiteral("edt1"))->text(); }
     // Tries to log in; returns the cashier the main window was shown with, or empty when refused.
     QString loginWith(const QString &code) {
         press("btnSil");
@@ -81,23 +72,23 @@ struct LoginFixture : ::testing::Test {
 } // namespace
 
 TEST_F(LoginFixture, CreationStartsTheCompanionPrograms) {
-    EXPECT_EQ(started, (QStringList{"pda.exe", "ledrix.exe", "Ratelki"}));
+    EXPECT_EQ(launched, (QStringList{"pda.exe", "ledrix.exe", "Ratelki"}));
 }
 
 TEST_F(LoginFixture, OnlyACashierCodeLogsIn) {
     login->show();
-    EXPECT_EQ(login->edt1Edit()->text(), SampleRestaurant::Hall); // the terminal's default hall
+    EXPECT_EQ(defaultHall(login), SampleRestaurant::Hall); // the terminal's default hall
     EXPECT_EQ(loginWith(SampleRestaurant::CashierCode), QString::fromUtf8(SampleRestaurant::CashierName));
     EXPECT_EQ(main->context().lblpcadi, "TERM-1");
-    EXPECT_FALSE(login->alert()->isShown());
+    EXPECT_FALSE(alert()->isShown());
 
     for (const char *refused : {SampleRestaurant::AdminCode, SampleRestaurant::WaiterCode, "9999"}) {
         login->show();
         EXPECT_EQ(loginWith(QString::fromLatin1(refused)), QString()) << refused;
-        EXPECT_TRUE(login->alert()->isShown());
-        EXPECT_EQ(login->alert()->text(), "Kullanıcı Şifresi Hatalı / Wrong Password");
+        EXPECT_TRUE(alert()->isShown());
+        EXPECT_EQ(alert()->text(), "Kullanıcı Şifresi Hatalı / Wrong Password");
         EXPECT_EQ(login->entry(), QString()); // cleared; the next key starts afresh
-        login->alert()->closeAlert();
+        alert()->closeAlert();
     }
 }
 
@@ -117,7 +108,7 @@ TEST_F(LoginFixture, KeypadAndKeyboardEntry) {
     EXPECT_EQ(login->entry().size(), 80);
 
     // A code typed on a keyboard and confirmed with Enter logs in like "OK".
-    auto *edit = login->findChild<QLineEdit *>("sifre_ed");
+    auto *edit = test::child<QLineEdit>(login, "sifre_ed");
     edit->clear();
     QTest::keyClicks(edit, SampleRestaurant::CashierCode);
     QString shownWith;
@@ -131,9 +122,9 @@ TEST_F(LoginFixture, KeypadAndKeyboardEntry) {
 }
 
 TEST_F(LoginFixture, TerminalWithoutSettingsRowLogsIn) {
-    Tlogin_frm other(t.db(), main.get(), "UNKNOWN", [](const QString &) { return false; });
+    Tlogin_frm other(db(), main.get(), "UNKNOWN", [](const QString &) { return false; });
     other.show();
-    EXPECT_EQ(other.edt1Edit()->text(), QString());
+    EXPECT_EQ(defaultHall(&other), QString());
 }
 
 // The exit question: cancelled, the program goes on; confirmed or left to answer itself, it ends.

@@ -1,7 +1,6 @@
-#include "support/keypad_typing.h"
 #include "support/dialogs.h"
-#include "sample/sample_restaurant.h"
-#include "support/test_database.h"
+#include "support/fixtures.h"
+#include "support/keypad_typing.h"
 
 #include "app/context.h"
 #include "app/indt/indt_frm.h"
@@ -27,26 +26,27 @@ const QString Ali = QStringLiteral("Ali Garson");
 const QString Veli = QStringLiteral("Veli Garson");
 const QString Earlier = QStringLiteral("earlier operator");
 
-struct CodeDialogFixture : ::testing::Test {
-    test::TestDatabase t;
-    Context ctx;
-    std::unique_ptr<Tsifresor_frm> dlg;
+// The code dialog of the program's window set, on the main window's context.
+struct CodeDialogFixture : test::FloorTest {
+    Tsifresor_frm *dlg = nullptr;
+    Context *ctxp = nullptr;
 
     void SetUp() override {
-        SampleRestaurant::load(t.db(), t.dir(), QStringLiteral("TERM-1"));
-        ctx.pos_ed = QString::fromUtf8(SampleRestaurant::Hall);
-        ctx.islemyapan = Earlier;
-        dlg = std::make_unique<Tsifresor_frm>(t.db(), ctx);
-        DialogAnswers::clear();
+        FloorTest::SetUp();
+        ctxp = &context();
+        ctxp->pos_ed = QString::fromUtf8(SampleRestaurant::Hall);
+        ctxp->islemyapan = Earlier;
+        dlg = windows.sifresor_frm;
     }
-    void TearDown() override { DialogAnswers::clear(); }
+    Context &ctx() { return *ctxp; }
+    QLineEdit *entry() { return test::child<QLineEdit>(dlg, QStringLiteral("PnlSonuc")); }
 
     void press(const char *name) {
-        auto *b = dlg->findChild<QPushButton *>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
+        auto *b = test::child<QPushButton>(dlg, QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr);
         b->click();
     }
-    void type(const QString &keys) { test::typeOnKeypad(dlg.get(), keys); }
+    void type(const QString &keys) { test::typeOnKeypad(dlg, keys); }
     // Opens the dialog in a mode (not modally: a closing check hides it), answers and presses "OK".
     void open(int mode) {
         dlg->setTag(mode);
@@ -58,7 +58,7 @@ struct CodeDialogFixture : ::testing::Test {
         press("btnGiris");
     }
     QString caption() const { return dlg->windowTitle(); }
-    bool masked() const { return dlg->PnlSonucEdit()->echoMode() == QLineEdit::Password; }
+    bool masked() { return entry()->echoMode() == QLineEdit::Password; }
 };
 
 // Every mode's check on the sample restaurant's users: what it accepts, what follows, and what it
@@ -139,10 +139,10 @@ TEST_F(CodeDialogFixture, EveryModeAcceptsWhatItShould) {
         // a mode the dialog does not know does nothing
         {7, "1111", Action::Stay, {}, {}},
     };
-    DbCodeLookup lookup(t.db());
+    DbCodeLookup lookup(db());
     for (const CheckCase &c : cases) {
         SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " entry " << c.entry);
-        const CodeDecision d = checkCode(c.mode, QString::fromUtf8(c.entry), ctx, lookup);
+        const CodeDecision d = checkCode(c.mode, QString::fromUtf8(c.entry), ctx(), lookup);
         EXPECT_EQ(d.action, c.action);
         EXPECT_EQ(d.operatorName.value_or(QString()), c.operatorName);
         EXPECT_EQ(d.waiter.value_or(QString()), c.waiter);
@@ -164,7 +164,7 @@ TEST_F(CodeDialogFixture, CaptionAndMaskingWhenOpened) {
         {CodeMode::CoverPrice, "Kuver Fiyatı ", false},   {CodeMode::CashierReportCheck, "Master Password ", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.mode);
-        dlg->PnlSonucEdit()->setText(QStringLiteral("123"));
+        entry()->setText(QStringLiteral("123"));
         open(c.mode);
         EXPECT_EQ(caption(), QString::fromUtf8(c.caption));
         EXPECT_EQ(masked(), c.masked);
@@ -180,13 +180,13 @@ TEST_F(CodeDialogFixture, RefusalIsSilentAndTheOperatorStays) {
     answer("4444");
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), "0");
-    EXPECT_EQ(ctx.islemyapan, Earlier);
+    EXPECT_EQ(ctx().islemyapan, Earlier);
     EXPECT_TRUE(DialogAnswers::shown().isEmpty());
 
     answer("1111");
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), SampleRestaurant::CashierCode);
-    EXPECT_EQ(ctx.islemyapan, Ayse);
+    EXPECT_EQ(ctx().islemyapan, Ayse);
     EXPECT_EQ(dlg->bulusername(), Ayse);
 
     for (int mode : {CodeMode::PaymentRight, CodeMode::ManagementRight, CodeMode::WaiterLogin, CodeMode::WasteAdmin}) {
@@ -194,29 +194,29 @@ TEST_F(CodeDialogFixture, RefusalIsSilentAndTheOperatorStays) {
         answer("2222");
         EXPECT_FALSE(dlg->isVisible()) << mode;
     }
-    EXPECT_EQ(ctx.islemyapan, Ayse);
-    EXPECT_EQ(dlg->bulusername(), Mehmet); // the authorising user of the waste check
-    EXPECT_EQ(ctx.CurrentWaiter, Mehmet);  // set by the waiter login
+    EXPECT_EQ(ctx().islemyapan, Ayse);
+    EXPECT_EQ(dlg->bulusername(), Mehmet);  // the authorising user of the waste check
+    EXPECT_EQ(ctx().CurrentWaiter, Mehmet); // set by the waiter login
 
     // A code typed on a keyboard and confirmed with Enter is checked like "OK".
     open(CodeMode::ComplimentaryRight);
-    dlg->PnlSonucEdit()->clear();
-    QTest::keyClicks(dlg->PnlSonucEdit(), "2222");
-    QTest::keyClick(dlg->PnlSonucEdit(), Qt::Key_Return);
+    entry()->clear();
+    QTest::keyClicks(entry(), "2222");
+    QTest::keyClick(entry(), Qt::Key_Return);
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_EQ(ctx.islemyapan, Mehmet);
+    EXPECT_EQ(ctx().islemyapan, Mehmet);
     EXPECT_TRUE(DialogAnswers::shown().isEmpty());
 }
 
 // Only "Close" answers "0"; in the waiter-code question it also gives up the current table.
 TEST_F(CodeDialogFixture, CloseAnswersZeroAndClearsTheTableOnlyInTheWaiterCode) {
-    ctx.masano = QStringLiteral("5");
+    ctx().masano = QStringLiteral("5");
     open(CodeMode::AnyUserCode);
     type("33");
     press("btnIptal");
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), "0");
-    EXPECT_EQ(ctx.masano, "5");
+    EXPECT_EQ(ctx().masano, "5");
 
     open(CodeMode::WaiterCode);
     type("33");
@@ -225,22 +225,22 @@ TEST_F(CodeDialogFixture, CloseAnswersZeroAndClearsTheTableOnlyInTheWaiterCode) 
     press("btnIptal");
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), "0");
-    EXPECT_EQ(ctx.masano, QString());
-    EXPECT_EQ(ctx.CurrentWaiter, QString());
+    EXPECT_EQ(ctx().masano, QString());
+    EXPECT_EQ(ctx().CurrentWaiter, QString());
 }
 
 TEST_F(CodeDialogFixture, WaiterCodeAsksForCoversWhereTheHallWantsThem) {
-    ctx.masano = QStringLiteral("5");
+    ctx().masano = QStringLiteral("5");
     open(CodeMode::WaiterCode);
     answer("3333");
     EXPECT_FALSE(dlg->isVisible()); // kuversor not set: closes at once
-    EXPECT_EQ(ctx.CurrentWaiter, Ali);
+    EXPECT_EQ(ctx().CurrentWaiter, Ali);
 
-    t.db().exec("UPDATE Q_Admin SET kuversor = 1 WHERE hall_name = ?", {QString::fromUtf8(SampleRestaurant::Hall)});
+    db().exec("UPDATE Q_Admin SET kuversor = 1 WHERE hall_name = ?", {QString::fromUtf8(SampleRestaurant::Hall)});
     open(CodeMode::WaiterCode);
     answer("2222");
     ASSERT_TRUE(dlg->isVisible());
-    EXPECT_EQ(ctx.CurrentWaiter, Mehmet);
+    EXPECT_EQ(ctx().CurrentWaiter, Mehmet);
     EXPECT_EQ(dlg->Tag(), CodeMode::CoverCount);
     EXPECT_EQ(caption(), "Kuver  ");
     EXPECT_FALSE(masked());
@@ -251,14 +251,14 @@ TEST_F(CodeDialogFixture, WaiterCodeAsksForCoversWhereTheHallWantsThem) {
         EXPECT_TRUE(dlg->isVisible()) << refused;
         EXPECT_EQ(dlg->result(), refused); // kept as typed
     }
-    dlg->PnlSonucEdit()->clear();
+    entry()->clear();
     press("btnGiris");
     EXPECT_TRUE(dlg->isVisible());
     answer("4");
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), "4");
     EXPECT_EQ(dlg->resultNumber(), 4);
-    EXPECT_EQ(ctx.masano, "5");
+    EXPECT_EQ(ctx().masano, "5");
 
     // Closed at the covers question: "0", and the table stays (the mode is no longer the waiter code).
     open(CodeMode::WaiterCode);
@@ -266,8 +266,8 @@ TEST_F(CodeDialogFixture, WaiterCodeAsksForCoversWhereTheHallWantsThem) {
     ASSERT_EQ(dlg->Tag(), CodeMode::CoverCount);
     press("btnIptal");
     EXPECT_EQ(dlg->result(), "0");
-    EXPECT_EQ(ctx.masano, "5");
-    EXPECT_EQ(ctx.CurrentWaiter, Ali);
+    EXPECT_EQ(ctx().masano, "5");
+    EXPECT_EQ(ctx().CurrentWaiter, Ali);
 }
 
 TEST_F(CodeDialogFixture, ReturnAndPriceChangeAskTheirNumberInPlace) {
@@ -277,7 +277,7 @@ TEST_F(CodeDialogFixture, ReturnAndPriceChangeAskTheirNumberInPlace) {
     EXPECT_EQ(dlg->Tag(), CodeMode::ReturnQuantity);
     EXPECT_EQ(caption(), "İade Miktarı");
     EXPECT_FALSE(masked());
-    EXPECT_EQ(ctx.islemyapan, Ayse);
+    EXPECT_EQ(ctx().islemyapan, Ayse);
     answer("0");
     EXPECT_TRUE(dlg->isVisible());
     answer("0.5");
@@ -289,7 +289,7 @@ TEST_F(CodeDialogFixture, ReturnAndPriceChangeAskTheirNumberInPlace) {
     ASSERT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->Tag(), CodeMode::NewPrice);
     EXPECT_EQ(caption(), "Yeni Fiyatı Giriniz");
-    EXPECT_EQ(ctx.islemyapan, Mehmet);
+    EXPECT_EQ(ctx().islemyapan, Mehmet);
     answer("50000.01");
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), "50000.01");
@@ -308,10 +308,10 @@ TEST_F(CodeDialogFixture, ReturnAndPriceChangeAskTheirNumberInPlace) {
 }
 
 TEST_F(CodeDialogFixture, HallPasswordOfTheCurrentHall) {
-    t.db().exec("UPDATE Q_Admin SET hall_pwd = ? WHERE hall_name = ?",
-                {"7788", QString::fromUtf8(SampleRestaurant::Hall)});
-    t.db().exec("UPDATE Q_Admin SET hall_pwd = ? WHERE hall_name = ?",
-                {"5566", QString::fromUtf8(SampleRestaurant::Garden)});
+    db().exec("UPDATE Q_Admin SET hall_pwd = ? WHERE hall_name = ?",
+              {"7788", QString::fromUtf8(SampleRestaurant::Hall)});
+    db().exec("UPDATE Q_Admin SET hall_pwd = ? WHERE hall_name = ?",
+              {"5566", QString::fromUtf8(SampleRestaurant::Garden)});
     open(CodeMode::HallPassword);
     answer("5566"); // another hall's password
     EXPECT_TRUE(dlg->isVisible());
@@ -322,26 +322,24 @@ TEST_F(CodeDialogFixture, HallPasswordOfTheCurrentHall) {
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), "7788");
 
-    ctx.pos_ed = QStringLiteral("  ") + QString::fromUtf8(SampleRestaurant::Hall); // leading blanks do not count
+    ctx().pos_ed = QStringLiteral("  ") + QString::fromUtf8(SampleRestaurant::Hall); // leading blanks do not count
     open(CodeMode::HallPassword);
     answer("7788");
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_EQ(ctx.islemyapan, Earlier);
+    EXPECT_EQ(ctx().islemyapan, Earlier);
 }
 
 TEST_F(CodeDialogFixture, WaiterChangeWritesTheCurrentTablesWaiter) {
     const QString hall = QString::fromUtf8(SampleRestaurant::Hall);
     auto waiterOf = [&](const QString &h, const QString &table) {
-        return t.db()
-            .scalar("SELECT waiter FROM Q_master_table WHERE hall_name = ? AND Masa = ?", {h, table})
-            .toString();
+        return db().scalar("SELECT waiter FROM Q_master_table WHERE hall_name = ? AND Masa = ?", {h, table}).toString();
     };
     open(CodeMode::WaiterChange);
     answer("3333"); // a valid waiter, but no current table
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), "0");
 
-    ctx.masano = QStringLiteral("3");
+    ctx().masano = QStringLiteral("3");
     answer("2222"); // not a waiter
     EXPECT_TRUE(dlg->isVisible());
     answer("4444");
@@ -349,8 +347,8 @@ TEST_F(CodeDialogFixture, WaiterChangeWritesTheCurrentTablesWaiter) {
     EXPECT_EQ(waiterOf(hall, "3"), Veli);
     EXPECT_EQ(waiterOf(hall, "4"), QString());
     EXPECT_EQ(waiterOf(QString::fromUtf8(SampleRestaurant::Garden), "21"), QString());
-    EXPECT_TRUE(ctx.CurrentWaiter.isEmpty());
-    EXPECT_EQ(ctx.islemyapan, Earlier);
+    EXPECT_TRUE(ctx().CurrentWaiter.isEmpty());
+    EXPECT_EQ(ctx().islemyapan, Earlier);
 }
 
 TEST_F(CodeDialogFixture, RoleChecksOpenTheirWindowWithTheMark) {
@@ -374,7 +372,7 @@ TEST_F(CodeDialogFixture, RoleChecksOpenTheirWindowWithTheMark) {
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(opened, (QList<QPair<int, int>>{{CodeMode::ClosedBillsCheck, 11}, {CodeMode::CashierReportCheck, 12}}));
     EXPECT_TRUE(openWhileShown);
-    EXPECT_EQ(ctx.islemyapan, Earlier);
+    EXPECT_EQ(ctx().islemyapan, Earlier);
 
     // Without a window to open the mark is kept and the dialog closes.
     dlg->setRoleWindowOpener({});
@@ -385,8 +383,7 @@ TEST_F(CodeDialogFixture, RoleChecksOpenTheirWindowWithTheMark) {
 }
 
 TEST_F(CodeDialogFixture, DiscountRightShowsTheNumericPad) {
-    Tindt_frm pad(ctx);
-    dlg->setNumericPad(&pad);
+    Tindt_frm &pad = *windows.indt_frm; // the pad the window set hands the dialog
     pad.setTag(PadMode::DiscountPercent);
     pad.setResult(QStringLiteral("0"));
 
@@ -399,14 +396,14 @@ TEST_F(CodeDialogFixture, DiscountRightShowsTheNumericPad) {
     test::whenModalShown([&](QWidget *w) {
         ASSERT_EQ(w, &pad);
         dialogOpenUnderPad = dlg->isVisible();
-        for (const char *k : {"btnBir", "btnBes", "btnGiris"})
-            pad.findChild<QPushButton *>(k)->click();
+        test::typeOnKeypad(&pad, QStringLiteral("15"));
+        test::child<QPushButton>(&pad, QStringLiteral("btnGiris"))->click();
     });
     answer("4444");
     EXPECT_TRUE(dialogOpenUnderPad);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(pad.result(), "15");
-    EXPECT_EQ(ctx.islemyapan, Veli);
+    EXPECT_EQ(ctx().islemyapan, Veli);
     EXPECT_EQ(dlg->bulusername(), Veli);
 }
 
@@ -450,12 +447,12 @@ TEST_F(CodeDialogFixture, KeypadEntry) {
     EXPECT_EQ(dlg->result(), "0");
     press("btnGeriAl");
     EXPECT_EQ(dlg->result(), "0");
-    dlg->PnlSonucEdit()->setText(QStringLiteral("12,"));
+    entry()->setText(QStringLiteral("12,"));
     press("btnNokta"); // no "." after ","
     EXPECT_EQ(dlg->result(), "12,");
     press("btnSil");
     EXPECT_EQ(dlg->result(), "0");
-    dlg->PnlSonucEdit()->clear();
+    entry()->clear();
     press("btnSifir1");
     EXPECT_EQ(dlg->result(), "00");
 }

@@ -1,8 +1,7 @@
 // The fiscal-register bridge end to end: the receipt rows it commits, the fixed wait during which the
 // stand-in agent answers through its own connection, and the answer it reads back.
 #include "support/fake_fiscal_agent.h"
-#include "sample/sample_restaurant.h"
-#include "support/test_database.h"
+#include "support/fixtures.h"
 
 #include "app/db/db.h"
 #include "payment/yazarkasa/yazarkasa.h"
@@ -38,18 +37,14 @@ struct Line {
     double price;
 };
 
-struct FiscalBridgeTest : ::testing::Test {
-    test::TestDatabase t;
-    test::FakeFiscalAgent agent{t};
+struct FiscalBridgeTest : test::SampleDbTest {
+    test::FakeFiscalAgent agent{database};
     Context ctx;
     qint64 before = 0;
 
-    Db &db() { return t.db(); }
-
     void SetUp() override {
-        DialogAnswers::clear();
-        Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(13, 45, 0)));
-        SampleRestaurant::load(db(), t.dir(), QStringLiteral("TERM-1"));
+        SampleDbTest::SetUp();
+        Clock::pin(QDateTime(QDate(2026, 3, 15), QTime(13, 45, 0))); // unpinned with the fixture's clock
         // Register departments by VAT rate, and the products' register departments.
         db().exec("INSERT INTO Q_yazarkasa_dep (DEPARTMENT, kdv, KSM) VALUES ('KDV10', 10, '1'), ('KDV20', 20, '2')");
         db().exec("UPDATE Q_ITEMS SET DEPARTMENT = 'KDV10' WHERE KDV = 10");
@@ -57,10 +52,6 @@ struct FiscalBridgeTest : ::testing::Test {
         db().exec("INSERT INTO Q_Yazarkasa (KASA, \"limit\", kasaaktif) VALUES ('KASA-1', 5000, 1)");
         db().exec("UPDATE Q_Customer SET Verda = ?, Verno = ? WHERE HESADI = ?",
                   {"Kadıköy", "1112223334", "Deniz Yılmaz"});
-    }
-    void TearDown() override {
-        Clock::unpin();
-        DialogAnswers::clear();
     }
 
     // Table SALON 5 with these lines under bill 1236; the context is set on it as the payment window

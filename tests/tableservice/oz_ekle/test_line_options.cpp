@@ -1,6 +1,6 @@
 #include "support/dialogs.h"
-#include "sample/sample_restaurant.h"
-#include "support/test_database.h"
+#include "support/fixtures.h"
+#include "support/keypad_typing.h"
 
 #include "app/context.h"
 #include "app/db/db.h"
@@ -27,19 +27,18 @@ const QString Group = QStringLiteral("MENULER");
 const QString Product = QStringLiteral("Köfte Menü");
 const QString Ayse = QString::fromUtf8(SampleRestaurant::CashierName);
 
-struct OptionsWindowFixture : ::testing::Test {
-    test::TestDatabase t;
-    Context ctx;
-    std::unique_ptr<Toz_ekle_frm> win;
-    std::unique_ptr<Tsifresor_frm> code;
+// The options window of the program's window set, with its code dialog, on the main window's context.
+struct OptionsWindowFixture : test::FloorTest {
+    Toz_ekle_frm *win = nullptr;
+    Context *ctxp = nullptr;
 
     void SetUp() override {
-        SampleRestaurant::load(t.db(), t.dir(), QStringLiteral("TERM-1"));
-        DialogAnswers::clear();
-        Clock::pin(QDateTime(QDate(2024, 3, 5), QTime(12, 34, 56)));
-        ctx.pos_ed = Salon;
-        ctx.masano = QStringLiteral("3");
-        ctx.cash_ed = Ayse;
+        FloorTest::SetUp();
+        Clock::pin(QDateTime(QDate(2024, 3, 5), QTime(12, 34, 56))); // unpinned with the fixture's clock
+        ctxp = &context();
+        ctx().pos_ed = Salon;
+        ctx().masano = QStringLiteral("3");
+        ctx().cash_ed = Ayse;
         db().exec(QStringLiteral("INSERT INTO Q_ITEMS_ORTAK (ADI, OZELLIK, FIYAT) VALUES (?, 'Acılı', 1.5), "
                                  "(?, 'Bol Soğanlı', 2), ('TATLILAR', 'Dondurmalı', 4)"),
                   {Group, Group});
@@ -50,35 +49,32 @@ struct OptionsWindowFixture : ::testing::Test {
                   {Group, Group});
         db().exec(QStringLiteral("UPDATE Q_master_table SET waiter = 'Ali Garson' WHERE hall_name = ? AND Masa = '3'"),
                   {Salon});
-        code = std::make_unique<Tsifresor_frm>(db(), ctx);
-        win = std::make_unique<Toz_ekle_frm>(db(), ctx);
-        win->setCodeDialog(code.get());
+        win = windows.oz_ekle_frm;
     }
-    void TearDown() override {
-        Clock::unpin();
-        DialogAnswers::clear();
-    }
-    Db &db() { return t.db(); }
+    Context &ctx() { return *ctxp; }
+    QListWidget *salonliste() { return test::child<QListWidget>(win, QStringLiteral("salonliste")); }
+    QComboBox *altreceteADI() { return test::child<QComboBox>(win, QStringLiteral("altreceteADI")); }
+    void click(const char *button) { test::child<QPushButton>(win, QString::fromLatin1(button))->click(); }
 
     void open(const QString &productCode = QStringLiteral("K1"), double fiy = 15, double quantity = 1) {
         win->setInput({Group, Product, productCode, fiy, quantity});
         win->show();
     }
-    QStringList listed() const {
+    QStringList listed() {
         QStringList texts;
-        for (int i = 0; i < win->salonliste->count(); ++i)
-            texts << win->salonliste->item(i)->text();
+        for (int i = 0; i < salonliste()->count(); ++i)
+            texts << salonliste()->item(i)->text();
         return texts;
     }
     void tick(const QString &text) {
-        const auto found = win->salonliste->findItems(text, Qt::MatchExactly);
+        const auto found = salonliste()->findItems(text, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << text.toStdString();
-        win->salonliste->setCurrentItem(found.first()); // selecting ticks it
+        salonliste()->setCurrentItem(found.first()); // selecting ticks it
     }
     void chooseComponent(const QString &name) {
-        const int index = win->altreceteADI->findText(name);
+        const int index = altreceteADI()->findText(name);
         ASSERT_GE(index, 0) << name.toStdString();
-        win->altreceteADI->setCurrentIndex(index);
+        altreceteADI()->setCurrentIndex(index);
     }
     void key(const QString &caption) {
         auto *keyboard = win->findChild<QWidget *>(QStringLiteral("TouchKeyboard1"));
@@ -94,10 +90,7 @@ struct OptionsWindowFixture : ::testing::Test {
     // is still open (a refused code), closes it.
     void answerCode(const QString &digits) {
         test::whenModalShown([this, digits](QWidget *w) {
-            static const char *names[] = {"btnSifir", "btnBir",  "btnIki",  "btnUc",    "btnDort",
-                                          "btnBes",   "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
-            for (QChar c : digits)
-                w->findChild<QPushButton *>(QString::fromLatin1(names[c.digitValue()]))->click();
+            test::typeOnKeypad(w, digits);
             w->findChild<QPushButton *>(QStringLiteral("btnGiris"))->click();
             if (w->isVisible())
                 w->findChild<QPushButton *>(QStringLiteral("btnIptal"))->click();
@@ -122,10 +115,10 @@ TEST_F(OptionsWindowFixture, OpeningListsGroupThenProductOptionsAndTheGroupsComp
     EXPECT_EQ(listed(), QStringList({QStringLiteral("Acılı"), QStringLiteral("Bol Soğanlı"), QStringLiteral("Cacıklı"),
                                      QStringLiteral("Yoğurtlu")}));
     EXPECT_DOUBLE_EQ(win->edttop(), 0);
-    EXPECT_EQ(win->altreceteADI->currentText(), NoMenuChoice);
+    EXPECT_EQ(altreceteADI()->currentText(), NoMenuChoice);
     QStringList components;
-    for (int i = 0; i < win->altreceteADI->count(); ++i)
-        components << win->altreceteADI->itemText(i);
+    for (int i = 0; i < altreceteADI()->count(); ++i)
+        components << altreceteADI()->itemText(i);
     EXPECT_EQ(components, QStringList({NoMenuChoice, QStringLiteral("Ayran"), QStringLiteral("Kola")}));
 }
 
@@ -138,7 +131,7 @@ TEST_F(OptionsWindowFixture, TamamAddsTheTickedOptionsToTheNoteAndTheExtraPrice)
     key(QStringLiteral("I"));
     tick(QStringLiteral("Acılı"));
     tick(QStringLiteral("Bol Soğanlı"));
-    win->AdvGlowButton3->click();
+    click("AdvGlowButton3");
 
     EXPECT_FALSE(win->isVisible());
     EXPECT_DOUBLE_EQ(win->edttop(), 3.5);
@@ -148,8 +141,8 @@ TEST_F(OptionsWindowFixture, TamamAddsTheTickedOptionsToTheNoteAndTheExtraPrice)
 
     open(QString());
     EXPECT_EQ(win->note(), QString());
-    for (int i = 0; i < win->salonliste->count(); ++i)
-        EXPECT_EQ(win->salonliste->item(i)->checkState(), Qt::Unchecked);
+    for (int i = 0; i < salonliste()->count(); ++i)
+        EXPECT_EQ(salonliste()->item(i)->checkState(), Qt::Unchecked);
     EXPECT_DOUBLE_EQ(win->edttop(), 3.5);
     EXPECT_EQ(win->pnldeger(), QStringLiteral("ŞI Acılı Bol Soğanlı"));
 }
@@ -158,7 +151,7 @@ TEST_F(OptionsWindowFixture, TamamAddsTheTickedOptionsToTheNoteAndTheExtraPrice)
 TEST_F(OptionsWindowFixture, TamamWithNothingTickedSetsAnEmptyMarker) {
     win->setPnldeger(QStringLiteral("0"));
     open();
-    win->AdvGlowButton3->click();
+    click("AdvGlowButton3");
     EXPECT_EQ(win->pnldeger(), QString());
     EXPECT_DOUBLE_EQ(win->edttop(), 0);
     EXPECT_EQ(count("Q_master_detay") + count("Q_master_delete"), 0);
@@ -170,7 +163,7 @@ TEST_F(OptionsWindowFixture, AMenuComponentWritesItsLineAndQueueRow) {
     const double before = db().scalar(QStringLiteral("SELECT SILME_NO FROM Q_SETUP")).toDouble();
     open(QStringLiteral("K1"), 15, 2);
     chooseComponent(QStringLiteral("Kola"));
-    win->AdvGlowButton3->click();
+    click("AdvGlowButton3");
 
     const auto lines =
         db().rows(QStringLiteral("SELECT sil, hall_name, Masa, ReceteKodu, ReceteAdi, department, mal, "
@@ -212,11 +205,11 @@ TEST_F(OptionsWindowFixture, AMenuComponentWritesItsLineAndQueueRow) {
 // window opened.
 TEST_F(OptionsWindowFixture, AComponentLineFallsBackToTheWaiterTakingTheOrder) {
     db().exec(QStringLiteral("UPDATE Q_master_table SET waiter = '' WHERE hall_name = ? AND Masa = '3'"), {Salon});
-    ctx.CurrentWaiter = QStringLiteral("Veli Garson");
+    ctx().CurrentWaiter = QStringLiteral("Veli Garson");
     open();
-    ctx.CurrentWaiter.clear();
+    ctx().CurrentWaiter.clear();
     chooseComponent(QStringLiteral("Ayran"));
-    win->AdvGlowButton3->click();
+    click("AdvGlowButton3");
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT waiter FROM Q_master_detay")).toString(),
               QStringLiteral("Veli Garson"));
 }
@@ -224,28 +217,28 @@ TEST_F(OptionsWindowFixture, AComponentLineFallsBackToTheWaiterTakingTheOrder) {
 // "Menu Secim" writes nothing, nor does a component taken out of the group while the window was open.
 TEST_F(OptionsWindowFixture, NoComponentOrAVanishedOneWritesNothing) {
     open();
-    win->AdvGlowButton3->click();
+    click("AdvGlowButton3");
     open();
     chooseComponent(QStringLiteral("Kola"));
     db().exec(QStringLiteral("DELETE FROM Q_Items_D_Urun WHERE ADI = 'Kola'"));
-    win->AdvGlowButton3->click();
+    click("AdvGlowButton3");
     EXPECT_FALSE(win->isVisible());
     EXPECT_EQ(count("Q_master_detay") + count("Q_master_delete"), 0);
 }
 
 // A component of another group is not found in this one.
-TEST(LineOptionsLogic, AComponentOfAnotherGroupIsIgnored) {
-    test::TestDatabase t;
-    SampleRestaurant::load(t.db(), t.dir(), QStringLiteral("TERM-1"));
-    t.db().exec(
+using LineOptionsLogic = test::SampleDbTest;
+
+TEST_F(LineOptionsLogic, AComponentOfAnotherGroupIsIgnored) {
+    db().exec(
         QStringLiteral("INSERT INTO Q_Items_D_Urun (MD_ID, GRUP, KODU, ADI) VALUES (3, 'TATLILAR', 'SU1', 'Su')"));
     Context ctx;
     ctx.pos_ed = Salon;
     ctx.masano = QStringLiteral("3");
-    LineOptions logic(t.db(), ctx);
+    LineOptions logic(db(), ctx);
     EXPECT_FALSE(logic.writeMenuComponent(Group, QStringLiteral("Su"), Product, 1, QString()));
     EXPECT_TRUE(logic.writeMenuComponent(QStringLiteral("TATLILAR"), QStringLiteral("Su"), Product, 1, QString()));
-    EXPECT_EQ(t.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay")).toInt(), 1);
 }
 
 // "Ikram Işle" refused (a code without the right, then "Close") changes nothing and leaves the window open.
@@ -254,7 +247,7 @@ TEST_F(OptionsWindowFixture, ComplimentaryRefusedChangesNothing) {
     open(QString(), 15, 2);
     win->setEdttop(1.5);
     answerCode(QString::fromLatin1(SampleRestaurant::PlainCashierCode));
-    win->AdvGlowButton2->click();
+    click("AdvGlowButton2");
     EXPECT_TRUE(win->isVisible());
     EXPECT_DOUBLE_EQ(win->edttop(), 1.5);
     EXPECT_EQ(win->pnldeger(), QStringLiteral("0"));
@@ -268,7 +261,7 @@ TEST_F(OptionsWindowFixture, ComplimentaryAcceptedZeroesThePriceAndLogsIt) {
     open(QString(), 15, 2);
     key(QStringLiteral("A"));
     answerCode(QString::fromLatin1(SampleRestaurant::CashierCode));
-    win->AdvGlowButton2->click();
+    click("AdvGlowButton2");
     EXPECT_FALSE(win->isVisible());
     EXPECT_DOUBLE_EQ(win->edttop(), -15);
     EXPECT_EQ(win->pnldeger(), QStringLiteral("0"));
@@ -300,10 +293,10 @@ TEST_F(OptionsWindowFixture, KeyboardTypesTheNoteAndTemizleClearsIt) {
     EXPECT_EQ(win->note(), QStringLiteral("İiıç "));
 
     win->setEdttop(2);
-    win->AdvGlowButton1->click();
+    click("AdvGlowButton1");
     EXPECT_EQ(win->note(), QString());
     EXPECT_DOUBLE_EQ(win->edttop(), 0);
-    EXPECT_EQ(win->edttop_ed->text(), QStringLiteral("0"));
+    EXPECT_EQ(test::child<QLineEdit>(win, QStringLiteral("edttop"))->text(), QStringLiteral("0"));
 
     for (int i = 0; i < 205; ++i)
         key(QStringLiteral("a"));

@@ -1,0 +1,78 @@
+#include "keypad_entry.h"
+
+#include "app/keypad.h"
+#include "app/widgets/keypad_keys.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace molvet {
+
+namespace {
+// Reads and writes the text of any entry that has text() and setText().
+template <class Entry> std::function<QString()> textOf(Entry *entry) {
+    return [entry] { return entry->text(); };
+}
+template <class Entry> std::function<void(const QString &)> setTextOf(Entry *entry) {
+    return [entry](const QString &text) { entry->setText(text); };
+}
+} // namespace
+
+KeypadEntry::KeypadEntry(QLineEdit *entry, int limit, QObject *owner)
+    : QObject(owner), m_edit(entry), m_text(textOf(entry)), m_setText(setTextOf(entry)), m_limit(limit) {
+    m_edit->installEventFilter(this);
+}
+
+KeypadEntry::KeypadEntry(QLabel *entry, int limit, QObject *owner)
+    : QObject(owner), m_text(textOf(entry)), m_setText(setTextOf(entry)), m_limit(limit) {}
+
+KeypadEntry::KeypadEntry(QAbstractButton *entry, int limit, QObject *owner)
+    : QObject(owner), m_text(textOf(entry)), m_setText(setTextOf(entry)), m_limit(limit) {}
+
+void KeypadEntry::connectKeys(const KeypadKeys &keys) {
+    for (QPushButton *key : keys.characterKeys)
+        addCharacterKey(key);
+    connect(keys.btnGeriAl, &QPushButton::clicked, this, &KeypadEntry::back);
+    connect(keys.btnSil, &QPushButton::clicked, this, &KeypadEntry::clear);
+    connect(keys.btnGiris, &QPushButton::clicked, this, &KeypadEntry::confirmed);
+}
+
+void KeypadEntry::addCharacterKey(QPushButton *key) {
+    connect(key, &QPushButton::clicked, this, [this, key] { press(key->text()); });
+}
+
+QString KeypadEntry::text() const {
+    return m_text();
+}
+
+void KeypadEntry::setText(const QString &text) {
+    m_setText(text);
+}
+
+void KeypadEntry::press(const QString &caption) {
+    setText(keypad::press(text(), caption, m_limit));
+}
+
+void KeypadEntry::back() {
+    setText(keypad::back(text()));
+}
+
+void KeypadEntry::clear() {
+    setText(keypad::clear());
+}
+
+bool KeypadEntry::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Q_EMIT confirmed();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace molvet
