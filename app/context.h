@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/data/customer_card.h"
+#include "app/data/table_header.h"
+#include "app/data/table_ref.h"
+
 #include <QDate>
-#include <QSqlRecord>
 #include <QString>
 
 namespace molvet {
@@ -30,11 +33,6 @@ struct Context {
     QString pos_ed;        // current hall
     QString masano;        // current table
     double adi_ed = 0;     // bill number of the current table
-    QString cari_ed;       // customer account name
-    double kuv_ed = 0;     // covers
-    double toplam_ed = 0;  // amount due
-    double ind_ed = 0;     // discount
-    double servis_ed = 0;  // service
     QDate tarih;           // today
     QString cash_ed;       // the logged-in cashier
     QString islemyapan = QStringLiteral("1"); // operator of the last passed code check; "1" = the cashier
@@ -42,16 +40,26 @@ struct Context {
     QString edtodemetipi1; // payment-type text printed by the closing receipt and the official bill
     QString CurrentWaiter; // waiter taking the order
 
-    // The current table as the table panel shows it.
+    // The current table's figures as the table panel shows them. Both the panel refresh and the table
+    // selection start by clearing every one of them (panel = {}).
+    struct PanelFigures {
+        QString cari_ed;       // customer account name
+        double kuv_ed = 0;     // covers
+        double toplam_ed = 0;  // amount due
+        double ind_ed = 0;     // discount
+        double servis_ed = 0;  // service percent
+        double servis_yuz = 0; // service amount
+        double indoran_ed = 0; // discount percent
+        QString saat;          // opening time of the table
+    } panel;
+
+    // More of the current table as the table panel shows it.
     QString garsoncuk;       // the table's waiter (set by the table click)
     QString garson;          // the table's waiter (set by the panel refresh and the table click)
     double ktp = 0;          // cover charge
     double kuvtut_ed = 0;    // cover-charge figure of the invoice and the official bill; always 0
-    QString saat;            // opening time of the table
     QString zaman;           // elapsed time of the timed item
-    double servis_yuz = 0;   // service amount
     double ser_man = 0;      // service entered by hand
-    double indoran_ed = 0;   // discount percent
     int edtkolon = 6;        // columns of the table map
     int oyunekle = 0;        // elapsed minutes of the timed item
     double onizlebl = 0;     // price preview of the timed item
@@ -64,9 +72,12 @@ struct Context {
     double NonDiscountTotal = 0;
     int EnterPressCount = 0;
 
-    // Cached rows, read by column name.
-    QSqlRecord masahar; // the current table's header row (Q_master_table)
-    QSqlRecord caribul; // the current customer's card (Q_Customer)
+    // Cached rows.
+    TableHeader masahar;  // the current table's header row
+    CustomerCard caribul; // the current customer's card
+
+    // The table the context is on: the current hall and table.
+    TableRef currentTable() const { return {pos_ed, masano}; }
 
     AuditLogValues log;
     RegisterValues kasa;

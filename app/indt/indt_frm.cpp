@@ -103,7 +103,7 @@ void Tindt_frm::btnGirisClick() {
         showWarning(this, QStringLiteral("Hata"), QStringLiteral("'%1' geçerli bir sayı değil").arg(entry));
         return;
     }
-    const double subtotal = m_context.masahar.value(QStringLiteral("subtotal")).toDouble();
+    const double subtotal = m_context.masahar.subtotal;
     const double lineQuantity = m_lineQuantity ? m_lineQuantity() : 0;
     if (const std::optional<PadRefusal> refusal = checkPadValue(m_tag, *value, subtotal, lineQuantity)) {
         TaskDialog1->reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/context.h"
+#include "app/data/terminal_row.h"
 #include "app/login/login_frm.h"
 
 #include <QDialog>
@@ -98,7 +99,7 @@ public:
     // stage buttons; the table click uses it after it has reset the context.
     void reopenTable();
     // This terminal's settings row as last read (FormShow, every tick); empty when it has none.
-    const QSqlRecord &izinler() const { return m_izinler; }
+    const TerminalRow &izinler() const { return m_izinler; }
 
 public Q_SLOTS:
     // anamenu_frm.cpp
@@ -246,7 +247,7 @@ private:
     bool m_handedOver = false;
     QString m_cashier;
     QString m_defaultHall;
-    QSqlRecord m_izinler;
+    TerminalRow m_izinler;
     // The message the board shows, deleted by its two values when it is dismissed.
     bool m_boardShown = false;
     QString m_boardKime, m_boardMesaj;

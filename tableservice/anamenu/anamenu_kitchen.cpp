@@ -1,6 +1,7 @@
 // Kitchen sending, the food ticket and the course call of the main window.
 #include "anamenu_frm.h"
 
+#include "app/data/hall_settings.h"
 #include "app/db/db.h"
 #include "platform/messages.h"
 #include "tableservice/common/kitchen.h"
@@ -31,8 +32,8 @@ void Tanamenu_frm::btnGonderClick() {
     if (!m_db || m_context.masano.isEmpty())
         return;
     // The terminal's row again: a food-ticket printer prints the food ticket first.
-    m_izinler = MainScreen(*m_db).terminalSettings(m_context.lblpcadi);
-    if (!m_izinler.value(QStringLiteral("abiyer")).toString().isEmpty())
+    m_izinler = readTerminal(*m_db, m_context.lblpcadi);
+    if (!m_izinler.abiyer.isEmpty())
         abiyer();
 
     const bool printingOff = yazdirma && yazdirma->isChecked();
@@ -68,7 +69,7 @@ void Tanamenu_frm::btnGonderClick() {
 void Tanamenu_frm::abiyer() {
     if (!m_db || m_context.masano.isEmpty())
         return;
-    const QString printer = m_izinler.value(QStringLiteral("abiyer")).toString();
+    const QString printer = m_izinler.abiyer;
     if (printer.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -84,7 +85,7 @@ void Tanamenu_frm::abiyer() {
 void Tanamenu_frm::btn18Click() {
     if (!m_db || !mars_frm || m_context.masano.isEmpty())
         return;
-    if (MainScreen(*m_db).hall(m_context.pos_ed).value(QStringLiteral("ask_mrs")).toInt() == 0)
+    if (!readHall(*m_db, m_context.pos_ed).ask_mrs)
         return;
     mars_frm->exec();
 }

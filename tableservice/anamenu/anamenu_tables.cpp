@@ -4,6 +4,7 @@
 // "Masa Notu" work on the selected table.
 #include "anamenu_frm.h"
 
+#include "app/data/hall_settings.h"
 #include "app/db/db.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
@@ -110,7 +111,7 @@ void Tanamenu_frm::gridClickCell(int row, int column) {
             onizlebl->setText(QString::number(m_context.onizlebl));
         // Unsent lines: "Gönder" only; all sent: "Adisyon" and "Hesap Bölme". A printed bill: the payments.
         const bool unsent = opening.hasUnsentLines(hall, table);
-        const StageButtons stage = stageButtons(unsent ? 1 : 0, m_context.masahar.value(QStringLiteral("adisyaz")));
+        const StageButtons stage = stageButtons(unsent ? 1 : 0, m_context.masahar);
         enable(btnGonder, stage.gonder);
         enable(btnFis, stage.fis);
         enable(btnhesapbol, !unsent);
@@ -130,14 +131,14 @@ void Tanamenu_frm::gridClickCell(int row, int column) {
         coversAsked = sifresor_frm->Tag() == CodeMode::CoverCount;
     } else {
         m_context.CurrentWaiter = opening.waiterWithCode(fixedCode);
-        if (opening.hall(hall).kuversor) {
+        if (readHall(*m_db, hall).kuversor) {
             if (askCode(sifresor_frm, CodeMode::CoverCount) == Refused)
                 return;
             coversAsked = true;
         }
     }
     const CoverCharge charge =
-        coverCharge(coversAsked, opening.hall(hall).kuverfiyat, coversAsked ? sifresor_frm->resultNumber() : 1);
+        coverCharge(coversAsked, readHall(*m_db, hall).kuverfiyat, coversAsked ? sifresor_frm->resultNumber() : 1);
     opening.writeCovers(hall, table, charge.kuv_tut, charge.pax);
     if (m_openOrderEntry)
         m_openOrderEntry();
@@ -152,7 +153,7 @@ void Tanamenu_frm::oyunSuresi() {
     if (!start)
         return;
     // The line's order time stands in saat until the header's opening time replaces it.
-    m_context.saat = *start;
+    m_context.panel.saat = *start;
     applyTimedItem(m_context, *item, *start, Clock::timeText());
 }
 
@@ -165,8 +166,7 @@ void Tanamenu_frm::gridDblClickCell(int, int) {
     }
     if (m_context.masano.isEmpty())
         return;
-    if (TableOpening(*m_db).hall(m_context.pos_ed).ask_waiter_pwd &&
-        askCode(sifresor_frm, CodeMode::WaiterLogin) == Refused)
+    if (readHall(*m_db, m_context.pos_ed).ask_waiter_pwd && askCode(sifresor_frm, CodeMode::WaiterLogin) == Refused)
         return;
     // Order entry switches the refresh back on when it is left; without it the map keeps refreshing.
     if (!m_openOrderEntry)
@@ -179,7 +179,7 @@ void Tanamenu_frm::btn14Click() {
     if (!m_db)
         return;
     TableOpening opening(*m_db);
-    if (!opening.hall(m_context.pos_ed).masaac) {
+    if (!readHall(*m_db, m_context.pos_ed).masaac) {
         tell(TaskDialog1, QStringLiteral("Masa Açma Sistemi Devre Dışı Bırakılmış"),
              QStringLiteral("Yönetim Panelinden Masa Açma Sistemini Açınız"),
              QStringLiteral("Lütfen Program Satıcınızla Görüşünüz"));
@@ -198,7 +198,7 @@ void Tanamenu_frm::btn14Click() {
     // The new table gets its cover charge and covers as a free table opened from the map does.
     const bool coversAsked = sifresor_frm->Tag() == CodeMode::CoverCount;
     const CoverCharge charge =
-        coverCharge(coversAsked, opening.hall(hall).kuverfiyat, coversAsked ? sifresor_frm->resultNumber() : 1);
+        coverCharge(coversAsked, readHall(*m_db, hall).kuverfiyat, coversAsked ? sifresor_frm->resultNumber() : 1);
     opening.writeCovers(hall, table, charge.kuv_tut, charge.pax);
     if (m_openOrderEntry)
         m_openOrderEntry();
@@ -207,8 +207,7 @@ void Tanamenu_frm::btn14Click() {
 void Tanamenu_frm::AdvSmoothToggleButton1Click() {
     if (!m_db || m_context.masano.isEmpty())
         return;
-    if (TableOpening(*m_db).hall(m_context.pos_ed).ask_waiter_pwd &&
-        askCode(sifresor_frm, CodeMode::WaiterLogin) == Refused)
+    if (readHall(*m_db, m_context.pos_ed).ask_waiter_pwd && askCode(sifresor_frm, CodeMode::WaiterLogin) == Refused)
         return;
     enable(btn1, false);
     enable(btnHesapKes, false);

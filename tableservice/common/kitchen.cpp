@@ -1,5 +1,6 @@
 #include "kitchen.h"
 
+#include "app/data/terminal_row.h"
 #include "app/db/db.h"
 #include "platform/clock.h"
 
@@ -177,14 +178,11 @@ QList<KitchenRow> KitchenSend::rows(const QList<QSqlRecord> &records) const {
 }
 
 QString KitchenSend::foodTicketPrinter() {
-    return m_db.scalar(QStringLiteral("SELECT abiyer FROM Q_admin_c WHERE clnum = ?"), {m_context.lblpcadi}).toString();
+    return readTerminal(m_db, m_context.lblpcadi).abiyer;
 }
 
-QSqlRecord KitchenSend::header() {
-    const QList<QSqlRecord> found =
-        m_db.rows(QStringLiteral("SELECT waiter, pax FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
-                  {m_context.pos_ed, m_context.masano});
-    return found.isEmpty() ? QSqlRecord() : found.first();
+TableHeader KitchenSend::header() {
+    return readHeader(m_db, m_context.currentTable());
 }
 
 QString KitchenSend::orderWaiter(double sil) {
@@ -231,13 +229,11 @@ std::optional<KitchenTicket> KitchenSend::printFoodTicket(const QString &printer
             food << row;
     if (food.isEmpty())
         return std::nullopt;
-    const QSqlRecord head = header();
+    const TableHeader head = header();
     KitchenTicket ticket;
     ticket.destination = printer;
     ticket.spoolName = spool::FoodTicket;
-    ticket.lines = kitchen::foodTicket(m_context.pos_ed, m_context.masano, Clock::now(),
-                                       head.value(QStringLiteral("waiter")).toString(),
-                                       head.value(QStringLiteral("pax")).toDouble(), food);
+    ticket.lines = kitchen::foodTicket(m_context.pos_ed, m_context.masano, Clock::now(), head.waiter, head.pax, food);
     print(ticket);
     return ticket;
 }
@@ -324,7 +320,7 @@ KitchenSend::Result KitchenSend::send(bool printingOff) {
         const QStringList remaining = departments();
         if (!remaining.isEmpty()) {
             result.returnsStage = true;
-            const QString waiter = header().value(QStringLiteral("waiter")).toString();
+            const QString waiter = header().waiter;
             // The returns as they stand now; only these are deleted at the end.
             for (const QSqlRecord &r :
                  m_db.rows(QStringLiteral("SELECT QT_ID, department FROM Q_master_delete "

@@ -101,7 +101,7 @@ public:
 private:
     QList<KitchenRow> rows(const QList<QSqlRecord> &records) const;
     QString orderWaiter(double sil);
-    QSqlRecord header();
+    TableHeader header();
     // The department's printer in the hall, the first settings row by exact match or (returns) by the
     // Turkish case-insensitive match; empty when the hall has none.
     std::optional<QString> printerOf(const QString &department, bool turkishCaseInsensitive);

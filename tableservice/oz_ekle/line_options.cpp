@@ -51,10 +51,7 @@ QList<MenuComponent> LineOptions::components(const QString &group) {
 }
 
 QString LineOptions::tableWaiter() {
-    const QString waiter =
-        m_db.scalar(QStringLiteral("SELECT waiter FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
-                    {m_context.pos_ed, m_context.masano})
-            .toString();
+    const QString waiter = readHeader(m_db, m_context.currentTable()).waiter;
     return waiter.isEmpty() ? m_context.CurrentWaiter : waiter;
 }
 

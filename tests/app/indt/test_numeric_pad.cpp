@@ -28,10 +28,8 @@ struct NumericPadFixture : ::testing::Test {
 
     void SetUp() override {
         // The current table's header row, as the main window holds it.
-        QSqlRecord header;
-        header.append(QSqlField(QStringLiteral("subtotal"), QMetaType(QMetaType::Double)));
-        header.setValue(QStringLiteral("subtotal"), 120.0);
-        ctx.masahar = header;
+        ctx.masahar.exists = true;
+        ctx.masahar.subtotal = 120.0;
         pad = std::make_unique<Tindt_frm>(ctx);
         pad->setLineQuantitySource([this] { return lineQuantity; });
         DialogAnswers::clear();
