@@ -39,7 +39,7 @@ void Tanamenu_frm::btnGonderClick() {
     const bool printingOff = yazdirma && yazdirma->isChecked();
     KitchenSend::Result result;
     try {
-        result = KitchenSend(*m_db, m_context).send(printingOff);
+        result = KitchenSend(*m_db, m_context.currentTable()).send(printingOff);
     } catch (const SpoolFileError &e) {
         showWarning(this, QStringLiteral("Hata"), e.message());
         masa_yenile();
@@ -75,7 +75,8 @@ void Tanamenu_frm::abiyer() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     try {
-        if (const std::optional<KitchenTicket> ticket = KitchenSend(*m_db, m_context).printFoodTicket(printer))
+        if (const std::optional<KitchenTicket> ticket =
+                KitchenSend(*m_db, m_context.currentTable()).printFoodTicket(printer))
             showTicket(mmo1, ticket->lines);
     } catch (const SpoolFileError &e) {
         showWarning(this, QStringLiteral("Hata"), e.message());

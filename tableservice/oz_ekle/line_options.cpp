@@ -50,13 +50,13 @@ QList<MenuComponent> LineOptions::components(const QString &group) {
     return result;
 }
 
-QString LineOptions::tableWaiter() {
-    const QString waiter = readHeader(m_db, m_context.currentTable()).waiter;
+QString LineOptions::tableWaiter(const TableRef &table) {
+    const QString waiter = readHeader(m_db, table).waiter;
     return waiter.isEmpty() ? m_context.CurrentWaiter : waiter;
 }
 
-bool LineOptions::writeMenuComponent(const QString &group, const QString &componentName, const QString &productName,
-                                     double quantity, const QString &waiter) {
+bool LineOptions::writeMenuComponent(const TableRef &table, const QString &group, const QString &componentName,
+                                     const QString &productName, double quantity, const QString &waiter) {
     if (componentName.isEmpty() || componentName == NoMenuChoice)
         return false;
     bool written = false;
@@ -72,13 +72,13 @@ bool LineOptions::writeMenuComponent(const QString &group, const QString &compon
         m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ReceteKodu, ReceteAdi, department, "
                                  "mal, bfiyat, total, adet, yaz, sip_time, waiter, ozellik) "
                                  "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, 0, ?, ?, ?)"),
-                  {link, m_context.pos_ed, m_context.masano, kodu, adi, BarDepartment, quantity, Clock::timeText(),
-                   waiter, productName});
+                  {link, table.hall, table.table, kodu, adi, BarDepartment, quantity, Clock::timeText(), waiter,
+                   productName});
         m_db.exec(
             QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, hall_name, masa, ReceteKodu, ReceteAdi, adet, "
                            "department, articel_id, total, ozellik) "
                            "VALUES (?, 'gonder', ?, ?, ?, ?, ?, ?, 1, 0, ?)"),
-            {link, m_context.pos_ed, m_context.masano, kodu, adi, quantity, BarDepartment, productName});
+            {link, table.hall, table.table, kodu, adi, quantity, BarDepartment, productName});
         written = true;
     });
     return written;
