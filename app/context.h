@@ -12,12 +12,12 @@ namespace molvet {
 // What a caller hands to the audit-log writer. The values keep their value between calls: a caller
 // sets every value it needs before it calls the writer.
 struct AuditLogValues {
-    QString LogReason;       // the operation's name ("U.Trans" and "H.Trans" also fill the transfer texts)
-    QString LogItem;         // product name or a short text about the operation
-    double LogQuantity = 0;  // quantity or figure; callers that have none clear it
-    QString LogDetail;       // free detail text
-    double LogService = 0;   // the figure of the discount operations; never cleared
-    double LogDiscount = 0;  // set by no operation
+    QString LogReason;      // the operation's name ("U.Trans" and "H.Trans" also fill the transfer texts)
+    QString LogItem;        // product name or a short text about the operation
+    double LogQuantity = 0; // quantity or figure; callers that have none clear it
+    QString LogDetail;      // free detail text
+    double LogService = 0;  // the figure of the discount operations; never cleared
+    double LogDiscount = 0; // set by no operation
 };
 
 // What a close hands to the fiscal-register bridge, and the bridge's answer.
@@ -30,15 +30,15 @@ struct RegisterValues {
 
 // The current context of the main window, handed by reference to the logic of every window.
 struct Context {
-    QString pos_ed;        // current hall
-    QString masano;        // current table
-    double adi_ed = 0;     // bill number of the current table
-    QDate tarih;           // today
-    QString cash_ed;       // the logged-in cashier
+    QString pos_ed;                           // current hall
+    QString masano;                           // current table
+    double adi_ed = 0;                        // bill number of the current table
+    QDate tarih;                              // today
+    QString cash_ed;                          // the logged-in cashier
     QString islemyapan = QStringLiteral("1"); // operator of the last passed code check; "1" = the cashier
-    QString lblpcadi;      // terminal key
-    QString edtodemetipi1; // payment-type text printed by the closing receipt and the official bill
-    QString CurrentWaiter; // waiter taking the order
+    QString lblpcadi;                         // terminal key
+    QString edtodemetipi1;                    // payment-type text printed by the closing receipt and the official bill
+    QString CurrentWaiter;                    // waiter taking the order
 
     // The current table's figures as the table panel shows them. Both the panel refresh and the table
     // selection start by clearing every one of them (panel = {}).
@@ -54,16 +54,16 @@ struct Context {
     } panel;
 
     // More of the current table as the table panel shows it.
-    QString garsoncuk;       // the table's waiter (set by the table click)
-    QString garson;          // the table's waiter (set by the panel refresh and the table click)
-    double ktp = 0;          // cover charge
-    double kuvtut_ed = 0;    // cover-charge figure of the invoice and the official bill; always 0
-    QString zaman;           // elapsed time of the timed item
-    double ser_man = 0;      // service entered by hand
-    int edtkolon = 6;        // columns of the table map
-    int oyunekle = 0;        // elapsed minutes of the timed item
-    double onizlebl = 0;     // price preview of the timed item
-    double tane = 0;         // quantity of the timed-item update
+    QString garsoncuk;    // the table's waiter (set by the table click)
+    QString garson;       // the table's waiter (set by the panel refresh and the table click)
+    double ktp = 0;       // cover charge
+    double kuvtut_ed = 0; // cover-charge figure of the invoice and the official bill; always 0
+    QString zaman;        // elapsed time of the timed item
+    double ser_man = 0;   // service entered by hand
+    int edtkolon = 6;     // columns of the table map
+    int oyunekle = 0;     // elapsed minutes of the timed item
+    double onizlebl = 0;  // price preview of the timed item
+    double tane = 0;      // quantity of the timed-item update
     // A pending table or item transfer.
     QString edtmasa, edtumasa, edturun, edtpos, edtsalon;
 

@@ -93,8 +93,6 @@ bool isWholeNumber(const QString &entry) {
     return whole.match(entry).hasMatch();
 }
 
-
-
 } // namespace
 
 std::optional<CodeUser> DbCodeLookup::findUser(const QString &code, const UserRequirement &requirement) {

@@ -16,7 +16,9 @@ namespace molvet {
 
 namespace fiscal {
 
-QString floatToStr(double value) { return FloatToStr(value); }
+QString floatToStr(double value) {
+    return FloatToStr(value);
+}
 
 } // namespace fiscal
 

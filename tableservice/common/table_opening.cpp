@@ -11,7 +11,9 @@
 
 namespace molvet {
 
-QString tableNumberFromCell(const QString &cellText) { return cellText.left(TableNumberLength).trimmed(); }
+QString tableNumberFromCell(const QString &cellText) {
+    return cellText.left(TableNumberLength).trimmed();
+}
 
 void resetTableSelection(Context &c) {
     c.panel = {};
@@ -98,8 +100,7 @@ std::optional<TableOpening::TimedItem> TableOpening::firstTimedItem() {
     return item;
 }
 
-std::optional<QString> TableOpening::timedLineStart(const QString &hall, const QString &table,
-                                                    const QString &product) {
+std::optional<QString> TableOpening::timedLineStart(const QString &hall, const QString &table, const QString &product) {
     const QList<QSqlRecord> found = m_db.rows(
         QStringLiteral("SELECT sip_time FROM Q_master_detay WHERE hall_name = ? AND Masa = ? AND ReceteAdi = ? "
                        "ORDER BY QD_ID"),
@@ -130,7 +131,9 @@ std::optional<QTime> readTime(const QString &text) {
     return std::nullopt;
 }
 
-int wholeMinutes(int seconds) { return seconds / 60; }
+int wholeMinutes(int seconds) {
+    return seconds / 60;
+}
 
 } // namespace
 
@@ -164,8 +167,7 @@ double timedPreview(const TableOpening::TimedItem &item, int elapsedMinutes) {
     return std::isfinite(price) ? double(RoundHalfUp(price)) : 0;
 }
 
-void applyTimedItem(Context &c, const TableOpening::TimedItem &item, const QString &startTime,
-                    const QString &nowTime) {
+void applyTimedItem(Context &c, const TableOpening::TimedItem &item, const QString &startTime, const QString &nowTime) {
     c.GameStartTime = startTime;
     c.GameNowTime = nowTime;
     const TimedElapsed e = timedElapsed(startTime, nowTime);

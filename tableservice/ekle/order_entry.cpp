@@ -74,9 +74,8 @@ OpeningValues captureOpening(const TableHeader &header, const QString &currentWa
     if (v.waipwd.isEmpty())
         v.waipwd = currentWaiter;
     const QString arrival = header.gelissaat.trimmed();
-    v.gelissaat = (arrival.isEmpty() || arrival == QLatin1String("0") || arrival == QLatin1String("00:00:00"))
-                      ? now
-                      : arrival;
+    v.gelissaat =
+        (arrival.isEmpty() || arrival == QLatin1String("0") || arrival == QLatin1String("00:00:00")) ? now : arrival;
     return v;
 }
 
@@ -135,10 +134,10 @@ QList<QSqlRecord> OrderEntry::products(const QString &grup) {
 
 PriceCarrier OrderEntry::priceCarrier(const QString &hall, const QString &grup, const QString &urun) {
     try {
-        const QSqlRecord row = first(m_db.rows(
-            QStringLiteral("SELECT SFIYAT, sfiyat2, sfiyat3, sfiyat4, KODU FROM Q_ITEMS "
-                           "WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
-            {grup, urun}));
+        const QSqlRecord row =
+            first(m_db.rows(QStringLiteral("SELECT SFIYAT, sfiyat2, sfiyat3, sfiyat4, KODU FROM Q_ITEMS "
+                                           "WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
+                            {grup, urun}));
         const double level = readHall(m_db, hall).fiyattipi;
         return priceForLevel(row, level == std::floor(level) ? int(level) : 0);
     } catch (const DbError &) {
@@ -192,8 +191,8 @@ OrderEntry::GroupInfo OrderEntry::groupInfo(const QString &hall, const QString &
         {hall, grup}));
     info.department = text(second, "DEPARTMENT");
     info.articelId = second.value(QStringLiteral("articel_id")).toInt();
-    const QSqlRecord group =
-        first(m_db.rows(QStringLiteral("SELECT CATEGORY, fatura FROM Q_Grups WHERE GRUP = ? ORDER BY GRUP_ID"), {grup}));
+    const QSqlRecord group = first(
+        m_db.rows(QStringLiteral("SELECT CATEGORY, fatura FROM Q_Grups WHERE GRUP = ? ORDER BY GRUP_ID"), {grup}));
     info.category = text(group, "CATEGORY");
     info.fatura = text(group, "fatura");
     return info;
@@ -272,18 +271,20 @@ AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
         for (const ExtraRow &e : r.extras) {
             if (!e.secc || e.kodu.isEmpty())
                 continue;
-            m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ozellik, ReceteKodu, ReceteAdi, "
-                                     "categori, department, mal, bfiyat, total, adet, yaz, sip_time, fatura, waiter) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, 0, ?, ?, ?)"),
-                      {link, hallName, table, r.note, e.kodu, r.note, group.category, group.department,
-                       parseEntry(e.miktar).value_or(1), now, group.fatura, r.waiter});
+            m_db.exec(
+                QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ozellik, ReceteKodu, ReceteAdi, "
+                               "categori, department, mal, bfiyat, total, adet, yaz, sip_time, fatura, waiter) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, 0, ?, ?, ?)"),
+                {link, hallName, table, r.note, e.kodu, r.note, group.category, group.department,
+                 parseEntry(e.miktar).value_or(1), now, group.fatura, r.waiter});
         }
 
-        m_db.exec(QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, ReceteAdi, "
-                                 "adet, category, department, articel_id, total) "
-                                 "VALUES (?, 'gonder', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {link, r.note, hallName, table, code, name, r.quantity, group.category, group.department,
-                   group.articelId, lineTotal});
+        m_db.exec(
+            QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, ReceteAdi, "
+                           "adet, category, department, articel_id, total) "
+                           "VALUES (?, 'gonder', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {link, r.note, hallName, table, code, name, r.quantity, group.category, group.department, group.articelId,
+             lineTotal});
 
         m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ozellik, ReceteKodu, ReceteAdi, "
                                  "categori, department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
@@ -298,14 +299,14 @@ AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
                                  "total = total + ? + CASE WHEN subtotal = 0 THEN kuv_tut ELSE 0 END, "
                                  "waiter = ?, waipwd = ?, gelissaat = ?, today = ? "
                                  "WHERE Masa = ? AND hall_name = ?"),
-                  {lineTotal, lineTotal, r.opening.waiter, r.opening.waipwd, r.opening.gelissaat, Clock::today(),
-                   table, hallName});
+                  {lineTotal, lineTotal, r.opening.waiter, r.opening.waipwd, r.opening.gelissaat, Clock::today(), table,
+                   hallName});
 
-        m_db.exec(QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, username, sebep, URUN_ADI, ADET, hall_name, "
-                                 "masa, total, adisyon, item_trans, bill_trans, deta) "
-                                 "VALUES (?, ?, ?, ?, 'Ekle', ?, ?, ?, ?, ?, ?, '', '', 'Ekle')"),
-                  {Clock::today(), now, r.waiter, r.waiter, name, r.quantity, hallName, table, lineTotal,
-                   m_context.adi_ed});
+        m_db.exec(
+            QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, username, sebep, URUN_ADI, ADET, hall_name, "
+                           "masa, total, adisyon, item_trans, bill_trans, deta) "
+                           "VALUES (?, ?, ?, ?, 'Ekle', ?, ?, ?, ?, ?, ?, '', '', 'Ekle')"),
+            {Clock::today(), now, r.waiter, r.waiter, name, r.quantity, hallName, table, lineTotal, m_context.adi_ed});
 
         if (group.department.startsWith(QLatin1String("SCREEN"), Qt::CaseSensitive))
             m_db.exec(QStringLiteral("INSERT INTO Q_Pda_screen (ReceteAdi, hall_name, masa, department, adet, ozellik, "
@@ -396,10 +397,11 @@ void OrderEntry::quickAdd(const TableRef &at, const QSqlRecord &row, double quan
         const double link = m_db.nextLineLink();
         const QString &hallName = at.hall;
         const QString &table = at.table;
-        m_db.exec(QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, hall_name, masa, ReceteKodu, ReceteAdi, adet, "
-                                 "category, department) VALUES (?, 'gonder', ?, ?, ?, ?, ?, ?, ?)"),
-                  {link, hallName, table, text(row, "KODU"), text(row, "ADI"), quantity, text(row, "CATEGORY"),
-                   text(row, "DEPARTMENT")});
+        m_db.exec(
+            QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, hall_name, masa, ReceteKodu, ReceteAdi, adet, "
+                           "category, department) VALUES (?, 'gonder', ?, ?, ?, ?, ?, ?, ?)"),
+            {link, hallName, table, text(row, "KODU"), text(row, "ADI"), quantity, text(row, "CATEGORY"),
+             text(row, "DEPARTMENT")});
         m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ReceteKodu, ReceteAdi, categori, "
                                  "department, mal, bfiyat, adet, total, yaz, sip_time) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
@@ -436,12 +438,13 @@ bool OrderEntry::waste(const QString &hall, const QString &grup, const QString &
                                 "ORDER BY d.StokAdi, d.U_ID"),
                  {code})) {
             const double miktar = number(r, "Miktar");
-            m_db.exec(QStringLiteral("INSERT INTO Q_Items_mov (tarih, Saat, Islem, StokKodu, StokAdi, Grup, department, "
-                                     "Olcu, Birim, BIRIMMIK, Adet, urun, Fiyat, Tutar, Zayi, Maliyet) "
-                                     "VALUES (?, ?, 'Zayi', ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
-                      {today, now, text(r, "StokKodu"), text(r, "StokAdi"), text(r, "igrup"), department,
-                       text(r, "AMBMIKTAR"), text(r, "BIRIMAGR"), miktar, miktar * quantity, number(r, "Fiyati"),
-                       number(r, "Fiyati") * quantity, miktar * quantity, number(r, "afiyat") * quantity});
+            m_db.exec(
+                QStringLiteral("INSERT INTO Q_Items_mov (tarih, Saat, Islem, StokKodu, StokAdi, Grup, department, "
+                               "Olcu, Birim, BIRIMMIK, Adet, urun, Fiyat, Tutar, Zayi, Maliyet) "
+                               "VALUES (?, ?, 'Zayi', ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
+                {today, now, text(r, "StokKodu"), text(r, "StokAdi"), text(r, "igrup"), department,
+                 text(r, "AMBMIKTAR"), text(r, "BIRIMAGR"), miktar, miktar * quantity, number(r, "Fiyati"),
+                 number(r, "Fiyati") * quantity, miktar * quantity, number(r, "afiyat") * quantity});
         }
     });
     return true;
@@ -453,9 +456,10 @@ void OrderEntry::quickCard(const TableRef &at, const Card &card) {
         const double link = m_db.nextLineLink();
         const QString &hallName = at.hall;
         const QString &table = at.table;
-        m_db.exec(QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, "
-                                 "ReceteAdi, adet, category, department) VALUES (?, 'gonder', '', ?, ?, ?, ?, 1, ?, ?)"),
-                  {link, hallName, table, card.kodu, card.ADI, group.category, group.department});
+        m_db.exec(
+            QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, "
+                           "ReceteAdi, adet, category, department) VALUES (?, 'gonder', '', ?, ?, ?, ?, 1, ?, ?)"),
+            {link, hallName, table, card.kodu, card.ADI, group.category, group.department});
         const QString waiter = readHeader(m_db, at).waiter;
         m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ozellik, ReceteKodu, ReceteAdi, "
                                  "categori, department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "

@@ -66,8 +66,8 @@ OpeningValues captureOpening(const TableHeader &header, const QString &currentWa
 
 // The daily stock rule (bgnsat holds the portions still allowed today plus one; below 1: no limit).
 struct StockCheck {
-    bool refused = false;              // "Ürün Kalmadı"
-    std::optional<double> remaining;   // bgnsat after the add, written with the line
+    bool refused = false;            // "Ürün Kalmadı"
+    std::optional<double> remaining; // bgnsat after the add, written with the line
 };
 StockCheck dailyStock(double bgnsat, double quantity);
 
@@ -94,18 +94,18 @@ std::optional<double> scaleWeight(const QByteArray &reading);
 
 // The inputs of an add once every question has been answered.
 struct LineRequest {
-    QString grup;      // the chosen group
-    QString urun;      // the chosen product name
+    QString grup; // the chosen group
+    QString urun; // the chosen product name
     double quantity = 1;
-    double price = 0;  // unit price before the portion
+    double price = 0;        // unit price before the portion
     bool onTheHouse = false; // the options window brought the price to 0 ("Ikram Işle")
-    QString note;      // the line's note (ozellik)
-    QList<ExtraRow> extras; // the ticked extras
+    QString note;            // the line's note (ozellik)
+    QList<ExtraRow> extras;  // the ticked extras
     Portion portion = Portion::T;
-    QString waiter;    // the line's waiter
+    QString waiter; // the line's waiter
     OpeningValues opening;
     std::optional<double> stockLeft; // the product's daily stock after this add
-    bool mars = false; // held for the course call
+    bool mars = false;               // held for the course call
 };
 
 enum class AddResult {

@@ -92,6 +92,8 @@ void LineOptions::logComplimentary(const QString &productName, double quantity) 
     gunluk(m_db, m_context);
 }
 
-QString generalNumberText(double value) { return FloatToStr(value); }
+QString generalNumberText(double value) {
+    return FloatToStr(value);
+}
 
 } // namespace molvet

@@ -1,7 +1,7 @@
 // The fiscal-register bridge end to end: the receipt rows it commits, the fixed wait during which the
 // stand-in agent answers through its own connection, and the answer it reads back.
-#include "support/fake_fiscal_agent.h"
 #include "sample/sample_restaurant.h"
+#include "support/fake_fiscal_agent.h"
 #include "support/test_database.h"
 
 #include "app/db/db.h"

@@ -1,5 +1,5 @@
-#include "support/dialogs.h"
 #include "sample/sample_restaurant.h"
+#include "support/dialogs.h"
 #include "support/test_database.h"
 
 #include "app/db/db.h"

@@ -1,7 +1,7 @@
 // Kitchen sending, the food ticket and the course call, against a real database and printer files in a
 // temporary folder. The ticket layouts are compared byte for byte with the files under golden/.
-#include "support/dialogs.h"
 #include "sample/sample_restaurant.h"
+#include "support/dialogs.h"
 #include "support/test_database.h"
 
 #include "app/context.h"

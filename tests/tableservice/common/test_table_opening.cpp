@@ -38,11 +38,7 @@ const QString Terminal = QStringLiteral("TERM-1");
 
 TEST(TableNumber, IsTheCellTextsFirstFiveCharactersTrimmed) {
     const std::pair<const char *, const char *> cases[] = {
-        {"12     ", "12"},
-        {"7     \nAli Garson\n1.234,50", "7"},
-        {"ABCDE12", "ABCDE"},
-        {"  3", "3"},
-        {"", ""},
+        {"12     ", "12"}, {"7     \nAli Garson\n1.234,50", "7"}, {"ABCDE12", "ABCDE"}, {"  3", "3"}, {"", ""},
         {"     9", ""}, // the number is only looked for in the first five characters
     };
     for (const auto &[cell, number] : cases)
@@ -60,7 +56,7 @@ TEST(TimedItem, ElapsedMinutesWithTheNightRule) {
         {"14:00:00", "15:40:00", 100, "01:40:00"},
         {"22:30:00", "01:15:00", 164, "21:15:00"}, // 89 to 23:59 plus 75 after midnight
         {"19:00:01", "03:59:59", 298 + 239, "15:00:02"},
-        {"15:40:30", "14:00:00", 100, "01:40:30"}, // the absolute difference
+        {"15:40:30", "14:00:00", 100, "01:40:30"},  // the absolute difference
         {"18:30:00", "01:00:00", 1050, "17:30:00"}, // started before 19:00: no night rule
         {"22:30:00", "04:00:00", 1110, "18:30:00"}, // seen at 04:00: no night rule
         {"10:00:00", "10:00:59", 0, "00:00:59"},
@@ -82,13 +78,11 @@ TEST(TimedItem, PricePreviewRoundsHalfUp) {
         double preview;
     };
     const Case cases[] = {
-        {60, 100, 20, 15, 90, 140},
-        {60, 100, 20, 15, 60, 100}, // not beyond the included minutes
-        {60, 100, 20, 15, 0, 100},
-        {60, 100, 20, 15, 61, 101}, // 101.33
-        {60, 100, 20, 15, 68, 111}, // 110.67
-        {60, 100, 10, 4, 61, 103},  // 102.5 rounds up
-        {60, 100, 20, 0, 90, 100},  // a block of no minutes adds nothing
+        {60, 100, 20, 15, 90, 140}, {60, 100, 20, 15, 60, 100}, // not beyond the included minutes
+        {60, 100, 20, 15, 0, 100},  {60, 100, 20, 15, 61, 101}, // 101.33
+        {60, 100, 20, 15, 68, 111},                             // 110.67
+        {60, 100, 10, 4, 61, 103},                              // 102.5 rounds up
+        {60, 100, 20, 0, 90, 100},                              // a block of no minutes adds nothing
     };
     for (const Case &c : cases) {
         const TableOpening::TimedItem item{QStringLiteral("Bilardo"), c.sure, c.fiyat, c.ekfiyat, c.herbirsure};
@@ -217,8 +211,8 @@ TEST_F(TableOpeningDb, NewTableRefusesEmptyZeroAndExistingNumbers) {
     NewTable newTable(db);
     const int before = tableCount(Salon);
     const std::pair<const char *, NewTable::Outcome> cases[] = {
-        {"", NewTable::Outcome::Empty},     {"   ", NewTable::Outcome::Empty}, {"0", NewTable::Outcome::Empty},
-        {"5", NewTable::Outcome::Exists},   {" 12 ", NewTable::Outcome::Exists},
+        {"", NewTable::Outcome::Empty},   {"   ", NewTable::Outcome::Empty},   {"0", NewTable::Outcome::Empty},
+        {"5", NewTable::Outcome::Exists}, {" 12 ", NewTable::Outcome::Exists},
     };
     for (const auto &[number, outcome] : cases)
         EXPECT_EQ(newTable.create(Salon, QString::fromLatin1(number)), outcome) << '"' << number << '"';
@@ -258,7 +252,7 @@ void press(QWidget *window, const QString &name) {
 
 // Types digits on the code dialog's keys and presses "OK".
 void answerCode(Tsifresor_frm *dialog, const QString &digits) {
-    static const char *names[] = {"btnSifir", "btnBir",  "btnIki",   "btnUc",    "btnDort",
+    static const char *names[] = {"btnSifir", "btnBir",  "btnIki",  "btnUc",    "btnDort",
                                   "btnBes",   "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
     press(dialog, QStringLiteral("btnSil"));
     for (QChar c : digits)
@@ -575,7 +569,8 @@ TEST_F(MainWindowFixture, ATimedLineShowsItsElapsedTimeAndPreview) {
 TEST_F(MainWindowFixture, TableNoteWritesTheCustomerText) {
     w->context().masano = QStringLiteral("4");
     for (const QString &note : {QStringLiteral("Pencere kenarı"), QString()}) {
-        db.exec(QStringLiteral("UPDATE Q_master_table SET HESADI = 'eski' WHERE hall_name = ? AND Masa = '4'"), {Salon});
+        db.exec(QStringLiteral("UPDATE Q_master_table SET HESADI = 'eski' WHERE hall_name = ? AND Masa = '4'"),
+                {Salon});
         DialogAnswers::pushText(note);
         w->masabotClick();
         EXPECT_EQ(DialogAnswers::lastShown().title, QStringLiteral("DIKKAT"));
@@ -692,7 +687,8 @@ TEST_F(NewTableWindow, ShowsEmptyWithTheJournalNumbers) {
     // 35 keys: the digits and the letters without X.
     int keys = 0;
     for (QPushButton *b : win->findChildren<QPushButton *>())
-        keys += b->objectName() == QLatin1String("buton1") || b->objectName().startsWith(QLatin1String("AdvGlassButton"));
+        keys +=
+            b->objectName() == QLatin1String("buton1") || b->objectName().startsWith(QLatin1String("AdvGlassButton"));
     EXPECT_EQ(keys, 37); // with the backspace and "Yeni Masa Aç"
 }
 

@@ -1,5 +1,5 @@
-#include "support/dialogs.h"
 #include "sample/sample_restaurant.h"
+#include "support/dialogs.h"
 #include "support/test_database.h"
 
 #include "app/context.h"
@@ -74,7 +74,7 @@ TEST(OrderRules, UnitPriceFromTheCarrier) {
     EXPECT_EQ(unitPrice(carrier(10), 2.5, {}), 12.5);
     EXPECT_EQ(unitPrice(carrier(-1), 2.5, 40.0), 42.5); // asked price plus the extras
     EXPECT_EQ(unitPrice(carrier(-1), 0, {}), 0);
-    EXPECT_EQ(unitPrice(carrier(-5), 2.5, {}), -5);     // a negative price as it is
+    EXPECT_EQ(unitPrice(carrier(-5), 2.5, {}), -5); // a negative price as it is
     EXPECT_EQ(unitPrice(carrier(-0.5), 2.5, {}), 0);
     EXPECT_EQ(unitPrice(carrier(0), 2.5, {}), 0);
     EXPECT_EQ(unitPrice(PriceCarrier{}, 2.5, {}), 0);
@@ -87,7 +87,7 @@ TEST(OrderRules, DailyStock) {
         std::optional<double> remaining;
     };
     const Case cases[] = {
-        {5, 4, false, 1}, {1, 1, true, {}}, {5, 5, true, {}}, {5, 6, true, {}},
+        {5, 4, false, 1},   {1, 1, true, {}},   {5, 5, true, {}},     {5, 6, true, {}},
         {0, 50, false, {}}, {-3, 2, false, {}}, {2, 0.5, false, 1.5},
     };
     for (const Case &c : cases) {
@@ -259,7 +259,7 @@ TEST_F(OrderDb, PriceAndNameOfTheLine) {
         double constant; // Q_CONSTANT, NaN: no row
         bool fixmenu;
         bool onTheHouse;
-        bool secondLine; // the table already has a line
+        bool secondLine;              // the table already has a line
         std::optional<double> bfiyat; // empty: nothing is added
         const char *suffix;
     };
@@ -288,7 +288,8 @@ TEST_F(OrderDb, PriceAndNameOfTheLine) {
             set(QStringLiteral("INSERT INTO Q_CONSTANT (CONSTANT) VALUES (?)"), {c.constant});
         set(QStringLiteral("UPDATE Q_ITEMS SET fixmenu = ? WHERE KODU = '1001'"), {c.fixmenu ? 1 : 0});
         if (c.secondLine)
-            set(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteAdi) VALUES (?, '1', 'x')"), {Salon});
+            set(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteAdi) VALUES (?, '1', 'x')"),
+                {Salon});
         LineRequest r = request(Soups, Mercimek, 3, c.price);
         r.portion = c.portion;
         r.onTheHouse = c.onTheHouse;
@@ -573,7 +574,8 @@ struct OrderWindow : OrderDb {
                                        "btnBes",   "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
         w->pnlSonucClick();
         for (QChar ch : keys)
-            w->findChild<QPushButton *>(QString::fromLatin1(ch == QLatin1Char('.') ? "btnNokta" : digits[ch.digitValue()]))
+            w->findChild<QPushButton *>(
+                 QString::fromLatin1(ch == QLatin1Char('.') ? "btnNokta" : digits[ch.digitValue()]))
                 ->click();
     }
     void ekle() { w->btnBtnEkle->click(); }
@@ -595,7 +597,8 @@ struct OrderWindow : OrderDb {
 };
 
 TEST_F(OrderWindow, OpeningCapturesTheTableAndTheKeypadFollowsItsRule) {
-    set(QStringLiteral("UPDATE Q_master_table SET masaadi = 'Pencere', gelissaat = '0' WHERE hall_name = ? AND Masa = '1'"),
+    set(QStringLiteral(
+            "UPDATE Q_master_table SET masaadi = 'Pencere', gelissaat = '0' WHERE hall_name = ? AND Masa = '1'"),
         {Salon});
     open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Ürün Ekle Masa No:..1 Masa Adı:..Pencere  Garson:..Ali Garson"));
@@ -730,7 +733,8 @@ TEST_F(OrderWindow, AskedPriceClosedWritesNothingAndAnsweredIsThePrice) {
 }
 
 TEST_F(OrderWindow, TickedExtrasGoIntoTheNoteAndThePrice) {
-    set(QStringLiteral("INSERT INTO Q_ITEMS_DETAYX (receno, DETAY, FIYAT, KODU) VALUES ('2001', 'Ekstra Peynir', 12, 'P1')"));
+    set(QStringLiteral(
+        "INSERT INTO Q_ITEMS_DETAYX (receno, DETAY, FIYAT, KODU) VALUES ('2001', 'Ekstra Peynir', 12, 'P1')"));
     set(QStringLiteral("INSERT INTO Q_ITEMS_ORTAK (ADI, OZELLIK, FIYAT) VALUES (?, 'Acılı', 0)"), {Mains});
     open();
     choose(Mains, Kofte);
