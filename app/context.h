@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/data/customer_card.h"
+#include "app/data/table_header.h"
+#include "app/data/table_ref.h"
+
 #include <QDate>
-#include <QSqlRecord>
 #include <QString>
 
 namespace molvet {
@@ -9,12 +12,12 @@ namespace molvet {
 // What a caller hands to the audit-log writer. The values keep their value between calls: a caller
 // sets every value it needs before it calls the writer.
 struct AuditLogValues {
-    QString LogReason;       // the operation's name ("U.Trans" and "H.Trans" also fill the transfer texts)
-    QString LogItem;         // product name or a short text about the operation
-    double LogQuantity = 0;  // quantity or figure; callers that have none clear it
-    QString LogDetail;       // free detail text
-    double LogService = 0;   // the figure of the discount operations; never cleared
-    double LogDiscount = 0;  // set by no operation
+    QString LogReason;      // the operation's name ("U.Trans" and "H.Trans" also fill the transfer texts)
+    QString LogItem;        // product name or a short text about the operation
+    double LogQuantity = 0; // quantity or figure; callers that have none clear it
+    QString LogDetail;      // free detail text
+    double LogService = 0;  // the figure of the discount operations; never cleared
+    double LogDiscount = 0; // set by no operation
 };
 
 // What a close hands to the fiscal-register bridge, and the bridge's answer.
@@ -27,35 +30,40 @@ struct RegisterValues {
 
 // The current context of the main window, handed by reference to the logic of every window.
 struct Context {
-    QString pos_ed;        // current hall
-    QString masano;        // current table
-    double adi_ed = 0;     // bill number of the current table
-    QString cari_ed;       // customer account name
-    double kuv_ed = 0;     // covers
-    double toplam_ed = 0;  // amount due
-    double ind_ed = 0;     // discount
-    double servis_ed = 0;  // service
-    QDate tarih;           // today
-    QString cash_ed;       // the logged-in cashier
+    QString pos_ed;                           // current hall
+    QString masano;                           // current table
+    double adi_ed = 0;                        // bill number of the current table
+    QDate tarih;                              // today
+    QString cash_ed;                          // the logged-in cashier
     QString islemyapan = QStringLiteral("1"); // operator of the last passed code check; "1" = the cashier
-    QString lblpcadi;      // terminal key
-    QString edtodemetipi1; // payment-type text printed by the closing receipt and the official bill
-    QString CurrentWaiter; // waiter taking the order
+    QString lblpcadi;                         // terminal key
+    QString edtodemetipi1;                    // payment-type text printed by the closing receipt and the official bill
+    QString CurrentWaiter;                    // waiter taking the order
 
-    // The current table as the table panel shows it.
-    QString garsoncuk;       // the table's waiter (set by the table click)
-    QString garson;          // the table's waiter (set by the panel refresh and the table click)
-    double ktp = 0;          // cover charge
-    double kuvtut_ed = 0;    // cover-charge figure of the invoice and the official bill; always 0
-    QString saat;            // opening time of the table
-    QString zaman;           // elapsed time of the timed item
-    double servis_yuz = 0;   // service amount
-    double ser_man = 0;      // service entered by hand
-    double indoran_ed = 0;   // discount percent
-    int edtkolon = 6;        // columns of the table map
-    int oyunekle = 0;        // elapsed minutes of the timed item
-    double onizlebl = 0;     // price preview of the timed item
-    double tane = 0;         // quantity of the timed-item update
+    // The current table's figures as the table panel shows them. Both the panel refresh and the table
+    // selection start by clearing every one of them (panel = {}).
+    struct PanelFigures {
+        QString cari_ed;       // customer account name
+        double kuv_ed = 0;     // covers
+        double toplam_ed = 0;  // amount due
+        double ind_ed = 0;     // discount
+        double servis_ed = 0;  // service percent
+        double servis_yuz = 0; // service amount
+        double indoran_ed = 0; // discount percent
+        QString saat;          // opening time of the table
+    } panel;
+
+    // More of the current table as the table panel shows it.
+    QString garsoncuk;    // the table's waiter (set by the table click)
+    QString garson;       // the table's waiter (set by the panel refresh and the table click)
+    double ktp = 0;       // cover charge
+    double kuvtut_ed = 0; // cover-charge figure of the invoice and the official bill; always 0
+    QString zaman;        // elapsed time of the timed item
+    double ser_man = 0;   // service entered by hand
+    int edtkolon = 6;     // columns of the table map
+    int oyunekle = 0;     // elapsed minutes of the timed item
+    double onizlebl = 0;  // price preview of the timed item
+    double tane = 0;      // quantity of the timed-item update
     // A pending table or item transfer.
     QString edtmasa, edtumasa, edturun, edtpos, edtsalon;
 
@@ -64,9 +72,12 @@ struct Context {
     double NonDiscountTotal = 0;
     int EnterPressCount = 0;
 
-    // Cached rows, read by column name.
-    QSqlRecord masahar; // the current table's header row (Q_master_table)
-    QSqlRecord caribul; // the current customer's card (Q_Customer)
+    // Cached rows.
+    TableHeader masahar;  // the current table's header row
+    CustomerCard caribul; // the current customer's card
+
+    // The table the context is on: the current hall and table.
+    TableRef currentTable() const { return {pos_ed, masano}; }
 
     AuditLogValues log;
     RegisterValues kasa;

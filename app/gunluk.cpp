@@ -18,8 +18,7 @@ void gunluk(Db &db, Context &ctx) {
     const QString itemTransfer = reason == QLatin1String("U.Trans") ? place : QString();
     const QString billTransfer = reason == QLatin1String("H.Trans") ? place : QString();
     // A header row not read yet logs 0.
-    const int totalField = ctx.masahar.indexOf(QStringLiteral("total"));
-    const double total = totalField >= 0 ? ctx.masahar.value(totalField).toDouble() : 0.0;
+    const double total = ctx.masahar.total;
 
     db.exec(QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, sebep, URUN_ADI, ADET, hall_name, masa, username, "
                            "total, adisyon, item_trans, bill_trans, deta, indirim, servis) "

@@ -1,6 +1,7 @@
 #include "rights.h"
 
 #include "app/context.h"
+#include "app/data/hall_settings.h"
 #include "app/db/db.h"
 #include "app/numbers.h"
 
@@ -92,8 +93,6 @@ bool isWholeNumber(const QString &entry) {
     return whole.match(entry).hasMatch();
 }
 
-
-
 } // namespace
 
 std::optional<CodeUser> DbCodeLookup::findUser(const QString &code, const UserRequirement &requirement) {
@@ -118,7 +117,7 @@ bool DbCodeLookup::hallPasswordMatches(const QString &hall, const QString &passw
 }
 
 bool DbCodeLookup::hallAsksCovers(const QString &hall) {
-    return m_db.scalar(QStringLiteral("SELECT kuversor FROM Q_Admin WHERE hall_name = ?"), {hall}).toInt() != 0;
+    return readHall(m_db, hall).kuversor;
 }
 
 QString codeModeCaption(int mode) {

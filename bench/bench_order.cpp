@@ -54,7 +54,7 @@ void BM_AddLine(benchmark::State &state, bool postgres) {
     r.waiter = QStringLiteral("Ali Garson");
     r.opening = {r.waiter, r.waiter, QStringLiteral("12:00:00")};
     for (auto _ : state)
-        benchmark::DoNotOptimize(entry.add(r));
+        benchmark::DoNotOptimize(entry.add(c.currentTable(), r));
     state.SetLabel(postgres ? "postgres" : "sqlite");
 }
 
@@ -65,7 +65,7 @@ void BM_QuickAdd(benchmark::State &state, bool postgres) {
     OrderEntry entry(db, c);
     const OpeningValues opening{QStringLiteral("Ali Garson"), QStringLiteral("Ali Garson"), QStringLiteral("12:00:00")};
     for (auto _ : state)
-        entry.quickAdd(entry.fastSale(8), 1, opening);
+        entry.quickAdd(c.currentTable(), entry.fastSale(8), 1, opening);
     state.SetLabel(postgres ? "postgres" : "sqlite");
 }
 

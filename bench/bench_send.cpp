@@ -88,7 +88,7 @@ void BM_Send(benchmark::State &state, bool postgres) {
         state.PauseTiming();
         fillQueue(db);
         state.ResumeTiming();
-        KitchenSend::Result result = KitchenSend(db, context, f.dir.path()).send(false);
+        KitchenSend::Result result = KitchenSend(db, context.currentTable(), f.dir.path()).send(false);
         benchmark::DoNotOptimize(result);
         if (result.tickets.size() != Departments.size())
             state.SkipWithError("not every department printed");

@@ -105,7 +105,7 @@ void Tindt_frm::btnGirisClick() {
         conversionError(entry);
         return;
     }
-    const double subtotal = m_context.masahar.value(QStringLiteral("subtotal")).toDouble();
+    const double subtotal = m_context.masahar.subtotal;
     const double lineQuantity = m_lineQuantity ? m_lineQuantity() : 0;
     if (const std::optional<PadRefusal> refusal = checkPadValue(m_tag, *value, subtotal, lineQuantity)) {
         tell(refusalText(*refusal));

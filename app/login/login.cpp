@@ -1,5 +1,6 @@
 #include "login.h"
 
+#include "app/data/terminal_row.h"
 #include "app/db/db.h"
 #include "app/install.h"
 
@@ -18,7 +19,7 @@ std::optional<QString> Login::findCashier(Db &db, const QString &entry) {
 }
 
 QString Login::defaultHall(Db &db, const QString &terminalKey) {
-    return db.scalar(QStringLiteral("SELECT dpos FROM Q_admin_c WHERE clnum = ?"), {terminalKey}).toString();
+    return readTerminal(db, terminalKey).dpos;
 }
 
 QStringList Login::billPrinterPorts(Db &db) {

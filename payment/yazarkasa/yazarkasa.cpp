@@ -16,7 +16,9 @@ namespace molvet {
 
 namespace fiscal {
 
-QString floatToStr(double value) { return FloatToStr(value); }
+QString floatToStr(double value) {
+    return FloatToStr(value);
+}
 
 } // namespace fiscal
 
@@ -27,11 +29,6 @@ constexpr int BuyerNameWidth = 80;
 constexpr int TaxDataWidth = 20;
 // The receipt shows this many characters of a product name.
 constexpr int ReceiptNameWidth = 20;
-
-QVariant field(const QSqlRecord &record, const QString &name) {
-    const int i = record.indexOf(name);
-    return i >= 0 ? record.value(i) : QVariant();
-}
 
 // A number held in a text column (Q_yazarkasa_C.TUTAR) or a hand-off text: "." or "," as the decimal
 // separator, empty as 0.
@@ -64,18 +61,11 @@ struct ReceiptLine {
 // The named customer's card: the cached one when it is this customer's, else read by its name. A name
 // without a card gives the name alone.
 Buyer namedBuyer(Db &db, const Context &ctx) {
-    QSqlRecord card = ctx.caribul;
-    if (field(card, QStringLiteral("HESADI")).toString() != ctx.cari_ed) {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT HESADI, Verda, Verno FROM Q_Customer WHERE HESADI = ? "
-                                             "ORDER BY CARIHESAP_ID"),
-                              {ctx.cari_ed});
-        card = q.next() ? q.record() : QSqlRecord();
-    }
-    if (card.isEmpty())
-        return {ctx.cari_ed.left(BuyerNameWidth), QString(), QString()};
-    return {field(card, QStringLiteral("HESADI")).toString().left(BuyerNameWidth),
-            field(card, QStringLiteral("Verda")).toString().left(TaxDataWidth),
-            field(card, QStringLiteral("Verno")).toString().left(TaxDataWidth)};
+    const QString &customer = ctx.panel.cari_ed;
+    const CustomerCard card = ctx.caribul.HESADI == customer ? ctx.caribul : readCustomer(db, customer);
+    if (!card.exists)
+        return {customer.left(BuyerNameWidth), QString(), QString()};
+    return {card.HESADI.left(BuyerNameWidth), card.Verda.left(TaxDataWidth), card.Verno.left(TaxDataWidth)};
 }
 
 } // namespace
@@ -109,12 +99,12 @@ void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts) {
 
     // From the receipt limit on (a limit of 0 at every receipt) the buyer's tax number is required.
     Buyer buyer;
-    if (cents(ctx.toplam_ed) >= cents(limit)) {
+    if (cents(ctx.panel.toplam_ed) >= cents(limit)) {
         if (!prompts.confirmLimit(fiscal::floatToStr(limit) + fiscal::LimitExceeded)) {
             kasa.result = fiscal::NotPrinted;
             return;
         }
-        const QString customer = ctx.cari_ed.trimmed();
+        const QString customer = ctx.panel.cari_ed.trimmed();
         if (!customer.isEmpty() && customer != fiscal::WalkInCustomer) {
             buyer = namedBuyer(db, ctx);
         } else {
@@ -154,10 +144,10 @@ void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts) {
 
     // With a discount the receipt shows the lines' sum before it (when that differs from the amount
     // due); otherwise the amount due.
-    const double subtotal = field(ctx.masahar, QStringLiteral("subtotal")).toDouble();
-    const double discount = field(ctx.masahar, QStringLiteral("indtotal")).toDouble();
+    const double subtotal = ctx.masahar.subtotal;
+    const double discount = ctx.masahar.indtotal;
     const bool hasDiscount = cents(discount) > 0;
-    const double receiptTotal = hasDiscount && cents(sum) != cents(subtotal) ? sum : ctx.toplam_ed;
+    const double receiptTotal = hasDiscount && cents(sum) != cents(subtotal) ? sum : ctx.panel.toplam_ed;
     // Payment and discount rows carry the bill number of the view's last line (the bill itself when
     // the table has no line).
     const double rowBill = lines.empty() ? bill : lines.back().adsno;

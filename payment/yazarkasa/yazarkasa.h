@@ -54,7 +54,7 @@ public:
 // Hands the receipt of the current table (ctx.pos_ed, ctx.masano, bill ctx.adi_ed) to the register and
 // sets ctx.kasa.result on every path. A single payment is described by ctx.kasa (paymentCode, amount,
 // bankIndex); a bill paid in several types by its Q_yazarkasa_C rows, written by the caller first.
-// Reads the customer ctx.cari_ed and its card ctx.caribul, the amount due ctx.toplam_ed and the header
+// Reads the customer ctx.panel.cari_ed and its card ctx.caribul, the amount due ctx.panel.toplam_ed and the header
 // row ctx.masahar (subtotal, indtotal). Blocks for the agent's wait through Clock::waitMs. Must not be
 // called inside an open transaction: the agent reads only committed rows. Database errors are not caught.
 void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts);

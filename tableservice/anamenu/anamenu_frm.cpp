@@ -2,6 +2,7 @@
 // message board and the exit.
 #include "anamenu_frm.h"
 
+#include "app/data/hall_settings.h"
 #include "app/db/db.h"
 #include "app/program_exit.h"
 #include "app/rights.h"
@@ -249,10 +250,10 @@ void Tanamenu_frm::FormShow() {
         m_context.pos_ed = m_defaultHall;
         m_context.cash_ed = m_cashier;
     }
-    m_context.toplam_ed = 0;
-    m_context.indoran_ed = 0;
-    m_context.ind_ed = 0;
-    m_context.servis_yuz = 0;
+    m_context.panel.toplam_ed = 0;
+    m_context.panel.indoran_ed = 0;
+    m_context.panel.ind_ed = 0;
+    m_context.panel.servis_yuz = 0;
     cash_ed->setText(m_context.cash_ed);
     lblpcadi->setText(m_context.lblpcadi);
     if (!m_db)
@@ -269,11 +270,10 @@ void Tanamenu_frm::FormShow() {
     }
 
     // The terminal's settings decide the time-out of the questions, the cash button and what is shown.
-    m_izinler = screen.terminalSettings(m_context.lblpcadi);
-    const TerminalScreen terminal = TerminalScreen::from(m_izinler);
-    TaskDialog1->setTimeoutMs(terminal.sorusure);
-    mssdetya->setCashCaption(terminal.odemebutonu);
-    applyVisibility(screenVisibility(terminal, int(halls.size())));
+    m_izinler = readTerminal(*m_db, m_context.lblpcadi);
+    TaskDialog1->setTimeoutMs(questionTimeoutMs(m_izinler));
+    mssdetya->setCashCaption(m_izinler.odemebutonu);
+    applyVisibility(screenVisibility(m_izinler, int(halls.size())));
 
     // The quick-sale cards.
     DBAdvCardList1->clear();
@@ -288,13 +288,13 @@ void Tanamenu_frm::FormShow() {
         card->setData(Qt::UserRole + 4, p.value(QStringLiteral("MALIYET")));
     }
 
-    m_context.edtkolon = terminal.kolon;
+    m_context.edtkolon = mapColumns(m_izinler);
     AdvOfficePager2->setCurrentWidget(mssdetya);
     applyGridLocalizer();
 
     // The external back-office link, when this terminal hands bills over to it.
-    m_izinler = screen.terminalSettings(m_context.lblpcadi);
-    if (TerminalScreen::from(m_izinler).ibmaktar && !screen.connectExternalLink())
+    m_izinler = readTerminal(*m_db, m_context.lblpcadi);
+    if (m_izinler.ibmaktar && !screen.connectExternalLink())
         showMessage(this, QStringLiteral("IBM Sunucu Baglantı Hatası"));
 
     sayfa();
@@ -364,7 +364,7 @@ void Tanamenu_frm::masa_yenile() {
         const TablePanel panel = MainScreen(*m_db).tablePanel(m_context.pos_ed, m_context.masano);
         mssdetya->showTablePanel(panel);
         loadPanelContext(m_context, panel.header);
-        mssdetya->setStage(stageButtons(panel.unsentLines, panel.header.value(QStringLiteral("adisyaz"))));
+        mssdetya->setStage(stageButtons(panel.unsentLines, panel.header));
     }
     sayfa();
 }
@@ -394,8 +394,8 @@ void Tanamenu_frm::tmrTimer() {
     if (!m_db)
         return;
     MainScreen screen(*m_db);
-    m_izinler = screen.terminalSettings(m_context.lblpcadi);
-    if (TerminalScreen::from(m_izinler).yonetim)
+    m_izinler = readTerminal(*m_db, m_context.lblpcadi);
+    if (m_izinler.yonetim)
         syonet->showGauges(screen.gauges());
 
     setWindowTitle(mainCaption(Clock::now(), screen.openTables(m_context.pos_ed), m_context.cash_ed));
@@ -430,7 +430,7 @@ void Tanamenu_frm::salonlisteSelectItem() {
     if (!m_db || !sifresor_frm)
         return;
     // A hall with a password is kept only when the code dialog accepts it.
-    if (!MainScreen(*m_db).hall(m_context.pos_ed).value(QStringLiteral("hall_pwd")).toString().isEmpty()) {
+    if (!readHall(*m_db, m_context.pos_ed).hall_pwd.isEmpty()) {
         sifresor_frm->setTag(CodeMode::HallPassword);
         sifresor_frm->exec();
         if (sifresor_frm->result() == QLatin1String("0"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/context.h"
+#include "app/data/terminal_row.h"
 #include "app/login/login_frm.h"
 #include "platform/window_base.h"
 #include "tableservice/anamenu/main_window_ops.h"
@@ -111,7 +112,7 @@ public:
     // stage buttons; the table click uses it after it has reset the context.
     void reopenTable() override;
     // This terminal's settings row as last read (FormShow, every tick); empty when it has none.
-    const QSqlRecord &izinler() const { return m_izinler; }
+    const TerminalRow &izinler() const { return m_izinler; }
 
     // The refresh timer and the stage buttons, for the windows this one opens.
     void stopRefresh() override;
@@ -214,7 +215,7 @@ private:
     bool m_handedOver = false;
     QString m_cashier;
     QString m_defaultHall;
-    QSqlRecord m_izinler;
+    TerminalRow m_izinler;
     // The message the board shows, deleted by its two values when it is dismissed.
     bool m_boardShown = false;
     QString m_boardKime, m_boardMesaj;

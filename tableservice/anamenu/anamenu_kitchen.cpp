@@ -1,6 +1,7 @@
 // Kitchen sending, the food ticket and the course call of the main window.
 #include "anamenu_frm.h"
 
+#include "app/data/hall_settings.h"
 #include "app/db/db.h"
 #include "platform/messages.h"
 #include "tableservice/anamenu/main_screen.h"
@@ -32,14 +33,14 @@ void Tanamenu_frm::btnGonderClick() {
     if (!m_db || m_context.masano.isEmpty())
         return;
     // The terminal's row again: a food-ticket printer prints the food ticket first.
-    m_izinler = MainScreen(*m_db).terminalSettings(m_context.lblpcadi);
-    if (!m_izinler.value(QStringLiteral("abiyer")).toString().isEmpty())
+    m_izinler = readTerminal(*m_db, m_context.lblpcadi);
+    if (!m_izinler.abiyer.isEmpty())
         abiyer();
 
     const bool printingOff = yazdirma && yazdirma->isChecked();
     KitchenSend::Result result;
     try {
-        result = KitchenSend(*m_db, m_context).send(printingOff);
+        result = KitchenSend(*m_db, m_context.currentTable()).send(printingOff);
     } catch (const SpoolFileError &e) {
         showWarning(this, QStringLiteral("Hata"), e.message());
         masa_yenile();
@@ -68,13 +69,14 @@ void Tanamenu_frm::btnGonderClick() {
 void Tanamenu_frm::abiyer() {
     if (!m_db || m_context.masano.isEmpty())
         return;
-    const QString printer = m_izinler.value(QStringLiteral("abiyer")).toString();
+    const QString printer = m_izinler.abiyer;
     if (printer.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     try {
-        if (const std::optional<KitchenTicket> ticket = KitchenSend(*m_db, m_context).printFoodTicket(printer))
+        if (const std::optional<KitchenTicket> ticket =
+                KitchenSend(*m_db, m_context.currentTable()).printFoodTicket(printer))
             showTicket(mmo1, ticket->lines);
     } catch (const SpoolFileError &e) {
         showWarning(this, QStringLiteral("Hata"), e.message());
@@ -84,7 +86,7 @@ void Tanamenu_frm::abiyer() {
 void Tanamenu_frm::btn18Click() {
     if (!m_db || !mars_frm || m_context.masano.isEmpty())
         return;
-    if (MainScreen(*m_db).hall(m_context.pos_ed).value(QStringLiteral("ask_mrs")).toInt() == 0)
+    if (!readHall(*m_db, m_context.pos_ed).ask_mrs)
         return;
     mars_frm->exec();
 }

@@ -21,7 +21,7 @@ void Tanamenu_frm::DBAdvCardList1Click() {
     product.SFIYAT = card->data(Qt::UserRole + 2).toDouble();
     product.grup = card->data(Qt::UserRole + 3).toString();
     product.MALIYET = card->data(Qt::UserRole + 4).toDouble();
-    OrderEntry(*m_db, m_context).quickCard(product);
+    OrderEntry(*m_db, m_context).quickCard(m_context.currentTable(), product);
     reopenTable();
     servis_auto();
     btnGonderClick();

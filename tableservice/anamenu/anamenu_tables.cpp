@@ -4,6 +4,7 @@
 // "Masa Notu" work on the selected table.
 #include "anamenu_frm.h"
 
+#include "app/data/hall_settings.h"
 #include "app/db/db.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
@@ -84,7 +85,7 @@ void Tanamenu_frm::gridClickCell(int row, int column) {
         mssdetya->setPreview(QString::number(m_context.onizlebl));
         // Unsent lines: "Gönder" only; all sent: "Adisyon" and "Hesap Bölme". A printed bill: the payments.
         const bool unsent = opening.hasUnsentLines(hall, table);
-        mssdetya->setStage(stageButtons(unsent ? 1 : 0, m_context.masahar.value(QStringLiteral("adisyaz"))));
+        mssdetya->setStage(stageButtons(unsent ? 1 : 0, m_context.masahar));
         mssdetya->setSplitEnabled(!unsent);
         return;
     }
@@ -99,14 +100,14 @@ void Tanamenu_frm::gridClickCell(int row, int column) {
         coversAsked = sifresor_frm->Tag() == CodeMode::CoverCount;
     } else {
         m_context.CurrentWaiter = opening.waiterWithCode(fixedCode);
-        if (opening.hall(hall).kuversor) {
+        if (readHall(*m_db, hall).kuversor) {
             if (askCode(sifresor_frm, CodeMode::CoverCount) == Refused)
                 return;
             coversAsked = true;
         }
     }
     const CoverCharge charge =
-        coverCharge(coversAsked, opening.hall(hall).kuverfiyat, coversAsked ? sifresor_frm->resultNumber() : 1);
+        coverCharge(coversAsked, readHall(*m_db, hall).kuverfiyat, coversAsked ? sifresor_frm->resultNumber() : 1);
     opening.writeCovers(hall, table, charge.kuv_tut, charge.pax);
     if (m_openOrderEntry)
         m_openOrderEntry();
@@ -121,7 +122,7 @@ void Tanamenu_frm::oyunSuresi() {
     if (!start)
         return;
     // The line's order time stands in saat until the header's opening time replaces it.
-    m_context.saat = *start;
+    m_context.panel.saat = *start;
     applyTimedItem(m_context, *item, *start, Clock::timeText());
 }
 
@@ -134,8 +135,7 @@ void Tanamenu_frm::gridDblClickCell(int, int) {
     }
     if (m_context.masano.isEmpty())
         return;
-    if (TableOpening(*m_db).hall(m_context.pos_ed).ask_waiter_pwd &&
-        askCode(sifresor_frm, CodeMode::WaiterLogin) == Refused)
+    if (readHall(*m_db, m_context.pos_ed).ask_waiter_pwd && askCode(sifresor_frm, CodeMode::WaiterLogin) == Refused)
         return;
     // Order entry switches the refresh back on when it is left; without it the map keeps refreshing.
     if (!m_openOrderEntry)
@@ -148,7 +148,7 @@ void Tanamenu_frm::btn14Click() {
     if (!m_db)
         return;
     TableOpening opening(*m_db);
-    if (!opening.hall(m_context.pos_ed).masaac) {
+    if (!readHall(*m_db, m_context.pos_ed).masaac) {
         tell(main_prompts::TableOpeningOff);
         return;
     }
@@ -165,7 +165,7 @@ void Tanamenu_frm::btn14Click() {
     // The new table gets its cover charge and covers as a free table opened from the map does.
     const bool coversAsked = sifresor_frm->Tag() == CodeMode::CoverCount;
     const CoverCharge charge =
-        coverCharge(coversAsked, opening.hall(hall).kuverfiyat, coversAsked ? sifresor_frm->resultNumber() : 1);
+        coverCharge(coversAsked, readHall(*m_db, hall).kuverfiyat, coversAsked ? sifresor_frm->resultNumber() : 1);
     opening.writeCovers(hall, table, charge.kuv_tut, charge.pax);
     if (m_openOrderEntry)
         m_openOrderEntry();
@@ -174,8 +174,7 @@ void Tanamenu_frm::btn14Click() {
 void Tanamenu_frm::AdvSmoothToggleButton1Click() {
     if (!m_db || m_context.masano.isEmpty())
         return;
-    if (TableOpening(*m_db).hall(m_context.pos_ed).ask_waiter_pwd &&
-        askCode(sifresor_frm, CodeMode::WaiterLogin) == Refused)
+    if (readHall(*m_db, m_context.pos_ed).ask_waiter_pwd && askCode(sifresor_frm, CodeMode::WaiterLogin) == Refused)
         return;
     mssdetya->setPaymentEnabled(false);
     // Order entry switches the refresh back on when it is left; without it the map keeps refreshing.

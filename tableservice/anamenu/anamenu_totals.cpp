@@ -13,7 +13,7 @@ void Tanamenu_frm::servis_auto() {
     if (r.nonDiscountTotal)
         m_context.NonDiscountTotal = *r.nonDiscountTotal;
     // The cached header of the current table follows what was written.
-    m_context.masahar = totals.header(m_context.pos_ed, m_context.masano);
+    m_context.masahar = readHeader(*m_db, m_context.currentTable());
 }
 
 void Tanamenu_frm::servis_auto2() {
@@ -22,7 +22,7 @@ void Tanamenu_frm::servis_auto2() {
     if (r.nonDiscountTotal)
         m_context.NonDiscountTotal = *r.nonDiscountTotal;
     if (m_context.edtpos == m_context.pos_ed && m_context.edtumasa == m_context.masano)
-        m_context.masahar = totals.header(m_context.pos_ed, m_context.masano);
+        m_context.masahar = readHeader(*m_db, m_context.currentTable());
 }
 
 void Tanamenu_frm::oyunekleClick() {

@@ -1,6 +1,7 @@
 #include "main_screen.h"
 
 #include "app/context.h"
+#include "app/data/hall_settings.h"
 #include "app/db/db.h"
 #include "app/db/record.h"
 #include "app/dorek_data_frm.h"
@@ -33,15 +34,11 @@ using record::flag;
 using record::text;
 
 // A whole number as the screen settings store it (DOUBLE columns holding sizes and counts); empty when
-// the value is null or has a fraction.
-std::optional<int> wholeNumber(const QVariant &value) {
-    if (value.isNull() || !value.isValid())
+// the value is missing or has a fraction.
+std::optional<int> wholeNumber(std::optional<double> value) {
+    if (!value || *value != std::floor(*value) || std::fabs(*value) > 1e9)
         return std::nullopt;
-    bool ok = false;
-    const double d = value.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok || d != std::floor(d) || std::fabs(d) > 1e9)
-        return std::nullopt;
-    return static_cast<int>(d);
+    return static_cast<int>(*value);
 }
 
 QString escaped(const QString &s) {
@@ -56,27 +53,15 @@ QString formatGauge(double value) {
     return l.toString(value, 'f', 2);
 }
 
-TerminalScreen TerminalScreen::from(const QSqlRecord &row) {
-    TerminalScreen t;
-    t.found = !row.isEmpty();
-    if (!t.found)
-        return t;
-    t.hizlisatis = flag(row, "hizlisatis");
-    t.yonetim = flag(row, "yonetim");
-    t.mixedmod = flag(row, "mixedmod");
-    t.urunikr = flag(row, "urunikr");
-    t.iade = flag(row, "iade");
-    t.ind = flag(row, "ind");
-    t.cari = flag(row, "cari");
-    t.transfer = flag(row, "transfer");
-    t.ibmaktar = flag(row, "ibmaktar");
-    t.kolon = wholeNumber(row.value(QStringLiteral("kolon"))).value_or(-1);
-    t.sorusure = std::max(0, wholeNumber(row.value(QStringLiteral("sorusure"))).value_or(0));
-    t.odemebutonu = text(row, "odemebutonu");
-    return t;
+int mapColumns(const TerminalRow &t) {
+    return t.exists ? wholeNumber(t.kolon).value_or(-1) : -1;
 }
 
-QMap<QString, bool> screenVisibility(const TerminalScreen &t, int hallCount) {
+int questionTimeoutMs(const TerminalRow &t) {
+    return std::max(0, wholeNumber(t.sorusure).value_or(0));
+}
+
+QMap<QString, bool> screenVisibility(const TerminalRow &t, int hallCount) {
     QMap<QString, bool> v;
     // The navigation bar: the hall list unless there is exactly one hall, the quick-sale cards on request.
     v[QStringLiteral("salonlar")] = hallCount != 1;
@@ -135,17 +120,14 @@ std::optional<int> idleMinutes(const QString &sinceText, const QTime &now) {
     return since.secsTo(now) / 60; // whole minutes, toward zero
 }
 
-StageButtons stageButtons(int unsentLines, const QVariant &adisyaz) {
+StageButtons stageButtons(int unsentLines, const TableHeader &header) {
     StageButtons b;
     b.gonder = unsentLines > 0;
     b.fis = unsentLines == 0;
-    if (!adisyaz.isNull() && adisyaz.isValid() && !adisyaz.toString().trimmed().isEmpty()) {
-        const int printed = adisyaz.toInt();
-        if (printed == 1)
-            b.payment = true;
-        else if (printed == 0)
-            b.payment = false;
-    }
+    if (header.adisyaz == 1)
+        b.payment = true;
+    else if (header.adisyaz == 0)
+        b.payment = false;
     return b;
 }
 
@@ -185,11 +167,6 @@ QHash<QString, QString> gridLocalizer(const QString &file, int language) {
     return map;
 }
 
-QSqlRecord MainScreen::terminalSettings(const QString &terminalKey) {
-    const QList<QSqlRecord> rows = m_db.rows(QStringLiteral("SELECT * FROM Q_admin_c WHERE clnum = ?"), {terminalKey});
-    return rows.isEmpty() ? QSqlRecord() : rows.first();
-}
-
 QStringList MainScreen::halls() {
     QStringList names;
     for (const QSqlRecord &r :
@@ -205,24 +182,18 @@ QList<QSqlRecord> MainScreen::quickSaleProducts() {
                        "ORDER BY URUN_ID"));
 }
 
-QSqlRecord MainScreen::hall(const QString &hallName) {
-    const QList<QSqlRecord> rows = m_db.rows(QStringLiteral("SELECT * FROM Q_Admin WHERE hall_name = ?"), {hallName});
-    return rows.isEmpty() ? QSqlRecord() : rows.first();
-}
-
 TableMap MainScreen::tableMap(const QString &hallName, int columns, const QTime &now) {
     TableMap map;
     map.columns = columns;
-    const QSqlRecord hallRow = hall(hallName);
-    map.columnWidth = std::max(0, wholeNumber(hallRow.value(QStringLiteral("dcolumn"))).value_or(0));
-    map.rowHeight = std::max(0, wholeNumber(hallRow.value(QStringLiteral("drow"))).value_or(0));
-    map.fontSize = std::max(0, wholeNumber(hallRow.value(QStringLiteral("harffontsize"))).value_or(0));
-    const int numberSize = std::max(0, wholeNumber(hallRow.value(QStringLiteral("harfsize"))).value_or(0));
-    const bool viewTable = flag(hallRow, "view_table");
-    const QVariant sure = hallRow.value(QStringLiteral("sure"));
-    const bool idleRule =
-        !sure.isNull() && sure.isValid() && !sure.toString().trimmed().isEmpty() && sure.toDouble() != 0;
-    const std::optional<QColor> idleColour = colourNumber(text(hallRow, "RNK"));
+    const HallSettings hallRow = readHall(m_db, hallName);
+    map.columnWidth = std::max(0, wholeNumber(hallRow.dcolumn).value_or(0));
+    map.rowHeight = std::max(0, wholeNumber(hallRow.drow).value_or(0));
+    map.fontSize = std::max(0, wholeNumber(hallRow.harffontsize).value_or(0));
+    const int numberSize = std::max(0, wholeNumber(hallRow.harfsize).value_or(0));
+    const bool viewTable = hallRow.view_table;
+    const double sure = hallRow.sure;
+    const bool idleRule = sure != 0;
+    const std::optional<QColor> idleColour = colourNumber(hallRow.RNK);
 
     // Every header of the hall, table "0" included in the count; the map shows the others by sira.
     const QList<QSqlRecord> tables =
@@ -291,7 +262,7 @@ TableMap MainScreen::tableMap(const QString &hallName, int columns, const QTime 
             const auto since = lastOrder.constFind(masa.trimmed());
             if (since != lastOrder.constEnd()) {
                 const std::optional<int> idle = idleMinutes(*since, now);
-                if (idle && *idle > sure.toDouble() && idleColour)
+                if (idle && *idle > sure && idleColour)
                     cell.background = idleColour;
             }
         }
@@ -299,7 +270,7 @@ TableMap MainScreen::tableMap(const QString &hallName, int columns, const QTime 
     }
 
     // Halls that open tables on the fly get one more row and the new-table cell after the last table.
-    if (flag(hallRow, "masaac")) {
+    if (hallRow.masaac) {
         map.rows += 1;
         MapCell cell;
         cell.row = index / columns;
@@ -313,10 +284,7 @@ TableMap MainScreen::tableMap(const QString &hallName, int columns, const QTime 
 
 TablePanel MainScreen::tablePanel(const QString &hallName, const QString &table) {
     TablePanel p;
-    const QList<QSqlRecord> headers =
-        m_db.rows(QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?"), {hallName, table});
-    if (!headers.isEmpty())
-        p.header = headers.first();
+    p.header = readHeader(m_db, {hallName, table});
     p.lines = m_db.rows(QStringLiteral("SELECT * FROM Q_master_detay WHERE hall_name = ? AND Masa = ? ORDER BY QD_ID"),
                         {hallName, table});
     p.productTotals = m_db.rows(
@@ -413,37 +381,29 @@ bool MainScreen::connectExternalLink() {
 }
 
 void resetPanelContext(Context &c) {
-    c.kuv_ed = 0;
-    c.indoran_ed = 0;
-    c.ind_ed = 0;
-    c.servis_ed = 0;
-    c.toplam_ed = 0;
-    c.servis_yuz = 0;
-    c.cari_ed.clear();
+    c.panel = {};
     c.garson.clear();
-    c.saat.clear();
 }
 
-void loadPanelContext(Context &c, const QSqlRecord &h) {
+void loadPanelContext(Context &c, const TableHeader &h) {
     c.masahar = h;
-    if (h.isEmpty())
+    if (!h.exists)
         return;
-    auto amount = [&h](const char *name) {
-        const QVariant v = h.value(QString::fromLatin1(name));
-        if (v.isNull() || v.toString().trimmed().isEmpty())
+    auto amount = [](double value, bool empty) {
+        if (empty)
             throw DbError(QString(), QStringLiteral("'' is not a valid floating point value"));
-        return v.toDouble();
+        return value;
     };
-    c.garson = text(h, "waiter");
-    c.adi_ed = h.value(QStringLiteral("Adsno")).toDouble();
-    c.kuv_ed = h.value(QStringLiteral("pax")).toDouble();
-    c.cari_ed = text(h, "HESADI");
-    c.saat = text(h, "gelissaat");
-    c.indoran_ed = h.value(QStringLiteral("indpercent")).toDouble();
-    c.servis_ed = h.value(QStringLiteral("servpercent")).toDouble();
-    c.ind_ed = amount("indtotal");
-    c.toplam_ed = amount("subtotal");
-    c.servis_yuz = amount("servtotal");
+    c.garson = h.waiter;
+    c.adi_ed = h.Adsno;
+    c.panel.kuv_ed = h.pax;
+    c.panel.cari_ed = h.HESADI;
+    c.panel.saat = h.gelissaat;
+    c.panel.indoran_ed = h.indpercent;
+    c.panel.servis_ed = h.servpercent;
+    c.panel.ind_ed = amount(h.indtotal, h.empty.indtotal);
+    c.panel.toplam_ed = amount(h.subtotal, h.empty.subtotal);
+    c.panel.servis_yuz = amount(h.servtotal, h.empty.servtotal);
 }
 
 } // namespace molvet

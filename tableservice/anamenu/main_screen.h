@@ -4,6 +4,8 @@
 // hall, the current table's panel, the gauges, the caption and the message board. No widgets: the main
 // window paints what these return.
 
+#include "app/data/table_header.h"
+#include "app/data/terminal_row.h"
 #include "app/numbers.h"
 
 #include <QColor>
@@ -28,24 +30,18 @@ struct Context;
 // Gauge text "0.00" in the Turkish locale, without thousands separator ("1234,50").
 QString formatGauge(double value);
 
-// The switches of a terminal's settings row (Q_admin_c) that shape the main screen.
-struct TerminalScreen {
-    bool found = false; // the terminal has a settings row
-    bool hizlisatis = false, yonetim = false, mixedmod = false, urunikr = false, iade = false, ind = false,
-         cari = false, transfer = false, ibmaktar = false;
-    // Map columns; -1 when the row is missing or kolon is not a whole number (the map cannot be drawn).
-    int kolon = -1;
-    int sorusure = 0; // milliseconds after which the window's questions answer themselves; 0 = never
-    QString odemebutonu;
-
-    static TerminalScreen from(const QSqlRecord &row);
-};
+// The map columns of a terminal: its kolon when that is a whole number; -1 when the terminal has no
+// settings row or kolon is not a whole number (the map cannot be drawn).
+int mapColumns(const TerminalRow &terminal);
+// The milliseconds after which the main screen's questions answer themselves: the terminal's sorusure
+// when that is a whole number above 0, else 0 (never).
+int questionTimeoutMs(const TerminalRow &terminal);
 
 // What FormShow shows and hides, by component name, for a terminal and the number of halls in the hall
 // list. Covers every component the terminal's switches decide (the panels of the navigation bar, the
 // management page and its guarded buttons, the stage and adjustment buttons, the pages "Toplam" and
 // "Extra"); design-time hidden components stay hidden whatever the switches say.
-QMap<QString, bool> screenVisibility(const TerminalScreen &terminal, int hallCount);
+QMap<QString, bool> screenVisibility(const TerminalRow &terminal, int hallCount);
 
 // A colour number as the settings store it (a whole number, blue in the high byte: 255 is red; "$FF0000"
 // is blue too). Empty when the text is not such a number.
@@ -82,7 +78,7 @@ struct TableMap {
 
 // The current table's panel: its header, lines, per-product totals and unsent lines.
 struct TablePanel {
-    QSqlRecord header;               // empty when the hall has no such table
+    TableHeader header;              // not existing when the hall has no such table
     QList<QSqlRecord> lines;         // Q_master_detay, by QD_ID
     QList<QSqlRecord> productTotals; // ReceteAdi, Miktar, Tutar, Mal
     int unsentLines = 0;             // Q_master_delete rows of the table
@@ -95,7 +91,7 @@ struct StageButtons {
     bool fis = false;
     std::optional<bool> payment;
 };
-StageButtons stageButtons(int unsentLines, const QVariant &adisyaz);
+StageButtons stageButtons(int unsentLines, const TableHeader &header);
 
 // The management gauges. A figure that could not be read is empty; failed tells that reading stopped
 // there (the occupancy gauge then shows 0).
@@ -128,14 +124,10 @@ class MainScreen {
 public:
     explicit MainScreen(Db &db) : m_db(db) {}
 
-    // The terminal's settings row (izinler); an empty record when the terminal has none.
-    QSqlRecord terminalSettings(const QString &terminalKey);
     // The halls of the hall list (poslar): those that are not take-away, by name.
     QStringList halls();
     // The quick-sale cards (satfav): ADI, SFIYAT, grup, kodu, MALIYET of the favourite products.
     QList<QSqlRecord> quickSaleProducts();
-    // The hall's settings row (qryportbul / qry2); an empty record when there is none.
-    QSqlRecord hall(const QString &hall);
 
     // The map of a hall for a number of columns at a time of day. Reads the hall with four statements
     // whatever its size: the hall's row, its tables, the unsent lines per table and the last order times.
@@ -165,6 +157,6 @@ private:
 // header's values. An existing header whose indtotal, subtotal or servtotal is empty stops with a
 // conversion error (thrown as DbError, shown by the standard error box).
 void resetPanelContext(Context &context);
-void loadPanelContext(Context &context, const QSqlRecord &header);
+void loadPanelContext(Context &context, const TableHeader &header);
 
 } // namespace molvet

@@ -268,8 +268,8 @@ void TablePanelView::showTablePanel(const TablePanel &panel) {
         detaytop->appendRow(row);
     }
     for (int r = 0; r < int(headerRows().size()); ++r)
-        cxDBVerticalGrid1->setItem(r, 0, new QTableWidgetItem(fieldText(panel.header, headerRows()[r].second)));
-    cxDBVerticalGrid2->setText(formatAmount(panel.header.value(QStringLiteral("subtotal")).toDouble()));
+        cxDBVerticalGrid1->setItem(r, 0, new QTableWidgetItem(headerFieldText(panel.header, headerRows()[r].second)));
+    cxDBVerticalGrid2->setText(formatAmount(panel.header.subtotal));
 }
 
 void TablePanelView::clearLines() {

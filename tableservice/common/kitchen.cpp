@@ -178,8 +178,8 @@ LineBuffer courseCallTicket(const QString &hall, const QString &table, const QDa
 
 // ---------------------------------------------------------------------------------------------
 
-KitchenSend::KitchenSend(Db &db, const Context &context, const QString &spoolDir)
-    : m_db(db), m_context(context), m_spoolDir(spoolDir) {}
+KitchenSend::KitchenSend(Db &db, const TableRef &table, const QString &spoolDir)
+    : m_db(db), m_table(table), m_spoolDir(spoolDir) {}
 
 QList<KitchenRow> KitchenSend::rows(const QList<QSqlRecord> &records) const {
     QList<KitchenRow> out;
@@ -198,15 +198,8 @@ QList<KitchenRow> KitchenSend::rows(const QList<QSqlRecord> &records) const {
     return out;
 }
 
-QString KitchenSend::foodTicketPrinter() {
-    return m_db.scalar(QStringLiteral("SELECT abiyer FROM Q_admin_c WHERE clnum = ?"), {m_context.lblpcadi}).toString();
-}
-
-QSqlRecord KitchenSend::header() {
-    const QList<QSqlRecord> found =
-        m_db.rows(QStringLiteral("SELECT waiter, pax FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
-                  {m_context.pos_ed, m_context.masano});
-    return found.isEmpty() ? QSqlRecord() : found.first();
+TableHeader KitchenSend::header() {
+    return readHeader(m_db, m_table);
 }
 
 QString KitchenSend::orderWaiter(double sil) {
@@ -220,7 +213,7 @@ std::optional<QString> KitchenSend::printerOf(const QString &department, bool tu
             m_db.rows(QStringLiteral("SELECT hall_name, DEPARTMENT, PRNT_PATH FROM Q_Admin_Details ORDER BY ADMIN_ID"));
         m_printersRead = true;
     }
-    const QString hall = turkishCaseInsensitive ? turkishFold(m_context.pos_ed) : m_context.pos_ed;
+    const QString hall = turkishCaseInsensitive ? turkishFold(m_table.hall) : m_table.hall;
     const QString dep = turkishCaseInsensitive ? turkishFold(department) : department;
     for (const QSqlRecord &p : m_printers) {
         QString h = p.value(0).toString(), d = p.value(1).toString();
@@ -248,26 +241,24 @@ std::optional<KitchenTicket> KitchenSend::printFoodTicket(const QString &printer
          rows(m_db.rows(QStringLiteral("SELECT QT_ID, ReceteAdi, department, adet, ozellik FROM Q_master_delete "
                                        "WHERE masa = ? AND hall_name = ? AND category = ? AND gndr = ? AND iade = 0 "
                                        "ORDER BY QT_ID"),
-                        {m_context.masano, m_context.pos_ed, FoodCategory, ToSend})))
+                        {m_table.table, m_table.hall, FoodCategory, ToSend})))
         if (printerOf(row.department, false))
             food << row;
     if (food.isEmpty())
         return std::nullopt;
-    const QSqlRecord head = header();
+    const TableHeader head = header();
     KitchenTicket ticket;
     ticket.destination = printer;
     ticket.spoolName = spool::FoodTicket;
-    ticket.lines = kitchen::foodTicket(m_context.pos_ed, m_context.masano, Clock::now(),
-                                       head.value(QStringLiteral("waiter")).toString(),
-                                       head.value(QStringLiteral("pax")).toDouble(), food);
+    ticket.lines = kitchen::foodTicket(m_table.hall, m_table.table, Clock::now(), head.waiter, head.pax, food);
     print(ticket);
     return ticket;
 }
 
 KitchenSend::Result KitchenSend::send(bool printingOff) {
     Result result;
-    const QString &hall = m_context.pos_ed;
-    const QString &table = m_context.masano;
+    const QString &hall = m_table.hall;
+    const QString &table = m_table.table;
 
     auto markLines = [&] {
         m_db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = 1 WHERE Masa = ? AND hall_name = ?"), {table, hall});
@@ -346,7 +337,7 @@ KitchenSend::Result KitchenSend::send(bool printingOff) {
         const QStringList remaining = departments();
         if (!remaining.isEmpty()) {
             result.returnsStage = true;
-            const QString waiter = header().value(QStringLiteral("waiter")).toString();
+            const QString waiter = header().waiter;
             // The returns as they stand now; only these are deleted at the end.
             for (const QSqlRecord &r :
                  m_db.rows(QStringLiteral("SELECT QT_ID, department FROM Q_master_delete "
@@ -389,13 +380,13 @@ KitchenSend::Result KitchenSend::send(bool printingOff) {
 
 // ---------------------------------------------------------------------------------------------
 
-CourseCall::CourseCall(Db &db, const Context &context, const QString &spoolDir)
-    : m_db(db), m_context(context), m_spoolDir(spoolDir) {}
+CourseCall::CourseCall(Db &db, const TableRef &table, const QString &spoolDir)
+    : m_db(db), m_table(table), m_spoolDir(spoolDir) {}
 
 QList<QSqlRecord> CourseCall::heldItems() {
     return m_db.rows(QStringLiteral("SELECT KDR_ID, MADI, adet, hall_name, Masa FROM Q_mars "
                                     "WHERE Masa = ? AND hall_name = ? ORDER BY KDR_ID"),
-                     {m_context.masano, m_context.pos_ed});
+                     {m_table.table, m_table.hall});
 }
 
 QString CourseCall::printerFor(const QString &productName) {
@@ -405,13 +396,13 @@ QString CourseCall::printerFor(const QString &productName) {
         return {};
     const QVariant department = m_db.scalar(
         QStringLiteral("SELECT DEPARTMENT FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ? ORDER BY D_ID"),
-        {m_context.pos_ed, group.toString()});
+        {m_table.hall, group.toString()});
     if (!department.isValid())
         return {};
     return m_db
         .scalar(QStringLiteral("SELECT PRNT_PATH FROM Q_Admin_Details WHERE hall_name = ? AND DEPARTMENT = ? "
                                "ORDER BY ADMIN_ID"),
-                {m_context.pos_ed, department.toString()})
+                {m_table.hall, department.toString()})
         .toString();
 }
 

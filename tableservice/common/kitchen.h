@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/context.h"
+#include "app/data/table_header.h"
+#include "app/data/table_ref.h"
 #include "app/printer.h"
 
 #include <QDateTime>
@@ -64,7 +65,7 @@ struct KitchenTicket {
 class KitchenSend {
 public:
     // spoolDir: where the spool files go (the current directory when empty).
-    KitchenSend(Db &db, const Context &context, const QString &spoolDir = {});
+    KitchenSend(Db &db, const TableRef &table, const QString &spoolDir = {});
 
     struct Result {
         // The tickets in print order (the food ticket is not among them).
@@ -89,20 +90,17 @@ public:
     // then the error is thrown on.
     Result send(bool printingOff);
 
-    // The terminal's food-ticket printer (Q_admin_c.abiyer), read again; empty without a settings row.
-    QString foodTicketPrinter();
-
 private:
     QList<KitchenRow> rows(const QList<QSqlRecord> &records) const;
     QString orderWaiter(double sil);
-    QSqlRecord header();
+    TableHeader header();
     // The department's printer in the hall, the first settings row by exact match or (returns) by the
     // Turkish case-insensitive match; empty when the hall has none.
     std::optional<QString> printerOf(const QString &department, bool turkishCaseInsensitive);
     PrintResult print(KitchenTicket &ticket);
 
     Db &m_db;
-    const Context &m_context;
+    TableRef m_table;
     QString m_spoolDir;
     QList<QSqlRecord> m_printers;
     bool m_printersRead = false;
@@ -111,7 +109,7 @@ private:
 // The course call: the held items of the current table and the ticket of one of them.
 class CourseCall {
 public:
-    CourseCall(Db &db, const Context &context, const QString &spoolDir = {});
+    CourseCall(Db &db, const TableRef &table, const QString &spoolDir = {});
 
     // The held items of the current table (KDR_ID, MADI, adet, hall_name, Masa), first held first.
     QList<QSqlRecord> heldItems();
@@ -124,7 +122,7 @@ public:
 
 private:
     Db &m_db;
-    const Context &m_context;
+    TableRef m_table;
     QString m_spoolDir;
 };
 

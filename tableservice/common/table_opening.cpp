@@ -1,6 +1,7 @@
 #include "table_opening.h"
 
 #include "app/context.h"
+#include "app/data/terminal_row.h"
 #include "app/db/db.h"
 #include "app/printer.h"
 
@@ -10,37 +11,22 @@
 
 namespace molvet {
 
-QString tableNumberFromCell(const QString &cellText) { return cellText.left(TableNumberLength).trimmed(); }
+QString tableNumberFromCell(const QString &cellText) {
+    return cellText.left(TableNumberLength).trimmed();
+}
 
 void resetTableSelection(Context &c) {
+    c.panel = {};
     c.onizlebl = 0;
     c.adi_ed = 0;
     c.ktp = 0;
-    c.kuv_ed = 0;
     c.kuvtut_ed = 0;
-    c.indoran_ed = 0;
-    c.ind_ed = 0;
-    c.servis_ed = 0;
-    c.toplam_ed = 0;
-    c.cari_ed.clear();
-    c.servis_yuz = 0;
     c.garsoncuk.clear();
     c.ser_man = 0;
-    c.saat.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Reads and writes of the table opening.
-
-QSqlRecord TableOpening::header(const QString &hall, const QString &table) {
-    const QList<QSqlRecord> found =
-        m_db.rows(QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?"), {hall, table});
-    return found.isEmpty() ? QSqlRecord() : found.first();
-}
-
-bool TableOpening::isBlocked(const QSqlRecord &header) {
-    return header.value(QStringLiteral("waiter")).toString() == QLatin1String(BlockedWaiter);
-}
 
 bool TableOpening::hasLines(const QString &hall, const QString &table) {
     return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
@@ -54,25 +40,8 @@ bool TableOpening::hasUnsentLines(const QString &hall, const QString &table) {
                .toLongLong() > 0;
 }
 
-HallOpening TableOpening::hall(const QString &hall) {
-    HallOpening h;
-    const QList<QSqlRecord> found = m_db.rows(
-        QStringLiteral("SELECT kuversor, kuverfiyat, masaac, ask_waiter_pwd FROM Q_Admin WHERE hall_name = ?"),
-        {hall});
-    if (found.isEmpty())
-        return h;
-    const QSqlRecord &r = found.first();
-    h.kuversor = r.value(QStringLiteral("kuversor")).toInt() != 0;
-    h.kuverfiyat = r.value(QStringLiteral("kuverfiyat")).toDouble(); // NULL reads as 0
-    h.masaac = r.value(QStringLiteral("masaac")).toInt() != 0;
-    h.ask_waiter_pwd = r.value(QStringLiteral("ask_waiter_pwd")).toInt() != 0;
-    return h;
-}
-
 QString TableOpening::fixedWaiterCode(const QString &terminalKey) {
-    return m_db.scalar(QStringLiteral("SELECT garsonkodu FROM Q_admin_c WHERE clnum = ?"), {terminalKey})
-        .toString()
-        .trimmed();
+    return readTerminal(m_db, terminalKey).garsonkodu.trimmed();
 }
 
 QString TableOpening::waiterWithCode(const QString &code) {
@@ -81,31 +50,28 @@ QString TableOpening::waiterWithCode(const QString &code) {
         .toString();
 }
 
-void TableOpening::loadOccupied(Context &c, const QSqlRecord &h) {
-    const QString hall = h.value(QStringLiteral("hall_name")).toString();
-    const QString table = h.value(QStringLiteral("Masa")).toString();
-    const double servpercent = h.value(QStringLiteral("servpercent")).toDouble();
-    if (servpercent > 0) {
+void TableOpening::loadOccupied(Context &c, const TableHeader &h) {
+    if (h.servpercent > 0) {
         const double lineTotals =
             m_db.scalar(QStringLiteral("SELECT SUM(total) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
-                        {hall, table})
+                        {h.hall_name, h.Masa})
                 .toDouble();
         // The amount as the panel shows it, to the cent.
-        c.servis_yuz = std::round(lineTotals * servpercent / 100.0 * 100.0) / 100.0;
+        c.panel.servis_yuz = std::round(lineTotals * h.servpercent / 100.0 * 100.0) / 100.0;
     }
     c.masahar = h;
-    c.adi_ed = h.value(QStringLiteral("Adsno")).toDouble();
-    c.ktp = h.value(QStringLiteral("kuv_tut")).toDouble();
-    c.kuv_ed = h.value(QStringLiteral("pax")).toDouble();
-    c.cari_ed = h.value(QStringLiteral("HESADI")).toString();
-    c.garsoncuk = h.value(QStringLiteral("waiter")).toString();
-    c.saat = h.value(QStringLiteral("gelissaat")).toString();
-    c.indoran_ed = h.value(QStringLiteral("indpercent")).toDouble();
-    c.servis_ed = servpercent;
+    c.adi_ed = h.Adsno;
+    c.ktp = h.kuv_tut;
+    c.panel.kuv_ed = h.pax;
+    c.panel.cari_ed = h.HESADI;
+    c.garsoncuk = h.waiter;
+    c.panel.saat = h.gelissaat;
+    c.panel.indoran_ed = h.indpercent;
+    c.panel.servis_ed = h.servpercent;
     c.garson = c.garsoncuk;
-    c.ser_man = h.value(QStringLiteral("manser")).toDouble();
-    c.ind_ed = h.value(QStringLiteral("indtotal")).toDouble();
-    c.toplam_ed = h.value(QStringLiteral("subtotal")).toDouble();
+    c.ser_man = h.manser;
+    c.panel.ind_ed = h.indtotal;
+    c.panel.toplam_ed = h.subtotal;
 }
 
 void TableOpening::writeCovers(const QString &hall, const QString &table, double coverCharge, double covers) {
@@ -134,8 +100,7 @@ std::optional<TableOpening::TimedItem> TableOpening::firstTimedItem() {
     return item;
 }
 
-std::optional<QString> TableOpening::timedLineStart(const QString &hall, const QString &table,
-                                                    const QString &product) {
+std::optional<QString> TableOpening::timedLineStart(const QString &hall, const QString &table, const QString &product) {
     const QList<QSqlRecord> found = m_db.rows(
         QStringLiteral("SELECT sip_time FROM Q_master_detay WHERE hall_name = ? AND Masa = ? AND ReceteAdi = ? "
                        "ORDER BY QD_ID"),
@@ -166,7 +131,9 @@ std::optional<QTime> readTime(const QString &text) {
     return std::nullopt;
 }
 
-int wholeMinutes(int seconds) { return seconds / 60; }
+int wholeMinutes(int seconds) {
+    return seconds / 60;
+}
 
 } // namespace
 
@@ -200,8 +167,7 @@ double timedPreview(const TableOpening::TimedItem &item, int elapsedMinutes) {
     return std::isfinite(price) ? double(RoundHalfUp(price)) : 0;
 }
 
-void applyTimedItem(Context &c, const TableOpening::TimedItem &item, const QString &startTime,
-                    const QString &nowTime) {
+void applyTimedItem(Context &c, const TableOpening::TimedItem &item, const QString &startTime, const QString &nowTime) {
     c.GameStartTime = startTime;
     c.GameNowTime = nowTime;
     const TimedElapsed e = timedElapsed(startTime, nowTime);

@@ -4,8 +4,9 @@
 // table's header row, the waiter of a terminal's fixed code, the cover charge, and the elapsed time and
 // price preview of a timed item. No widgets: the main window and the new-table window ask and show.
 
+#include "app/data/table_header.h"
+
 #include <QList>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
@@ -19,38 +20,23 @@ struct Context;
 // The longest table number (the new-table window allows no more; a map cell's text begins with it).
 constexpr int TableNumberLength = 5;
 
-// The waiter text of a blocked table's header.
-inline constexpr const char *BlockedWaiter = "BLOKE";
-
 // The table number of a map cell: its first five characters, trimmed (keys are stored trimmed).
 QString tableNumberFromCell(const QString &cellText);
 
 // Sets the context back to "no table loaded" before a table is selected on the map.
 void resetTableSelection(Context &context);
 
-// The settings of a hall that the table opening reads (Q_Admin).
-struct HallOpening {
-    bool kuversor = false;       // the number of covers is asked
-    double kuverfiyat = 0;       // the cover price
-    bool masaac = false;         // tables are opened on the fly
-    bool ask_waiter_pwd = false; // adding to an occupied table asks the waiter's code
-};
-
-// The table's header row, the hall's settings, the terminal's settings and the users, read fresh on
-// every call (another terminal may have changed them) by bound statements.
+// The users and the table's lines, read fresh on every call (another terminal may have changed them)
+// by bound statements; the header, hall and terminal rows come from their readers in app/data.
 class TableOpening {
 public:
     explicit TableOpening(Db &db) : m_db(db) {}
 
-    // The Q_master_table row of the table in the hall; an empty record when there is none.
-    QSqlRecord header(const QString &hall, const QString &table);
-    static bool isBlocked(const QSqlRecord &header);
+    static bool isBlocked(const TableHeader &header) { return header.isBlocked(); }
 
     // Whether the table has order lines, and whether some of them are not yet sent to the kitchen.
     bool hasLines(const QString &hall, const QString &table);
     bool hasUnsentLines(const QString &hall, const QString &table);
-
-    HallOpening hall(const QString &hall);
 
     // The terminal's fixed waiter code (Q_admin_c.garsonkodu); empty when the terminal has none.
     QString fixedWaiterCode(const QString &terminalKey);
@@ -59,7 +45,7 @@ public:
 
     // Loads an occupied table's header into the context, the service amount from the table's line
     // totals when the header has a service percent.
-    void loadOccupied(Context &context, const QSqlRecord &header);
+    void loadOccupied(Context &context, const TableHeader &header);
 
     // The header's cover charge and covers, written in one statement keyed by hall and table so that
     // two terminals opening the same table leave one consistent pair.

@@ -1,5 +1,6 @@
 #include "totals.h"
 
+#include "app/data/customer_card.h"
 #include "app/db/db.h"
 #include "app/db/record.h"
 #include "app/numbers.h"
@@ -13,35 +14,11 @@ namespace molvet {
 
 namespace {
 
-using record::flag;
 using record::number;
 
 } // namespace
 
-TotalsHall TotalsHall::from(const QSqlRecord &hallRow) {
-    TotalsHall h;
-    h.servisac = flag(hallRow, "servisac");
-    h.serviskota = number(hallRow, "serviskota");
-    h.add_service_percent = number(hallRow, "add_service_percent");
-    h.auto_cust_ind = flag(hallRow, "auto_cust_ind");
-    h.urunind = flag(hallRow, "urunind");
-    return h;
-}
-
-TotalsHeader TotalsHeader::from(const QSqlRecord &headerRow) {
-    TotalsHeader h;
-    h.total = number(headerRow, "total");
-    h.subtotal = number(headerRow, "subtotal");
-    h.kuv_tut = number(headerRow, "kuv_tut");
-    h.manser = number(headerRow, "manser");
-    h.manindyuz = number(headerRow, "manindyuz");
-    h.servpercent = number(headerRow, "servpercent");
-    h.indpercent = number(headerRow, "indpercent");
-    h.HESADI = headerRow.value(QStringLiteral("HESADI")).toString();
-    return h;
-}
-
-TotalsResult computeTotals(const TotalsHeader &header, const TotalsHall &hall, double customerDiscount,
+TotalsResult computeTotals(const TableHeader &header, const HallSettings &hall, double customerDiscount,
                            const DiscountSplit &split, TotalsKind kind) {
     const double total = header.total;
     const double cover = header.kuv_tut;
@@ -95,19 +72,11 @@ double timedLinePrice(const TimedProduct &product, double minutes) {
     return static_cast<double>(RoundHalfUp(shown));
 }
 
-QSqlRecord Totals::header(const QString &hall, const QString &table) {
-    const QList<QSqlRecord> rows =
-        m_db.rows(QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?"), {hall, table});
-    return rows.isEmpty() ? QSqlRecord() : rows.first();
-}
-
 TotalsResult Totals::recompute(const QString &hall, const QString &table, TotalsKind kind) {
     TotalsResult result;
     m_db.transaction([&] {
-        const QList<QSqlRecord> hallRows =
-            m_db.rows(QStringLiteral("SELECT * FROM Q_Admin WHERE hall_name = ?"), {hall});
-        const TotalsHall settings = TotalsHall::from(hallRows.isEmpty() ? QSqlRecord() : hallRows.first());
-        TotalsHeader figures = TotalsHeader::from(header(hall, table));
+        const HallSettings settings = readHall(m_db, hall);
+        TableHeader figures = readHeader(m_db, {hall, table});
 
         const QList<QSqlRecord> sums = m_db.rows(QStringLiteral("SELECT SUM(total) AS toplat FROM Q_master_detay "
                                                                 "WHERE hall_name = ? AND Masa = ? "
@@ -123,13 +92,8 @@ TotalsResult Totals::recompute(const QString &hall, const QString &table, Totals
         }
 
         double customerDiscount = 0;
-        if (settings.auto_cust_ind && !figures.HESADI.isEmpty()) {
-            const QList<QSqlRecord> customers =
-                m_db.rows(QStringLiteral("SELECT auto_ind FROM Q_Customer WHERE HESADI = ? ORDER BY CARIHESAP_ID"),
-                          {figures.HESADI});
-            if (!customers.isEmpty())
-                customerDiscount = number(customers.first(), "auto_ind");
-        }
+        if (settings.auto_cust_ind && !figures.HESADI.isEmpty())
+            customerDiscount = readCustomer(m_db, figures.HESADI).auto_ind;
 
         DiscountSplit split;
         if (settings.urunind) {

@@ -4,8 +4,10 @@
 // from its lines, its own adjustments and its hall's settings, and the repricing of timed lines from
 // the elapsed minutes. No widgets: the main window calls these and refreshes its panel itself.
 
+#include "app/data/hall_settings.h"
+#include "app/data/table_header.h"
+
 #include <QList>
-#include <QSqlRecord>
 #include <QString>
 
 #include <optional>
@@ -13,31 +15,6 @@
 namespace molvet {
 
 class Db;
-
-// The hall switches the recomputation reads (Q_Admin); a hall without a row has every switch off.
-struct TotalsHall {
-    bool servisac = false;          // automatic service above the threshold
-    double serviskota = 0;          // the threshold: service only on a line sum strictly above it
-    double add_service_percent = 0; // the automatic service percentage
-    bool auto_cust_ind = false;     // a customer's own discount applies automatically
-    bool urunind = false;           // percentage discounts leave the products of Q_ITEMS_IND out
-
-    static TotalsHall from(const QSqlRecord &hallRow);
-};
-
-// The header columns the recomputation reads (Q_master_table); an empty amount counts as 0.
-struct TotalsHeader {
-    double total = 0;
-    double subtotal = 0;
-    double kuv_tut = 0;     // cover charge (price per cover times covers, already multiplied)
-    double manser = 0;      // service entered as an amount
-    double manindyuz = 0;   // discount entered as an amount
-    double servpercent = 0; // the table's service percentage
-    double indpercent = 0;  // the table's discount percentage
-    QString HESADI;
-
-    static TotalsHeader from(const QSqlRecord &headerRow);
-};
 
 // The two halves of a table's lines for the per-product discount: the sum of the lines that may be
 // discounted (view Q_master_detay_w_n) and the sum of those excluded (view Q_master_detay_w_y).
@@ -63,9 +40,10 @@ struct TotalsResult {
 };
 
 // The new header values. header holds the amounts to work from (for the current table the line sum
-// already stands in total and subtotal); customerDiscount is the auto_ind of the table's customer when
-// the hall applies it (0 for none); split is needed only when the hall's urunind is set.
-TotalsResult computeTotals(const TotalsHeader &header, const TotalsHall &hall, double customerDiscount,
+// already stands in total and subtotal); hall gives the switches (a hall without a row has every switch
+// off); customerDiscount is the auto_ind of the table's customer when the hall applies it (0 for none);
+// split is needed only when the hall's urunind is set.
+TotalsResult computeTotals(const TableHeader &header, const HallSettings &hall, double customerDiscount,
                            const DiscountSplit &split, TotalsKind kind);
 
 // A timed product (Q_oyun): its base price covers sure minutes; each further herbirsure minutes cost
@@ -97,9 +75,6 @@ public:
     // minutes: mal and total become the price and ozellik the elapsed-time text. Returns the number of
     // lines repriced.
     int repriceTimedLines(const QString &hall, const QString &table, double minutes, const QString &elapsedText);
-
-    // The table's header row; an empty record when there is none.
-    QSqlRecord header(const QString &hall, const QString &table);
 
 private:
     Db &m_db;

@@ -3,6 +3,8 @@
 #include "platform/tile_columns.h"
 
 #include "app/context.h"
+#include "app/data/hall_settings.h"
+#include "app/data/terminal_row.h"
 #include "app/db/db.h"
 #include "app/keypad.h"
 #include "app/numbers.h"
@@ -229,16 +231,16 @@ void Tekle_frm::buildLayout() {
 }
 
 void Tekle_frm::FormShow() {
-    const QSqlRecord terminal = m_entry.terminal();
-    teraziaktf->setChecked(!terminal.value(QStringLiteral("teraziport")).toString().trimmed().isEmpty());
-    tektek->setChecked(terminal.value(QStringLiteral("tektiklama")).toInt() != 0);
+    const TerminalRow terminal = readTerminal(m_db, m_context.lblpcadi);
+    teraziaktf->setChecked(!terminal.teraziport.trimmed().isEmpty());
+    tektek->setChecked(terminal.tektiklama);
 
     AdvSmoothTileList2->clear();
-    for (const QSqlRecord &g : m_entry.groups()) {
+    for (const QSqlRecord &g : m_entry.groups(m_context.pos_ed)) {
         auto *tile = new QListWidgetItem(g.value(QStringLiteral("GRUP")).toString(), AdvSmoothTileList2);
         tile->setData(TileTextRole, g.value(QStringLiteral("GRUP")).toString());
     }
-    const int groupColumns = terminal.value(QStringLiteral("grupfont")).toInt();
+    const int groupColumns = qRound(terminal.grupfont);
     setTileColumns(AdvSmoothTileList2, groupColumns > 0 ? groupColumns : 8);
     AdvSmoothTileList1->clear();
 
@@ -247,11 +249,10 @@ void Tekle_frm::FormShow() {
     edt_urun->clear();
     h_kod->setFocus();
 
-    const QSqlRecord header = m_entry.header();
+    const TableHeader header = readHeader(m_db, m_context.currentTable());
     refreshQueued();
-    setWindowTitle(QStringLiteral("Ürün Ekle Masa No:..") + header.value(QStringLiteral("Masa")).toString() +
-                   QStringLiteral(" Masa Adı:..") + header.value(QStringLiteral("masaadi")).toString() +
-                   QStringLiteral("  Garson:..") + m_context.CurrentWaiter);
+    setWindowTitle(QStringLiteral("Ürün Ekle Masa No:..") + header.Masa + QStringLiteral(" Masa Adı:..") +
+                   header.masaadi + QStringLiteral("  Garson:..") + m_context.CurrentWaiter);
 
     m_opening = captureOpening(header, m_context.CurrentWaiter, Clock::timeText());
     tarih->setDate(Clock::today());
@@ -278,7 +279,7 @@ void Tekle_frm::AdvSmoothTileList2TileClick(QListWidgetItem *tile) {
                 ? (p.value(QStringLiteral("terazi")).toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False"))
                 : QString());
     }
-    const int columns = m_entry.terminal().value(QStringLiteral("urunfont")).toInt();
+    const int columns = qRound(readTerminal(m_db, m_context.lblpcadi).urunfont);
     setTileColumns(AdvSmoothTileList1, columns > 0 ? columns : 5);
     AdvSmoothTileList1->scrollToTop();
     if (tektek->isChecked()) {
@@ -317,7 +318,7 @@ void Tekle_frm::edt_urunChange() {
     const QString name = edt_urun->text();
     if (name == QLatin1String("0"))
         return;
-    m_fiy = m_entry.priceCarrier(edt_grup->text(), name);
+    m_fiy = m_entry.priceCarrier(m_context.pos_ed, edt_grup->text(), name);
     m_productCode.clear();
     if (m_fiy.readable)
         m_productCode = m_entry.product(edt_grup->text(), name).value(QStringLiteral("KODU")).toString();
@@ -366,7 +367,7 @@ void Tekle_frm::showPanel(QWidget *panel) {
 
 void Tekle_frm::refreshQueued() {
     cxGrid1DBTableView1->setRowCount(0);
-    for (const QSqlRecord &q : m_entry.queued()) {
+    for (const QSqlRecord &q : m_entry.queued(m_context.currentTable())) {
         const int r = cxGrid1DBTableView1->rowCount();
         cxGrid1DBTableView1->insertRow(r);
         auto *name = new QTableWidgetItem(q.value(QStringLiteral("ReceteAdi")).toString());
@@ -448,9 +449,8 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
     }
 
     showPanel(AdvNavBarPanel1);
-    const QString waiter = !m_context.CurrentWaiter.isEmpty()
-                               ? m_context.CurrentWaiter
-                               : m_entry.header().value(QStringLiteral("waiter")).toString();
+    const QString waiter = !m_context.CurrentWaiter.isEmpty() ? m_context.CurrentWaiter
+                                                              : readHeader(m_db, m_context.currentTable()).waiter;
     if (quantity <= 0)
         quantity = 1;
 
@@ -459,7 +459,7 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
     const QSqlRecord item = m_entry.product(group, name);
 
     std::optional<double> stockLeft;
-    if (m_entry.terminal().value(QStringLiteral("kritik")).toInt() != 0 && !item.isEmpty()) {
+    if (readTerminal(m_db, m_context.lblpcadi).kritik && !item.isEmpty()) {
         const StockCheck stock = dailyStock(item.value(QStringLiteral("BGNSAT")).toDouble(), quantity);
         if (stock.refused) {
             showMessage(this, QStringLiteral("Ürün Kalmadı"));
@@ -520,7 +520,7 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
     request.stockLeft = stockLeft;
     request.mars = mars;
 
-    const AddResult result = m_entry.add(request);
+    const AddResult result = m_entry.add(m_context.currentTable(), request);
     if (result == AddResult::Abandoned)
         return;
     if (result == AddResult::NoCredit) {
@@ -576,7 +576,7 @@ void Tekle_frm::cxGrid1DBTableView1DblClick() {
     QTableWidgetItem *item = row >= 0 ? cxGrid1DBTableView1->item(row, 0) : nullptr;
     if (!item)
         return;
-    m_entry.removeQueued(item->data(Qt::UserRole).toDouble());
+    m_entry.removeQueued(m_context.currentTable(), item->data(Qt::UserRole).toDouble());
     m_main.reopenTable();
     refreshQueued();
     h_kod->setFocus();
@@ -597,13 +597,13 @@ void Tekle_frm::btn4Click() {
     m_main.setBillButtonsEnabled(false);
     m_context.CurrentWaiter.clear();
     m_main.btnGonderClick();
-    if (m_entry.hall().value(QStringLiteral("auto_print")).toInt() != 0)
+    if (readHall(m_db, m_context.pos_ed).auto_print)
         m_main.btnGonderClick();
     leave();
 }
 
 void Tekle_frm::btn5Click() {
-    m_entry.saveWithoutPrinting();
+    m_entry.saveWithoutPrinting(m_context.currentTable());
     setMarker(QStringLiteral("0"));
     leave();
 }
@@ -678,7 +678,7 @@ bool Tekle_frm::eventFilter(QObject *watched, QEvent *event) {
 void Tekle_frm::h_adetClick() {
     if (m_fastRow.isEmpty())
         return;
-    m_entry.quickAdd(m_fastRow, m_quickQuantity, m_opening);
+    m_entry.quickAdd(m_context.currentTable(), m_fastRow, m_quickQuantity, m_opening);
     m_main.reopenTable();
     refreshQueued();
     h_adet->setText(QStringLiteral("0"));
@@ -697,7 +697,7 @@ void Tekle_frm::lblbarkodmdjClick() {
 void Tekle_frm::h_kodClick() {
     if (!teraziaktf->isChecked())
         return;
-    const QString port = m_entry.terminal().value(QStringLiteral("teraziport")).toString().trimmed();
+    const QString port = readTerminal(m_db, m_context.lblpcadi).teraziport.trimmed();
     if (ComPort1->isOpen())
         ComPort1->close();
     ComPort1->setPortName(port);
@@ -748,7 +748,7 @@ void Tekle_frm::btn2Click() {
         pnlSonuc->setText(QStringLiteral("0"));
         return;
     }
-    m_entry.waste(edt_grup->text(), edt_urun->text(), *quantity, m_code->bulusername());
+    m_entry.waste(m_context.pos_ed, edt_grup->text(), edt_urun->text(), *quantity, m_code->bulusername());
     pnlSonuc->setText(QStringLiteral("0"));
 }
 

@@ -1,6 +1,7 @@
 #include "order_entry.h"
 
 #include "app/context.h"
+#include "app/data/hall_settings.h"
 #include "app/db/db.h"
 #include "app/db/record.h"
 #include "app/numbers.h"
@@ -64,18 +65,17 @@ ExtrasApplied applyExtras(const QList<ExtraRow> &extras, const QString &note, do
     return applied;
 }
 
-OpeningValues captureOpening(const QSqlRecord &header, const QString &currentWaiter, const QString &now) {
+OpeningValues captureOpening(const TableHeader &header, const QString &currentWaiter, const QString &now) {
     OpeningValues v;
-    v.waiter = text(header, "waiter");
+    v.waiter = header.waiter;
     if (v.waiter.isEmpty())
         v.waiter = currentWaiter;
-    v.waipwd = text(header, "waipwd");
+    v.waipwd = header.waipwd;
     if (v.waipwd.isEmpty())
         v.waipwd = currentWaiter;
-    const QString arrival = text(header, "gelissaat").trimmed();
-    v.gelissaat = (arrival.isEmpty() || arrival == QLatin1String("0") || arrival == QLatin1String("00:00:00"))
-                      ? now
-                      : arrival;
+    const QString arrival = header.gelissaat.trimmed();
+    v.gelissaat =
+        (arrival.isEmpty() || arrival == QLatin1String("0") || arrival == QLatin1String("00:00:00")) ? now : arrival;
     return v;
 }
 
@@ -120,10 +120,10 @@ std::optional<double> scaleWeight(const QByteArray &reading) {
     return value;
 }
 
-QList<QSqlRecord> OrderEntry::groups() {
+QList<QSqlRecord> OrderEntry::groups(const QString &hall) {
     return m_db.rows(QStringLiteral("SELECT GRUP, articel_id FROM Q_Admin_Second WHERE hall_name = ? "
                                     "ORDER BY articel_id, D_ID"),
-                     {m_context.pos_ed});
+                     {hall});
 }
 
 QList<QSqlRecord> OrderEntry::products(const QString &grup) {
@@ -132,14 +132,13 @@ QList<QSqlRecord> OrderEntry::products(const QString &grup) {
                      {grup});
 }
 
-PriceCarrier OrderEntry::priceCarrier(const QString &grup, const QString &urun) {
+PriceCarrier OrderEntry::priceCarrier(const QString &hall, const QString &grup, const QString &urun) {
     try {
-        const QSqlRecord row = first(m_db.rows(
-            QStringLiteral("SELECT SFIYAT, sfiyat2, sfiyat3, sfiyat4, KODU FROM Q_ITEMS "
-                           "WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
-            {grup, urun}));
-        const QSqlRecord hallRow = hall();
-        const double level = number(hallRow, "fiyattipi");
+        const QSqlRecord row =
+            first(m_db.rows(QStringLiteral("SELECT SFIYAT, sfiyat2, sfiyat3, sfiyat4, KODU FROM Q_ITEMS "
+                                           "WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
+                            {grup, urun}));
+        const double level = readHall(m_db, hall).fiyattipi;
         return priceForLevel(row, level == std::floor(level) ? int(level) : 0);
     } catch (const DbError &) {
         return {};
@@ -179,39 +178,27 @@ QList<ExtraRow> OrderEntry::extras(const QString &grup, const QString &productCo
     return list + groupExtras(grup);
 }
 
-QList<QSqlRecord> OrderEntry::queued() {
+QList<QSqlRecord> OrderEntry::queued(const TableRef &table) {
     return m_db.rows(QStringLiteral("SELECT * FROM Q_master_delete WHERE hall_name = ? AND masa = ? ORDER BY QT_ID"),
-                     {m_context.pos_ed, m_context.masano});
+                     {table.hall, table.table});
 }
 
-QSqlRecord OrderEntry::header() {
-    return first(m_db.rows(QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
-                           {m_context.pos_ed, m_context.masano}));
-}
-
-QSqlRecord OrderEntry::terminal() {
-    return first(m_db.rows(QStringLiteral("SELECT * FROM Q_admin_c WHERE clnum = ?"), {m_context.lblpcadi}));
-}
-
-QSqlRecord OrderEntry::hall() {
-    return first(m_db.rows(QStringLiteral("SELECT * FROM Q_Admin WHERE hall_name = ?"), {m_context.pos_ed}));
-}
-
-OrderEntry::GroupInfo OrderEntry::groupInfo(const QString &grup) {
+OrderEntry::GroupInfo OrderEntry::groupInfo(const QString &hall, const QString &grup) {
     GroupInfo info;
     const QSqlRecord second = first(m_db.rows(
-        QStringLiteral("SELECT DEPARTMENT, articel_id FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ? ORDER BY D_ID"),
-        {m_context.pos_ed, grup}));
+        QStringLiteral(
+            "SELECT DEPARTMENT, articel_id FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ? ORDER BY D_ID"),
+        {hall, grup}));
     info.department = text(second, "DEPARTMENT");
     info.articelId = second.value(QStringLiteral("articel_id")).toInt();
-    const QSqlRecord group =
-        first(m_db.rows(QStringLiteral("SELECT CATEGORY, fatura FROM Q_Grups WHERE GRUP = ? ORDER BY GRUP_ID"), {grup}));
+    const QSqlRecord group = first(
+        m_db.rows(QStringLiteral("SELECT CATEGORY, fatura FROM Q_Grups WHERE GRUP = ? ORDER BY GRUP_ID"), {grup}));
     info.category = text(group, "CATEGORY");
     info.fatura = text(group, "fatura");
     return info;
 }
 
-AddResult OrderEntry::add(const LineRequest &r) {
+AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
     // A price of 0 is only added for a fixed menu or an item on the house.
     const QSqlRecord item = product(r.grup, r.urun);
     const bool fixmenu = number(item, "fixmenu") != 0;
@@ -220,8 +207,8 @@ AddResult OrderEntry::add(const LineRequest &r) {
 
     AddResult result = AddResult::Added;
     m_db.transaction([&] {
-        const GroupInfo group = groupInfo(r.grup);
-        const QSqlRecord hallRow = hall();
+        const GroupInfo group = groupInfo(at.hall, r.grup);
+        const HallSettings hallRow = readHall(m_db, at.hall);
 
         double price = r.price;
         QString name = text(item, "ADI");
@@ -235,7 +222,7 @@ AddResult OrderEntry::add(const LineRequest &r) {
             name += QStringLiteral(" 1.5");
             break;
         case Portion::A:
-            price *= number(hallRow, "azyuzde") / 100.0;
+            price *= hallRow.azyuzde / 100.0;
             name += QStringLiteral(" A");
             break;
         case Portion::T:
@@ -247,7 +234,7 @@ AddResult OrderEntry::add(const LineRequest &r) {
         // The first line of a table may take the fixed price of the constants row.
         const bool firstLine =
             m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
-                        {m_context.pos_ed, m_context.masano})
+                        {at.hall, at.table})
                 .toInt() == 0;
         if (firstLine) {
             const QVariant constant = m_db.scalar(QStringLiteral("SELECT CONSTANT FROM Q_CONSTANT"));
@@ -264,8 +251,8 @@ AddResult OrderEntry::add(const LineRequest &r) {
         const double lineCost = number(item, "MALIYET") * r.quantity;
 
         // A prepaid hall keeps the table's balance as a negative credit.
-        if (number(hallRow, "aqua") != 0) {
-            const double subtotal = number(header(), "subtotal");
+        if (hallRow.aqua) {
+            const double subtotal = readHeader(m_db, at).subtotal;
             if (lineTotal + subtotal > 0.005) {
                 result = AddResult::NoCredit;
                 return;
@@ -274,8 +261,8 @@ AddResult OrderEntry::add(const LineRequest &r) {
 
         const double link = m_db.nextLineLink();
         const QString now = Clock::timeText();
-        const QString &hallName = m_context.pos_ed;
-        const QString &table = m_context.masano;
+        const QString &hallName = at.hall;
+        const QString &table = at.table;
         const QString code = text(item, "KODU");
 
         if (r.stockLeft)
@@ -284,18 +271,20 @@ AddResult OrderEntry::add(const LineRequest &r) {
         for (const ExtraRow &e : r.extras) {
             if (!e.secc || e.kodu.isEmpty())
                 continue;
-            m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ozellik, ReceteKodu, ReceteAdi, "
-                                     "categori, department, mal, bfiyat, total, adet, yaz, sip_time, fatura, waiter) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, 0, ?, ?, ?)"),
-                      {link, hallName, table, r.note, e.kodu, r.note, group.category, group.department,
-                       parseEntry(e.miktar).value_or(1), now, group.fatura, r.waiter});
+            m_db.exec(
+                QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ozellik, ReceteKodu, ReceteAdi, "
+                               "categori, department, mal, bfiyat, total, adet, yaz, sip_time, fatura, waiter) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, 0, ?, ?, ?)"),
+                {link, hallName, table, r.note, e.kodu, r.note, group.category, group.department,
+                 parseEntry(e.miktar).value_or(1), now, group.fatura, r.waiter});
         }
 
-        m_db.exec(QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, ReceteAdi, "
-                                 "adet, category, department, articel_id, total) "
-                                 "VALUES (?, 'gonder', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {link, r.note, hallName, table, code, name, r.quantity, group.category, group.department,
-                   group.articelId, lineTotal});
+        m_db.exec(
+            QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, ReceteAdi, "
+                           "adet, category, department, articel_id, total) "
+                           "VALUES (?, 'gonder', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {link, r.note, hallName, table, code, name, r.quantity, group.category, group.department, group.articelId,
+             lineTotal});
 
         m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ozellik, ReceteKodu, ReceteAdi, "
                                  "categori, department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
@@ -310,14 +299,14 @@ AddResult OrderEntry::add(const LineRequest &r) {
                                  "total = total + ? + CASE WHEN subtotal = 0 THEN kuv_tut ELSE 0 END, "
                                  "waiter = ?, waipwd = ?, gelissaat = ?, today = ? "
                                  "WHERE Masa = ? AND hall_name = ?"),
-                  {lineTotal, lineTotal, r.opening.waiter, r.opening.waipwd, r.opening.gelissaat, Clock::today(),
-                   table, hallName});
+                  {lineTotal, lineTotal, r.opening.waiter, r.opening.waipwd, r.opening.gelissaat, Clock::today(), table,
+                   hallName});
 
-        m_db.exec(QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, username, sebep, URUN_ADI, ADET, hall_name, "
-                                 "masa, total, adisyon, item_trans, bill_trans, deta) "
-                                 "VALUES (?, ?, ?, ?, 'Ekle', ?, ?, ?, ?, ?, ?, '', '', 'Ekle')"),
-                  {Clock::today(), now, r.waiter, r.waiter, name, r.quantity, hallName, table, lineTotal,
-                   m_context.adi_ed});
+        m_db.exec(
+            QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, username, sebep, URUN_ADI, ADET, hall_name, "
+                           "masa, total, adisyon, item_trans, bill_trans, deta) "
+                           "VALUES (?, ?, ?, ?, 'Ekle', ?, ?, ?, ?, ?, ?, '', '', 'Ekle')"),
+            {Clock::today(), now, r.waiter, r.waiter, name, r.quantity, hallName, table, lineTotal, m_context.adi_ed});
 
         if (group.department.startsWith(QLatin1String("SCREEN"), Qt::CaseSensitive))
             m_db.exec(QStringLiteral("INSERT INTO Q_Pda_screen (ReceteAdi, hall_name, masa, department, adet, ozellik, "
@@ -331,21 +320,21 @@ AddResult OrderEntry::add(const LineRequest &r) {
     return result;
 }
 
-void OrderEntry::removeQueued(double qtId) {
+void OrderEntry::removeQueued(const TableRef &at, double qtId) {
     m_db.transaction([&] {
-        const QSqlRecord queue = first(m_db.rows(
-            QStringLiteral("SELECT * FROM Q_master_delete WHERE QT_ID = ? AND hall_name = ? AND masa = ?"),
-            {qtId, m_context.pos_ed, m_context.masano}));
+        const QSqlRecord queue = first(
+            m_db.rows(QStringLiteral("SELECT * FROM Q_master_delete WHERE QT_ID = ? AND hall_name = ? AND masa = ?"),
+                      {qtId, at.hall, at.table}));
         if (queue.isEmpty())
             return;
         const double link = number(queue, "sil");
         const double removed = number(queue, "adet");
         const QString code = text(queue, "ReceteKodu");
         // The priced main line of the link, not a zero-priced extra that shares its number.
-        const QSqlRecord line = first(m_db.rows(
-            QStringLiteral("SELECT * FROM Q_master_detay WHERE sil = ? AND hall_name = ? AND Masa = ? "
-                           "AND ReceteKodu = ? AND ReceteAdi = ? ORDER BY QD_ID"),
-            {link, m_context.pos_ed, m_context.masano, code, text(queue, "ReceteAdi")}));
+        const QSqlRecord line =
+            first(m_db.rows(QStringLiteral("SELECT * FROM Q_master_detay WHERE sil = ? AND hall_name = ? AND Masa = ? "
+                                           "AND ReceteKodu = ? AND ReceteAdi = ? ORDER BY QD_ID"),
+                            {link, at.hall, at.table, code, text(queue, "ReceteAdi")}));
         if (line.isEmpty())
             return;
         const double amount = number(line, "bfiyat") * removed;
@@ -354,15 +343,15 @@ void OrderEntry::removeQueued(double qtId) {
 
         m_db.exec(QStringLiteral("UPDATE Q_master_table SET total = total - ?, subtotal = subtotal - ? "
                                  "WHERE hall_name = ? AND Masa = ?"),
-                  {amount, amount, m_context.pos_ed, m_context.masano});
+                  {amount, amount, at.hall, at.table});
         if (isZero(left)) {
             m_db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE sil = ? AND hall_name = ? AND masa = ?"),
-                      {link, m_context.pos_ed, m_context.masano});
+                      {link, at.hall, at.table});
             m_db.exec(QStringLiteral("DELETE FROM Q_master_detay WHERE QD_ID = ?"), {qdId});
             // The extras written with the line go with it.
             m_db.exec(QStringLiteral("DELETE FROM Q_master_detay WHERE sil = ? AND hall_name = ? AND Masa = ? "
                                      "AND bfiyat = 0 AND total = 0 AND yaz = 0"),
-                      {link, m_context.pos_ed, m_context.masano});
+                      {link, at.hall, at.table});
         } else {
             m_db.exec(QStringLiteral("UPDATE Q_master_detay SET "
                                      "mal = mal - CASE WHEN adet <> 0 THEN mal / adet * ? ELSE 0 END, "
@@ -375,12 +364,11 @@ void OrderEntry::removeQueued(double qtId) {
     });
 }
 
-void OrderEntry::saveWithoutPrinting() {
+void OrderEntry::saveWithoutPrinting(const TableRef &at) {
     m_db.transaction([&] {
-        m_db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE hall_name = ? AND masa = ?"),
-                  {m_context.pos_ed, m_context.masano});
+        m_db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE hall_name = ? AND masa = ?"), {at.hall, at.table});
         m_db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = 1 WHERE hall_name = ? AND Masa = ?"),
-                  {m_context.pos_ed, m_context.masano});
+                  {at.hall, at.table});
     });
 }
 
@@ -402,17 +390,18 @@ BarcodeLayout OrderEntry::barcodeLayout() {
     return l;
 }
 
-void OrderEntry::quickAdd(const QSqlRecord &row, double quantity, const OpeningValues &opening) {
+void OrderEntry::quickAdd(const TableRef &at, const QSqlRecord &row, double quantity, const OpeningValues &opening) {
     const double lineTotal = number(row, "SFIYAT") * quantity;
     const double lineCost = number(row, "MALIYET") * quantity;
     m_db.transaction([&] {
         const double link = m_db.nextLineLink();
-        const QString &hallName = m_context.pos_ed;
-        const QString &table = m_context.masano;
-        m_db.exec(QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, hall_name, masa, ReceteKodu, ReceteAdi, adet, "
-                                 "category, department) VALUES (?, 'gonder', ?, ?, ?, ?, ?, ?, ?)"),
-                  {link, hallName, table, text(row, "KODU"), text(row, "ADI"), quantity, text(row, "CATEGORY"),
-                   text(row, "DEPARTMENT")});
+        const QString &hallName = at.hall;
+        const QString &table = at.table;
+        m_db.exec(
+            QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, hall_name, masa, ReceteKodu, ReceteAdi, adet, "
+                           "category, department) VALUES (?, 'gonder', ?, ?, ?, ?, ?, ?, ?)"),
+            {link, hallName, table, text(row, "KODU"), text(row, "ADI"), quantity, text(row, "CATEGORY"),
+             text(row, "DEPARTMENT")});
         m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ReceteKodu, ReceteAdi, categori, "
                                  "department, mal, bfiyat, adet, total, yaz, sip_time) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
@@ -424,14 +413,15 @@ void OrderEntry::quickAdd(const QSqlRecord &row, double quantity, const OpeningV
     });
 }
 
-bool OrderEntry::waste(const QString &grup, const QString &urun, double quantity, const QString &authorisedBy) {
+bool OrderEntry::waste(const QString &hall, const QString &grup, const QString &urun, double quantity,
+                       const QString &authorisedBy) {
     const QSqlRecord item = first(m_db.rows(QStringLiteral("SELECT KODU, ADI, GRUP, SFIYAT, MALIYET FROM Q_ITEMS "
                                                            "WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
                                             {grup, urun}));
     if (item.isEmpty())
         return false;
     m_db.transaction([&] {
-        const QString department = groupInfo(grup).department;
+        const QString department = groupInfo(hall, grup).department;
         const QDate today = Clock::today();
         const QString now = Clock::timeText();
         const QString code = text(item, "KODU");
@@ -448,27 +438,29 @@ bool OrderEntry::waste(const QString &grup, const QString &urun, double quantity
                                 "ORDER BY d.StokAdi, d.U_ID"),
                  {code})) {
             const double miktar = number(r, "Miktar");
-            m_db.exec(QStringLiteral("INSERT INTO Q_Items_mov (tarih, Saat, Islem, StokKodu, StokAdi, Grup, department, "
-                                     "Olcu, Birim, BIRIMMIK, Adet, urun, Fiyat, Tutar, Zayi, Maliyet) "
-                                     "VALUES (?, ?, 'Zayi', ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
-                      {today, now, text(r, "StokKodu"), text(r, "StokAdi"), text(r, "igrup"), department,
-                       text(r, "AMBMIKTAR"), text(r, "BIRIMAGR"), miktar, miktar * quantity, number(r, "Fiyati"),
-                       number(r, "Fiyati") * quantity, miktar * quantity, number(r, "afiyat") * quantity});
+            m_db.exec(
+                QStringLiteral("INSERT INTO Q_Items_mov (tarih, Saat, Islem, StokKodu, StokAdi, Grup, department, "
+                               "Olcu, Birim, BIRIMMIK, Adet, urun, Fiyat, Tutar, Zayi, Maliyet) "
+                               "VALUES (?, ?, 'Zayi', ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
+                {today, now, text(r, "StokKodu"), text(r, "StokAdi"), text(r, "igrup"), department,
+                 text(r, "AMBMIKTAR"), text(r, "BIRIMAGR"), miktar, miktar * quantity, number(r, "Fiyati"),
+                 number(r, "Fiyati") * quantity, miktar * quantity, number(r, "afiyat") * quantity});
         }
     });
     return true;
 }
 
-void OrderEntry::quickCard(const Card &card) {
+void OrderEntry::quickCard(const TableRef &at, const Card &card) {
     m_db.transaction([&] {
-        const GroupInfo group = groupInfo(card.grup);
+        const GroupInfo group = groupInfo(at.hall, card.grup);
         const double link = m_db.nextLineLink();
-        const QString &hallName = m_context.pos_ed;
-        const QString &table = m_context.masano;
-        m_db.exec(QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, "
-                                 "ReceteAdi, adet, category, department) VALUES (?, 'gonder', '', ?, ?, ?, ?, 1, ?, ?)"),
-                  {link, hallName, table, card.kodu, card.ADI, group.category, group.department});
-        const QString waiter = text(header(), "waiter");
+        const QString &hallName = at.hall;
+        const QString &table = at.table;
+        m_db.exec(
+            QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, "
+                           "ReceteAdi, adet, category, department) VALUES (?, 'gonder', '', ?, ?, ?, ?, 1, ?, ?)"),
+            {link, hallName, table, card.kodu, card.ADI, group.category, group.department});
+        const QString waiter = readHeader(m_db, at).waiter;
         m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ozellik, ReceteKodu, ReceteAdi, "
                                  "categori, department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
                                  "VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, ?, 1, ?, 0, ?, ?, ?)"),

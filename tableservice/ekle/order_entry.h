@@ -6,6 +6,9 @@
 // the scale reading, the waste booking and the main window's quick-sale cards. No widgets: the order
 // entry window and the main window ask and show.
 
+#include "app/data/table_header.h"
+#include "app/data/table_ref.h"
+
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -59,12 +62,12 @@ struct OpeningValues {
     QString waipwd;    // the header's waipwd, or the waiter taking the order when that is empty
     QString gelissaat; // the header's arrival time, or now when it has none
 };
-OpeningValues captureOpening(const QSqlRecord &header, const QString &currentWaiter, const QString &now);
+OpeningValues captureOpening(const TableHeader &header, const QString &currentWaiter, const QString &now);
 
 // The daily stock rule (bgnsat holds the portions still allowed today plus one; below 1: no limit).
 struct StockCheck {
-    bool refused = false;              // "Ürün Kalmadı"
-    std::optional<double> remaining;   // bgnsat after the add, written with the line
+    bool refused = false;            // "Ürün Kalmadı"
+    std::optional<double> remaining; // bgnsat after the add, written with the line
 };
 StockCheck dailyStock(double bgnsat, double quantity);
 
@@ -91,18 +94,18 @@ std::optional<double> scaleWeight(const QByteArray &reading);
 
 // The inputs of an add once every question has been answered.
 struct LineRequest {
-    QString grup;      // the chosen group
-    QString urun;      // the chosen product name
+    QString grup; // the chosen group
+    QString urun; // the chosen product name
     double quantity = 1;
-    double price = 0;  // unit price before the portion
+    double price = 0;        // unit price before the portion
     bool onTheHouse = false; // the options window brought the price to 0 ("Ikram Işle")
-    QString note;      // the line's note (ozellik)
-    QList<ExtraRow> extras; // the ticked extras
+    QString note;            // the line's note (ozellik)
+    QList<ExtraRow> extras;  // the ticked extras
     Portion portion = Portion::T;
-    QString waiter;    // the line's waiter
+    QString waiter; // the line's waiter
     OpeningValues opening;
     std::optional<double> stockLeft; // the product's daily stock after this add
-    bool mars = false; // held for the course call
+    bool mars = false;               // held for the course call
 };
 
 enum class AddResult {
@@ -111,58 +114,56 @@ enum class AddResult {
     NoCredit,  // prepaid hall without enough credit: nothing written ("KREDI YETERSIZ")
 };
 
+// Every operation on a table's lines takes the table; the context gives the bill number (adi_ed) of the
+// audit rows.
 class OrderEntry {
 public:
     OrderEntry(Db &db, Context &context) : m_db(db), m_context(context) {}
 
     // The hall's product groups (GRUP, articel_id) and a group's products on sale (KODU, ADI, SFIYAT,
     // terazi), ordered as the tiles show them.
-    QList<QSqlRecord> groups();
+    QList<QSqlRecord> groups(const QString &hall);
     QList<QSqlRecord> products(const QString &grup);
-    // The price carrier of a product by the current hall's price level; not readable on any failure.
-    PriceCarrier priceCarrier(const QString &grup, const QString &urun);
+    // The price carrier of a product by the hall's price level; not readable on any failure.
+    PriceCarrier priceCarrier(const QString &hall, const QString &grup, const QString &urun);
     // The product row (URUN = 1, group, name); empty when there is none.
     QSqlRecord product(const QString &grup, const QString &urun);
     // The product's own extras, then the group's; only the group's when productCode is empty.
     QList<ExtraRow> extras(const QString &grup, const QString &productCode);
     QList<ExtraRow> groupExtras(const QString &grup);
     // The table's queued lines (Q_master_delete), in order of entry.
-    QList<QSqlRecord> queued();
-    QSqlRecord header();
-    // This terminal's settings row (Q_admin_c); empty when it has none.
-    QSqlRecord terminal();
-    QSqlRecord hall();
+    QList<QSqlRecord> queued(const TableRef &table);
 
-    // Writes one line of the current table (hall pos_ed, table masano) with everything that belongs to
-    // it, in one transaction.
-    AddResult add(const LineRequest &request);
+    // Writes one line of the table with everything that belongs to it, in one transaction.
+    AddResult add(const TableRef &table, const LineRequest &request);
 
     // Removes an unsent line by its queue row (QT_ID): the amount leaves the header, the order line
     // loses the quantity (and is deleted with its queue row and its zero-priced extras when none is
     // left), and the daily stock gets the quantity back.
-    void removeQueued(double qtId);
+    void removeQueued(const TableRef &table, double qtId);
 
     // "Kaydet": the table's queue rows are deleted and its lines marked as sent, without printing.
-    void saveWithoutPrinting();
+    void saveWithoutPrinting(const TableRef &table);
 
     // The quick-sale row (Q_FAST_SALE) of a quick number; empty when there is none.
     QSqlRecord fastSale(double satno);
     BarcodeLayout barcodeLayout();
     // The quick add of a quick-sale row: queue row, order line and header totals; no note, stock,
     // price question, cover charge or audit row.
-    void quickAdd(const QSqlRecord &fastSaleRow, double quantity, const OpeningValues &opening);
+    void quickAdd(const TableRef &table, const QSqlRecord &fastSaleRow, double quantity, const OpeningValues &opening);
 
-    // The waste booking of a product: the waste row and a stock movement per recipe line. Nothing of the
-    // table is touched. Returns false when the product cannot be found.
-    bool waste(const QString &grup, const QString &urun, double quantity, const QString &authorisedBy);
+    // The waste booking of a product of the hall: the waste row and a stock movement per recipe line.
+    // Nothing of the table is touched. Returns false when the product cannot be found.
+    bool waste(const QString &hall, const QString &grup, const QString &urun, double quantity,
+               const QString &authorisedBy);
 
-    // A quick-sale card of the main window: one portion of the product on the current table.
+    // A quick-sale card of the main window: one portion of the product on the table.
     struct Card {
         QString kodu, ADI, grup;
         double SFIYAT = 0;
         double MALIYET = 0;
     };
-    void quickCard(const Card &card);
+    void quickCard(const TableRef &table, const Card &card);
 
 private:
     struct GroupInfo {
@@ -171,7 +172,7 @@ private:
         QString category;
         QString fatura;
     };
-    GroupInfo groupInfo(const QString &grup);
+    GroupInfo groupInfo(const QString &hall, const QString &grup);
 
     Db &m_db;
     Context &m_context;

@@ -57,7 +57,7 @@ void Tmars_frm::done(int result) {
 }
 
 void Tmars_frm::FormShow() {
-    m_oku = CourseCall(m_db, m_context, m_spoolDir).heldItems();
+    m_oku = CourseCall(m_db, m_context.currentTable(), m_spoolDir).heldItems();
     DBAdvGrid1->setRowCount(int(m_oku.size()));
     for (int r = 0; r < int(m_oku.size()); ++r)
         for (int c = 0; c < int(columns().size()); ++c)
@@ -75,7 +75,7 @@ void Tmars_frm::btn1Click() {
     const int row = DBAdvGrid1->currentRow();
     if (!m_oku.isEmpty() && row >= 0 && row < int(m_oku.size())) {
         try {
-            m_last = CourseCall(m_db, m_context, m_spoolDir).call(m_oku[row]);
+            m_last = CourseCall(m_db, m_context.currentTable(), m_spoolDir).call(m_oku[row]);
         } catch (const SpoolFileError &e) {
             showWarning(this, QStringLiteral("Hata"), e.message());
             return;

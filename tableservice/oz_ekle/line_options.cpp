@@ -50,16 +50,13 @@ QList<MenuComponent> LineOptions::components(const QString &group) {
     return result;
 }
 
-QString LineOptions::tableWaiter() {
-    const QString waiter =
-        m_db.scalar(QStringLiteral("SELECT waiter FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
-                    {m_context.pos_ed, m_context.masano})
-            .toString();
+QString LineOptions::tableWaiter(const TableRef &table) {
+    const QString waiter = readHeader(m_db, table).waiter;
     return waiter.isEmpty() ? m_context.CurrentWaiter : waiter;
 }
 
-bool LineOptions::writeMenuComponent(const QString &group, const QString &componentName, const QString &productName,
-                                     double quantity, const QString &waiter) {
+bool LineOptions::writeMenuComponent(const TableRef &table, const QString &group, const QString &componentName,
+                                     const QString &productName, double quantity, const QString &waiter) {
     if (componentName.isEmpty() || componentName == NoMenuChoice)
         return false;
     bool written = false;
@@ -75,13 +72,13 @@ bool LineOptions::writeMenuComponent(const QString &group, const QString &compon
         m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ReceteKodu, ReceteAdi, department, "
                                  "mal, bfiyat, total, adet, yaz, sip_time, waiter, ozellik) "
                                  "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, 0, ?, ?, ?)"),
-                  {link, m_context.pos_ed, m_context.masano, kodu, adi, BarDepartment, quantity, Clock::timeText(),
-                   waiter, productName});
+                  {link, table.hall, table.table, kodu, adi, BarDepartment, quantity, Clock::timeText(), waiter,
+                   productName});
         m_db.exec(
             QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, hall_name, masa, ReceteKodu, ReceteAdi, adet, "
                            "department, articel_id, total, ozellik) "
                            "VALUES (?, 'gonder', ?, ?, ?, ?, ?, ?, 1, 0, ?)"),
-            {link, m_context.pos_ed, m_context.masano, kodu, adi, quantity, BarDepartment, productName});
+            {link, table.hall, table.table, kodu, adi, quantity, BarDepartment, productName});
         written = true;
     });
     return written;
@@ -95,6 +92,8 @@ void LineOptions::logComplimentary(const QString &productName, double quantity) 
     gunluk(m_db, m_context);
 }
 
-QString generalNumberText(double value) { return FloatToStr(value); }
+QString generalNumberText(double value) {
+    return FloatToStr(value);
+}
 
 } // namespace molvet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/data/table_ref.h"
+
 #include <QList>
 #include <QString>
 
@@ -40,16 +42,16 @@ public:
     QList<LineOption> offered(const QString &group, const QString &productCode);
     // The menu components of the group.
     QList<MenuComponent> components(const QString &group);
-    // The waiter of the current table: the header's waiter, or the waiter taking the order when the
-    // header has none.
-    QString tableWaiter();
+    // The waiter of the table: the header's waiter, or the waiter taking the order when the header has
+    // none.
+    QString tableWaiter(const TableRef &table);
 
-    // Writes the chosen component of the group as a zero-priced "BAR" line of the quantity on the current
-    // table, with its print-queue row, under a new line-link number. The line and the queue row carry the
+    // Writes the chosen component of the group as a zero-priced "BAR" line of the quantity on the table,
+    // with its print-queue row, under a new line-link number. The line and the queue row carry the
     // main product's name as their note. A name that is not among the group's components (any more)
     // writes nothing; returns whether it wrote.
-    bool writeMenuComponent(const QString &group, const QString &componentName, const QString &productName,
-                            double quantity, const QString &waiter);
+    bool writeMenuComponent(const TableRef &table, const QString &group, const QString &componentName,
+                            const QString &productName, double quantity, const QString &waiter);
 
     // The audit row of an item put on the house from the options window.
     void logComplimentary(const QString &productName, double quantity);

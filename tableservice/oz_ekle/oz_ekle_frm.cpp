@@ -278,7 +278,7 @@ void Toz_ekle_frm::FormShow() {
         altreceteADI->addItem(component.adi);
     altreceteADI->setCurrentIndex(0);
 
-    m_waiter = m_logic.tableWaiter();
+    m_waiter = m_logic.tableWaiter(m_context.currentTable());
     mmo1->setFocus();
 }
 
@@ -314,8 +314,8 @@ void Toz_ekle_frm::AdvGlowButton3Click() {
     }
     const TickedOptions result = addTickedOptions(mmo1->toPlainText(), m_edttop, ticked);
     // The component line is written first: when it fails, the note and the extra price stay as they were.
-    m_logic.writeMenuComponent(m_input.edt_grup, altreceteADI->currentText(), m_input.edt_urun, m_input.quantity,
-                               m_waiter);
+    m_logic.writeMenuComponent(m_context.currentTable(), m_input.edt_grup, altreceteADI->currentText(),
+                               m_input.edt_urun, m_input.quantity, m_waiter);
     mmo1->setPlainText(result.note); // held to the note's width like anything typed
     setEdttop(result.edttop);
     setPnldeger(mmo1->toPlainText());

@@ -25,9 +25,8 @@ struct GunlukTest : ::testing::Test {
         ctx.adi_ed = 1236;
         ctx.cash_ed = QStringLiteral("Ayşe Kasiyer");
         ctx.islemyapan = QStringLiteral("1");
-        QSqlField total(QStringLiteral("total"), QMetaType(QMetaType::Double));
-        total.setValue(412.5);
-        ctx.masahar.append(total);
+        ctx.masahar.exists = true;
+        ctx.masahar.total = 412.5;
     }
     void TearDown() override { Clock::unpin(); }
 

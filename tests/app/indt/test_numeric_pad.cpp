@@ -30,10 +30,8 @@ struct NumericPadFixture : test::FloorTest {
     void SetUp() override {
         FloorTest::SetUp();
         // The current table's header row, as the main window holds it.
-        QSqlRecord header;
-        header.append(QSqlField(QStringLiteral("subtotal"), QMetaType(QMetaType::Double)));
-        header.setValue(QStringLiteral("subtotal"), 120.0);
-        context().masahar = header;
+        context().masahar.exists = true;
+        context().masahar.subtotal = 120.0;
         pad = windows.indt_frm;
         pad->setLineQuantitySource([this] { return lineQuantity; });
     }

@@ -72,15 +72,15 @@ struct FiscalBridgeTest : test::SampleDbTest {
                   {Bill, sum, sum - discount + extra, discount});
         QSqlQuery q = db().exec("SELECT * FROM Q_master_table WHERE hall_name = 'SALON' AND Masa = '5'");
         EXPECT_TRUE(q.next());
-        ctx.masahar = q.record();
+        ctx.masahar = TableHeader::from(q.record());
         ctx.pos_ed = QStringLiteral("SALON");
         ctx.masano = QStringLiteral("5");
         ctx.adi_ed = Bill;
-        ctx.cari_ed = fiscal::WalkInCustomer;
-        ctx.toplam_ed = sum - discount + extra;
+        ctx.panel.cari_ed = fiscal::WalkInCustomer;
+        ctx.panel.toplam_ed = sum - discount + extra;
         ctx.kasa.result = fiscal::NotPrinted;
         ctx.kasa.paymentCode = QStringLiteral("1");
-        ctx.kasa.amount = ctx.toplam_ed;
+        ctx.kasa.amount = ctx.panel.toplam_ed;
         ctx.kasa.bankIndex = QStringLiteral("1");
     }
     void openTwoLines() { openTable({{"1001", "", 2, 90}, {"4002", "", 2, 70}}); }
@@ -250,12 +250,12 @@ TEST_F(FiscalBridgeTest, ReceiptLimitAsksFromTheLimitOn) {
         db().exec("DELETE FROM Q_master_detay");
         db().exec("UPDATE Q_Yazarkasa SET \"limit\" = ?", {c.limit});
         openTable({{"2001", "", 1, c.due}});
-        ctx.cari_ed = QStringLiteral("Deniz Yılmaz");
+        ctx.panel.cari_ed = QStringLiteral("Deniz Yılmaz");
         // A card of another customer still cached: the bridge finds the right one.
         {
             QSqlQuery card = db().exec("SELECT * FROM Q_Customer WHERE HESADI = 'SALON'");
             ASSERT_TRUE(card.next());
-            ctx.caribul = card.record();
+            ctx.caribul = CustomerCard::from(card.record());
         }
         // Asked or not, the answer queued is the one that would show a wrong question at once.
         DialogAnswers::push(c.instruction ? 100 : 101);
@@ -298,7 +298,7 @@ TEST_F(FiscalBridgeTest, GivingUpAtTheLimitQuestion) {
 TEST_F(FiscalBridgeTest, LimitQuestionLeftUnansweredGoesOn) {
     db().exec("UPDATE Q_Yazarkasa SET \"limit\" = 100");
     openTwoLines();
-    ctx.cari_ed = QStringLiteral("Deniz Yılmaz");
+    ctx.panel.cari_ed = QStringLiteral("Deniz Yılmaz");
     TaskDialog TaskDialog1;
     TaskDialog1.setTimeoutMs(30);
     EXPECT_EQ(run(&TaskDialog1), fiscal::Printed);
@@ -322,7 +322,7 @@ TEST_F(FiscalBridgeTest, WalkInAboveTheLimitGivesTheTaxNumber) {
         SCOPED_TRACE(c.typed);
         DialogAnswers::clear();
         db().exec("DELETE FROM Q_Yazarkasa_total");
-        ctx.cari_ed = QString::fromUtf8(c.customer);
+        ctx.panel.cari_ed = QString::fromUtf8(c.customer);
         DialogAnswers::push(100);
         DialogAnswers::pushText(QString::fromLatin1(c.typed));
         const qint64 waitsBefore = agent.waits().size();

@@ -95,18 +95,18 @@ struct MainScreenFixture : test::FloorTest {
 // What a terminal shows, by its settings row's switches. Components outside the table are not decided
 // by the switches.
 TEST(ScreenVisibility, FollowsTheTerminalSwitches) {
-    TerminalScreen all;
-    all.found = true;
+    TerminalRow all;
+    all.exists = true;
     all.hizlisatis = all.yonetim = all.mixedmod = all.urunikr = all.iade = all.ind = all.cari = all.transfer = true;
     struct Case {
         const char *what;
-        std::function<void(TerminalScreen &)> change;
+        std::function<void(TerminalRow &)> change;
         int halls;
         QStringList shown, hidden;
     };
     const Case cases[] = {
         {"every switch on",
-         [](TerminalScreen &) {},
+         [](TerminalRow &) {},
          2,
          {"salonlar",      "cokurunler",  "AdvNavBar2",   "syonet",         "AdvGlowButton9",  "AdvGlowButton16",
           "btn1",          "btnHesapKes", "btnhesapbol",  "AdvOfficePage2", "btn11",           "btn15",
@@ -115,45 +115,45 @@ TEST(ScreenVisibility, FollowsTheTerminalSwitches) {
          // hidden at design time whatever the terminal
          {"btnresmiadisyon", "btn13", "btn12", "btn18", "btn14", "AdvOfficePage1"}},
         {"order taking with discounts: the two service buttons stay",
-         [](TerminalScreen &s) { s.mixedmod = false; },
+         [](TerminalRow &s) { s.mixedmod = false; },
          2,
          {"btn11", "btn15", "a34", "a35", "btn9"},
          {"btn1", "btnHesapKes", "btnhesapbol", "AdvOfficePage2", "cxGrid2", "AdvGlowButton6", "AdvGlowButton4",
           "btnrezerve", "btncokhizli", "AdvGlowButton17", "mayazz2"}},
         {"order taking without discounts",
-         [](TerminalScreen &s) { s.mixedmod = s.ind = false; },
+         [](TerminalRow &s) { s.mixedmod = s.ind = false; },
          2,
          {},
          {"btn11", "btn15", "a34", "a35", "btn9", "btnHesapKes"}},
         {"payments without discounts",
-         [](TerminalScreen &s) { s.ind = false; },
+         [](TerminalRow &s) { s.ind = false; },
          2,
          {"btnHesapKes", "btn1"},
          {"btn11", "btn15", "a34"}},
         {"no management",
-         [](TerminalScreen &s) { s.yonetim = false; },
+         [](TerminalRow &s) { s.yonetim = false; },
          2,
          {},
          {"syonet", "AdvGlowButton10", "AdvGlowButton9", "AdvGlowButton7", "AdvGlowButton12", "AdvGlowButton13",
           "AdvGlowButton14", "AdvGlowButton16"}},
         {"one hall, no quick sale: no navigation bar",
-         [](TerminalScreen &s) { s.hizlisatis = false; },
+         [](TerminalRow &s) { s.hizlisatis = false; },
          1,
          {},
          {"salonlar", "cokurunler", "AdvNavBar2"}},
         {"no hall at all keeps the hall panel",
-         [](TerminalScreen &s) { s.hizlisatis = false; },
+         [](TerminalRow &s) { s.hizlisatis = false; },
          0,
          {"salonlar", "AdvNavBar2"},
          {"cokurunler"}},
         {"single rights off",
-         [](TerminalScreen &s) { s.urunikr = s.iade = s.cari = s.transfer = false; },
+         [](TerminalRow &s) { s.urunikr = s.iade = s.cari = s.transfer = false; },
          3,
          {"a34"},
          {"btnurunikram", "btnIade", "AdvGlowButton18", "btn_trans", "btn_hes_trans"}},
     };
     for (const Case &c : cases) {
-        TerminalScreen s = all;
+        TerminalRow s = all;
         c.change(s);
         const QMap<QString, bool> v = screenVisibility(s, c.halls);
         for (const QString &name : c.shown) {
@@ -462,14 +462,14 @@ TEST_F(MainScreenFixture, PanelRefreshFollowsTheTableState) {
     c.masano = QStringLiteral("4");
     m.masa_yenile();
     EXPECT_EQ(c.garson, "Ali Garson");
-    EXPECT_EQ(c.cari_ed, "Deniz");
-    EXPECT_EQ(c.saat, "12:30:00");
-    EXPECT_DOUBLE_EQ(c.toplam_ed, 1234.5);
-    EXPECT_DOUBLE_EQ(c.ind_ed, 10);
-    EXPECT_DOUBLE_EQ(c.servis_yuz, 5.25);
-    EXPECT_DOUBLE_EQ(c.kuv_ed, 3);
+    EXPECT_EQ(c.panel.cari_ed, "Deniz");
+    EXPECT_EQ(c.panel.saat, "12:30:00");
+    EXPECT_DOUBLE_EQ(c.panel.toplam_ed, 1234.5);
+    EXPECT_DOUBLE_EQ(c.panel.ind_ed, 10);
+    EXPECT_DOUBLE_EQ(c.panel.servis_yuz, 5.25);
+    EXPECT_DOUBLE_EQ(c.panel.kuv_ed, 3);
     EXPECT_DOUBLE_EQ(c.adi_ed, 17);
-    EXPECT_EQ(c.masahar.value("Masa").toString(), "4");
+    EXPECT_EQ(c.masahar.Masa, "4");
     ASSERT_EQ(test::child<QStandardItemModel>(&m, "masadetay")->rowCount(), 3);
     EXPECT_EQ(test::child<QStandardItemModel>(&m, "masadetay")->item(0, 0)->background().color(),
               QColor(0x00, 0xFF, 0x00));
@@ -503,15 +503,15 @@ TEST_F(MainScreenFixture, PanelRefreshFollowsTheTableState) {
     // No table: the figures go back to 0 and the lines are gone.
     c.masano.clear();
     m.masa_yenile();
-    EXPECT_DOUBLE_EQ(c.toplam_ed, 0);
+    EXPECT_DOUBLE_EQ(c.panel.toplam_ed, 0);
     EXPECT_EQ(c.garson, QString());
     EXPECT_EQ(test::child<QStandardItemModel>(&m, "masadetay")->rowCount(), 0);
     // Reopening the table's datasets alone leaves the context's figures to the caller.
     c.masano = QStringLiteral("4");
     m.reopenTable();
     EXPECT_EQ(test::child<QStandardItemModel>(&m, "masadetay")->rowCount(), 3);
-    EXPECT_EQ(c.masahar.value("Masa").toString(), "4");
-    EXPECT_DOUBLE_EQ(c.toplam_ed, 0);
+    EXPECT_EQ(c.masahar.Masa, "4");
+    EXPECT_DOUBLE_EQ(c.panel.toplam_ed, 0);
 
     // An empty amount in the header stops the refresh with a conversion error.
     t.db().exec(QStringLiteral("UPDATE Q_master_table SET subtotal = NULL WHERE hall_name = ? AND Masa = '4'"),

@@ -123,7 +123,7 @@ TEST_F(Kitchen, OrderTicketIsPrintedAsDesigned) {
     queue(QStringLiteral("Tavuk Şiş"), QStringLiteral("MUTFAK"), 1, 103, 2, QStringLiteral("Az pişmiş, soğansız"));
     queue(QStringLiteral("Mercimek Çorbası"), QStringLiteral("MUTFAK"), 0.5, 104, 1);
 
-    const KitchenSend::Result result = KitchenSend(db(), ctx, dir.path()).send(false);
+    const KitchenSend::Result result = KitchenSend(db(), ctx.currentTable(), dir.path()).send(false);
 
     EXPECT_EQ(readAll(printer("MUTFAK")), golden("order_ticket.txt"));
     EXPECT_EQ(readAll(dir.filePath("siparis.txt")), golden("order_ticket.txt"));
@@ -144,7 +144,7 @@ TEST_F(Kitchen, ReturnsPrintAsCancellationTicketsAfterAnotherDepartmentsOrders) 
     queue(QStringLiteral("Maden Suyu Sade Büyük Şişe Soğuk Servis Edilir"), QStringLiteral("Bar"), 12, 4, 4, {}, 1,
           QStringLiteral("İçecek"));
 
-    const KitchenSend::Result result = KitchenSend(db(), ctx, dir.path()).send(false);
+    const KitchenSend::Result result = KitchenSend(db(), ctx.currentTable(), dir.path()).send(false);
 
     ASSERT_EQ(result.tickets.size(), 2);
     EXPECT_EQ(result.tickets[0].spoolName, QStringLiteral("siparis.txt"));
@@ -167,7 +167,7 @@ TEST_F(Kitchen, FoodTicketListsTheQueuedFoodAndChangesNothing) {
     queue(QStringLiteral("Pasta"), QStringLiteral("PASTANE"), 1, 5, 5, {}, 0, QStringLiteral("Yiyecek"), 44);
     queue(QStringLiteral("Künefe"), QStringLiteral("MUTFAK"), 1, 6, 3, {}, 1, QStringLiteral("Yiyecek"), 45);
 
-    KitchenSend send(db(), ctx, dir.path());
+    KitchenSend send(db(), ctx.currentTable(), dir.path());
     EXPECT_FALSE(send.printFoodTicket(QString()).has_value());
     const std::optional<KitchenTicket> ticket = send.printFoodTicket(foodPrinter);
     ASSERT_TRUE(ticket.has_value());
@@ -196,7 +196,7 @@ TEST_F(Kitchen, AnUnwritablePrinterKeepsItsDepartmentsRowsForTheNextSend) {
     queue(QStringLiteral("Pasta"), QStringLiteral("PASTANE"), 1, 4, 5);
     setPrinter(QStringLiteral("BAR"), dir.filePath("yok/bar.txt"));
 
-    KitchenSend::Result result = KitchenSend(db(), ctx, dir.path()).send(false);
+    KitchenSend::Result result = KitchenSend(db(), ctx.currentTable(), dir.path()).send(false);
     EXPECT_EQ(result.failedDepartments, QStringList{QStringLiteral("BAR")});
     const QByteArray kitchenTicket = readAll(printer("MUTFAK"));
     EXPECT_TRUE(kitchenTicket.contains("15.03.2024 / Ali Garson\r\n"));
@@ -207,7 +207,7 @@ TEST_F(Kitchen, AnUnwritablePrinterKeepsItsDepartmentsRowsForTheNextSend) {
 
     // The printer is back: the next send prints what waited, each ticket headed by its own waiter.
     setPrinter(QStringLiteral("BAR"), printer("BAR"));
-    result = KitchenSend(db(), ctx, dir.path()).send(false);
+    result = KitchenSend(db(), ctx.currentTable(), dir.path()).send(false);
     EXPECT_TRUE(result.failedDepartments.isEmpty());
     ASSERT_EQ(result.tickets.size(), 2);
     EXPECT_EQ(result.tickets[0].department, QStringLiteral("BAR"));
@@ -224,7 +224,7 @@ TEST_F(Kitchen, PrintingOffEmptiesTheQueueWithoutTickets) {
     queue(QStringLiteral("Ayran"), QStringLiteral("BAR"), 1, 2, 4, {}, 1, QStringLiteral("İçecek"));
     queue(QStringLiteral("Pasta"), QStringLiteral("PASTANE"), 1, 3, 5);
 
-    const KitchenSend::Result result = KitchenSend(db(), ctx, dir.path()).send(true);
+    const KitchenSend::Result result = KitchenSend(db(), ctx.currentTable(), dir.path()).send(true);
     EXPECT_TRUE(result.tickets.isEmpty());
     EXPECT_TRUE(queued().isEmpty());
     EXPECT_EQ(unsentLines(), 0);
@@ -238,7 +238,7 @@ TEST_F(Kitchen, AnotherTablesQueueIsLeftAlone) {
     db().exec(QStringLiteral("INSERT INTO Q_master_delete (hall_name, masa, ReceteAdi, department, adet, gndr) "
                              "VALUES (?, '23', 'Sütlaç', 'MUTFAK', 1, 'gonder')"),
               {Garden});
-    KitchenSend(db(), ctx, dir.path()).send(false);
+    KitchenSend(db(), ctx.currentTable(), dir.path()).send(false);
     EXPECT_EQ(queued(), QStringList{QStringLiteral("Sütlaç")});
     EXPECT_FALSE(readAll(printer("MUTFAK")).contains("Sutlac"));
 }
@@ -247,7 +247,7 @@ TEST_F(Kitchen, ASpoolFileThatCannotBeWrittenStopsTheSendAndKeepsTheQueue) {
     line(1, QStringLiteral("Izgara Köfte"), QStringLiteral("Ali Garson"));
     queue(QStringLiteral("Izgara Köfte"), QStringLiteral("MUTFAK"), 1, 1, 2);
     queue(QStringLiteral("Ayran"), QStringLiteral("BAR"), 1, 2, 4, {}, 1, QStringLiteral("İçecek"));
-    EXPECT_THROW(KitchenSend(db(), ctx, dir.filePath("yok")).send(false), SpoolFileError);
+    EXPECT_THROW(KitchenSend(db(), ctx.currentTable(), dir.filePath("yok")).send(false), SpoolFileError);
     EXPECT_FALSE(QFile::exists(printer("MUTFAK")));
     EXPECT_EQ(queued(), (QStringList{QStringLiteral("Izgara Köfte"), QStringLiteral("Ayran")}));
 }

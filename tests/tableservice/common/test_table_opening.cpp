@@ -120,8 +120,11 @@ template <class Fixture> struct SampleFixture : Fixture {
     Db &db = this->database.db();
     test::TestDatabase &t = this->database;
 
+    // The stored header row, column by column.
     QSqlRecord header(const QString &table, const QString &hall = Salon) {
-        return TableOpening(db).header(hall, table);
+        const QList<QSqlRecord> rows =
+            db.rows(QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?"), {hall, table});
+        return rows.isEmpty() ? QSqlRecord() : rows.first();
     }
     double headerNumber(const QString &table, const char *column) {
         return header(table).value(QString::fromLatin1(column)).toDouble();
@@ -416,18 +419,18 @@ TEST_F(MainWindowFixture, AnOccupiedTableLoadsTheContextAndTheStageButtons) {
         EXPECT_EQ(ctx.masano, QStringLiteral("5"));
         EXPECT_DOUBLE_EQ(ctx.adi_ed, 1001);
         EXPECT_DOUBLE_EQ(ctx.ktp, 25);
-        EXPECT_DOUBLE_EQ(ctx.kuv_ed, 2);
-        EXPECT_EQ(ctx.cari_ed, QStringLiteral("Deniz Yılmaz"));
+        EXPECT_DOUBLE_EQ(ctx.panel.kuv_ed, 2);
+        EXPECT_EQ(ctx.panel.cari_ed, QStringLiteral("Deniz Yılmaz"));
         EXPECT_EQ(ctx.garsoncuk, QStringLiteral("Ali Garson"));
         EXPECT_EQ(ctx.garson, QStringLiteral("Ali Garson"));
-        EXPECT_EQ(ctx.saat, QStringLiteral("12:30:00"));
-        EXPECT_DOUBLE_EQ(ctx.indoran_ed, 2);
-        EXPECT_DOUBLE_EQ(ctx.servis_ed, 10);
-        EXPECT_DOUBLE_EQ(ctx.servis_yuz, 41); // 10 % of the line totals 90 + 320
+        EXPECT_EQ(ctx.panel.saat, QStringLiteral("12:30:00"));
+        EXPECT_DOUBLE_EQ(ctx.panel.indoran_ed, 2);
+        EXPECT_DOUBLE_EQ(ctx.panel.servis_ed, 10);
+        EXPECT_DOUBLE_EQ(ctx.panel.servis_yuz, 41); // 10 % of the line totals 90 + 320
         EXPECT_DOUBLE_EQ(ctx.ser_man, 3);
-        EXPECT_DOUBLE_EQ(ctx.ind_ed, 5.5);
-        EXPECT_DOUBLE_EQ(ctx.toplam_ed, 430.5);
-        EXPECT_EQ(ctx.masahar.value(QStringLiteral("Masa")).toString(), QStringLiteral("5"));
+        EXPECT_DOUBLE_EQ(ctx.panel.ind_ed, 5.5);
+        EXPECT_DOUBLE_EQ(ctx.panel.toplam_ed, 430.5);
+        EXPECT_EQ(ctx.masahar.Masa, QStringLiteral("5"));
         EXPECT_EQ(test::child<QPushButton>(w, "btnGonder")->isEnabled(), c.unsent);
         EXPECT_EQ(test::child<QPushButton>(w, "btnFis")->isEnabled(), !c.unsent);
         EXPECT_EQ(test::child<QPushButton>(w, "btnhesapbol")->isEnabled(), !c.unsent);
@@ -533,7 +536,7 @@ TEST_F(MainWindowFixture, ATimedLineShowsItsElapsedTimeAndPreview) {
     EXPECT_EQ(ctx.zaman, QStringLiteral("21:15:00"));
     EXPECT_DOUBLE_EQ(ctx.onizlebl, 239); // 100 + 20 x (164 - 60) / 15 = 238.67
     EXPECT_EQ(test::child<QLineEdit>(w, "onizlebl")->text(), QStringLiteral("239"));
-    EXPECT_EQ(ctx.saat, QStringLiteral("12:30:00")) << "the opening time replaces the line's time";
+    EXPECT_EQ(ctx.panel.saat, QStringLiteral("12:30:00")) << "the opening time replaces the line's time";
 
     // A table without the timed item shows no preview.
     addLine(QStringLiteral("10"), QStringLiteral("Langırt"), 50, QStringLiteral("14:00:00"));

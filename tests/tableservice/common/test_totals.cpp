@@ -45,10 +45,10 @@ TEST(TimedLinePrice, ProportionalBlocksRoundedToCentsThenHalfUp) {
 
 // A negative amount due under the per-product discount is refused for the current table only.
 TEST(ComputeTotals, NegativeAmountDueStopsOnlyTheCurrentTable) {
-    TotalsHeader h;
+    TableHeader h;
     h.total = h.subtotal = 50;
     h.manindyuz = 80;
-    TotalsHall hall;
+    HallSettings hall;
     hall.urunind = true;
     const DiscountSplit split{40, 10};
     const TotalsResult current = computeTotals(h, hall, 0, split, TotalsKind::CurrentTable);
@@ -86,7 +86,7 @@ struct TotalsFixture : ::testing::Test {
                                    "mal, total) VALUES (?, ?, ?, ?, 1, ?, ?, ?)"),
                     {hall, table, QString::fromLatin1(l.code), QString::fromUtf8(l.name), l.total, l.total, l.total});
     }
-    QSqlRecord header(const QString &hall, const QString &table) { return Totals(db).header(hall, table); }
+    TableHeader header(const QString &hall, const QString &table) { return readHeader(db, {hall, table}); }
     static double num(const QSqlRecord &r, const char *column) {
         return r.value(QString::fromLatin1(column)).toDouble();
     }
@@ -220,15 +220,15 @@ TEST_F(TotalsDb, RecomputesTheHeaderOfTheCurrentTable) {
 
         Totals(db).recompute(Salon, table, TotalsKind::CurrentTable);
 
-        const QSqlRecord h = header(Salon, table);
-        EXPECT_NEAR(num(h, "total"), c.expect.total, 1e-9);
-        EXPECT_NEAR(num(h, "subtotal"), c.expect.subtotal, 1e-9);
-        EXPECT_NEAR(num(h, "servpercent"), c.expect.servpercent, 1e-9);
-        EXPECT_NEAR(num(h, "indtotal"), c.expect.indtotal, 1e-9);
+        const TableHeader h = header(Salon, table);
+        EXPECT_NEAR(h.total, c.expect.total, 1e-9);
+        EXPECT_NEAR(h.subtotal, c.expect.subtotal, 1e-9);
+        EXPECT_NEAR(h.servpercent, c.expect.servpercent, 1e-9);
+        EXPECT_NEAR(h.indtotal, c.expect.indtotal, 1e-9);
         // Never written by the recomputation.
-        EXPECT_DOUBLE_EQ(num(h, "indpercent"), s.indpercent);
-        EXPECT_DOUBLE_EQ(num(h, "kuv_tut"), s.kuv_tut);
-        EXPECT_DOUBLE_EQ(num(h, "servtotal"), 0);
+        EXPECT_DOUBLE_EQ(h.indpercent, s.indpercent);
+        EXPECT_DOUBLE_EQ(h.kuv_tut, s.kuv_tut);
+        EXPECT_DOUBLE_EQ(h.servtotal, 0);
     }
 }
 
@@ -238,13 +238,13 @@ TEST_F(TotalsDb, MissingHallOrHeaderRow) {
         QStringLiteral("INSERT INTO Q_master_table (hall_name, Masa, sira, indpercent) VALUES ('YOK', '1', 1, 10)"));
     addLines(QStringLiteral("YOK"), QStringLiteral("1"), {{"2001", "Izgara Köfte", 100}});
     Totals(db).recompute(QStringLiteral("YOK"), QStringLiteral("1"), TotalsKind::CurrentTable);
-    const QSqlRecord h = header(QStringLiteral("YOK"), QStringLiteral("1"));
-    EXPECT_DOUBLE_EQ(num(h, "total"), 100);
-    EXPECT_DOUBLE_EQ(num(h, "subtotal"), 90);
+    const TableHeader h = header(QStringLiteral("YOK"), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(h.total, 100);
+    EXPECT_DOUBLE_EQ(h.subtotal, 90);
 
     addLines(Salon, QStringLiteral("99"), {{"2001", "Izgara Köfte", 100}});
     Totals(db).recompute(Salon, QStringLiteral("99"), TotalsKind::CurrentTable);
-    EXPECT_TRUE(header(Salon, QStringLiteral("99")).isEmpty());
+    EXPECT_FALSE(header(Salon, QStringLiteral("99")).exists);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -278,12 +278,12 @@ TEST_F(MainWindowTotals, ServisAutoRecomputesTheCurrentTableAndKeepsTheExcludedS
 
     w->servis_auto();
 
-    const QSqlRecord h = header(Garden, QStringLiteral("22"));
-    EXPECT_DOUBLE_EQ(num(h, "total"), 330);
-    EXPECT_DOUBLE_EQ(num(h, "indtotal"), 56);
-    EXPECT_DOUBLE_EQ(num(h, "subtotal"), 274);
+    const TableHeader h = header(Garden, QStringLiteral("22"));
+    EXPECT_DOUBLE_EQ(h.total, 330);
+    EXPECT_DOUBLE_EQ(h.indtotal, 56);
+    EXPECT_DOUBLE_EQ(h.subtotal, 274);
     EXPECT_DOUBLE_EQ(c.NonDiscountTotal, 50);
-    EXPECT_DOUBLE_EQ(num(c.masahar, "subtotal"), 274);
+    EXPECT_DOUBLE_EQ(c.masahar.subtotal, 274);
 }
 
 // The transfer source is recomputed from the totals its caller stored, not from the current table.
@@ -310,13 +310,13 @@ TEST_F(MainWindowTotals, ServisAuto2RecomputesTheTransferSource) {
 
     w->servis_auto2();
 
-    const QSqlRecord h = header(Salon, QStringLiteral("4"));
-    EXPECT_DOUBLE_EQ(num(h, "total"), 80);
-    EXPECT_DOUBLE_EQ(num(h, "servpercent"), 0);
-    EXPECT_DOUBLE_EQ(num(h, "indtotal"), 6);
-    EXPECT_DOUBLE_EQ(num(h, "subtotal"), 60 - 6 + 20);
-    EXPECT_DOUBLE_EQ(num(header(Salon, QStringLiteral("1")), "subtotal"), 5);
-    EXPECT_DOUBLE_EQ(num(c.masahar, "subtotal"), 5);
+    const TableHeader h = header(Salon, QStringLiteral("4"));
+    EXPECT_DOUBLE_EQ(h.total, 80);
+    EXPECT_DOUBLE_EQ(h.servpercent, 0);
+    EXPECT_DOUBLE_EQ(h.indtotal, 6);
+    EXPECT_DOUBLE_EQ(h.subtotal, 60 - 6 + 20);
+    EXPECT_DOUBLE_EQ(header(Salon, QStringLiteral("1")).subtotal, 5);
+    EXPECT_DOUBLE_EQ(c.masahar.subtotal, 5);
 }
 
 TEST_F(MainWindowTotals, OyunekleRepricesTheFirstLineOfEachTimedProductThenRecomputes) {
@@ -347,7 +347,7 @@ TEST_F(MainWindowTotals, OyunekleRepricesTheFirstLineOfEachTimedProductThenRecom
         EXPECT_DOUBLE_EQ(num(lines[i], "adet"), 2);
         EXPECT_DOUBLE_EQ(num(lines[i], "bfiyat"), 7);
     }
-    EXPECT_DOUBLE_EQ(num(header(Salon, QStringLiteral("6")), "subtotal"), 120 + 80 + 100 + 25);
+    EXPECT_DOUBLE_EQ(header(Salon, QStringLiteral("6")).subtotal, 120 + 80 + 100 + 25);
     EXPECT_DOUBLE_EQ(c.tane, 0);
 }
 
@@ -360,7 +360,7 @@ TEST_F(MainWindowTotals, OyunekleDoesNothingWithoutATableOrTimedProducts) {
     // No timed products: not even the recomputation runs.
     c.masano = QStringLiteral("6");
     w->oyunekleClick();
-    EXPECT_DOUBLE_EQ(num(header(Salon, QStringLiteral("6")), "subtotal"), 0);
+    EXPECT_DOUBLE_EQ(header(Salon, QStringLiteral("6")).subtotal, 0);
 
     db.exec(QStringLiteral(
         "INSERT INTO Q_oyun (oyun, sure, fiyat, ekfiyat, herbirsure) VALUES ('Bilardo', 60, 100, 40, 30)"));

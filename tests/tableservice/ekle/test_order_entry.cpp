@@ -114,15 +114,16 @@ TEST(OrderRules, WeighedBarcodeAndScaleReading) {
 }
 
 TEST(OrderRules, OpeningValuesAndExtras) {
-    const QSqlRecord empty =
-        recordOf({{"waiter", QString()}, {"waipwd", QString()}, {"gelissaat", QStringLiteral("00:00:00")}});
+    TableHeader empty;
+    empty.gelissaat = QStringLiteral("00:00:00");
     const OpeningValues v = captureOpening(empty, Ali, QStringLiteral("12:00:00"));
     EXPECT_EQ(v.waiter, Ali);
     EXPECT_EQ(v.waipwd, Ali);
     EXPECT_EQ(v.gelissaat, QStringLiteral("12:00:00"));
-    const QSqlRecord kept = recordOf({{"waiter", QStringLiteral("Veli")},
-                                      {"waipwd", QStringLiteral("V")},
-                                      {"gelissaat", QStringLiteral("09:30:00")}});
+    TableHeader kept;
+    kept.waiter = QStringLiteral("Veli");
+    kept.waipwd = QStringLiteral("V");
+    kept.gelissaat = QStringLiteral("09:30:00");
     const OpeningValues k = captureOpening(kept, Ali, QStringLiteral("12:00:00"));
     EXPECT_EQ(k.waiter, QStringLiteral("Veli"));
     EXPECT_EQ(k.waipwd, QStringLiteral("V"));
@@ -196,7 +197,7 @@ TEST_F(OrderDb, AnAddWritesTheLineTheQueueRowTheHeaderAndTheAuditRowTogether) {
     set(QStringLiteral("UPDATE Q_master_table SET kuv_tut = 15 WHERE hall_name = ? AND Masa = '1'"), {Salon});
     LineRequest r = request(Soups, Mercimek, 2, 90);
     r.note = QStringLiteral("az tuzlu");
-    ASSERT_EQ(entry().add(r), AddResult::Added);
+    ASSERT_EQ(entry().add(ctx.currentTable(), r), AddResult::Added);
 
     const QList<QSqlRecord> l = lines();
     ASSERT_EQ(l.size(), 1);
@@ -232,7 +233,7 @@ TEST_F(OrderDb, AnAddWritesTheLineTheQueueRowTheHeaderAndTheAuditRowTogether) {
     EXPECT_EQ(str(h, "gelissaat"), QStringLiteral("12:00:00"));
     EXPECT_EQ(h.value(QStringLiteral("today")).toDate(), QDate(2024, 5, 6));
     set(QStringLiteral("UPDATE Q_master_table SET adisyaz = 1 WHERE hall_name = ? AND Masa = '1'"), {Salon});
-    ASSERT_EQ(entry().add(request(Soups, Mercimek, 1, 90)), AddResult::Added);
+    ASSERT_EQ(entry().add(ctx.currentTable(), request(Soups, Mercimek, 1, 90)), AddResult::Added);
     h = header();
     EXPECT_EQ(num(h, "subtotal"), 285);
     EXPECT_EQ(num(h, "adisyaz"), 0);
@@ -295,7 +296,7 @@ TEST_F(OrderDb, PriceAndNameOfTheLine) {
         LineRequest r = request(Soups, Mercimek, 3, c.price);
         r.portion = c.portion;
         r.onTheHouse = c.onTheHouse;
-        const AddResult result = entry().add(r);
+        const AddResult result = entry().add(ctx.currentTable(), r);
         const QList<QSqlRecord> l = db.rows(QStringLiteral("SELECT * FROM Q_master_detay WHERE ReceteKodu = '1001'"));
         if (!c.bfiyat) {
             EXPECT_EQ(result, AddResult::Abandoned);
@@ -322,7 +323,7 @@ TEST_F(OrderDb, ExtrasDisplayDepartmentsCourseCallsAndDailyStock) {
                 {QStringLiteral("Acı"), 0, true, {}, QStringLiteral("1")}};
     r.stockLeft = 1;
     r.mars = true;
-    ASSERT_EQ(entry().add(r), AddResult::Added);
+    ASSERT_EQ(entry().add(ctx.currentTable(), r), AddResult::Added);
 
     const QList<QSqlRecord> l = lines();
     ASSERT_EQ(l.size(), 2); // the ticked extra with a code first, then the line
@@ -345,7 +346,7 @@ TEST_F(OrderDb, ExtrasDisplayDepartmentsCourseCallsAndDailyStock) {
     EXPECT_EQ(num(mars[0], "adet"), 4);
 
     // Another case of the letters is no display department.
-    ASSERT_EQ(entry().add(request(Mains, Kofte, 1, 320)), AddResult::Added);
+    ASSERT_EQ(entry().add(ctx.currentTable(), request(Mains, Kofte, 1, 320)), AddResult::Added);
     EXPECT_EQ(count("Q_Pda_screen"), 1);
 }
 
@@ -367,7 +368,7 @@ TEST_F(OrderDb, TwoTerminalsAddingToOneTableLoseNoAmount) {
                     QThread::yieldCurrentThread();
                 try {
                     for (int i = 0; i < kEach; ++i)
-                        e.add(request(Soups, Mercimek, 1, 90));
+                        e.add(c.currentTable(), request(Soups, Mercimek, 1, 90));
                 } catch (const DbError &) {
                     ++failures;
                 }
@@ -393,14 +394,14 @@ TEST_F(OrderDb, PrepaidHallRefusesWithoutCreditAndWritesNothing) {
     set(QStringLiteral("UPDATE Q_master_table SET subtotal = -100, total = -100 WHERE hall_name = ? AND Masa = '1'"),
         {Salon});
     const double link = db.scalar(QStringLiteral("SELECT SILME_NO FROM Q_SETUP")).toDouble();
-    EXPECT_EQ(entry().add(request(Mains, Kofte, 1, 320)), AddResult::NoCredit);
+    EXPECT_EQ(entry().add(ctx.currentTable(), request(Mains, Kofte, 1, 320)), AddResult::NoCredit);
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_TRUE(queue().isEmpty());
     EXPECT_EQ(count("Q_bugs"), 0);
     EXPECT_EQ(num(header(), "subtotal"), -100);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT SILME_NO FROM Q_SETUP")).toDouble(), link);
     // Enough credit: added.
-    EXPECT_EQ(entry().add(request(Soups, Mercimek, 1, 90)), AddResult::Added);
+    EXPECT_EQ(entry().add(ctx.currentTable(), request(Soups, Mercimek, 1, 90)), AddResult::Added);
     EXPECT_EQ(num(header(), "subtotal"), -10);
 }
 
@@ -409,11 +410,11 @@ TEST_F(OrderDb, RemovingAQueuedLineTakesItOffTheTableAndGivesTheStockBack) {
     LineRequest r = request(Soups, Mercimek, 2, 90);
     r.stockLeft = 3;
     r.extras = {{QStringLiteral("Ekmek"), 0, true, QStringLiteral("9001"), QStringLiteral("1")}};
-    ASSERT_EQ(entry().add(r), AddResult::Added);
-    ASSERT_EQ(entry().add(request(Mains, Kofte, 1, 320)), AddResult::Added);
+    ASSERT_EQ(entry().add(ctx.currentTable(), r), AddResult::Added);
+    ASSERT_EQ(entry().add(ctx.currentTable(), request(Mains, Kofte, 1, 320)), AddResult::Added);
     ASSERT_EQ(num(header(), "total"), 500);
 
-    entry().removeQueued(num(queue()[0], "QT_ID"));
+    entry().removeQueued(ctx.currentTable(), num(queue()[0], "QT_ID"));
     const QList<QSqlRecord> l = lines();
     ASSERT_EQ(l.size(), 1); // the soup's extra went with it
     EXPECT_EQ(str(l[0], "ReceteKodu"), QStringLiteral("2001"));
@@ -422,16 +423,16 @@ TEST_F(OrderDb, RemovingAQueuedLineTakesItOffTheTableAndGivesTheStockBack) {
     EXPECT_EQ(num(header(), "subtotal"), 320);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT BGNSAT FROM Q_ITEMS WHERE KODU = '1001'")).toDouble(), 5);
     // A product without a daily stock keeps 0.
-    entry().removeQueued(num(queue()[0], "QT_ID"));
+    entry().removeQueued(ctx.currentTable(), num(queue()[0], "QT_ID"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT BGNSAT FROM Q_ITEMS WHERE KODU = '2001'")).toDouble(), 0);
     EXPECT_TRUE(lines().isEmpty());
 }
 
 TEST_F(OrderDb, SavingWithoutPrintingMarksTheLinesSent) {
-    ASSERT_EQ(entry().add(request(Soups, Mercimek, 1, 90)), AddResult::Added);
+    ASSERT_EQ(entry().add(ctx.currentTable(), request(Soups, Mercimek, 1, 90)), AddResult::Added);
     set(QStringLiteral("INSERT INTO Q_master_delete (hall_name, masa, iade) VALUES (?, '1', 1)"), {Salon});
     set(QStringLiteral("INSERT INTO Q_master_delete (hall_name, masa) VALUES (?, '2')"), {Salon});
-    entry().saveWithoutPrinting();
+    entry().saveWithoutPrinting(ctx.currentTable());
     EXPECT_TRUE(queue().isEmpty());
     EXPECT_EQ(queue(QStringLiteral("2")).size(), 1);
     EXPECT_EQ(num(lines()[0], "yaz"), 1);
@@ -441,7 +442,7 @@ TEST_F(OrderDb, QuickAddWritesNoCoverAuditOrNote) {
     set(QStringLiteral("UPDATE Q_master_table SET kuv_tut = 15 WHERE hall_name = ? AND Masa = '1'"), {Salon});
     const QSqlRecord fast = entry().fastSale(3);
     ASSERT_EQ(str(fast, "ADI"), Kofte);
-    entry().quickAdd(fast, 1.25, {Ali, QStringLiteral("pw"), QStringLiteral("12:00:00")});
+    entry().quickAdd(ctx.currentTable(), fast, 1.25, {Ali, QStringLiteral("pw"), QStringLiteral("12:00:00")});
     const QList<QSqlRecord> l = lines();
     ASSERT_EQ(l.size(), 1);
     EXPECT_DOUBLE_EQ(num(l[0], "total"), 400);
@@ -459,8 +460,8 @@ TEST_F(OrderDb, QuickSaleCardAddsTheCoverChargeToAnEmptyTable) {
     set(QStringLiteral("UPDATE Q_master_table SET kuv_tut = 15, waiter = ? WHERE hall_name = ? AND Masa = '1'"),
         {Ali, Salon});
     OrderEntry::Card card{QStringLiteral("4001"), QStringLiteral("Çay"), QStringLiteral("İçecekler"), 25, 4};
-    entry().quickCard(card);
-    entry().quickCard(card);
+    entry().quickCard(ctx.currentTable(), card);
+    entry().quickCard(ctx.currentTable(), card);
     const QList<QSqlRecord> l = lines();
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(str(l[0], "department"), QStringLiteral("BAR"));
@@ -477,7 +478,7 @@ TEST_F(OrderDb, WasteBooksTheProductAndItsRecipeWithoutTouchingTheTable) {
     set(QStringLiteral("INSERT INTO Q_ITEMS (KODU, ADI, GRUP, BIRIMAGR) VALUES ('K1', 'Kıyma', 'Et', 1000)"));
     set(QStringLiteral("INSERT INTO Q_ITEMS_DETAY (ReceteKodu, StokKodu, StokAdi, Fiyati, Miktar, AMBMIKTAR, afiyat) "
                        "VALUES ('2001', 'K1', 'Kıyma', 300, 0.15, 'KG', 280)"));
-    ASSERT_TRUE(entry().waste(Mains, Kofte, 2, QStringLiteral("Mehmet Müdür")));
+    ASSERT_TRUE(entry().waste(ctx.pos_ed, Mains, Kofte, 2, QStringLiteral("Mehmet Müdür")));
     const QList<QSqlRecord> z = db.rows(QStringLiteral("SELECT * FROM Q_Items_zayi"));
     ASSERT_EQ(z.size(), 1);
     EXPECT_EQ(str(z[0], "Islem"), QStringLiteral("Zayi"));
@@ -497,7 +498,7 @@ TEST_F(OrderDb, WasteBooksTheProductAndItsRecipeWithoutTouchingTheTable) {
     EXPECT_EQ(str(m[0], "Birim"), QStringLiteral("1000"));
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_EQ(count("Q_bugs"), 0);
-    EXPECT_FALSE(entry().waste(Mains, QStringLiteral("Yok"), 1, QString()));
+    EXPECT_FALSE(entry().waste(ctx.pos_ed, Mains, QStringLiteral("Yok"), 1, QString()));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -236,8 +236,9 @@ TEST_F(LineOptionsLogic, AComponentOfAnotherGroupIsIgnored) {
     ctx.pos_ed = Salon;
     ctx.masano = QStringLiteral("3");
     LineOptions logic(db(), ctx);
-    EXPECT_FALSE(logic.writeMenuComponent(Group, QStringLiteral("Su"), Product, 1, QString()));
-    EXPECT_TRUE(logic.writeMenuComponent(QStringLiteral("TATLILAR"), QStringLiteral("Su"), Product, 1, QString()));
+    EXPECT_FALSE(logic.writeMenuComponent(ctx.currentTable(), Group, QStringLiteral("Su"), Product, 1, QString()));
+    EXPECT_TRUE(logic.writeMenuComponent(ctx.currentTable(), QStringLiteral("TATLILAR"), QStringLiteral("Su"), Product,
+                                         1, QString()));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay")).toInt(), 1);
 }
 

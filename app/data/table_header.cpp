@@ -1,0 +1,88 @@
+#include "table_header.h"
+
+#include "app/data/columns.h"
+#include "app/db/db.h"
+#include "app/numbers.h"
+
+#include <QHash>
+
+#include <functional>
+
+namespace molvet {
+
+using namespace record;
+
+TableHeader TableHeader::from(const QSqlRecord &r) {
+    TableHeader h;
+    h.exists = !r.isEmpty();
+    if (!h.exists)
+        return h;
+    h.Q_ID = number(r, "Q_ID");
+    h.hall_name = text(r, "hall_name");
+    h.Masa = text(r, "Masa");
+    h.masaadi = text(r, "masaadi");
+    h.RNK = text(r, "RNK");
+    h.sira = int(number(r, "sira"));
+    h.waiter = text(r, "waiter");
+    h.waipwd = text(r, "waipwd");
+    h.pax = number(r, "pax");
+    h.kuv_tut = number(r, "kuv_tut");
+    h.harici_kuv_tut = number(r, "harici_kuv_tut");
+    if (const std::optional<double> mark = maybeNumber(r, "adisyaz"))
+        h.adisyaz = int(*mark);
+    h.Adsno = number(r, "Adsno");
+    h.HESADI = text(r, "HESADI");
+    h.total = number(r, "total");
+    h.subtotal = number(r, "subtotal");
+    h.servpercent = number(r, "servpercent");
+    h.servtotal = number(r, "servtotal");
+    h.manser = number(r, "manser");
+    h.indpercent = number(r, "indpercent");
+    h.indtotal = number(r, "indtotal");
+    h.manindyuz = number(r, "manindyuz");
+    h.on_odeme = number(r, "on_odeme");
+    h.payfor = number(r, "payfor");
+    h.gelissaat = text(r, "gelissaat");
+    h.today = day(r, "today");
+    h.ILAVESIP = flag(r, "ILAVESIP");
+    h.ma_baslik = flag(r, "ma_baslik");
+    h.empty.subtotal = !maybeNumber(r, "subtotal");
+    h.empty.indtotal = !maybeNumber(r, "indtotal");
+    h.empty.servtotal = !maybeNumber(r, "servtotal");
+    return h;
+}
+
+TableHeader readHeader(Db &db, const TableRef &table) {
+    return TableHeader::from(firstRow(db.rows(
+        QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?"), {table.hall, table.table})));
+}
+
+QString headerFieldText(const TableHeader &h, const QString &column) {
+    if (!h.exists)
+        return QString();
+    const auto amount = [](double value, bool empty = false) { return empty ? QString() : formatAmount(value); };
+    const QHash<QString, std::function<QString()>> fields = {
+        {QStringLiteral("subtotal"), [&] { return amount(h.subtotal, h.empty.subtotal); }},
+        {QStringLiteral("total"), [&] { return amount(h.total); }},
+        {QStringLiteral("servtotal"), [&] { return amount(h.servtotal, h.empty.servtotal); }},
+        {QStringLiteral("indtotal"), [&] { return amount(h.indtotal, h.empty.indtotal); }},
+        {QStringLiteral("manser"), [&] { return amount(h.manser); }},
+        {QStringLiteral("kuv_tut"), [&] { return amount(h.kuv_tut); }},
+        {QStringLiteral("pax"), [&] { return FloatToStr(h.pax); }},
+        {QStringLiteral("Adsno"), [&] { return FloatToStr(h.Adsno); }},
+        {QStringLiteral("servpercent"), [&] { return FloatToStr(h.servpercent); }},
+        {QStringLiteral("indpercent"), [&] { return FloatToStr(h.indpercent); }},
+        {QStringLiteral("manindyuz"), [&] { return FloatToStr(h.manindyuz); }},
+        {QStringLiteral("today"), [&] { return h.today.toString(QStringLiteral("dd.MM.yyyy")); }},
+        {QStringLiteral("hall_name"), [&] { return h.hall_name; }},
+        {QStringLiteral("Masa"), [&] { return h.Masa; }},
+        {QStringLiteral("masaadi"), [&] { return h.masaadi; }},
+        {QStringLiteral("HESADI"), [&] { return h.HESADI; }},
+        {QStringLiteral("waiter"), [&] { return h.waiter; }},
+        {QStringLiteral("gelissaat"), [&] { return h.gelissaat; }},
+    };
+    const auto field = fields.constFind(column);
+    return field == fields.constEnd() ? QString() : (*field)();
+}
+
+} // namespace molvet

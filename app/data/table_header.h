@@ -1,0 +1,73 @@
+#pragma once
+
+// The header row of a table (Q_master_table): one per table of a hall, kept for the table's whole life.
+
+#include "app/data/table_ref.h"
+
+#include <QDate>
+#include <QSqlRecord>
+#include <QString>
+
+#include <optional>
+
+namespace molvet {
+
+class Db;
+
+// The waiter text of a blocked table's header.
+inline constexpr const char *BlockedWaiter = "BLOKE";
+
+struct TableHeader {
+    bool exists = false; // the hall has this table; every other field is empty or 0 when not
+
+    double Q_ID = 0;
+    QString hall_name;
+    QString Masa;
+    QString masaadi;
+    QString RNK;  // the map cell's colour number
+    int sira = 0; // position on the map
+    QString waiter;
+    QString waipwd;
+    double pax = 0;     // covers
+    double kuv_tut = 0; // cover charge (price per cover times covers)
+    double harici_kuv_tut = 0;
+    std::optional<int> adisyaz; // bill printed (1) or not (0); empty when the mark is NULL
+    double Adsno = 0;           // bill number
+    QString HESADI;             // the customer's account name, a room number or a note
+    double total = 0;
+    double subtotal = 0; // amount due
+    double servpercent = 0;
+    double servtotal = 0;
+    double manser = 0; // service entered as an amount
+    double indpercent = 0;
+    double indtotal = 0;
+    double manindyuz = 0; // discount entered as an amount
+    double on_odeme = 0;
+    double payfor = 0;
+    QString gelissaat; // opening time "HH:mm:ss"
+    QDate today;
+    bool ILAVESIP = false;
+    bool ma_baslik = false;
+
+    // The amounts the panel refresh refuses when the row holds them empty (NULL or an empty text); each
+    // reads 0 then.
+    struct EmptyAmounts {
+        bool subtotal = false;
+        bool indtotal = false;
+        bool servtotal = false;
+    } empty;
+
+    bool isBlocked() const { return waiter == QLatin1String(BlockedWaiter); }
+
+    static TableHeader from(const QSqlRecord &row);
+};
+
+// The header row of the table, read fresh.
+TableHeader readHeader(Db &db, const TableRef &table);
+
+// A header column as the table panel's grid shows it: amounts "#,##0.00", the other figures in the
+// general number format, the day "dd.MM.yyyy", texts as they are. Empty for a missing row, an empty
+// amount and a column the header does not have.
+QString headerFieldText(const TableHeader &header, const QString &column);
+
+} // namespace molvet
