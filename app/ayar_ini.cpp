@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace molvet {
@@ -45,8 +45,8 @@ ConnectionTarget ConnectionTarget::from(const AyarIni &ini, const QString &dir) 
     const QString database = ini.FDataBase.trimmed();
     if (server.isEmpty()) {
         target.embedded = true;
-        target.file = QDir(dir).filePath((database.isEmpty() ? QStringLiteral("molbase") : database) +
-                                         QStringLiteral(".db"));
+        target.file =
+            QDir(dir).filePath((database.isEmpty() ? QStringLiteral("molbase") : database) + QStringLiteral(".db"));
         return target;
     }
     target.embedded = false;

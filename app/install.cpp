@@ -56,10 +56,10 @@ void Installation::ensureRows(Db &db) {
 void Installation::setServiceCode(Db &db, const QString &code) {
     QByteArray salt(16, '\0');
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
-    const QString stored = QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-                               .arg(kIterations)
-                               .arg(QString::fromLatin1(salt.toHex()),
-                                    QString::fromLatin1(derive(code, salt, kIterations).toHex()));
+    const QString stored =
+        QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+            .arg(kIterations)
+            .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(derive(code, salt, kIterations).toHex()));
     setSetting(db, kServiceCode, stored);
 }
 
@@ -88,6 +88,8 @@ QString Installation::firstAdminCode(Db &db) {
     return code;
 }
 
-void Installation::setFirstAdminCode(Db &db, const QString &code) { setSetting(db, kFirstAdminCode, code); }
+void Installation::setFirstAdminCode(Db &db, const QString &code) {
+    setSetting(db, kFirstAdminCode, code);
+}
 
 } // namespace molvet

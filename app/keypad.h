@@ -19,7 +19,9 @@ QString press(const QString &entry, const QString &key, int limit);
 // The backspace key: drops the last character; an entry that becomes empty is "0".
 QString back(const QString &entry);
 // The clear key.
-inline QString clear() { return QStringLiteral("0"); }
+inline QString clear() {
+    return QStringLiteral("0");
+}
 
 } // namespace keypad
 } // namespace molvet

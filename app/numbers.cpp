@@ -14,9 +14,13 @@ const QLocale &turkish() {
 }
 } // namespace
 
-qint64 cents(double amount) { return std::llround(amount * 100.0); }
+qint64 cents(double amount) {
+    return std::llround(amount * 100.0);
+}
 
-QString formatAmount(double value) { return turkish().toString(value, 'f', 2); }
+QString formatAmount(double value) {
+    return turkish().toString(value, 'f', 2);
+}
 
 QString FloatToStr(double value) {
     QLocale general = turkish();

@@ -16,6 +16,8 @@ void endProgramNow(int exitCode) {
     ::_exit(exitCode);
 }
 
-void setProgramEndHook(std::function<void(int)> hook) { g_hook = std::move(hook); }
+void setProgramEndHook(std::function<void(int)> hook) {
+    g_hook = std::move(hook);
+}
 
 } // namespace molvet

@@ -21,9 +21,13 @@ QElapsedTimer &monotonic() {
 }
 } // namespace
 
-QDateTime Clock::now() { return g_pinned ? g_pinnedAt : QDateTime::currentDateTime(); }
+QDateTime Clock::now() {
+    return g_pinned ? g_pinnedAt : QDateTime::currentDateTime();
+}
 
-qint64 Clock::monotonicMs() { return g_pinned ? g_pinnedMonotonic : monotonic().elapsed(); }
+qint64 Clock::monotonicMs() {
+    return g_pinned ? g_pinnedMonotonic : monotonic().elapsed();
+}
 
 void Clock::waitMs(qint64 ms) {
     if (ms <= 0)
@@ -54,6 +58,8 @@ void Clock::advance(qint64 ms) {
     g_pinnedMonotonic += ms;
 }
 
-void Clock::setWaiter(std::function<void(qint64)> waiter) { g_waiter = std::move(waiter); }
+void Clock::setWaiter(std::function<void(qint64)> waiter) {
+    g_waiter = std::move(waiter);
+}
 
 } // namespace molvet

@@ -41,7 +41,9 @@ int MolvetWindow::ask(const TaskText &text, const QList<TaskAnswer> &answers, in
     return runTask(*TaskDialog1, text, answers, defaultId);
 }
 
-QString conversionErrorText(const QString &entry) { return QStringLiteral("'%1' geçerli bir sayı değil").arg(entry); }
+QString conversionErrorText(const QString &entry) {
+    return QStringLiteral("'%1' geçerli bir sayı değil").arg(entry);
+}
 
 void MolvetWindow::conversionError(const QString &entry) {
     showWarning(this, QStringLiteral("Hata"), conversionErrorText(entry));

@@ -45,8 +45,7 @@ void SampleRestaurant::load(Db &db, const QString &printerDir, const QString &te
                         "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, 0, 0, 0, 30, 1, 0, 1, 80, 1, 1, 1, 120, 80, 18, 10)"),
                     {halls[h], QStringLiteral("MOLVET RESTORAN"), QStringLiteral("Afiyet olsun"),
                      QStringLiteral("Yine bekleriz"), printerPath(printerDir, billPrinters[h]),
-                     printerPath(printerDir, QStringLiteral("resmi")), h == 2 ? 1 : (h == 0 ? 12 : 6),
-                     h == 2 ? 1 : 0});
+                     printerPath(printerDir, QStringLiteral("resmi")), h == 2 ? 1 : (h == 0 ? 12 : 6), h == 2 ? 1 : 0});
             // The hall's own account takes its walk-in customers' postings.
             db.exec(QStringLiteral("INSERT INTO Q_Customer (HESNO, HESADI, Grup, ustlimit) VALUES (?, ?, 'Kasa', -1)"),
                     {QStringLiteral("100.%1").arg(h + 1), halls[h]});
@@ -102,18 +101,19 @@ void SampleRestaurant::load(Db &db, const QString &printerDir, const QString &te
             {"4004", "Maden Suyu", "İçecekler", 35, 9, 20, 11, 0},
         };
         for (const Product &p : products)
-            db.exec(QStringLiteral("INSERT INTO Q_ITEMS (KODU, ADI, GRUP, BIRIM, SFIYAT, sfiyat2, sfiyat3, sfiyat4, "
-                                   "MALIYET, KDV, SATNO, ENHIT, URUN) VALUES (?, ?, ?, 'Adet', ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                    {QString::fromLatin1(p.code), QString::fromUtf8(p.name), QString::fromUtf8(p.group), p.price,
-                     p.price, p.price, p.price, p.cost, p.vat, p.quickNo, p.favourite});
+            db.exec(
+                QStringLiteral("INSERT INTO Q_ITEMS (KODU, ADI, GRUP, BIRIM, SFIYAT, sfiyat2, sfiyat3, sfiyat4, "
+                               "MALIYET, KDV, SATNO, ENHIT, URUN) VALUES (?, ?, ?, 'Adet', ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                {QString::fromLatin1(p.code), QString::fromUtf8(p.name), QString::fromUtf8(p.group), p.price, p.price,
+                 p.price, p.price, p.cost, p.vat, p.quickNo, p.favourite});
 
         struct PaymentType {
             const char *name;
             const char *registerCode;
             int order;
         };
-        const PaymentType payments[] = {{"NAKIT", "1", 1}, {"KREDI KARTI", "2", 2}, {"KREDI", "3", 3},
-                                        {"YEMEK CEKI", "4", 4}};
+        const PaymentType payments[] = {
+            {"NAKIT", "1", 1}, {"KREDI KARTI", "2", 2}, {"KREDI", "3", 3}, {"YEMEK CEKI", "4", 4}};
         for (const PaymentType &p : payments)
             db.exec(QStringLiteral("INSERT INTO Q_odemetipi (odemetipi, ask_pwd, SIRA, POS, kasasira) "
                                    "VALUES (?, ?, ?, 1, ?)"),
@@ -130,18 +130,20 @@ void SampleRestaurant::load(Db &db, const QString &printerDir, const QString &te
             db.exec(QStringLiteral("INSERT INTO Q_userkontrol (username, pwd, bolum, yonetim, ind, servis, htrans, "
                                    "iade, uikram, fdegis, hesap, cari, utrans, odenmez) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {QString::fromUtf8(u.name), QString::fromLatin1(u.code), QString::fromLatin1(u.role), all, ds,
-                     ds, all, all, all, all, all, all, all, all});
+                    {QString::fromUtf8(u.name), QString::fromLatin1(u.code), QString::fromLatin1(u.role), all, ds, ds,
+                     all, all, all, all, all, all, all, all});
             if (QString::fromLatin1(u.role) == QLatin1String("Kasiyer"))
                 db.exec(QStringLiteral("INSERT INTO Q_Kasa (KASAADI) VALUES (?)"), {QString::fromUtf8(u.name)});
         }
 
-        db.exec(QStringLiteral("INSERT INTO Q_Customer (HESNO, HESADI, Grup, ustlimit, Telefon, Adres) "
-                               "VALUES ('120.001', 'Deniz Yılmaz', 'Müşteri', 1000, '0555 000 00 00', 'Moda Cad. 5 Kadıköy')"));
+        db.exec(QStringLiteral(
+            "INSERT INTO Q_Customer (HESNO, HESADI, Grup, ustlimit, Telefon, Adres) "
+            "VALUES ('120.001', 'Deniz Yılmaz', 'Müşteri', 1000, '0555 000 00 00', 'Moda Cad. 5 Kadıköy')"));
 
-        db.exec(QStringLiteral("INSERT INTO Q_admin_c (clnum, pcadi, dpos, odemebutonu, kolon, grupfont, urunfont, mixedmod, "
-                               "yonetim, urunikr, iade, ind, cari, transfer, hizlisatis, zayi, sorusure) "
-                               "VALUES (?, 'KASA-1', ?, 'NAKIT', 6, 4, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0)"),
+        db.exec(QStringLiteral(
+                    "INSERT INTO Q_admin_c (clnum, pcadi, dpos, odemebutonu, kolon, grupfont, urunfont, mixedmod, "
+                    "yonetim, urunikr, iade, ind, cari, transfer, hizlisatis, zayi, sorusure) "
+                    "VALUES (?, 'KASA-1', ?, 'NAKIT', 6, 4, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0)"),
                 {terminalKey, QString::fromUtf8(Hall)});
     });
 }

@@ -11,11 +11,11 @@ class Db;
 // types, users of the three roles with their rights and cash boxes, a customer account, and one
 // terminal settings row. Used by the tests and loaded into a new database by molvet-ornek.
 struct SampleRestaurant {
-    static constexpr const char *CashierCode = "1111";     // "Ayşe Kasiyer", every right
+    static constexpr const char *CashierCode = "1111"; // "Ayşe Kasiyer", every right
     static constexpr const char *CashierName = "Ayşe Kasiyer";
     static constexpr const char *PlainCashierCode = "1212"; // "Kemal Kasiyer", no right
-    static constexpr const char *AdminCode = "2222";       // "Mehmet Müdür", every right
-    static constexpr const char *WaiterCode = "3333";      // "Ali Garson", no right
+    static constexpr const char *AdminCode = "2222";        // "Mehmet Müdür", every right
+    static constexpr const char *WaiterCode = "3333";       // "Ali Garson", no right
     static constexpr const char *RightsWaiterCode = "4444"; // "Veli Garson", discount and service
     static constexpr const char *Hall = "SALON";
     static constexpr const char *Garden = "BAHÇE";

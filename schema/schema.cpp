@@ -119,8 +119,12 @@ QStringList Schema::statements(const QString &file, const Db &db) {
     return out;
 }
 
-QStringList Schema::tableNames() { return namesIn(createTable()); }
-QStringList Schema::viewNames() { return namesIn(createView()); }
+QStringList Schema::tableNames() {
+    return namesIn(createTable());
+}
+QStringList Schema::viewNames() {
+    return namesIn(createView());
+}
 
 void Schema::ensure(Db &db) {
     const Dialect &dialect = db.dialect();

@@ -30,7 +30,9 @@ Db::Db(const QSqlDatabase &connection) : m_db(connection), m_dialect(Dialect::fo
 
 Db::~Db() = default;
 
-bool Db::isSqlite() const { return m_dialect->isSqlite(); }
+bool Db::isSqlite() const {
+    return m_dialect->isSqlite();
+}
 
 void Db::configure(QSqlQuery &query) const {
     // SQLite steps through a forward-only result without copying it. PostgreSQL's driver reads a
@@ -126,9 +128,8 @@ void Db::transaction(const std::function<void()> &fn) {
 double Db::nextLineLink() {
     // One statement increments and returns: no other terminal can read the same value.
     QVariant value;
-    transaction([&] {
-        value = scalar(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 1 RETURNING SILME_NO"));
-    });
+    transaction(
+        [&] { value = scalar(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 1 RETURNING SILME_NO")); });
     if (!value.isValid())
         throw DbError(QStringLiteral("Q_SETUP.SILME_NO"), QStringLiteral("Q_SETUP satırı yok"));
     return value.toDouble();

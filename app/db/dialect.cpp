@@ -58,8 +58,8 @@ public:
         db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()))"));
     }
     QStringList relations(Db &db) const override {
-        return firstColumn(db.exec(QStringLiteral(
-            "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()")));
+        return firstColumn(db.exec(
+            QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()")));
     }
     QStringList columns(Db &db, const QString &relation) const override {
         return firstColumn(db.exec(QStringLiteral("SELECT column_name FROM information_schema.columns "

@@ -16,7 +16,7 @@ KeypadKeys KeypadKeys::build(QWidget *owner, const QString &closeCaption) {
     };
     KeypadKeys keys;
     keys.layout = new QGridLayout;
-    const char *digitNames[] = {"btnBir", "btnIki", "btnUc", "btnDort", "btnBes",
+    const char *digitNames[] = {"btnBir",  "btnIki",  "btnUc",    "btnDort", "btnBes",
                                 "btnAlti", "btnYedi", "btnSekiz", "btnDokuz"};
     for (int i = 0; i < 9; ++i) {
         keys.characterKeys << key(digitNames[i], QString::number(i + 1));

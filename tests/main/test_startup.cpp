@@ -37,8 +37,8 @@ TEST(AyarIni, LinesWidthsAndTargets) {
         {"dbhost\r\n", "dbhost", "", false, "dbhost", 0},
         {"dbhost,5433\r\nmolbase\r\nignored\r\n", "dbhost,5433", "molbase", false, "dbhost", 5433},
         {"10.1.1.5:6000\nmolbase", "10.1.1.5:6000", "molbase", false, "10.1.1.5", 6000},
-        {server40 + "\n" + "d123456789012345678901234", QString::fromLatin1(server40.left(30)),
-         "d1234567890123456789", false, QString::fromLatin1(server40.left(30)), 0},
+        {server40 + "\n" + "d123456789012345678901234", QString::fromLatin1(server40.left(30)), "d1234567890123456789",
+         false, QString::fromLatin1(server40.left(30)), 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.content.toStdString());
@@ -102,7 +102,8 @@ TEST(DataModule, PostgresServerLine) {
     if (pg.host.isEmpty())
         GTEST_SKIP() << "MOLVET_TEST_PG not set";
     QTemporaryDir dir;
-    writeFile(dir.filePath("ayar.INI"), QStringLiteral("%1:%2\r\n%3\r\n").arg(pg.host).arg(pg.port).arg(pg.database).toUtf8());
+    writeFile(dir.filePath("ayar.INI"),
+              QStringLiteral("%1:%2\r\n%3\r\n").arg(pg.host).arg(pg.port).arg(pg.database).toUtf8());
     Tdorek_data_frm dm;
     ASSERT_EQ(dm.DataModuleCreate(dir.path()), Tdorek_data_frm::Result::Connected);
     EXPECT_EQ(dm.data().connection().driverName(), "QPSQL");
@@ -131,8 +132,8 @@ TEST(Keypad, EntryRules) {
         const char *result;
     };
     const Case cases[] = {
-        {"0", "0", 80, "0"},    {"0", "00", 80, "00"},   {"0", "5", 80, "5"},     {"0", ".", 80, "0."},
-        {"", "7", 80, "7"},     {"", "0", 80, "0"},      {"12", "3", 80, "123"},  {"12,", ".", 80, "12,"},
+        {"0", "0", 80, "0"},      {"0", "00", 80, "00"},     {"0", "5", 80, "5"},        {"0", ".", 80, "0."},
+        {"", "7", 80, "7"},       {"", "0", 80, "0"},        {"12", "3", 80, "123"},     {"12,", ".", 80, "12,"},
         {"12", "00", 80, "1200"}, {"1234", "5", 5, "12345"}, {"12345", "6", 5, "12345"}, {"0", "9", 1, "9"},
     };
     for (const Case &c : cases)

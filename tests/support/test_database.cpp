@@ -17,7 +17,10 @@ namespace {
 QAtomicInt g_counter;
 
 QString uniqueName(const QString &prefix) {
-    return QStringLiteral("%1_%2_%3").arg(prefix).arg(QCoreApplication::applicationPid()).arg(g_counter.fetchAndAddRelaxed(1));
+    return QStringLiteral("%1_%2_%3")
+        .arg(prefix)
+        .arg(QCoreApplication::applicationPid())
+        .arg(g_counter.fetchAndAddRelaxed(1));
 }
 } // namespace
 
