@@ -3,7 +3,10 @@
 #include "platform/task_text.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
+
+#include <initializer_list>
 
 class QShowEvent;
 
@@ -56,6 +59,29 @@ protected:
 private:
     Traits m_traits;
 };
+
+// One component of a static form, as its window declares it: the member that keeps it, its objectName
+// and its caption (empty for a component without one).
+template <class T> struct Component {
+    T **member;
+    const char *name;
+    QString caption;
+};
+
+// Creates a static form's components of one kind from the window's table of them, in the table's
+// order, each a child of parent with its name and caption; returns them in that order for the layout.
+template <class T> QList<T *> makeComponents(QWidget *parent, std::initializer_list<Component<T>> table) {
+    QList<T *> made;
+    for (const Component<T> &c : table) {
+        T *w = new T(parent);
+        w->setObjectName(QString::fromLatin1(c.name));
+        if (!c.caption.isEmpty())
+            w->setText(c.caption);
+        *c.member = w;
+        made << w;
+    }
+    return made;
+}
 
 // The answer id of the single "Tamam" button of tell().
 inline constexpr int AnswerTamam = 100;

@@ -178,11 +178,4 @@ private:
     Context &m_context;
 };
 
-// The refusal texts of the add.
-namespace order_texts {
-inline constexpr const char *Title = "D I K K A T";
-inline constexpr const char *ExpandCollapsed = "Click to see more";
-inline constexpr const char *ExpandExpanded = "Click to hide";
-} // namespace order_texts
-
 } // namespace molvet

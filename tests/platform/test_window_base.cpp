@@ -140,4 +140,18 @@ TEST_F(WindowBaseTest, OnlyATranslatedWindowAppliesTheLanguageFile) {
     EXPECT_EQ(plain.findChild<QPushButton *>("btn1")->text(), "Tamam");
 }
 
+TEST_F(WindowBaseTest, AStaticFormsComponentsComeFromItsTable) {
+    ProbeWindow w({});
+    QPushButton *ok = nullptr, *back = nullptr;
+    const QList<QPushButton *> made =
+        makeComponents<QPushButton>(&w, {{&ok, "btnTamam", QStringLiteral("Tamam")}, {&back, "btnGeri", QString()}});
+    ASSERT_EQ(made.size(), 2);
+    EXPECT_EQ(made[0], ok);
+    EXPECT_EQ(made[1], back);
+    EXPECT_EQ(w.findChild<QPushButton *>("btnTamam"), ok);
+    EXPECT_EQ(ok->text(), "Tamam");
+    EXPECT_EQ(back->objectName(), "btnGeri");
+    EXPECT_TRUE(back->text().isEmpty());
+}
+
 } // namespace

@@ -1,0 +1,26 @@
+#!/bin/bash
+# Fails when a source includes a folder above its own: the folders are layered as the libraries link
+# (see ARCHITECTURE.md), from platform/ at the bottom to main/ at the top.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+grep -rn --include='*.cpp' --include='*.h' '#include "[a-z_]*/' platform app schema sample printing tableservice \
+    payment ratetool main 2>/dev/null | awk '
+    # A folder'"'"'s rank: a file may include only folders of a lower or equal rank.
+    function rank(path) {
+        if (path ~ /^platform\//) return 0
+        if (path ~ /^app\/db\//) return 1
+        if (path ~ /^schema\//) return 2
+        if (path ~ /^app\//) return 3
+        if (path ~ /^(sample|printing)\//) return 4
+        if (path ~ /^tableservice\//) return 5
+        if (path ~ /^payment\//) return 6
+        if (path ~ /^(backoffice|ratetool)\//) return 7
+        if (path ~ /^main\//) return 9
+        return 10
+    }
+    {
+        file = $0; sub(/:.*/, "", file)
+        target = $0; sub(/^[^"]*"/, "", target); sub(/".*$/, "", target)
+        if (rank(target) > rank(file)) { print file " includes " target ", which is above it" > "/dev/stderr"; bad = 1 }
+    }
+    END { exit bad }'
