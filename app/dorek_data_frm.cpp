@@ -2,8 +2,10 @@
 
 #include "app/db/connect.h"
 #include "app/install.h"
+#include "app/printer.h"
 #include "schema/schema.h"
 
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QTextStream>
@@ -39,6 +41,12 @@ Tdorek_data_frm::Result Tdorek_data_frm::DataModuleCreate(const QString &dir) {
     };
     if (!target.refused.isEmpty())
         return failed(target.refused);
+    // No printer path may overwrite the connection file or the database.
+    protectFromPrinting(QDir(dir).filePath(QString::fromLatin1(AyarIni::FileName)), QStringLiteral("bağlantı dosyası"));
+    if (target.embedded) {
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+            protectFromPrinting(target.file + QLatin1String(suffix), QStringLiteral("veritabanı"));
+    }
     const QString name = QString::fromLatin1(DataConnectionName);
     QSqlDatabase connection = target.embedded
                                   ? openSqlite(target.file, name)
