@@ -78,6 +78,8 @@ int main(int argc, char **argv) {
     case Tdorek_data_frm::Result::Connected:
         break;
     }
+    if (const QString text = Schema::duplicateKeysText(dm.duplicateKeys()); !text.isEmpty())
+        QTextStream(stderr) << text << Qt::endl;
     Db &db = dm.data();
     try {
         if (what == QLatin1String("servis-kodu")) {
