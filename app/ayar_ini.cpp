@@ -45,6 +45,13 @@ ConnectionTarget ConnectionTarget::from(const AyarIni &ini, const QString &dir) 
     const QString database = ini.FDataBase.trimmed();
     if (server.isEmpty()) {
         target.embedded = true;
+        // The database lives in the folder of ayar.INI: a name that leads anywhere else is refused.
+        if (database.contains(QLatin1Char('/')) || database.contains(QLatin1Char('\\')) ||
+            database == QLatin1String(".") || database == QLatin1String("..")) {
+            target.refused = QStringLiteral("%1 satır 2 yalnızca bir dosya adı olabilir: \"%2\"")
+                                 .arg(QLatin1String(AyarIni::FileName), database);
+            return target;
+        }
         target.file =
             QDir(dir).filePath((database.isEmpty() ? QStringLiteral("molbase") : database) + QStringLiteral(".db"));
         return target;

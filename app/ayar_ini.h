@@ -23,7 +23,8 @@ struct AyarIni {
 };
 
 // Where an ayar.INI points. An empty server line means the embedded database: the SQLite file
-// "<database>.db" in the current directory ("molbase.db" when the name is empty). A server line
+// "<database>.db" in the current directory ("molbase.db" when the name is empty); the name must be a
+// plain file name (no folder, not "." or ".."), else the target is refused. A server line
 // "host", "host,port" or "host:port" means the PostgreSQL server there, as user "mol"; an empty
 // database name leaves the choice to the server (the user's default database).
 struct ConnectionTarget {
@@ -33,6 +34,8 @@ struct ConnectionTarget {
     int port = 0;
     QString database;
     QString user;
+    // Why the target cannot be used; empty when it can.
+    QString refused;
 
     static ConnectionTarget from(const AyarIni &ini, const QString &dir);
 };

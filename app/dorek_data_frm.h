@@ -2,6 +2,7 @@
 
 #include "app/ayar_ini.h"
 #include "app/db/db.h"
+#include "schema/schema.h"
 
 #include <QObject>
 #include <QString>
@@ -21,8 +22,11 @@ public:
     explicit Tdorek_data_frm(QObject *parent = nullptr);
     ~Tdorek_data_frm() override;
 
-    // Reads ayar.INI from `dir` (the current directory) and connects `data`.
+    // Reads ayar.INI from `dir` (the current directory) and connects `data`. A connection that fails
+    // is told in one line on standard error.
     Result DataModuleCreate(const QString &dir);
+    // The unique keys the database's rows did not allow on connecting (see Schema::ensure).
+    const QList<DuplicateKey> &duplicateKeys() const { return m_duplicateKeys; }
 
     Db &data() { return *m_data; }
     bool isConnected() const { return m_data != nullptr; }
@@ -50,6 +54,7 @@ public:
 private:
     AyarIni m_ini;
     std::unique_ptr<Db> m_data;
+    QList<DuplicateKey> m_duplicateKeys;
 };
 
 } // namespace molvet

@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -15,6 +18,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace molvet {
@@ -83,15 +87,84 @@ private:
     bool m_wasPending = false;
 };
 
+// A port name of the other system's printer settings, as the device it stands for; empty for a path.
+QString portDevice(const QString &destination) {
+    static const QRegularExpression port(QStringLiteral("^(LPT|COM)([1-9]):?$|^(PRN|NUL):?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = port.match(destination.trimmed());
+    if (!m.hasMatch())
+        return {};
+    const QString fixed = m.captured(3).toUpper();
+    if (fixed == QLatin1String("NUL"))
+        return QStringLiteral("/dev/null");
+    if (fixed == QLatin1String("PRN"))
+        return QStringLiteral("/dev/lp0");
+    const int n = m.captured(2).toInt() - 1;
+    return (m.captured(1).toUpper() == QLatin1String("LPT") ? QStringLiteral("/dev/lp%1")
+                                                            : QStringLiteral("/dev/ttyS%1"))
+        .arg(n);
+}
+
+// A path with its links and relative parts resolved; the folder alone for a file that does not exist yet.
+QString resolved(const QString &path) {
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
+}
+
+struct ProtectedFile {
+    QString path;
+    QString what;
+};
+
+QMutex g_protectedMutex;
+QList<ProtectedFile> g_protected;
+
+// The program's own file that a destination names, empty when it names none.
+QString ownFileNamed(const QString &destination, const QString &spoolDir) {
+    QList<ProtectedFile> own;
+    {
+        QMutexLocker lock(&g_protectedMutex);
+        own = g_protected;
+    }
+    const QString here = QDir::currentPath();
+    for (const QString &dir : {here, spoolDir.isEmpty() ? here : spoolDir}) {
+        own.append({QDir(dir).filePath(QStringLiteral("ayar.INI")), QStringLiteral("bağlantı dosyası")});
+        own.append({QDir(dir).filePath(QStringLiteral("lang.ini")), QStringLiteral("dil dosyası")});
+        for (const QString &name :
+             {spool::KitchenTicket, spool::ReturnTicket, spool::Ade, spool::FoodTicket, spool::CourseCall,
+              spool::BillFormat1, spool::BillFormat9, spool::BillFormat2, spool::BillFormat4, spool::BillOther,
+              spool::ClosingReceipt, spool::OfficialBillFooter, spool::OfficialBillIncremental, spool::OfficialBillFull,
+              spool::SplitReceipt, spool::ClosedBill, spool::CashierReport})
+            own.append({QDir(dir).filePath(name), QStringLiteral("yazdırma kopyası")});
+    }
+    const QString target = resolved(destination);
+    struct stat targetStat = {};
+    const bool targetExists = ::stat(QFile::encodeName(target).constData(), &targetStat) == 0;
+    for (const ProtectedFile &file : own) {
+        const QString path = resolved(file.path);
+        struct stat st = {};
+        const bool sameFile = targetExists && ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+                              st.st_dev == targetStat.st_dev && st.st_ino == targetStat.st_ino;
+        if (sameFile || path == target)
+            return QStringLiteral("%1 %2").arg(file.what, QFileInfo(file.path).fileName());
+    }
+    return {};
+}
+
 // The opened destination; closed on every way out.
 class Destination {
 public:
     explicit Destination(const QString &path) {
         if (path.isEmpty())
             return;
-        const QByteArray name = QFile::encodeName(path);
+        const QString device = portDevice(path);
+        const QByteArray name = QFile::encodeName(device.isEmpty() ? path : device);
+        const int create = device.isEmpty() ? O_CREAT | O_TRUNC : 0;
         do {
-            m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+            m_fd = ::open(name.constData(), O_WRONLY | create | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
         } while (m_fd < 0 && errno == EINTR);
     }
     ~Destination() {
@@ -172,6 +245,23 @@ SpoolFileError::SpoolFileError(const QString &path, const QString &reason)
     : std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason).toStdString()), m_path(path),
       m_message(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason)) {}
 
+SpoolFileError::SpoolFileError(const QString &path, Message message)
+    : std::runtime_error(message.text.toStdString()), m_path(path), m_message(message.text) {}
+
+DestinationRefused::DestinationRefused(const QString &destination, const QString &ownFile)
+    : SpoolFileError(destination, Message{QStringLiteral("Yazıcı yolu \"%1\" programın kendi dosyasını (%2) "
+                                                         "gösteriyor; yazdırılmadı. Bu yolu taşıyan yazıcı "
+                                                         "ayarını düzeltiniz.")
+                                              .arg(destination, ownFile)}) {}
+
+void protectFromPrinting(const QString &path, const QString &what) {
+    QMutexLocker lock(&g_protectedMutex);
+    for (const ProtectedFile &file : g_protected)
+        if (file.path == path)
+            return;
+    g_protected.append({path, what});
+}
+
 PrintResult printBuffer(const LineBuffer &buffer, const QString &spoolName, const QString &destination,
                         const AfterLine &afterLine, const QString &spoolDir) {
     // The spool file holds each line followed by CR LF, exactly the bytes the destination gets. The
@@ -185,10 +275,16 @@ PrintResult printBuffer(const LineBuffer &buffer, const QString &spoolName, cons
         spoolBytes += lines.constLast();
     }
 
+    if (!destination.isEmpty() && portDevice(destination).isEmpty()) {
+        if (const QString own = ownFileNamed(destination, spoolDir); !own.isEmpty())
+            throw DestinationRefused(destination, own);
+    }
+
     const QString spoolPath = QDir(spoolDir.isEmpty() ? QDir::currentPath() : spoolDir).filePath(spoolName);
     {
+        // A new spool file is its owner's only, as the database: a bill or a report is no one else's.
         QFile file(spoolPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             throw SpoolFileError(spoolPath, file.errorString());
         if (file.write(spoolBytes) != spoolBytes.size() || !file.flush())
             throw SpoolFileError(spoolPath, file.errorString());

@@ -128,10 +128,30 @@ public:
     const QString &path() const { return m_path; }
     const QString &message() const { return m_message; }
 
+protected:
+    struct Message {
+        QString text;
+    };
+    SpoolFileError(const QString &path, Message message);
+
 private:
     QString m_path;
     QString m_message;
 };
+
+// A printer path that names one of the program's own files: the database (and its journals), the
+// connection file ayar.INI, the language file lang.ini or a spool file. It is refused before anything
+// is written, spool file included, and, like a spool file that cannot be written, shown in the standard
+// error box: the message names the path and the file it points at, so the setting that holds that path
+// can be put right. Paths are compared after resolving links and relative parts.
+class DestinationRefused : public SpoolFileError {
+public:
+    DestinationRefused(const QString &destination, const QString &ownFile);
+};
+
+// Adds a file to those no printer path may name (the data module adds the database file). `what`
+// names it in the refusal ("veritabanı").
+void protectFromPrinting(const QString &path, const QString &what);
 
 enum class PrintResult {
     Printed,
@@ -146,11 +166,16 @@ using AfterLine = std::function<void(int index, const QString &line)>;
 
 // The channel: saves the buffer to spoolName in spoolDir (the current directory when empty), each
 // line followed by CR LF, then opens the destination (created or truncated; never blocks on a
-// device or pipe that is not ready) and writes the same lines, each followed by CR LF. Every line
+// device or pipe that is not ready) and writes the same lines, each followed by CR LF. The port names
+// of the other system's settings stand for its devices: "LPT1".."LPT9" and "PRN" for /dev/lp0..,
+// "COM1".."COM9" for /dev/ttyS0.., "NUL" for /dev/null (an optional ':' after the name, any case);
+// those are opened, never created. Every line
 // reaches both exactly as composed: a 0A or 1A byte inside a line is only a byte of that line.
 // afterLine runs after every written line; a destination that stops taking bytes stops the writing.
 // A relative destination is taken from the process's current directory.
 // Throws SpoolFileError when the spool file cannot be written; then the destination is not opened.
+// Throws DestinationRefused, before anything is written, when the destination is one of the program's
+// own files.
 PrintResult printBuffer(const LineBuffer &buffer, const QString &spoolName, const QString &destination,
                         const AfterLine &afterLine = {}, const QString &spoolDir = {});
 

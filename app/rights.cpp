@@ -96,6 +96,9 @@ bool isWholeNumber(const QString &entry) {
 } // namespace
 
 std::optional<CodeUser> DbCodeLookup::findUser(const QString &code, const UserRequirement &requirement) {
+    // An empty code is no one's, not even a user's whose code was never set.
+    if (code.trimmed().isEmpty())
+        return std::nullopt;
     QString sql = QStringLiteral("SELECT username, bolum FROM Q_userkontrol WHERE pwd = ?");
     QVariantList values{code};
     if (const char *column = rightColumn(requirement.right))
@@ -112,6 +115,8 @@ std::optional<CodeUser> DbCodeLookup::findUser(const QString &code, const UserRe
 }
 
 bool DbCodeLookup::hallPasswordMatches(const QString &hall, const QString &password) {
+    if (password.trimmed().isEmpty())
+        return false;
     return m_db.scalar(QStringLiteral("SELECT 1 FROM Q_Admin WHERE hall_name = ? AND hall_pwd = ?"), {hall, password})
         .isValid();
 }

@@ -8,13 +8,14 @@ namespace molvet {
 
 namespace {
 // While one error box is open (the refresh timer goes on ticking under it), further errors of the
-// same trouble are not stacked on top of it.
+// same trouble are not stacked on top of it. The box always names the error.
 void showError(const QString &text) {
     static bool showing = false;
     if (showing)
         return;
     showing = true;
-    showWarning(nullptr, QStringLiteral("Hata"), text);
+    showWarning(nullptr, QStringLiteral("Hata"),
+                text.trimmed().isEmpty() ? QStringLiteral("Veritabanı işlemi yapılamadı.") : text);
     showing = false;
 }
 } // namespace

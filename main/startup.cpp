@@ -44,6 +44,10 @@ int runMolvet(QApplication &app, const StartupOptions &options) {
         case Tdorek_data_frm::Result::Connected:
             break;
         }
+        // Values that must be unique but are not (the rows come from outside programs too): the program
+        // runs, and the administrator learns which rows to put right.
+        if (const QString text = Schema::duplicateKeysText(dorek_data_frm->duplicateKeys()); !text.isEmpty())
+            showWarning(nullptr, QStringLiteral("D İ K K A T . . ."), text);
     } catch (const DbError &e) {
         showWarning(nullptr, QStringLiteral("D İ K K A T . . ."), e.message());
         return end(1);

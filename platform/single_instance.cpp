@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -28,6 +30,16 @@ bool setLock(int fd, short type) {
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
+// The name a process was started as: the first word of its command line (a link's own name when it
+// was started through one).
+QString startedAs(const QString &pidDir) {
+    QFile cmdline(pidDir + QStringLiteral("/cmdline"));
+    if (!cmdline.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = cmdline.read(4096);
+    return QFile::decodeName(all.left(all.indexOf('\0') < 0 ? all.size() : all.indexOf('\0')));
+}
+
 QString executableOf(const QString &pidDir) {
     QString target = QFile::symLinkTarget(pidDir + QStringLiteral("/exe"));
     // A running program whose file was replaced or removed keeps its old path with this mark.
@@ -39,17 +51,68 @@ QString executableOf(const QString &pidDir) {
 
 } // namespace
 
-QString SingleInstanceLock::pathFor(const QString &name) {
+namespace {
+
+// A folder that only this user can write: owned by the user, no write bit for group or others.
+bool isPrivateFolder(const QString &path) {
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 022) == 0;
+}
+
+QString homeFolder() {
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty())
+        return home;
+    const passwd *pw = ::getpwuid(::geteuid());
+    return pw && pw->pw_dir ? QFile::decodeName(pw->pw_dir) : QString();
+}
+
+// $XDG_RUNTIME_DIR when it is the user's own, else ~/.cache/molvet, created 0700; empty when neither
+// can be had. Never a folder where another user could put the lock file first.
+QString lockFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable())
-        return QDir(runtime).filePath(name + QStringLiteral(".lock"));
-    return QStringLiteral("/tmp/%1-%2.lock").arg(name).arg(::getuid());
+    if (!runtime.isEmpty() && isPrivateFolder(runtime))
+        return runtime;
+    const QString home = homeFolder();
+    if (home.isEmpty())
+        return {};
+    const QString cache = QDir(home).filePath(QStringLiteral(".cache"));
+    const QString folder = QDir(cache).filePath(QStringLiteral("molvet"));
+    ::mkdir(QFile::encodeName(cache).constData(), 0700);
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+        (st.st_mode & 077) != 0)
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    return isPrivateFolder(folder) ? folder : QString();
+}
+
+} // namespace
+
+QString SingleInstanceLock::pathFor(const QString &name) {
+    const QString folder = lockFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name + QStringLiteral(".lock"));
 }
 
 SingleInstanceLock::SingleInstanceLock(const QString &name) : m_path(pathFor(name)) {
+    if (m_path.isEmpty()) {
+        std::fprintf(stderr, "Kilit klasörü yok: ikinci kopya denetlenmiyor.\n");
+        return;
+    }
     m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd < 0)
         return;
+    // A lock file that is not the user's own (or no plain file) is not honoured: whoever made it could
+    // hold it to keep the program from ever starting.
+    struct stat st = {};
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(m_fd);
+        m_fd = -1;
+        std::fprintf(stderr, "Kilit dosyası kullanıcının değil, yok sayıldı: %s\n",
+                     QFile::encodeName(m_path).constData());
+        return;
+    }
     if (setLock(m_fd, F_WRLCK)) {
         setLock(m_fd, F_RDLCK);
         return;
@@ -90,10 +153,12 @@ bool KillProcessesByName(const QString &name) {
         struct stat st = {};
         if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || st.st_uid != me)
             continue;
-        const QString exe = executableOf(dir);
-        if (exe.isEmpty())
-            continue;
-        if (QFileInfo(exe).fileName().toUpper() != wanted && exe.toUpper() != wanted)
+        // The executable file, or the name it was started as (a link named like the program).
+        bool matches = false;
+        for (const QString &path : {executableOf(dir), startedAs(dir)})
+            matches = matches ||
+                      (!path.isEmpty() && (QFileInfo(path).fileName().toUpper() == wanted || path.toUpper() == wanted));
+        if (!matches)
             continue;
         if (pid == self) {
             endSelf = true;

@@ -20,7 +20,9 @@ public:
     bool isHeld() const { return m_fd >= 0; }
     QString path() const { return m_path; }
 
-    // The lock file of a name: $XDG_RUNTIME_DIR/<name>.lock, else /tmp/<name>-<uid>.lock.
+    // The lock file of a name: <name>.lock in $XDG_RUNTIME_DIR when that folder is the user's own and
+    // no one else can write it, else in ~/.cache/molvet (created 0700); empty when neither can be had.
+    // A lock file the user does not own is refused: this process then holds no lock.
     static QString pathFor(const QString &name);
 
 private:
@@ -29,8 +31,9 @@ private:
     bool m_alreadyExisted = false;
 };
 
-// Ends every running process of this user whose executable file name (or whole executable path)
-// equals name, compared upper-cased: the others first (SIGKILL), the calling process last (it ends
+// Ends every running process of this user whose executable file name (or whole executable path), or
+// the name it was started as (the first word of its command line: a link's name), equals name,
+// compared upper-cased: the others first (SIGKILL), the calling process last (it ends
 // at once with exit code 0). A process that cannot be ended is skipped. Returns whether the last
 // termination succeeded (false when none matched).
 bool KillProcessesByName(const QString &name);

@@ -153,7 +153,8 @@ CREATE INDEX ix_q_kasa_detay_adegis ON Q_Kasa_Detay (ADEGIS);
 CREATE INDEX ix_q_kasa_detay_hesadi ON Q_Kasa_Detay (HESADI);
 
 -- Stock movements: a sold line, each of its recipe ingredients, and waste. StokAdi holds a product
--- name; ack holds a waiter's name or a close kind followed by a reason text.
+-- name; ack holds a waiter's name or a close kind followed by a reason text; HESNO an account number
+-- or, for a walk-in close, the hall name.
 CREATE TABLE Q_Items_mov (
     S_ID @IDENTITY@,
     tarih DATE,
@@ -162,7 +163,7 @@ CREATE TABLE Q_Items_mov (
     adsno DOUBLE PRECISION DEFAULT 0,
     hall_name VARCHAR(50) DEFAULT '',
     waiter VARCHAR(50) DEFAULT '',
-    HESNO VARCHAR(20) DEFAULT '',
+    HESNO VARCHAR(50) DEFAULT '',
     HESADI VARCHAR(80) DEFAULT '',
     hesgrup VARCHAR(15) DEFAULT '',
     StokKodu VARCHAR(20) DEFAULT '',

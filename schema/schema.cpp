@@ -3,8 +3,10 @@
 #include "app/db/db.h"
 #include "app/db/dialect.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 namespace molvet {
 
@@ -65,9 +67,62 @@ const QRegularExpression &createView() {
 }
 
 const QRegularExpression &createIndex() {
-    static const QRegularExpression re(QStringLiteral(R"(^CREATE\s+(UNIQUE\s+)?INDEX\s+)"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral(R"(^CREATE\s+(UNIQUE\s+)?INDEX\s+(\w+)\s+ON\s+(\w+)\s*\(([^)]*)\))"),
+        QRegularExpression::CaseInsensitiveOption);
     return re;
+}
+
+// Width of a text column definition ("Name VARCHAR(50) DEFAULT ''"), 0 for other columns.
+int definedWidth(const QString &definition) {
+    static const QRegularExpression re(QStringLiteral(R"(^\S+\s+VARCHAR\s*\(\s*(\d+)\s*\))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(definition);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// Keys whose values are secret: a duplicate is named by these columns of its rows instead.
+QString secretKeyNames(const QString &table, const QStringList &columns) {
+    if (table.compare(QStringLiteral("Q_userkontrol"), Qt::CaseInsensitive) == 0 &&
+        columns.contains(QStringLiteral("pwd"), Qt::CaseInsensitive))
+        return QStringLiteral("username");
+    return {};
+}
+
+const QString kViewsKey = QStringLiteral("sema_gorunumleri");
+
+// A unique index is created only when the rows allow it; otherwise the duplicated values are told.
+void ensureUniqueIndex(Db &db, const QString &statement, const QString &table, const QStringList &columns,
+                       QList<DuplicateKey> &duplicates) {
+    const QString list = columns.join(QStringLiteral(", "));
+    const QList<QSqlRecord> held =
+        db.rows(QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 HAVING COUNT(*) > 1 ORDER BY %1").arg(list, table));
+    if (held.isEmpty()) {
+        db.exec(statement);
+        return;
+    }
+    DuplicateKey key{table, columns, {}};
+    const QString names = secretKeyNames(table, columns);
+    for (const QSqlRecord &r : held) {
+        QVariantList values;
+        QStringList where, shown;
+        for (int i = 0; i < r.count(); ++i) {
+            values << r.value(i);
+            where << QStringLiteral("%1 = ?").arg(columns.at(i));
+            shown << r.value(i).toString();
+        }
+        if (names.isEmpty()) {
+            key.groups << shown.join(QStringLiteral(" / "));
+            continue;
+        }
+        QStringList users;
+        for (const QSqlRecord &u : db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1")
+                                               .arg(names, table, where.join(QStringLiteral(" AND "))),
+                                           values))
+            users << u.value(0).toString();
+        key.groups << users.join(QStringLiteral(", "));
+    }
+    duplicates << key;
 }
 
 // Column definitions of a CREATE TABLE statement: one per line, between the parentheses.
@@ -126,38 +181,113 @@ QStringList Schema::viewNames() {
     return namesIn(createView());
 }
 
-void Schema::ensure(Db &db) {
+QList<DuplicateKey> Schema::ensure(Db &db) {
     const Dialect &dialect = db.dialect();
+    QList<DuplicateKey> duplicates;
     db.transaction([&] {
         dialect.lockSchema(db);
-        const QStringList existing = dialect.relations(db);
-        for (const QString &file : files()) {
-            for (const QString &statement : statements(file, db)) {
+        QStringList existing = dialect.relations(db);
+        const QStringList indexes = dialect.indexes(db);
+        const QHash<QString, int> widths = dialect.textWidths(db);
+
+        QList<QPair<QString, QStringList>> files;
+        for (const QString &file : Schema::files())
+            files.append({file, statements(file, db)});
+
+        // Views read tables and hold no data: when a definition changed, or a column a view reads is to be
+        // widened (PostgreSQL refuses that under a view), they are all made again.
+        QCryptographicHash viewsHash(QCryptographicHash::Sha1);
+        bool widen = false;
+        for (const auto &[file, list] : files) {
+            for (const QString &statement : list) {
+                if (createView().match(statement).hasMatch())
+                    viewsHash.addData(statement.toUtf8());
+                const auto table = createTable().match(statement);
+                if (!table.hasMatch() || !existing.contains(table.captured(1).toLower()))
+                    continue;
+                for (const auto &[column, definition] : columnDefinitions(statement)) {
+                    const int have = widths.value(table.captured(1).toLower() + QLatin1Char('.') + column.toLower());
+                    widen = widen || (have > 0 && definedWidth(definition) > have);
+                }
+            }
+        }
+        const QString viewsDigest = QString::fromLatin1(viewsHash.result().toHex());
+        const bool hasSettings = existing.contains(QStringLiteral("q_kurulum"));
+        const QString recorded =
+            hasSettings
+                ? db.scalar(QStringLiteral("SELECT deger FROM Q_kurulum WHERE anahtar = ?"), {kViewsKey}).toString()
+                : QString();
+        if (widen || recorded != viewsDigest) {
+            for (const QString &view : viewNames()) {
+                if (existing.contains(view.toLower())) {
+                    db.exec(dialect.dropView(view));
+                    existing.removeAll(view.toLower());
+                }
+            }
+        }
+
+        for (const auto &[file, list] : files) {
+            for (const QString &statement : list) {
                 if (const auto table = createTable().match(statement); table.hasMatch()) {
                     const QString name = table.captured(1);
                     if (!existing.contains(name.toLower())) {
                         db.exec(statement);
                         continue;
                     }
-                    // A table from an earlier version: add the columns it lacks.
+                    // A table from an earlier version: add the columns it lacks, widen the texts that
+                    // became wider.
                     const QStringList have = dialect.columns(db, name);
                     for (const auto &[column, definition] : columnDefinitions(statement)) {
-                        if (!have.contains(column.toLower()))
+                        if (!have.contains(column.toLower())) {
                             db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(name, definition));
+                            continue;
+                        }
+                        const int width = widths.value(name.toLower() + QLatin1Char('.') + column.toLower());
+                        if (width > 0 && definedWidth(definition) > width)
+                            db.exec(dialect.widenText(name, column, definedWidth(definition)));
                     }
                 } else if (const auto view = createView().match(statement); view.hasMatch()) {
                     if (!existing.contains(view.captured(1).toLower()))
                         db.exec(dialect.createView(view.captured(1), statement.mid(view.capturedEnd())));
                 } else if (const auto index = createIndex().match(statement); index.hasMatch()) {
-                    QString sql = statement;
-                    sql.insert(index.capturedEnd(), QStringLiteral("IF NOT EXISTS "));
-                    db.exec(sql);
+                    if (indexes.contains(index.captured(2).toLower()))
+                        continue;
+                    if (!index.captured(1).isEmpty()) {
+                        QStringList columns;
+                        for (const QString &c : index.captured(4).split(QLatin1Char(',')))
+                            columns << c.trimmed();
+                        ensureUniqueIndex(db, statement, index.captured(3), columns, duplicates);
+                    } else {
+                        db.exec(statement);
+                    }
                 } else {
                     db.exec(statement);
                 }
             }
         }
+        if (recorded != viewsDigest) {
+            db.exec(QStringLiteral("DELETE FROM Q_kurulum WHERE anahtar = ?"), {kViewsKey});
+            db.exec(QStringLiteral("INSERT INTO Q_kurulum (anahtar, deger) VALUES (?, ?)"), {kViewsKey, viewsDigest});
+        }
     });
+    return duplicates;
+}
+
+QString Schema::duplicateKeysText(const QList<DuplicateKey> &keys) {
+    if (keys.isEmpty())
+        return {};
+    QStringList lines;
+    for (const DuplicateKey &key : keys) {
+        const bool codes = !secretKeyNames(key.table, key.columns).isEmpty();
+        const QString what = codes ? QStringLiteral("Aynı kodu kullanan kullanıcılar")
+                                   : QStringLiteral("%1 tablosunda birden çok kez bulunan %2 değerleri")
+                                         .arg(key.table, key.columns.join(QStringLiteral(", ")));
+        lines << QStringLiteral("%1: %2").arg(what, key.groups.join(QStringLiteral("; ")));
+    }
+    return QStringLiteral("Veritabanında tekil olması gereken değerler tekrar ediyor:\n%1\n"
+                          "Yönetici bu kayıtları düzeltmelidir; düzeltilene kadar bu değerlerin tekilliği "
+                          "denetlenmiyor.")
+        .arg(lines.join(QLatin1Char('\n')));
 }
 
 } // namespace molvet

@@ -315,9 +315,9 @@ CREATE TABLE Q_ITEMS_ORTAK (
     miktar DOUBLE PRECISION DEFAULT 0
 );
 
--- Menu components to choose from, per menu group.
+-- Menu components to choose from, per menu group, in the order of their row number.
 CREATE TABLE Q_Items_D_Urun (
-    MD_ID BIGINT DEFAULT 0,
+    MD_ID @IDENTITY@,
     GRUP VARCHAR(30) DEFAULT '',
     KODU VARCHAR(20) DEFAULT '',
     ADI VARCHAR(100) DEFAULT ''

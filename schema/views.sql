@@ -1,7 +1,8 @@
 -- Views over the tables of open_tables.sql, settings.sql and journals.sql. A view is created when it
--- is missing and never replaced. Every "zaman" is the row's day joined with its "HH:mm:ss" time text
--- (@DATETIME@), the value on which report periods are filtered. Computed columns carry an explicit
--- CAST so that both databases report the intended type.
+-- is missing, and all are made again when a definition here changes. Every "zaman" is the row's day
+-- joined with its "HH:mm:ss" time text (@DATETIME@; NULL when the text is no time of day), the value
+-- on which report periods are filtered. Computed columns carry an explicit CAST so that both databases
+-- report the intended type.
 
 -- Time text of each table's latest order line (the highest QD_ID, so a table open across midnight
 -- still shows its last order).

@@ -1,11 +1,23 @@
 #include "connect.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace molvet {
 
 QSqlDatabase openSqlite(const QString &file, const QString &connectionName) {
+    // A new database file is readable by its owner only: it holds the users' codes. SQLite gives its
+    // journal files the mode of the database file, so an installation that shares the file with a
+    // group (0660) keeps that too.
+    if (!file.isEmpty() && !file.startsWith(QLatin1Char(':'))) {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));

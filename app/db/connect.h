@@ -6,7 +6,8 @@
 namespace molvet {
 
 // Opens the embedded database file: WAL journal and a busy timeout, so several programs on one
-// machine share it. Returns an open connection, or a closed one with lastError() set.
+// machine share it; a file that does not exist is created with mode 0600. Returns an open connection, or a closed one
+// with lastError() set.
 QSqlDatabase openSqlite(const QString &file, const QString &connectionName);
 
 // Opens a PostgreSQL database. The password comes from the standard client settings

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -30,7 +31,10 @@ private:
 };
 
 // The one handle every window and routine uses for the point-of-sale database. Values are always
-// bound, never spliced into the statement text; failures throw DbError.
+// bound, never spliced into the statement text (values held as text go through bind.h first);
+// failures throw DbError, whose message never repeats a bound value. A connection the server has
+// dropped is opened again by the next statement outside a transaction; a transaction that lost it
+// fails once.
 class Db {
 public:
     explicit Db(const QSqlDatabase &connection);
@@ -67,10 +71,13 @@ public:
 
 private:
     void configure(QSqlQuery &query) const;
-    QSqlQuery prepare(const QString &sql);
-    void run(QSqlQuery &query, const QString &sql);
+    // Prepares (when bind is set), binds and runs one statement; see the connection rule in db.cpp.
+    QSqlQuery run(const QString &sql, const std::function<void(QSqlQuery &)> &bind, bool repeatable);
+    bool connectionLost(const QSqlError &error);
+    void reopen(const QString &sql, const QSqlError &cause);
 
     QSqlDatabase m_db;
+    QString m_searchPath;
     std::unique_ptr<Dialect> m_dialect;
     int m_depth = 0;
 };

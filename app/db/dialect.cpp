@@ -21,9 +21,13 @@ public:
     QString identityColumn() const override { return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"); }
     QString beginTransaction() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString dateTimeOf(const QString &day, const QString &time) const override {
-        // Days are stored as "yyyy-MM-dd" text, times as "HH:mm:ss".
-        return QStringLiteral("datetime(%1 || ' ' || CASE WHEN TRIM(COALESCE(%2, '')) = '' THEN '00:00:00' "
-                              "ELSE TRIM(%2) END)")
+        // Days are stored as "yyyy-MM-dd" text, times as "HH:mm:ss". The same rule as PostgreSQL's:
+        // an empty time is midnight, "HH:mm" or "HH:mm:ss" with hours 00-23 counts, anything else is NULL.
+        return QStringLiteral("CASE WHEN TRIM(COALESCE(%2, '')) = '' THEN datetime(%1 || ' 00:00:00') "
+                              "WHEN SUBSTR(TRIM(%2), 1, 2) BETWEEN '00' AND '23' AND "
+                              "(TRIM(%2) GLOB '[0-9][0-9]:[0-5][0-9]' OR "
+                              "TRIM(%2) GLOB '[0-9][0-9]:[0-5][0-9]:[0-5][0-9]') "
+                              "THEN datetime(%1 || ' ' || TRIM(%2)) END")
             .arg(day, time);
     }
     // BEGIN IMMEDIATE already holds the database's single write lock.
@@ -38,6 +42,12 @@ public:
     QString createView(const QString &name, const QString &select) const override {
         return QStringLiteral("CREATE VIEW IF NOT EXISTS %1 AS %2").arg(name, select);
     }
+    QStringList indexes(Db &db) const override {
+        return firstColumn(db.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")));
+    }
+    QHash<QString, int> textWidths(Db &) const override { return {}; }
+    QString widenText(const QString &, const QString &, int) const override { return {}; }
+    QString dropView(const QString &name) const override { return QStringLiteral("DROP VIEW IF EXISTS %1").arg(name); }
 };
 
 class PostgresDialect final : public Dialect {
@@ -48,7 +58,12 @@ public:
     }
     QString beginTransaction() const override { return QStringLiteral("BEGIN"); }
     QString dateTimeOf(const QString &day, const QString &time) const override {
-        return QStringLiteral("(%1 + CAST(COALESCE(NULLIF(TRIM(%2), ''), '00:00:00') AS TIME))").arg(day, time);
+        // A time text that is not a time of day gives NULL, as on SQLite, instead of failing every
+        // statement that reads the view.
+        return QStringLiteral("(CASE WHEN TRIM(COALESCE(%2, '')) = '' THEN %1 + TIME '00:00:00' "
+                              "WHEN TRIM(%2) ~ '^([01][0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9])?$' "
+                              "THEN %1 + CAST(TRIM(%2) AS TIME) END)")
+            .arg(day, time);
     }
     void lockTable(Db &db, const QString &table) const override {
         // Blocks other writers of the table (and itself) but not readers, until the transaction ends.
@@ -68,6 +83,26 @@ public:
     }
     QString createView(const QString &name, const QString &select) const override {
         return QStringLiteral("CREATE VIEW %1 AS %2").arg(name, select);
+    }
+    QStringList indexes(Db &db) const override {
+        return firstColumn(
+            db.exec(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")));
+    }
+    QHash<QString, int> textWidths(Db &db) const override {
+        QHash<QString, int> widths;
+        QSqlQuery q = db.exec(QStringLiteral("SELECT table_name, column_name, character_maximum_length "
+                                             "FROM information_schema.columns WHERE table_schema = current_schema() "
+                                             "AND character_maximum_length IS NOT NULL"));
+        while (q.next())
+            widths.insert(q.value(0).toString().toLower() + QLatin1Char('.') + q.value(1).toString().toLower(),
+                          q.value(2).toInt());
+        return widths;
+    }
+    QString dropView(const QString &name) const override {
+        return QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(name);
+    }
+    QString widenText(const QString &table, const QString &column, int width) const override {
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3)").arg(table, column).arg(width);
     }
 };
 

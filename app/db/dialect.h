@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,15 @@ public:
     virtual QStringList columns(Db &db, const QString &relation) const = 0;
     // Statement that creates a view unless it exists (the caller checks existence first where needed).
     virtual QString createView(const QString &name, const QString &select) const = 0;
+    // Names of the indexes of the current schema, lower case.
+    virtual QStringList indexes(Db &db) const = 0;
+    // The declared widths of the text columns of the current schema by "table.column", lower case;
+    // empty where the database keeps none (SQLite).
+    virtual QHash<QString, int> textWidths(Db &db) const = 0;
+    // Statement that widens a text column to `width` characters, keeping its values.
+    virtual QString widenText(const QString &table, const QString &column, int width) const = 0;
+    // Statement that drops a view when it exists (and, where views depend on it, those too).
+    virtual QString dropView(const QString &name) const = 0;
 };
 
 } // namespace molvet

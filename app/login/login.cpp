@@ -9,6 +9,9 @@
 namespace molvet {
 
 std::optional<QString> Login::findCashier(Db &db, const QString &entry) {
+    // An empty entry never logs in, not even a cashier whose code was never set.
+    if (entry.trimmed().isEmpty())
+        return std::nullopt;
     // Compared exactly: the first matching row wins, as codes identify users.
     const QVariant name = db.scalar(QStringLiteral("SELECT username FROM Q_userkontrol WHERE pwd = ? AND bolum = ? "
                                                    "ORDER BY auto_no"),

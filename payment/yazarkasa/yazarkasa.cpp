@@ -156,8 +156,9 @@ void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts) {
     const QString insert = QStringLiteral(
         "INSERT INTO Q_Yazarkasa_total (DEPARTMENT, TUTAR, adsno, Adet, odemetipi, HESADI, verda, verno, "
         "TaksitSayisi, BankaIndex, fistutar, StokAdi, Fiyat) VALUES (?, ?, ?, 1, ?, ?, ?, ?, 0, ?, ?, ?, ?)");
-    const auto addRow = [&](const QString &department, double amount, double adsno, const QString &payment, int bank,
-                            const QString &itemName, double price) {
+    // An item row carries no amount of its own (TUTAR empty: NULL); the agent reads its price from Fiyat.
+    const auto addRow = [&](const QString &department, const QVariant &amount, double adsno, const QString &payment,
+                            int bank, const QString &itemName, double price) {
         db.exec(insert, {department, amount, adsno, payment, buyer.name, buyer.taxOffice, buyer.taxNumber, bank,
                          receiptTotal, itemName, price});
     };
@@ -165,7 +166,8 @@ void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts) {
     // The agent reads only committed rows: the receipt is committed as a whole before the wait.
     db.transaction([&] {
         for (const ReceiptLine &line : lines)
-            addRow(line.ksm, 0, bill, kasa.paymentCode, bankIndex, line.name, line.total);
+            addRow(line.ksm, QVariant(QMetaType::fromType<double>()), bill, kasa.paymentCode, bankIndex, line.name,
+                   line.total);
 
         // The payments of a bill paid in several types, in the order the caller wrote them (read in
         // full first: a connection runs one statement at a time).

@@ -45,6 +45,8 @@ QString TableOpening::fixedWaiterCode(const QString &terminalKey) {
 }
 
 QString TableOpening::waiterWithCode(const QString &code) {
+    if (code.trimmed().isEmpty())
+        return {};
     // The first user with the code, as the code dialog finds it.
     return m_db.scalar(QStringLiteral("SELECT username FROM Q_userkontrol WHERE pwd = ? ORDER BY auto_no"), {code})
         .toString();

@@ -128,6 +128,90 @@ TEST_F(PrinterChannel, UnreachableDestinationFailsQuietlyAndLeavesNothingBehind)
     EXPECT_EQ(readAll(dest), TwoLinesBytes + "ucuncu\r\n");
 }
 
+// A printer path that names one of the program's own files is refused before anything is written, the
+// spool file included; the refusal names the path and the file it points at, and the file is untouched.
+TEST_F(PrinterChannel, OwnFilesAreRefusedAsDestinations) {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    const QByteArray database = "SQLite format 3";
+    writeFile(path("molbase.db"), database);
+    writeFile(path("ayar.INI"), "\r\nmolbase\r\n");
+    writeFile(path("lang.ini"), "[x]");
+    writeFile(path(spool::ClosedBill), "eski");
+    protectFromPrinting(path("molbase.db"), QStringLiteral("veritabanı"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("sub"));
+    ASSERT_EQ(::symlink("molbase.db", QFile::encodeName(path("link.prn")).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(path("ayar.INI")).constData(), QFile::encodeName(path("hard.prn")).constData()),
+              0);
+    struct Case {
+        QString destination;
+        const char *names; // in the refusal
+        QString file;      // its content stays
+    };
+    const Case cases[] = {
+        {"molbase.db", "molbase.db", path("molbase.db")},
+        {path("molbase.db"), "molbase.db", path("molbase.db")},
+        {path("sub/../molbase.db"), "molbase.db", path("molbase.db")},
+        {"link.prn", "molbase.db", path("molbase.db")},
+        {"./ayar.INI", "ayar.INI", path("ayar.INI")},
+        {"hard.prn", "ayar.INI", path("ayar.INI")},
+        {"lang.ini", "lang.ini", path("lang.ini")},
+        {spool::ClosedBill, "rew.txt", path(spool::ClosedBill)},
+        {spool::CashierReport, "genel.txt", {}}, // not written yet, still the program's
+        {spool::KitchenTicket, "siparis.txt", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.destination.toStdString());
+        const QByteArray kept = c.file.isEmpty() ? QByteArray("<missing>") : readAll(c.file);
+        try {
+            printBuffer(twoLines(), spool::CourseCall, c.destination);
+            ADD_FAILURE() << "printed";
+        } catch (const DestinationRefused &e) {
+            EXPECT_TRUE(e.message().contains(c.destination)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.names))) << e.message().toStdString();
+        }
+        if (!c.file.isEmpty()) {
+            EXPECT_EQ(readAll(c.file), kept);
+        }
+        EXPECT_FALSE(QFile::exists(path(spool::CourseCall)));
+    }
+    EXPECT_FALSE(QFile::exists(path(spool::CashierReport)));
+    // Spool files of another folder are refused there too; any other file prints.
+    EXPECT_THROW(print(twoLines(), path(spool::BillFormat1)), DestinationRefused);
+    EXPECT_EQ(printBuffer(twoLines(), spool::CourseCall, "out.prn"), PrintResult::Printed);
+    QDir::setCurrent(before);
+    EXPECT_EQ(readAll(path("out.prn")), TwoLinesBytes);
+}
+
+// The other system's port names stand for devices: opened, never created as files of the current folder.
+TEST_F(PrinterChannel, PortNamesAreDevicesNeverFiles) {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    for (const char *port : {"LPT1", "lpt2:", "PRN", "LPT9"}) {
+        SCOPED_TRACE(port);
+        const PrintResult result = print(twoLines(), QString::fromLatin1(port));
+        if (!QFile::exists("/dev/lp0")) {
+            EXPECT_EQ(result, PrintResult::DestinationFailed);
+        }
+    }
+    EXPECT_EQ(print(twoLines(), "nul"), PrintResult::Printed);
+    QDir::setCurrent(before);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{spool::KitchenTicket});
+}
+
+// A new spool file is its owner's only; one the installation set up for a group keeps its mode.
+TEST_F(PrinterChannel, NewSpoolFileIsTheOwnersOnly) {
+    const auto mode = [](const QString &file) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 0777 : 0u;
+    };
+    ASSERT_EQ(print(twoLines(), QString()), PrintResult::DestinationFailed);
+    EXPECT_EQ(mode(spoolPath()), 0600u);
+    ASSERT_EQ(::chmod(QFile::encodeName(spoolPath()).constData(), 0660), 0);
+    print(twoLines(), QString());
+    EXPECT_EQ(mode(spoolPath()), 0660u);
+}
+
 // A FIFO nobody reads must not block the program (as a printer device that is not ready).
 TEST_F(PrinterChannel, PipeWithoutReaderReturnsAtOnce) {
     const QString fifo = path(QStringLiteral("fifo"));

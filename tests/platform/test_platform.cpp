@@ -473,6 +473,110 @@ TEST_F(ProbeTest, LockExistsWhileAnyHolderInThisProcessKeepsIt) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// Started through a link named like the lock (the link's target has another name): the next start
+// through the link ends it, as it ends a copy of that file name.
+TEST_F(ProbeTest, CopyStartedThroughALinkOfTheNameIsEnded) {
+    const QString target = copyProbe(QStringLiteral("real") + name);
+    ASSERT_TRUE(QFile::link(target, dir.filePath(name)));
+    QProcess *first = nullptr, *second = nullptr;
+    ASSERT_EQ(start(name, &first), QStringLiteral("running"));
+    EXPECT_EQ(start(name, &second), QString());
+    EXPECT_TRUE(ended(first));
+    EXPECT_TRUE(ended(second));
+}
+
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QByteArray &value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnv() {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+mode_t modeOf(const QString &path) {
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+} // namespace
+
+// The lock lives where no other user can put it first: the runtime folder when it is the user's own,
+// else ~/.cache/molvet, made 0700.
+TEST(SingleInstanceLockFolder, OnlyTheUserCanWriteIt) {
+    QTemporaryDir home, open, own;
+    ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(own.path()).constData(), 0700), 0);
+    const ScopedEnv homeEnv("HOME", QFile::encodeName(home.path()));
+    const QString cache = QDir(home.path()).filePath(".cache/molvet");
+    struct Case {
+        QByteArray runtime; // null: unset
+        QString folder;
+    };
+    const Case cases[] = {
+        {QByteArray(), cache},
+        {QFile::encodeName(open.path()), cache},
+        {"/nonexistent/run", cache},
+        {QFile::encodeName(own.path()), own.path()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.runtime.toStdString());
+        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", c.runtime);
+        const QString path = SingleInstanceLock::pathFor(QStringLiteral("Molvet"));
+        EXPECT_EQ(path, QDir(c.folder).filePath("Molvet.lock"));
+    }
+    EXPECT_EQ(modeOf(cache), 0700u);
+    // A folder left open earlier is closed again.
+    ASSERT_EQ(::chmod(QFile::encodeName(cache).constData(), 0777), 0);
+    const ScopedEnv unset("XDG_RUNTIME_DIR", QByteArray());
+    EXPECT_EQ(SingleInstanceLock::pathFor(QStringLiteral("Molvet")), QDir(cache).filePath("Molvet.lock"));
+    EXPECT_EQ(modeOf(cache), 0700u);
+}
+
+// A lock file that another user owns (and may hold) is not honoured: the start goes on.
+TEST(SingleInstanceLockFolder, LockFileOfAnotherUserIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    QTemporaryDir own;
+    ASSERT_EQ(::chmod(QFile::encodeName(own.path()).constData(), 0700), 0);
+    const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", QFile::encodeName(own.path()));
+    const QString name = QStringLiteral("molvetforeign%1").arg(QCoreApplication::applicationPid());
+    const QString path = SingleInstanceLock::pathFor(name);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    const int held = ::open(QFile::encodeName(path).constData(), O_RDWR);
+    ASSERT_GE(held, 0);
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &fl), 0); // "another user" holds it
+    {
+        SingleInstanceLock lock(name);
+        EXPECT_FALSE(lock.isHeld());
+        EXPECT_FALSE(lock.alreadyExisted());
+    }
+    EXPECT_FALSE(takeSingleInstanceLock(name));
+    ::close(held);
+}
+
 // ---- Terminal key ----------------------------------------------------------------------------------
 
 namespace {

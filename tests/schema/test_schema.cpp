@@ -12,10 +12,13 @@
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QTime>
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 using molvet::Db;
 using molvet::DbError;
@@ -456,4 +459,135 @@ TEST(Schema, OrderViews) {
     EXPECT_NEAR(net.value(1).toDouble(), 200.0, 1e-9);
     EXPECT_EQ(net.value(2).toString(), "");
     EXPECT_EQ(net.value(3).toString(), "");
+}
+
+// A time text that is no time of day gives no time, the same on both databases, and every other row of
+// the view is still read.
+TEST(Schema, MalformedTimeGivesNoTimeInsteadOfFailingTheView) {
+    TestDatabase t;
+    Db &db = t.db();
+    const QDate day(2026, 3, 15);
+    struct Case {
+        const char *time;
+        QTime want; // invalid: NULL
+    };
+    const Case cases[] = {
+        {"12:30:00", QTime(12, 30)}, {"12:30", QTime(12, 30)}, {" 23:59 ", QTime(23, 59)},
+        {"", QTime(0, 0)},           {"xx", QTime()},          {"25:99:00", QTime()},
+        {"24:30:00", QTime()},       {"12:60:00", QTime()},    {"9:05", QTime()},
+        {"12:30+02", QTime()},       {"12:30:5", QTime()},     {"1230", QTime()},
+    };
+    for (const char *view : {"Q_Ads", "Q_kasa_sorgu", "Q_ITEMS_MOVE_PRODUCT"}) {
+        SCOPED_TRACE(view);
+        const QString table = QString::fromLatin1(view) == "Q_Ads"          ? "Q_adisyon"
+                              : QString::fromLatin1(view) == "Q_kasa_sorgu" ? "Q_Kasa_Detay"
+                                                                            : "Q_Items_mov";
+        const QString key = table == "Q_adisyon" ? "ADS_NO" : table == "Q_Kasa_Detay" ? "KAYIT_NO" : "S_ID";
+        for (const Case &c : cases)
+            db.exec(QStringLiteral("INSERT INTO %1 (tarih, saat) VALUES (?, ?)").arg(table), {day, c.time});
+        const QList<QSqlRecord> rows =
+            db.rows(QStringLiteral("SELECT zaman FROM %1 ORDER BY %2").arg(QString::fromLatin1(view), key));
+        ASSERT_EQ(rows.size(), std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].time);
+            const QVariant zaman = rows[static_cast<int>(i)].value(0);
+            if (!cases[i].want.isValid()) {
+                EXPECT_TRUE(zaman.isNull()) << zaman.toString().toStdString();
+                continue;
+            }
+            EXPECT_EQ(QDateTime::fromString(zaman.toString().left(19).replace('T', ' '), "yyyy-MM-dd HH:mm:ss"),
+                      QDateTime(day, cases[i].want));
+        }
+        // Filtering a period still works, and finds the well-formed rows only.
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE zaman BETWEEN ? AND ?").arg(view),
+                            {QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(23, 59, 59))})
+                      .toInt(),
+                  4);
+    }
+}
+
+// A unique key the rows do not allow (outside programs share the users table) is left out and told,
+// the users who share a code named by their names, never by the code; once the rows are put right the
+// next connect creates it.
+TEST(Schema, UniqueKeyThatTheRowsDoNotAllowIsToldNotFatal) {
+    TestDatabase t;
+    Db &db = t.db();
+    EXPECT_TRUE(Schema::ensure(db).isEmpty());
+    for (const char *index : {"ux_q_userkontrol_pwd", "ux_q_items_kodu", "ux_q_master_table_hall_masa"})
+        db.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+    const QVariantList users[] = {{"Ali", "5151"}, {"Veli", "5151"}, {"Can", "5151"},
+                                  {"Ece", "6262"}, {"Nur", "6262"},  {"Tek", "7373"}};
+    for (const QVariantList &u : users)
+        db.exec("INSERT INTO Q_userkontrol (username, pwd, bolum) VALUES (?, ?, 'Garson')", u);
+    db.exec("INSERT INTO Q_ITEMS (KODU, ADI) VALUES ('C1', 'Çay'), ('C1', 'Kahve')");
+
+    const QList<molvet::DuplicateKey> keys = Schema::ensure(db);
+    ASSERT_EQ(keys.size(), 2);
+    const molvet::DuplicateKey &codes = keys.value(0).table == "Q_userkontrol" ? keys.value(0) : keys.value(1);
+    const molvet::DuplicateKey &items = keys.value(0).table == "Q_userkontrol" ? keys.value(1) : keys.value(0);
+    EXPECT_EQ(codes.groups, (QStringList{"Ali, Can, Veli", "Ece, Nur"}));
+    EXPECT_EQ(items.columns, QStringList{"KODU"});
+    EXPECT_EQ(items.groups, QStringList{"C1"});
+    const QString text = Schema::duplicateKeysText(keys);
+    for (const char *name : {"Ali", "Veli", "Can", "Ece", "Nur", "C1"})
+        EXPECT_TRUE(text.contains(QLatin1String(name))) << name;
+    for (const char *code : {"5151", "6262", "Tek"})
+        EXPECT_FALSE(text.contains(QLatin1String(code))) << code;
+    // The keys the rows allow are there again; the others refuse nothing meanwhile.
+    EXPECT_THROW(db.exec("INSERT INTO Q_master_table (hall_name, Masa) VALUES ('Salon', '1'), ('Salon', '1')"),
+                 DbError);
+    db.exec("INSERT INTO Q_ITEMS (KODU, ADI) VALUES ('C1', 'Su')");
+
+    db.exec("UPDATE Q_userkontrol SET pwd = username WHERE pwd IN ('5151', '6262')");
+    db.exec("DELETE FROM Q_ITEMS WHERE KODU = 'C1'");
+    EXPECT_TRUE(Schema::ensure(db).isEmpty());
+    EXPECT_THROW(db.exec("INSERT INTO Q_userkontrol (username, pwd) VALUES ('Yeni', 'Ali')"), DbError);
+    EXPECT_TRUE(Schema::duplicateKeysText({}).isEmpty());
+}
+
+// An older database: a text that became wider is widened in place (PostgreSQL keeps widths; SQLite has
+// none), its rows and the views over it kept; a hall name fits the stock journal's account column.
+TEST(Schema, TextsOfAnOlderDatabaseAreWidenedAndViewsMadeAgain) {
+    TestDatabase t;
+    Db &db = t.db();
+    const QString hall(50, QChar(u'Ş'));
+    db.exec("INSERT INTO Q_Items_mov (HESNO, StokAdi) VALUES (?, 'Çay')", {hall});
+    EXPECT_EQ(db.scalar("SELECT HESNO FROM Q_ITEMS_MOVE_PRODUCT").toString(), hall);
+    db.exec("DELETE FROM Q_Items_mov");
+    if (!db.isSqlite()) {
+        db.exec("DROP VIEW Q_ITEMS_MOVE_PRODUCT");
+        db.exec("ALTER TABLE Q_Items_mov ALTER COLUMN HESNO TYPE VARCHAR(20)");
+        db.exec("CREATE VIEW Q_ITEMS_MOVE_PRODUCT AS SELECT S_ID, HESNO FROM Q_Items_mov");
+        db.exec("INSERT INTO Q_Items_mov (HESNO, StokAdi) VALUES ('K-1', 'Çay')");
+        EXPECT_THROW(db.exec("INSERT INTO Q_Items_mov (HESNO) VALUES (?)", {hall}), DbError);
+        Schema::ensure(db);
+        db.exec("INSERT INTO Q_Items_mov (HESNO) VALUES (?)", {hall});
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Q_ITEMS_MOVE_PRODUCT WHERE HESNO = ?", {hall}).toInt(), 1);
+        EXPECT_EQ(db.scalar("SELECT StokAdi FROM Q_ITEMS_MOVE_PRODUCT WHERE HESNO = 'K-1'").toString(), "Çay");
+    }
+    // A view from an earlier definition is made again: the change of definition is what counts.
+    db.exec("DROP VIEW Q_Ads");
+    db.exec("CREATE VIEW Q_Ads AS SELECT ADS_NO FROM Q_adisyon");
+    db.exec("UPDATE Q_kurulum SET deger = 'eski' WHERE anahtar = 'sema_gorunumleri'");
+    Schema::ensure(db);
+    EXPECT_TRUE(db.dialect().columns(db, "Q_Ads").contains("zaman"));
+}
+
+// Menu components are numbered by the database, so they keep the order in which they were entered.
+TEST(Schema, MenuComponentsAreNumberedInOrderOfEntry) {
+    TestDatabase t;
+    Db &db = t.db();
+    for (const char *name : {"Ayran", "Kola", "Su"})
+        db.exec("INSERT INTO Q_Items_D_Urun (GRUP, KODU, ADI) VALUES ('MENU', '', ?)", {name});
+    QStringList names;
+    QList<qint64> ids;
+    for (const QSqlRecord &r : db.rows("SELECT MD_ID, ADI FROM Q_Items_D_Urun ORDER BY MD_ID")) {
+        ids << r.value(0).toLongLong();
+        names << r.value(1).toString();
+    }
+    EXPECT_EQ(names, (QStringList{"Ayran", "Kola", "Su"}));
+    ASSERT_EQ(ids.size(), 3);
+    EXPECT_GT(ids[0], 0);
+    EXPECT_LT(ids[0], ids[1]);
+    EXPECT_LT(ids[1], ids[2]);
 }

@@ -1,16 +1,26 @@
 #include "support/test_database.h"
 
+#include "app/db/bind.h"
 #include "app/db/connect.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 using molvet::Db;
 using molvet::DbError;
@@ -112,4 +122,222 @@ TEST(Db, CountersAreUniqueAcrossProcessesOnTheEmbeddedFile) {
     }
     EXPECT_EQ(links.size(), kPrograms * kEach);
     EXPECT_EQ(bills.size(), kPrograms * kEach);
+}
+
+// ---- Values bound with their column's type ----------------------------------------------------------
+
+// Texts as windows and imports hold them, bound through the helper of their column's kind: both
+// databases store and compare the same values.
+TEST(Db, TextValuesAreBoundWithTheirColumnsType) {
+    TestDatabase t;
+    Db &db = t.db();
+    db.exec("CREATE TABLE bind_probe (n INTEGER, flag INTEGER DEFAULT 0, amount DOUBLE PRECISION DEFAULT 0, "
+            "day DATE, at_time VARCHAR(8) DEFAULT '')");
+    struct Case {
+        QVariant flag, amount, day, time;
+        int wantFlag;
+        double wantAmount;
+        QDate wantDay; // invalid: NULL
+        const char *wantTime;
+    };
+    const Case cases[] = {
+        {"True", "", "16.12.2025", "9:05", 1, 0, QDate(2025, 12, 16), "09:05:00"},
+        {"False", "12,5", "2025-12-01", "23:59:59", 0, 12.5, QDate(2025, 12, 1), "23:59:59"},
+        {" true ", " 3.25 ", QDateTime(QDate(2026, 1, 2), QTime(10, 30)), QTime(7, 8, 9), 1, 3.25, QDate(2026, 1, 2),
+         "07:08:09"},
+        {"", QVariant(), "", "", 0, 0, QDate(), ""},
+        {true, 7, QDate(2024, 2, 29), QDateTime(QDate(2024, 2, 29), QTime(18, 0)), 1, 7, QDate(2024, 2, 29),
+         "18:00:00"},
+        {QVariant(), 0.1, QVariant(), QVariant(), 0, 0.1, QDate(), ""},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n);
+        db.exec("INSERT INTO bind_probe (n, flag, amount, day, at_time) VALUES (?, ?, ?, ?, ?)",
+                {n, molvet::bind::flag(c.flag), molvet::bind::number(c.amount), molvet::bind::day(c.day),
+                 molvet::bind::timeOfDay(c.time)});
+        const QSqlRecord r = db.rows("SELECT flag, amount, day, at_time FROM bind_probe WHERE n = ?", {n}).value(0);
+        EXPECT_EQ(r.value(0).toInt(), c.wantFlag);
+        EXPECT_DOUBLE_EQ(r.value(1).toDouble(), c.wantAmount);
+        EXPECT_EQ(r.value(3).toString(), QString::fromLatin1(c.wantTime));
+        if (c.wantDay.isValid()) {
+            // Stored as a day: found by a day, and ordered among days.
+            EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM bind_probe WHERE n = ? AND day = ?", {n, c.wantDay}).toInt(), 1);
+            EXPECT_EQ(QDate::fromString(r.value(2).toString().left(10), Qt::ISODate), c.wantDay);
+        } else {
+            EXPECT_TRUE(r.value(2).isNull());
+        }
+        ++n;
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM bind_probe WHERE day BETWEEN ? AND ?",
+                        {QDate(2025, 12, 1), QDate(2025, 12, 31)})
+                  .toInt(),
+              2);
+    EXPECT_DOUBLE_EQ(db.scalar("SELECT SUM(amount) FROM bind_probe").toDouble(), 22.85);
+}
+
+TEST(Db, TextThatIsNotOfItsColumnsKindIsRefusedWithoutRepeatingIt) {
+    const std::function<QVariant(const QVariant &)> helpers[] = {molvet::bind::flag, molvet::bind::number,
+                                                                 molvet::bind::day, molvet::bind::timeOfDay};
+    for (const auto &helper : helpers) {
+        for (const char *text : {"4711x", "31.02.2025", "25:99"}) {
+            SCOPED_TRACE(text);
+            try {
+                helper(QString::fromLatin1(text));
+                // "31.02.2025" is no day but could be nothing else either; only the day helper refuses it.
+            } catch (const DbError &e) {
+                EXPECT_FALSE(e.message().contains(QString::fromLatin1(text)));
+                EXPECT_FALSE(e.message().isEmpty());
+            }
+        }
+        EXPECT_THROW(helper(QStringLiteral("4711x")), DbError);
+    }
+    EXPECT_THROW(molvet::bind::day(QStringLiteral("31.02.2025")), DbError);
+    EXPECT_THROW(molvet::bind::timeOfDay(QStringLiteral("25:99")), DbError);
+}
+
+// ---- Error texts -----------------------------------------------------------------------------------
+
+// A refused duplicate or a failed row never brings its values (codes among them) into the error text.
+TEST(Db, ErrorTextsNeverRepeatBoundValues) {
+    TestDatabase t;
+    Db &db = t.db();
+    db.exec("INSERT INTO Q_userkontrol (username, pwd, bolum) VALUES (?, ?, ?)", {"Ali", "90817", "Garson"});
+    struct Case {
+        const char *sql;
+        QVariantList values;
+        const char *secret;
+        bool refusedBySqlite; // SQLite keeps a NULL key and a text in a number column
+    };
+    const Case cases[] = {
+        {"INSERT INTO Q_userkontrol (username, pwd, bolum) VALUES (?, ?, ?)",
+         {"Veli", "90817", "Kasiyer"},
+         "90817",
+         true},
+        {"UPDATE Q_userkontrol SET pwd = ? WHERE username = ?", {"90817", "Admin"}, "90817", true},
+        {"INSERT INTO Q_kurulum (anahtar, deger) VALUES (?, ?)", {QVariant(), "90817"}, "90817", false},
+        {"INSERT INTO Q_adisyon (adisyon, detay) VALUES (?, ?)", {"4711x", "x"}, "4711x", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            db.exec(c.sql, c.values);
+            EXPECT_TRUE(db.isSqlite() && !c.refusedBySqlite) << "accepted";
+        } catch (const DbError &e) {
+            EXPECT_FALSE(e.message().isEmpty());
+            EXPECT_FALSE(e.message().contains(QLatin1String(c.secret))) << e.message().toStdString();
+            EXPECT_FALSE(QString::fromStdString(e.what()).contains(QLatin1String(c.secret)));
+        }
+    }
+}
+
+// ---- A lost connection ------------------------------------------------------------------------------
+
+namespace {
+
+// Ends the server session of `db` from another connection, as a server restart would, and waits until
+// the server has let it go.
+void endSession(TestDatabase &t, Db &db) {
+    const QVariant pid = db.scalar("SELECT pg_backend_pid()");
+    const QString name = QStringLiteral("session_ender");
+    {
+        QSqlDatabase other = t.openAnother(name);
+        ASSERT_TRUE(other.isOpen());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.prepare("SELECT pg_terminate_backend(?)"));
+        q.addBindValue(pid);
+        ASSERT_TRUE(q.exec());
+        for (int i = 0; i < 200; ++i) {
+            QSqlQuery alive(other);
+            alive.prepare("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?");
+            alive.addBindValue(pid);
+            if (alive.exec() && alive.next() && alive.value(0).toInt() == 0)
+                break;
+            QThread::msleep(10);
+        }
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+// The server ends the session (a restart does the same to every session): the next statement outside
+// a transaction opens the connection again and runs; a transaction that lost it fails once, naming
+// the error, and nothing of it stays.
+TEST(Db, LostConnectionIsOpenedAgainByTheNextStatement) {
+    if (TestDatabase::pgServer().host.isEmpty())
+        GTEST_SKIP() << "MOLVET_TEST_PG not set";
+    TestDatabase t;
+    Db &db = t.db();
+    struct Case {
+        const char *what;
+        std::function<void()> run;
+    };
+    const Case runsAgain[] = {
+        {"read", [&] { EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Q_SETUP").toInt(), 1); }},
+        {"write with values", [&] { db.exec("INSERT INTO Q_adisyon (adisyon) VALUES (?)", {5.0}); }},
+        {"transaction", [&] { db.transaction([&] { db.exec("INSERT INTO Q_adisyon (adisyon) VALUES (?)", {6.0}); }); }},
+        {"counter", [&] { EXPECT_EQ(db.nextLineLink(), 1.0); }},
+    };
+    for (const Case &c : runsAgain) {
+        SCOPED_TRACE(c.what);
+        endSession(t, db);
+        EXPECT_NO_THROW(c.run());
+    }
+    // Each ran exactly once, in this test's own schema.
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Q_adisyon WHERE adisyon IN (5, 6)").toInt(), 2);
+
+    // A transaction that loses its connection half-way.
+    try {
+        db.transaction([&] {
+            db.exec("INSERT INTO Q_adisyon (adisyon) VALUES (?)", {7.0});
+            endSession(t, db);
+            db.exec("INSERT INTO Q_adisyon (adisyon) VALUES (?)", {8.0});
+        });
+        ADD_FAILURE() << "the transaction went through";
+    } catch (const DbError &e) {
+        EXPECT_FALSE(e.message().trimmed().isEmpty());
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Q_adisyon WHERE adisyon IN (7, 8)").toInt(), 0);
+
+    // A write without values may have reached the server before the loss showed: it is not run twice
+    // but fails, and the statement after it works.
+    endSession(t, db);
+    EXPECT_THROW(db.exec("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 10"), DbError);
+    EXPECT_EQ(db.scalar("SELECT SILME_NO FROM Q_SETUP").toInt(), 1);
+}
+
+// ---- Files -------------------------------------------------------------------------------------------
+
+TEST(Db, NewEmbeddedFileIsTheOwnersOnly) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("molbase.db");
+    {
+        QSqlDatabase c = molvet::openSqlite(file, "mode_probe");
+        ASSERT_TRUE(c.isOpen());
+        Db db(c);
+        db.exec("CREATE TABLE x (a INTEGER)");
+        db.exec("INSERT INTO x VALUES (?)", {1});
+        for (const QString &f : {file, file + "-wal", file + "-shm"}) {
+            SCOPED_TRACE(f.toStdString());
+            struct stat st = {};
+            ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+        }
+        c.close();
+    }
+    QSqlDatabase::removeDatabase("mode_probe");
+    // A file of the installation's own keeps its mode (a group shares it).
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0660), 0);
+    {
+        QSqlDatabase c = molvet::openSqlite(file, "mode_probe");
+        ASSERT_TRUE(c.isOpen());
+        c.close();
+    }
+    QSqlDatabase::removeDatabase("mode_probe");
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
 }

@@ -172,6 +172,18 @@ TEST_F(FiscalBridgeTest, ApprovedReceiptOfSinglePayment) {
     EXPECT_TRUE(DialogAnswers::shown().isEmpty());
 }
 
+// The item rows carry no amount (TUTAR empty), the payment row does: the agent tells them apart so.
+TEST_F(FiscalBridgeTest, ItemRowsHaveAnEmptyAmount) {
+    openTwoLines();
+    EXPECT_EQ(run(), fiscal::Printed);
+    const auto rows = receipt();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[0].value("TUTAR").isNull());
+    EXPECT_TRUE(rows[1].value("TUTAR").isNull());
+    EXPECT_FALSE(rows[2].value("TUTAR").isNull());
+    EXPECT_DOUBLE_EQ(rows[2].value("TUTAR").toDouble(), 320);
+}
+
 TEST_F(FiscalBridgeTest, AgentAnswerDecidesTheResult) {
     struct Case {
         Answer answer;
