@@ -153,8 +153,8 @@ CREATE INDEX ix_q_kasa_detay_adegis ON Q_Kasa_Detay (ADEGIS);
 CREATE INDEX ix_q_kasa_detay_hesadi ON Q_Kasa_Detay (HESADI);
 
 -- Stock movements: a sold line, each of its recipe ingredients, and waste. StokAdi holds a product
--- name; ack holds a waiter's name or a close kind followed by a reason text; HESNO an account number
--- or, for a walk-in close, the hall name.
+-- name or an order line's name; ack holds a waiter's name or a close kind followed by a reason text;
+-- HESNO an account number or, for a walk-in close, the hall name.
 CREATE TABLE Q_Items_mov (
     S_ID @IDENTITY@,
     tarih DATE,
@@ -167,7 +167,7 @@ CREATE TABLE Q_Items_mov (
     HESADI VARCHAR(80) DEFAULT '',
     hesgrup VARCHAR(15) DEFAULT '',
     StokKodu VARCHAR(20) DEFAULT '',
-    StokAdi VARCHAR(100) DEFAULT '',
+    StokAdi VARCHAR(200) DEFAULT '',
     Grup VARCHAR(30) DEFAULT '',
     department VARCHAR(20) DEFAULT '',
     Olcu VARCHAR(10) DEFAULT '',

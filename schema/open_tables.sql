@@ -39,14 +39,15 @@ CREATE TABLE Q_master_table (
 );
 CREATE UNIQUE INDEX ux_q_master_table_hall_masa ON Q_master_table (hall_name, Masa);
 
--- Order lines of the open tables, shown and printed in QD_ID order.
+-- Order lines of the open tables, shown and printed in QD_ID order. ReceteAdi holds a product name
+-- with its portion (" D", " 1.5", " A"), or, on the line of a ticked extra, the line's note.
 CREATE TABLE Q_master_detay (
     QD_ID @IDENTITY@,
     hall_name VARCHAR(50) DEFAULT '',
     Masa VARCHAR(80) DEFAULT '',
     sil DOUBLE PRECISION DEFAULT 0,
     ReceteKodu VARCHAR(20) DEFAULT '',
-    ReceteAdi VARCHAR(100) DEFAULT '',
+    ReceteAdi VARCHAR(200) DEFAULT '',
     categori VARCHAR(20) DEFAULT '',
     department VARCHAR(20) DEFAULT '',
     mal DOUBLE PRECISION DEFAULT 0,
@@ -76,7 +77,7 @@ CREATE TABLE Q_master_delete (
     masa VARCHAR(80) DEFAULT '',
     sil DOUBLE PRECISION DEFAULT 0,
     ReceteKodu VARCHAR(20) DEFAULT '',
-    ReceteAdi VARCHAR(100) DEFAULT '',
+    ReceteAdi VARCHAR(200) DEFAULT '',
     category VARCHAR(20) DEFAULT '',
     department VARCHAR(20) DEFAULT '',
     adet DOUBLE PRECISION DEFAULT 0,
@@ -96,7 +97,7 @@ CREATE TABLE Q_master_detay_MA (
     hall_name VARCHAR(50) DEFAULT '',
     Masa VARCHAR(80) DEFAULT '',
     ReceteKodu VARCHAR(20) DEFAULT '',
-    ReceteAdi VARCHAR(100) DEFAULT '',
+    ReceteAdi VARCHAR(200) DEFAULT '',
     categori VARCHAR(20) DEFAULT '',
     department VARCHAR(20) DEFAULT '',
     adet DOUBLE PRECISION DEFAULT 0,
@@ -105,12 +106,12 @@ CREATE TABLE Q_master_detay_MA (
 );
 CREATE INDEX ix_q_master_detay_ma_hall_masa ON Q_master_detay_MA (hall_name, Masa);
 
--- Items held for a course call. MADI holds a product name, as wide as the order line's.
+-- Items held for a course call. MADI holds a product name with its portion, as wide as the order line's.
 CREATE TABLE Q_mars (
     KDR_ID @IDENTITY@,
     hall_name VARCHAR(50) DEFAULT '',
     Masa VARCHAR(80) DEFAULT '',
-    MADI VARCHAR(100) DEFAULT '',
+    MADI VARCHAR(200) DEFAULT '',
     adet DOUBLE PRECISION DEFAULT 0,
     YAZ VARCHAR(50) DEFAULT ''
 );
@@ -132,7 +133,7 @@ CREATE INDEX ix_q_disc_kdr_hall_masa ON Q_disc_kdr (hall_name, masa);
 
 -- Rows for the kitchen display, read outside the program; never deleted here.
 CREATE TABLE Q_Pda_screen (
-    ReceteAdi VARCHAR(100) DEFAULT '',
+    ReceteAdi VARCHAR(200) DEFAULT '',
     hall_name VARCHAR(50) DEFAULT '',
     masa VARCHAR(80) DEFAULT '',
     department VARCHAR(20) DEFAULT '',
@@ -142,7 +143,7 @@ CREATE TABLE Q_Pda_screen (
     garson VARCHAR(50) DEFAULT ''
 );
 
--- Audit log. URUN_ADI holds "P.O.S.: <hall> MasaNo:<table>"; item_trans and bill_trans hold a hall
+-- Audit log. URUN_ADI holds an order line's name or "P.O.S.: <hall> MasaNo:<table>"; item_trans and bill_trans hold a hall
 -- name, two blanks and a table number.
 CREATE TABLE Q_bugs (
     S_ID @IDENTITY@,
@@ -151,7 +152,7 @@ CREATE TABLE Q_bugs (
     garson VARCHAR(50) DEFAULT '',
     username VARCHAR(50) DEFAULT '',
     sebep VARCHAR(100) DEFAULT '',
-    URUN_ADI VARCHAR(150) DEFAULT '',
+    URUN_ADI VARCHAR(200) DEFAULT '',
     ADET DOUBLE PRECISION DEFAULT 0,
     hall_name VARCHAR(50) DEFAULT '',
     masa VARCHAR(80) DEFAULT '',

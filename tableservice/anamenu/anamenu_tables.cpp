@@ -28,16 +28,11 @@ namespace {
 
 const QString Refused = QStringLiteral("0");
 
-// The text of a map cell: the item's UserRole data when the map keeps the table's text there, else the
-// item's text. A cell without an item is empty (the new-table cell, or beyond the last table).
-QString cellText(const QTableWidget *grid, int row, int column) {
+// The table number of a map cell, from the number the map keeps in the cell's data. A cell without an
+// item has none (the new-table cell, or beyond the last table).
+QString cellTableNumber(const QTableWidget *grid, int row, int column) {
     const QTableWidgetItem *item = grid ? grid->item(row, column) : nullptr;
-    if (!item)
-        return {};
-    const QVariant data = item->data(Qt::UserRole);
-    if (data.isValid() && !data.toString().isEmpty())
-        return data.toString();
-    return item->text();
+    return tableNumberFromCell(item ? item->data(TableMapView::TableNumberRole) : QVariant());
 }
 
 // Shows the code dialog in a mode and returns its answer: "0" when refused or closed.
@@ -59,7 +54,7 @@ void Tanamenu_frm::gridClickCell(int row, int column) {
     resetTableSelection(m_context);
     mssdetya->setPreview(QStringLiteral("0"));
 
-    m_context.masano = tableNumberFromCell(cellText(grid, row, column));
+    m_context.masano = cellTableNumber(grid, row, column);
     if (m_context.masano.isEmpty()) {
         btn14Click();
         return;

@@ -148,6 +148,7 @@ void TableMapView::paintMap(const TableMap &map) {
         auto *item = new QTableWidgetItem(cell.text);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         item->setData(RichTextRole, cell.richText);
+        item->setData(TableNumberRole, cell.masa);
         if (cell.icon >= 0 && cell.icon < il1.size())
             item->setData(Qt::DecorationRole, il1[cell.icon]);
         if (cell.background)

@@ -15,6 +15,8 @@ class TableMapView : public QTableWidget {
 public:
     // Item data role of a map cell holding its rich text (the cell's text() is the same as plain lines).
     static constexpr int RichTextRole = Qt::UserRole + 1;
+    // Item data role of a map cell holding its table number (empty for the new-table cell).
+    static constexpr int TableNumberRole = Qt::UserRole + 2;
 
     explicit TableMapView(QWidget *parent = nullptr);
 

@@ -25,6 +25,9 @@ namespace {
 using Field = TerminalSettings::Field;
 using Kind = Field::Kind;
 
+// A count left empty or 0 is not saved.
+const QString KeptText = QStringLiteral("%1 0 veya boş olamaz; kayıtlı değer korundu.");
+
 QString numberText(double value) {
     return FloatToStr(value);
 }
@@ -225,9 +228,15 @@ void Tclayar_frm::btnPostClick() {
             values.insert(f.column, static_cast<QLineEdit *>(editor)->text());
             break;
         case Kind::Number:
-        case Kind::WholeNumber:
-            values.insert(f.column, parseEntry(static_cast<QLineEdit *>(editor)->text()).value_or(0));
+        case Kind::WholeNumber: {
+            const QString text = static_cast<QLineEdit *>(editor)->text();
+            // An empty count stays empty so that the settings keep their stored value.
+            if (f.atLeastOne && text.trimmed().isEmpty())
+                values.insert(f.column, QString());
+            else
+                values.insert(f.column, parseEntry(text).value_or(0));
             break;
+        }
         case Kind::Flag:
             values.insert(f.column, static_cast<QCheckBox *>(editor)->isChecked() ? 1 : 0);
             break;
@@ -236,8 +245,11 @@ void Tclayar_frm::btnPostClick() {
             break;
         }
     }
-    m_settings.save(fieldValue(m_rows.at(m_current), QStringLiteral("ID_MS")).toLongLong(), values);
+    const QStringList kept =
+        m_settings.save(fieldValue(m_rows.at(m_current), QStringLiteral("ID_MS")).toLongLong(), values);
     reload(m_current);
+    if (!kept.isEmpty())
+        showMessage(this, KeptText.arg(kept.join(QStringLiteral(", "))));
 }
 
 void Tclayar_frm::btnCancelClick() {

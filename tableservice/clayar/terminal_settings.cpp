@@ -15,8 +15,8 @@ const QList<TerminalSettings::Field> &TerminalSettings::fields() {
         {QStringLiteral("Default Pos"), QStringLiteral("dpos"), K::Text, 50},
         {QStringLiteral("Abiyer"), QStringLiteral("abiyer"), K::Text, 50},
         {QStringLiteral("Ödeme Butonu"), QStringLiteral("odemebutonu"), K::Text, 50},
-        // The table map needs a whole number of columns.
-        {QStringLiteral("Kolon"), QStringLiteral("kolon"), K::WholeNumber},
+        // The table map needs a whole number of columns, at least one.
+        {QStringLiteral("Kolon"), QStringLiteral("kolon"), K::WholeNumber, 0, false, false, true},
         {QStringLiteral("Kritik Seviye Uyarı"), QStringLiteral("kritik"), K::Flag},
         {QStringLiteral("Mixed Mod"), QStringLiteral("mixedmod"), K::Flag},
         {QStringLiteral("Yönetim"), QStringLiteral("yonetim"), K::Flag},
@@ -49,7 +49,8 @@ QList<QSqlRecord> TerminalSettings::rows() {
     return m_db.rows(QStringLiteral("SELECT * FROM Q_admin_c ORDER BY ID_MS"));
 }
 
-void TerminalSettings::save(qint64 id, const QVariantMap &values) {
+QStringList TerminalSettings::save(qint64 id, const QVariantMap &values) {
+    QStringList kept;
     QStringList assignments;
     QVariantList bound;
     // Only the columns of the fields are ever named in the statement; the values are bound.
@@ -58,6 +59,10 @@ void TerminalSettings::save(qint64 id, const QVariantMap &values) {
             !values.contains(f.column))
             continue;
         const QVariant v = values.value(f.column);
+        if (f.atLeastOne && (v.toString().trimmed().isEmpty() || v.toDouble() < 1)) {
+            kept << f.caption;
+            continue;
+        }
         assignments << f.column + QStringLiteral(" = ?");
         switch (f.kind) {
         case Field::Kind::Text:
@@ -75,10 +80,11 @@ void TerminalSettings::save(qint64 id, const QVariantMap &values) {
         }
     }
     if (assignments.isEmpty())
-        return;
+        return kept;
     bound << id;
     m_db.exec(QStringLiteral("UPDATE Q_admin_c SET %1 WHERE ID_MS = ?").arg(assignments.join(QStringLiteral(", "))),
               bound);
+    return kept;
 }
 
 void TerminalSettings::remove(qint64 id) {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace molvet {
@@ -28,7 +29,8 @@ public:
         Kind kind = Kind::Text;
         int width = 0;
         bool hidden = false;
-        bool masked = false; // a code: its editor never shows what it holds
+        bool masked = false;     // a code: its editor never shows what it holds
+        bool atLeastOne = false; // a count that 0 or an empty entry would break: such a value is never saved
     };
 
     // The grid's rows in their order, the hidden ones included.
@@ -39,8 +41,9 @@ public:
     // Every terminal's row with all its columns, in the order of their identity.
     QList<QSqlRecord> rows();
     // Writes the edited columns (by column name, typed as the fields give) of the row with this identity.
-    // Columns not in the fields (the key among them) are left as they are.
-    void save(qint64 id, const QVariantMap &values);
+    // Columns not in the fields (the key among them) are left as they are, and so is a count given as 0
+    // or empty (the map's "Kolon"). Returns the captions of the settings that kept their stored value.
+    QStringList save(qint64 id, const QVariantMap &values);
     // Deletes the row with this identity: that terminal then works as one without settings.
     void remove(qint64 id);
 

@@ -11,8 +11,8 @@
 
 namespace molvet {
 
-QString tableNumberFromCell(const QString &cellText) {
-    return cellText.left(TableNumberLength).trimmed();
+QString tableNumberFromCell(const QVariant &cellData) {
+    return cellData.toString().trimmed();
 }
 
 void resetTableSelection(Context &c) {

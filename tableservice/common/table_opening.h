@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -17,11 +18,13 @@ namespace molvet {
 class Db;
 struct Context;
 
-// The longest table number (the new-table window allows no more; a map cell's text begins with it).
+// The longest table number the new-table window takes.
 constexpr int TableNumberLength = 5;
 
-// The table number of a map cell: its first five characters, trimmed (keys are stored trimmed).
-QString tableNumberFromCell(const QString &cellText);
+// The table number of a map cell from the number the map keeps in the cell's data, trimmed (keys are
+// stored trimmed); never from the cell's text, whose first characters need not be the whole number.
+// Empty for the new-table cell and a cell without a table.
+QString tableNumberFromCell(const QVariant &cellData);
 
 // Sets the context back to "no table loaded" before a table is selected on the map.
 void resetTableSelection(Context &context);

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -420,7 +421,20 @@ void Tekle_frm::btnBtnEkleClick() {
     addLine(std::nullopt, false);
 }
 
+void Tekle_frm::resetPrepared() {
+    setMarker(QStringLiteral("0"));
+    setNote(QString());
+    setEdttop(0);
+}
+
 void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
+    // What the options window, the ticked extras and "Marş" prepared for this add is dropped whenever
+    // the add does not complete, so that it never reaches the next line.
+    bool completed = false;
+    const auto dropPrepared = qScopeGuard([&] {
+        if (!completed)
+            resetPrepared();
+    });
     refreshQueued();
     readTicks();
     const QString entered = pnlSonuc->text();
@@ -484,14 +498,23 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
         anyTicked = anyTicked || e.secc;
     if (anyTicked) {
         // The note of the options window applies once an extra is ticked.
-        setMarker(note());
         const ExtrasApplied applied = applyExtras(m_sannal, note(), edttop());
+        // An extra that does not fit the line's note would be charged without reaching the kitchen.
+        if (!applied.fits()) {
+            tell(order_prompts::NoteTooLong);
+            return;
+        }
+        setMarker(note());
         setNote(applied.note);
         setEdttop(applied.extraPrice);
     }
 
+    // "Ikram Işle" on a product whose price is asked: the item is on the house, no price is asked.
+    const bool complimentary = m_fiy.asksPrice() && m_options && m_options->complimentary();
     std::optional<double> asked;
-    if (m_fiy.asksPrice()) {
+    if (complimentary) {
+        asked = 0;
+    } else if (m_fiy.asksPrice()) {
         if (!m_code)
             return;
         m_code->setTag(CodeMode::ManualPrice);
@@ -504,7 +527,7 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
     const double price = unitPrice(m_fiy, extra, asked);
     if (m_fiy.asksPrice() || m_fiy.value > 0)
         setEdttop(0);
-    const bool onTheHouse = m_fiy.value > 0 && extra != 0 && cents(price) == 0;
+    const bool onTheHouse = complimentary || (m_fiy.value > 0 && extra != 0 && cents(price) == 0);
 
     LineRequest request;
     request.grup = group;
@@ -527,6 +550,7 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
         tell(order_prompts::NoCredit);
         return;
     }
+    completed = true;
 
     m_main.reopenTable();
     refreshQueued();
@@ -623,7 +647,7 @@ bool Tekle_frm::eventFilter(QObject *watched, QEvent *event) {
         const BarcodeLayout layout = m_entry.barcodeLayout();
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         QString entry = h_kod->text();
-        if (layout.ikidbarcode && entry.size() > 12) {
+        if (layout.weighed() && layout.ikidbarcode && entry.size() > 12) {
             while (entry.size() > 12) {
                 const WeighedBarcode code = splitWeighedBarcode(entry, layout);
                 const std::optional<double> number = parseEntry(code.productNumber);
@@ -645,7 +669,7 @@ bool Tekle_frm::eventFilter(QObject *watched, QEvent *event) {
         }
         h_adet->setText(QStringLiteral("1"));
         m_quickQuantity = 1;
-        if (!entry.isEmpty() && (enter || entry.size() >= layout.barkodsayisi)) {
+        if (!entry.isEmpty() && (enter || (layout.weighed() && entry.size() >= layout.barkodsayisi))) {
             const std::optional<double> number = parseEntry(entry);
             if (!number) {
                 conversionError(entry);
@@ -655,14 +679,16 @@ bool Tekle_frm::eventFilter(QObject *watched, QEvent *event) {
             if (!m_fastRow.isEmpty()) {
                 h_adetClick();
             } else {
-                const WeighedBarcode code = splitWeighedBarcode(entry, layout);
-                const std::optional<double> productNumber = parseEntry(code.productNumber);
-                if (productNumber && code.quantity) {
-                    m_fastRow = m_entry.fastSale(*productNumber);
-                    if (!m_fastRow.isEmpty()) {
-                        m_quickQuantity = *code.quantity;
-                        h_adet->setText(quantityText(m_quickQuantity));
-                        h_adetClick();
+                if (layout.weighed()) {
+                    const WeighedBarcode code = splitWeighedBarcode(entry, layout);
+                    const std::optional<double> productNumber = parseEntry(code.productNumber);
+                    if (productNumber && code.quantity) {
+                        m_fastRow = m_entry.fastSale(*productNumber);
+                        if (!m_fastRow.isEmpty()) {
+                            m_quickQuantity = *code.quantity;
+                            h_adet->setText(quantityText(m_quickQuantity));
+                            h_adetClick();
+                        }
                     }
                 }
                 h_kod->clear();

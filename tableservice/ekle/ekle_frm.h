@@ -52,6 +52,10 @@ inline const TaskText ScalePortClosed{
 inline const TaskText ScaleNoWeight{QStringLiteral("Teraziden Ağırlık Okunamadı"),
                                     QStringLiteral("Terazi Ağırlık Göndermedi"),
                                     QStringLiteral("Ürünü terazinin üzerine koyup tekrar deneyiniz")};
+// The ticked extras do not fit the line's note together with the note typed.
+inline const TaskText NoteTooLong{QStringLiteral("Not Çok Uzun"),
+                                  QStringLiteral("Not ve Seçilen Ekstralar Sipariş Notuna Sığmıyor"),
+                                  QStringLiteral("Notu Kısaltınız veya Daha Az Ekstra Seçiniz")};
 } // namespace order_prompts
 
 // The order-entry window: the waiter picks a group and a product, types a quantity, ticks extras,
@@ -135,6 +139,8 @@ private:
     void setNote(const QString &note);
     double edttop() const;
     void setEdttop(double value);
+    // The marker, the note and the extra price back to "nothing prepared".
+    void resetPrepared();
 
     Db &m_db;
     MainWindowOps &m_main;

@@ -450,7 +450,9 @@ bool OrderEntry::waste(const QString &hall, const QString &grup, const QString &
     return true;
 }
 
-void OrderEntry::quickCard(const TableRef &at, const Card &card) {
+bool OrderEntry::quickCard(const TableRef &at, const Card &card) {
+    if (at.table.isEmpty() || readHeader(m_db, at).waiter.isEmpty())
+        return false;
     m_db.transaction([&] {
         const GroupInfo group = groupInfo(at.hall, card.grup);
         const double link = m_db.nextLineLink();
@@ -472,6 +474,7 @@ void OrderEntry::quickCard(const TableRef &at, const Card &card) {
                                  "WHERE hall_name = ? AND Masa = ?"),
                   {card.SFIYAT, card.SFIYAT, hallName, table});
     });
+    return true;
 }
 
 } // namespace molvet

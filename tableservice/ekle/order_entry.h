@@ -48,11 +48,17 @@ struct ExtraRow {
     QString miktar = QStringLiteral("1");
 };
 
+// The longest note an order line keeps (its ozellik); the note typed in the options window and the
+// ticked extras appended to it must fit together.
+inline constexpr int LineNoteWidth = 200;
+
 // The ticked extras applied to the note and the extra price: " - detay - miktar" per extra and
-// fyt x miktar added to the extra price.
+// fyt x miktar added to the extra price. fits tells whether the note with the extras fits the line's
+// note; when it does not, the add is refused rather than charging extras the kitchen never sees.
 struct ExtrasApplied {
     QString note;
     double extraPrice = 0;
+    bool fits() const { return note.size() <= LineNoteWidth; }
 };
 ExtrasApplied applyExtras(const QList<ExtraRow> &extras, const QString &note, double extraPrice);
 
@@ -79,6 +85,9 @@ struct BarcodeLayout {
     int gram = 0;
     double barkodsayisi = 0;
     bool ikidbarcode = false;
+    // Weighed barcodes are read only with a layout row whose barcode length is above 0; without one a
+    // code is looked up on Enter only.
+    bool weighed() const { return barkodsayisi > 0; }
 };
 // A weighed-item barcode split by the layout: the product number and the weight in kilograms computed
 // from the kilogram and gram digits (01 and 250 give 1.25). Empty when the digits are not a number.
@@ -157,13 +166,14 @@ public:
     bool waste(const QString &hall, const QString &grup, const QString &urun, double quantity,
                const QString &authorisedBy);
 
-    // A quick-sale card of the main window: one portion of the product on the table.
+    // A quick-sale card of the main window: one portion of the product on the table. Only an opened
+    // table (its header has a waiter) takes a card; returns false and writes nothing otherwise.
     struct Card {
         QString kodu, ADI, grup;
         double SFIYAT = 0;
         double MALIYET = 0;
     };
-    void quickCard(const TableRef &table, const Card &card);
+    bool quickCard(const TableRef &table, const Card &card);
 
 private:
     struct GroupInfo {

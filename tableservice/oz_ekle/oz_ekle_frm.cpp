@@ -3,6 +3,8 @@
 #include "app/context.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "platform/messages.h"
+#include "tableservice/ekle/order_entry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,8 +27,10 @@ namespace molvet {
 namespace {
 
 // The longest note the order line can keep.
-constexpr int NoteWidth = 200;
+constexpr int NoteWidth = LineNoteWidth;
 constexpr int PriceRole = Qt::UserRole + 1;
+const QString NoteTooLongText =
+    QStringLiteral("Not ve Seçilen Özellikler Sipariş Notuna Sığmıyor. Notu Kısaltınız veya Daha Az Özellik Seçiniz");
 
 // Draws an option with its price at the right edge of the row.
 class OptionDelegate : public QStyledItemDelegate {
@@ -241,6 +245,7 @@ double Toz_ekle_frm::edttop() const {
 
 void Toz_ekle_frm::setEdttop(double value) {
     m_edttop = value;
+    m_complimentary = false;
     showEdttop();
 }
 
@@ -299,8 +304,11 @@ void Toz_ekle_frm::AdvGlowButton2Click() {
     m_code->exec();
     if (m_code->result() == QLatin1String("0"))
         return;
-    // The price carrier taken back off makes the line's price 0 when it is added.
-    setEdttop(-m_input.fiy);
+    // The price carrier taken back off makes the line's price 0 when it is added; a price that is asked
+    // (carrier -1) is not asked at all: the line is on the house.
+    const bool asksPrice = m_input.fiy == -1;
+    setEdttop(asksPrice ? 0 : -m_input.fiy);
+    m_complimentary = asksPrice;
     m_logic.logComplimentary(m_input.edt_urun, m_input.quantity);
     accept();
 }
@@ -313,11 +321,18 @@ void Toz_ekle_frm::AdvGlowButton3Click() {
             ticked.append({item->text(), item->data(PriceRole).toDouble()});
     }
     const TickedOptions result = addTickedOptions(mmo1->toPlainText(), m_edttop, ticked);
+    // An option cut off the note would be charged without reaching the kitchen: the window stays open.
+    if (result.note.size() > NoteWidth) {
+        showMessage(this, NoteTooLongText);
+        return;
+    }
     // The component line is written first: when it fails, the note and the extra price stay as they were.
     m_logic.writeMenuComponent(m_context.currentTable(), m_input.edt_grup, altreceteADI->currentText(),
                                m_input.edt_urun, m_input.quantity, m_waiter);
-    mmo1->setPlainText(result.note); // held to the note's width like anything typed
+    mmo1->setPlainText(result.note);
+    const bool complimentary = m_complimentary;
     setEdttop(result.edttop);
+    m_complimentary = complimentary;
     setPnldeger(mmo1->toPlainText());
     accept();
 }

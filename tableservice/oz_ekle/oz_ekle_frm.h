@@ -44,7 +44,11 @@ public:
     void setNote(const QString &note);
     void clearNote();
     double edttop() const;
+    // Any extra price set from outside ends an item on the house.
     void setEdttop(double value);
+    // "Ikram Işle" was given on a product whose price is asked: the line is added on the house without
+    // asking its price. Kept until the extra price is set again.
+    bool complimentary() const { return m_complimentary; }
 
 public Q_SLOTS:
     void salonlisteSelectItem();
@@ -74,6 +78,7 @@ private:
     Tsifresor_frm *m_code = nullptr;
     Input m_input;
     double m_edttop = 0;
+    bool m_complimentary = false;
     QString m_pnldeger = QStringLiteral("-");
     QString m_waiter;
 };

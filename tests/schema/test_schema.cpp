@@ -317,6 +317,27 @@ TEST(Schema, WidenedTextsFit) {
     db.exec("INSERT INTO Q_Customer_details (Detay) VALUES (?)", {QStringLiteral("ODENMEZ  ") + QString(100, 'R')});
 }
 
+// What the order road composes fits where it goes: a product name of 100 characters with the widest
+// portion (" 1.5") in every row that carries an order line's name, and a note of 200 characters as the
+// name of a ticked extra's line.
+TEST(Schema, ComposedOrderTextsFit) {
+    TestDatabase t;
+    Db &db = t.db();
+    const QString portioned = QString(100, QChar(u'Ş')) + QStringLiteral(" 1.5");
+    const QString note(200, QChar(u'ğ'));
+    db.exec("INSERT INTO Q_master_detay (ReceteAdi, ozellik) VALUES (?, ?)", {portioned, note});
+    db.exec("INSERT INTO Q_master_detay (ReceteAdi, ozellik) VALUES (?, ?)", {note, note});
+    db.exec("INSERT INTO Q_master_delete (ReceteAdi, ozellik) VALUES (?, ?)", {portioned, note});
+    db.exec("INSERT INTO Q_master_delete (ReceteAdi) VALUES (?)", {note});
+    db.exec("INSERT INTO Q_master_detay_MA (ReceteAdi) VALUES (?)", {note});
+    db.exec("INSERT INTO Q_mars (MADI) VALUES (?)", {portioned});
+    db.exec("INSERT INTO Q_Pda_screen (ReceteAdi, ozellik) VALUES (?, ?)", {portioned, note});
+    db.exec("INSERT INTO Q_bugs (URUN_ADI) VALUES (?)", {note});
+    db.exec("INSERT INTO Q_Items_mov (StokAdi) VALUES (?)", {note});
+    EXPECT_EQ(db.scalar("SELECT ReceteAdi FROM Q_master_detay ORDER BY QD_ID").toString(), portioned);
+    EXPECT_EQ(db.scalar("SELECT MADI FROM Q_mars").toString(), portioned);
+}
+
 TEST(Schema, OpenTablesPerHall) {
     TestDatabase t;
     Db &db = t.db();

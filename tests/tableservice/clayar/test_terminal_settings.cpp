@@ -200,4 +200,45 @@ TEST_F(TerminalSettingsFixture, RowsAreDeletedButNeverAdded) {
     win->close();
 }
 
+// "Kolon" emptied or set to 0 would leave the next login with an empty map: the stored column count is
+// kept and the window says so, while the rest of the row is saved, by "Post" or by moving on alike.
+TEST_F(TerminalSettingsFixture, AnEmptiedColumnCountKeepsTheStoredOne) {
+    const struct {
+        const char *typed;
+        bool byMoving;
+        double stored;
+        bool told;
+    } cases[] = {{"", false, 6, true}, {"0", true, 6, true}, {"8", false, 8, false}};
+    win->show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        test::child<QPushButton>(win, "btnFirst")->click();
+        DialogAnswers::clear();
+        retype("kolon", QString::fromLatin1(c.typed));
+        retype("pcadi", QStringLiteral("KASA-%1").arg(QString::fromLatin1(c.typed)));
+        if (c.told)
+            DialogAnswers::push(AnswerOk);
+        test::child<QPushButton>(win, c.byMoving ? "btnNext" : "btnPost")->click();
+        EXPECT_DOUBLE_EQ(stored("kolon", Terminal).toDouble(), c.stored);
+        EXPECT_EQ(stored("pcadi", Terminal).toString(), QStringLiteral("KASA-%1").arg(QString::fromLatin1(c.typed)));
+        EXPECT_EQ(DialogAnswers::pendingCount(), 0);
+        if (c.told) {
+            EXPECT_EQ(DialogAnswers::lastShown().kind, QStringLiteral("message"));
+            EXPECT_TRUE(DialogAnswers::lastShown().text.startsWith(QStringLiteral("Kolon")))
+                << DialogAnswers::lastShown().text.toStdString();
+        } else {
+            EXPECT_TRUE(DialogAnswers::shown().isEmpty());
+        }
+    }
+    win->close();
+
+    // The settings themselves never write a count below 1.
+    TerminalSettings settings(db());
+    const qint64 id = stored("ID_MS", Terminal).toLongLong();
+    EXPECT_EQ(settings.save(id, {{QStringLiteral("kolon"), 0}, {QStringLiteral("pcadi"), QStringLiteral("X")}}),
+              QStringList{QStringLiteral("Kolon")});
+    EXPECT_DOUBLE_EQ(stored("kolon", Terminal).toDouble(), 8);
+    EXPECT_EQ(stored("pcadi", Terminal).toString(), QStringLiteral("X"));
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/dialog_answers.h"
 #include "platform/task_dialog.h"
 #include "tableservice/anamenu/anamenu_frm.h"
+#include "tableservice/anamenu/table_map_view.h"
 #include "tableservice/common/table_opening.h"
 #include "tableservice/yenimasa/yenimasa_frm.h"
 
@@ -36,13 +37,17 @@ const QString Salon = QString::fromUtf8(SampleRestaurant::Hall);
 // ---------------------------------------------------------------------------------------------
 // Computations.
 
-TEST(TableNumber, IsTheCellTextsFirstFiveCharactersTrimmed) {
-    const std::pair<const char *, const char *> cases[] = {
-        {"12     ", "12"}, {"7     \nAli Garson\n1.234,50", "7"}, {"ABCDE12", "ABCDE"}, {"  3", "3"}, {"", ""},
-        {"     9", ""}, // the number is only looked for in the first five characters
+TEST(TableNumber, IsTheNumberTheCellKeepsTrimmed) {
+    const std::pair<QVariant, const char *> cases[] = {
+        {QStringLiteral("12"), "12"},
+        {QStringLiteral(" 7 "), "7"},
+        {QStringLiteral("BAHCE-12"), "BAHCE-12"},
+        {QStringLiteral("123456789"), "123456789"},
+        {QVariant(), ""},
+        {QString(), ""},
     };
     for (const auto &[cell, number] : cases)
-        EXPECT_EQ(tableNumberFromCell(QString::fromUtf8(cell)), QString::fromUtf8(number)) << cell;
+        EXPECT_EQ(tableNumberFromCell(cell), QString::fromUtf8(number)) << number;
 }
 
 TEST(TimedItem, ElapsedMinutesWithTheNightRule) {
@@ -265,8 +270,11 @@ struct MainWindowFixture : SampleFixture<test::FloorTest> {
         grid->clear();
         grid->setColumnCount(6);
         grid->setRowCount(3);
-        for (int i = 0; i < 12; ++i)
-            grid->setItem(i / 6, i % 6, new QTableWidgetItem(QString::number(i + 1) + QStringLiteral("     ")));
+        for (int i = 0; i < 12; ++i) {
+            auto *item = new QTableWidgetItem(QString::number(i + 1) + QStringLiteral("     "));
+            item->setData(TableMapView::TableNumberRole, QString::number(i + 1));
+            grid->setItem(i / 6, i % 6, item);
+        }
     }
     void TearDown() override {
         watches.clear();
@@ -351,6 +359,24 @@ TEST_F(MainWindowFixture, AnEmptyCellTakesTheNewTablePath) {
     EXPECT_EQ(shown.buttons, QStringList{QStringLiteral("Tamam")});
     EXPECT_TRUE(w->context().masano.isEmpty());
     EXPECT_EQ(orderEntries, 0);
+}
+
+// A table number longer than the map cell's first characters is taken whole from the cell's data, whatever
+// the cell's text shows.
+TEST_F(MainWindowFixture, TheCellsTableNumberComesFromItsData) {
+    db.exec(QStringLiteral("INSERT INTO Q_master_table (hall_name, Masa, sira, waiter) VALUES (?, ?, 13, ?)"),
+            {Salon, QStringLiteral("BAHCE-12"), QStringLiteral("Ali Garson")});
+    db.exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteAdi, adet, total, yaz) "
+                           "VALUES (?, ?, 'Çay', 1, 25, 1)"),
+            {Salon, QStringLiteral("BAHCE-12")});
+    codeDialogMustNotShow();
+    auto *item = new QTableWidgetItem(QStringLiteral("BAHCE\nAli Garson"));
+    item->setData(TableMapView::TableNumberRole, QStringLiteral("BAHCE-12"));
+    test::child<QTableWidget>(w, "grid")->setItem(2, 0, item);
+    w->gridClickCell(2, 0);
+    EXPECT_EQ(w->context().masano, QStringLiteral("BAHCE-12"));
+    EXPECT_EQ(w->context().masahar.Masa, QStringLiteral("BAHCE-12"));
+    EXPECT_EQ(orderEntries, 0); // an occupied table is only selected
 }
 
 TEST_F(MainWindowFixture, ANewTableFromTheMapIsAddedAndOpened) {

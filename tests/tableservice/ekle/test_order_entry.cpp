@@ -9,6 +9,8 @@
 #include "platform/clock.h"
 #include "platform/dialog_answers.h"
 #include "tableservice/anamenu/anamenu_frm.h"
+#include "tableservice/common/kitchen.h"
+#include "tableservice/common/totals.h"
 #include "tableservice/ekle/ekle_frm.h"
 #include "tableservice/ekle/order_entry.h"
 #include "tableservice/oz_ekle/oz_ekle_frm.h"
@@ -16,6 +18,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlField>
@@ -890,6 +893,7 @@ TEST_F(OrderWindow, WasteNeedsAnAdminCode) {
 }
 
 TEST_F(OrderWindow, QuickSaleCardOfTheMainWindow) {
+    set(QStringLiteral("UPDATE Q_master_table SET waiter = ? WHERE hall_name = ? AND Masa = '1'"), {Ali, Salon});
     auto *card = new QListWidgetItem(QStringLiteral("Çay"), test::child<QListWidget>(main.get(), "DBAdvCardList1"));
     card->setData(Qt::UserRole, QStringLiteral("4001"));
     card->setData(Qt::UserRole + 1, QStringLiteral("Çay"));
@@ -904,8 +908,253 @@ TEST_F(OrderWindow, QuickSaleCardOfTheMainWindow) {
 
     // Without a current table nothing is added.
     main->context().masano.clear();
+    DialogAnswers::push(AnswerOk);
     main->DBAdvCardList1Click();
     EXPECT_EQ(lines().size(), 1);
+}
+
+// A card goes only onto a table opened by a waiter: a table without one, or no table at all, is told
+// "Masa Seçiniz" and gets nothing.
+TEST_F(OrderWindow, QuickSaleCardNeedsAnOpenedTable) {
+    auto *list = test::child<QListWidget>(main.get(), "DBAdvCardList1");
+    auto *card = new QListWidgetItem(QStringLiteral("Çay"), list);
+    card->setData(Qt::UserRole, QStringLiteral("4001"));
+    card->setData(Qt::UserRole + 1, QStringLiteral("Çay"));
+    card->setData(Qt::UserRole + 2, 25.0);
+    card->setData(Qt::UserRole + 3, QStringLiteral("İçecekler"));
+    list->setCurrentItem(card);
+    const struct {
+        const char *table;
+        const char *waiter;
+        int lines;
+    } cases[] = {{"1", "", 0}, {"", "", 0}, {"1", "Ali Garson", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        set(QStringLiteral("UPDATE Q_master_table SET waiter = ? WHERE hall_name = ? AND Masa = '1'"),
+            {QString::fromUtf8(c.waiter), Salon});
+        main->context().masano = QString::fromUtf8(c.table);
+        DialogAnswers::clear();
+        if (c.lines == 0)
+            DialogAnswers::push(AnswerOk);
+        main->DBAdvCardList1Click();
+        EXPECT_EQ(lines().size(), c.lines);
+        if (c.lines == 0) {
+            EXPECT_EQ(DialogAnswers::lastShown().text, QStringLiteral("Masa Seçiniz"));
+            EXPECT_TRUE(queue().isEmpty());
+            EXPECT_EQ(num(header(), "subtotal"), 0);
+        } else {
+            EXPECT_EQ(str(lines()[0], "waiter"), Ali);
+        }
+        EXPECT_EQ(DialogAnswers::pendingCount(), 0);
+    }
+}
+
+// The longest inputs composed into the lines: a product name of the full 100 characters with the widest
+// portion, a typed note that leaves just the room the ticked extras take, an extra with a product code
+// (its line carries the note as its name) and a held item. All are added, sent and totalled as composed
+// on either database.
+TEST_F(OrderWindow, LongestNamePortionNoteAndExtrasAreAddedSentAndTotalled) {
+    const QString name = QString(99, QChar(u'Ş')) + QStringLiteral("K");
+    set(QStringLiteral("INSERT INTO Q_ITEMS (KODU, ADI, GRUP, BIRIM, SFIYAT, sfiyat2, sfiyat3, sfiyat4, MALIYET, "
+                       "URUN) VALUES ('2999', ?, ?, 'Adet', 100, 100, 100, 100, 40, 1)"),
+        {name, Mains});
+    set(QStringLiteral("INSERT INTO Q_ITEMS_DETAYX (receno, DETAY, FIYAT, KODU) VALUES ('2999', 'Peynir', 12, 'P1')"));
+    set(QStringLiteral("INSERT INTO Q_ITEMS_ORTAK (ADI, OZELLIK, FIYAT) VALUES (?, 'Acılı', 3)"), {Mains});
+    const QString extras = QStringLiteral(" - Peynir - 1 - Acılı - 1");
+    const QString typed = QString(LineNoteWidth - int(extras.size()), QChar(u'ğ'));
+    const QString note = typed + extras;
+    ASSERT_EQ(note.size(), LineNoteWidth);
+
+    open();
+    choose(Mains, name);
+    test::child<QPlainTextEdit>(windows.oz_ekle_frm, "mmo1")->setPlainText(typed);
+    test::child<QTableWidget>(w, "cxGrid2DBTableView1")->item(0, 2)->setCheckState(Qt::Checked);
+    test::child<QTableWidget>(w, "cxGrid2DBTableView1")->item(1, 2)->setCheckState(Qt::Checked);
+    typeQuantity(QStringLiteral("2"));
+    test::child<QRadioButton>(w, "b15")->setChecked(true);
+    ekle();
+    // The held item with the widest portion.
+    choose(Mains, name);
+    test::child<QRadioButton>(w, "b15")->setChecked(true);
+    test::child<QPushButton>(w, "btn1")->click();
+    EXPECT_EQ(DialogAnswers::shown().size(), 0);
+
+    const QString portioned = name + QStringLiteral(" 1.5");
+    const QList<QSqlRecord> l = lines();
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(str(l[0], "ReceteKodu"), QStringLiteral("P1"));
+    EXPECT_EQ(str(l[0], "ReceteAdi"), note);
+    EXPECT_EQ(str(l[1], "ReceteAdi"), portioned);
+    EXPECT_EQ(str(l[1], "ozellik"), note);
+    EXPECT_DOUBLE_EQ(num(l[1], "bfiyat"), 172.5); // (100 + 12 + 3) x 1.5
+    EXPECT_DOUBLE_EQ(num(l[1], "total"), 345);
+    EXPECT_EQ(str(l[2], "ReceteAdi"), portioned);
+    EXPECT_DOUBLE_EQ(num(l[2], "total"), 150);
+    const QList<QSqlRecord> q = queue();
+    ASSERT_EQ(q.size(), 2);
+    EXPECT_EQ(str(q[0], "ReceteAdi"), portioned);
+    EXPECT_EQ(str(q[0], "ozellik"), note);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT MADI FROM Q_mars")).toString(), portioned);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT URUN_ADI FROM Q_bugs WHERE sebep = 'Ekle' ORDER BY S_ID")).toString(),
+              portioned);
+
+    const KitchenSend::Result sent = KitchenSend(db, TableRef{Salon, QStringLiteral("1")}, database.dir()).send(false);
+    EXPECT_TRUE(sent.failedDepartments.isEmpty());
+    EXPECT_FALSE(sent.tickets.isEmpty());
+    EXPECT_TRUE(queue().isEmpty());
+    Totals(db).recompute(Salon, QStringLiteral("1"), TotalsKind::CurrentTable);
+    EXPECT_DOUBLE_EQ(num(header(), "subtotal"), 495);
+}
+
+// Whatever an add prepared (the ticked extras' marker, note and extra price, or the course call's note and
+// marker) is dropped when the add does not complete, at every point where it stops: the next plain line
+// has its own price, no note and no held item.
+TEST_F(OrderWindow, AnAbandonedAddLeavesNothingForTheNextLine) {
+    set(QStringLiteral("INSERT INTO Q_ITEMS_DETAYX (receno, DETAY, FIYAT) VALUES ('2001', 'Limon', 5)"));
+    const double mercimek = db.scalar(QStringLiteral("SELECT SFIYAT FROM Q_ITEMS WHERE KODU = '1001'")).toDouble();
+    Toz_ekle_frm *options = windows.oz_ekle_frm;
+    struct Case {
+        const char *stop;
+        const char *setup;    // run before the attempt
+        const char *undo;     // run after the plain line
+        const char *quantity; // typed before the attempt
+        std::function<void()> answer;
+        const char *note = ""; // typed into the options window's note before the attempt (not for "Marş",
+                               // which puts its own note in its place)
+    };
+    const std::function<void()> none = [] {};
+    const Case cases[] = {
+        {"not a number", "", "", "",
+         [this] {
+             test::child<QPushButton>(w, "pnlSonuc")->setText(QStringLiteral("x"));
+             DialogAnswers::push(AnswerOk);
+         }},
+        {"above 10 stopped", "", "", "11", [] { DialogAnswers::push(order_prompts::AnswerStop); }},
+        {"no stock left", "UPDATE Q_ITEMS SET BGNSAT = 1 WHERE KODU = '2001'",
+         "UPDATE Q_ITEMS SET BGNSAT = 0 WHERE KODU = '2001'", "1", [] { DialogAnswers::push(AnswerOk); }},
+        {"asked price closed", "UPDATE Q_ITEMS SET SFIYAT = -1 WHERE KODU = '2001'",
+         "UPDATE Q_ITEMS SET SFIYAT = 320 WHERE KODU = '2001'", "1", [this] { answerCode(QString()); }},
+        {"price 0", "UPDATE Q_ITEMS SET SFIYAT = 0 WHERE KODU = '2001'",
+         "UPDATE Q_ITEMS SET SFIYAT = 320 WHERE KODU = '2001'", "1", none},
+        {"no credit", "UPDATE Q_Admin SET aqua = 1", "UPDATE Q_Admin SET aqua = 0", "1",
+         [] { DialogAnswers::push(AnswerTamam); }},
+        {"note too long", "", "", "1", [] { DialogAnswers::push(AnswerTamam); },
+         "0123456789012345678901234567890"
+         "123456789012345678901234567890"
+         "123456789012345678901234567890"
+         "123456789012345678901234567890"
+         "123456789012345678901234567890"
+         "123456789012345678901234567890"
+         "12345678901234"},
+    };
+    set(QStringLiteral("UPDATE Q_admin_c SET kritik = 1"));
+    open();
+    for (const bool mars : {false, true}) {
+        for (const Case &c : cases) {
+            if (mars && *c.note)
+                continue;
+            SCOPED_TRACE(std::string(c.stop) + (mars ? " (Marş)" : ""));
+            if (*c.setup)
+                set(QString::fromLatin1(c.setup));
+            // A prepaid table whose credit takes a soup but not the köfte.
+            set(QStringLiteral("UPDATE Q_master_table SET subtotal = -100, total = -100 WHERE hall_name = ? "
+                               "AND Masa = '1'"),
+                {Salon});
+            DialogAnswers::clear();
+            choose(Mains, Kofte);
+            test::child<QPlainTextEdit>(options, "mmo1")->setPlainText(QString::fromLatin1(c.note));
+            test::child<QTableWidget>(w, "cxGrid2DBTableView1")->item(0, 2)->setCheckState(Qt::Checked);
+            if (*c.quantity)
+                typeQuantity(QString::fromLatin1(c.quantity));
+            c.answer();
+            if (mars) {
+                test::child<QPushButton>(w, "btn1")->click();
+            } else {
+                ekle();
+            }
+            EXPECT_TRUE(lines().isEmpty());
+            EXPECT_EQ(DialogAnswers::pendingCount(), 0);
+
+            choose(Soups, Mercimek);
+            typeQuantity(QStringLiteral("1"));
+            ekle();
+            const QList<QSqlRecord> l = lines();
+            ASSERT_EQ(l.size(), 1);
+            EXPECT_EQ(str(l[0], "ReceteAdi"), Mercimek);
+            EXPECT_DOUBLE_EQ(num(l[0], "bfiyat"), mercimek);
+            EXPECT_EQ(str(l[0], "ozellik"), QString());
+            EXPECT_EQ(str(queue()[0], "ozellik"), QString());
+            EXPECT_EQ(count("Q_mars"), 0);
+            EXPECT_EQ(options->pnldeger(), QStringLiteral("0"));
+            EXPECT_DOUBLE_EQ(options->edttop(), 0);
+
+            if (*c.undo)
+                set(QString::fromLatin1(c.undo));
+            set(QStringLiteral("DELETE FROM Q_master_detay"));
+            set(QStringLiteral("DELETE FROM Q_master_delete"));
+            set(QStringLiteral("DELETE FROM Q_mars"));
+        }
+    }
+}
+
+// Without a barcode layout (or with a length of 0) a code is looked up on Enter only: "10" is quick
+// number 10, never quick number 1 on the key that follows the "1".
+TEST_F(OrderWindow, QuickCodesWithoutABarcodeLayoutWaitForEnter) {
+    const struct {
+        const char *layout;
+    } cases[] = {{""},
+                 {"INSERT INTO Q_Terazi_par (Baslama, stokkodu, kilo, gram, barkodsayisi, ikidbarcode) "
+                  "VALUES (3, 4, 2, 3, 0, 1)"}};
+    open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.layout);
+        if (*c.layout)
+            set(QString::fromLatin1(c.layout));
+        QLineEdit *code = test::child<QLineEdit>(w, "h_kod");
+        QTest::keyClicks(code, QStringLiteral("10"));
+        EXPECT_TRUE(lines().isEmpty());
+        EXPECT_EQ(code->text(), QStringLiteral("10"));
+        QTest::keyClick(code, Qt::Key_Return);
+        const QList<QSqlRecord> l = lines();
+        ASSERT_EQ(l.size(), 1);
+        EXPECT_EQ(str(l[0], "ReceteKodu"), QStringLiteral("4003")); // quick number 10
+        // A long code is not taken apart as a weighed barcode either.
+        QTest::keyClicks(code, QStringLiteral("2800110125057"));
+        QTest::keyClick(code, Qt::Key_Return);
+        EXPECT_EQ(lines().size(), 1);
+        EXPECT_TRUE(code->text().isEmpty());
+        set(QStringLiteral("DELETE FROM Q_master_detay"));
+        set(QStringLiteral("DELETE FROM Q_master_delete"));
+    }
+}
+
+// "Ikram Işle" puts the item on the house: a fixed price is taken off, and a price that would be asked is
+// not asked at all. Either way the line is stored at 0 with its audit row.
+TEST_F(OrderWindow, ComplimentaryItemIsStoredAtZero) {
+    Toz_ekle_frm *options = windows.oz_ekle_frm;
+    const struct { double price; } cases[] = {{320}, {-1}};
+    open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.price);
+        set(QStringLiteral("UPDATE Q_ITEMS SET SFIYAT = ? WHERE KODU = '2001'"), {c.price});
+        choose(Mains, Kofte);
+        test::whenModalShown([this, options](QWidget *modal) {
+            ASSERT_EQ(modal, options);
+            answerCode(QString::fromLatin1(SampleRestaurant::CashierCode));
+            test::child<QPushButton>(options, "AdvGlowButton2")->click();
+        });
+        test::child<QPushButton>(w, "btn3")->click();
+        const QList<QSqlRecord> l = lines();
+        ASSERT_EQ(l.size(), 1);
+        EXPECT_DOUBLE_EQ(num(l[0], "bfiyat"), 0);
+        EXPECT_DOUBLE_EQ(num(l[0], "total"), 0);
+        EXPECT_EQ(code->Tag(), CodeMode::ComplimentaryRight); // no price was asked
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_bugs WHERE sebep = 'Urun Ikram'")).toInt(), 1);
+        EXPECT_FALSE(options->complimentary());
+        set(QStringLiteral("DELETE FROM Q_master_detay"));
+        set(QStringLiteral("DELETE FROM Q_master_delete"));
+        set(QStringLiteral("DELETE FROM Q_bugs"));
+    }
 }
 
 } // namespace

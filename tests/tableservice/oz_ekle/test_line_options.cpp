@@ -304,4 +304,29 @@ TEST_F(OptionsWindowFixture, KeyboardTypesTheNoteAndTemizleClearsIt) {
     EXPECT_EQ(win->note().size(), 200);
 }
 
+// Options that would not fit the note beside what was typed are refused: the window stays open with the
+// note, the ticks and the extra price as they were, so that nothing is charged the kitchen never sees.
+TEST_F(OptionsWindowFixture, TamamRefusesOptionsThatDoNotFitTheNote) {
+    win->setPnldeger(QStringLiteral("0"));
+    open(QString());
+    const QString typed(195, QLatin1Char('a'));
+    test::child<QPlainTextEdit>(win, QStringLiteral("mmo1"))->setPlainText(typed);
+    tick(QStringLiteral("Acılı"));
+    DialogAnswers::push(AnswerOk);
+    click("AdvGlowButton3");
+    EXPECT_EQ(DialogAnswers::pendingCount(), 0);
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(DialogAnswers::lastShown().kind, QStringLiteral("message"));
+    EXPECT_EQ(win->note(), typed);
+    EXPECT_DOUBLE_EQ(win->edttop(), 0);
+    EXPECT_EQ(win->pnldeger(), QStringLiteral("0"));
+
+    // With room for it, the same option is taken.
+    test::child<QPlainTextEdit>(win, QStringLiteral("mmo1"))->setPlainText(typed.left(194));
+    click("AdvGlowButton3");
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_EQ(win->note(), typed.left(194) + QStringLiteral(" Acılı"));
+    EXPECT_DOUBLE_EQ(win->edttop(), 1.5);
+}
+
 } // namespace
