@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -208,6 +209,11 @@ TEST_P(LayoutTest, MainWindowFillsTheScreenWithTheMapInItsWidth) {
     ASSERT_EQ(marked.size(), 1);
     EXPECT_EQ(marked.first()->text().section(QLatin1Char(' '), 0, 0), QStringLiteral("3"));
     expectTiles(test::child<QListWidget>(main.get(), "DBAdvCardList1"), true);
+    // The management page in place of "Detay".
+    auto *pager = test::child<QTabWidget>(main.get(), "AdvOfficePager2");
+    pager->setCurrentWidget(test::child<QWidget>(main.get(), "syonet"));
+    QCoreApplication::processEvents();
+    expectFits(main.get(), true);
     main->hide();
 }
 
