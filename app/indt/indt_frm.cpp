@@ -6,6 +6,7 @@
 #include "app/rights.h"
 #include "app/widgets/keypad_entry.h"
 #include "app/widgets/keypad_keys.h"
+#include "platform/style.h"
 #include "platform/task_dialog.h"
 
 #include <QGridLayout>
@@ -28,6 +29,7 @@ Tindt_frm::Tindt_frm(Context &context, QWidget *parent)
     : MolvetWindow(QStringLiteral("indt_frm"), QStringLiteral("İndirim Tutarı"),
                    {.translated = true, .escapeCloses = true, .taskDialog = true}, parent),
       m_context(context) {
+    fitToScreen(this, ScreenFit::Centred);
 
     pnlSonuc = new QLabel(QStringLiteral("0"), this);
     pnlSonuc->setObjectName(QStringLiteral("pnlSonuc"));

@@ -8,6 +8,7 @@
 #include "platform/alert_window.h"
 #include "platform/program_launcher.h"
 #include "platform/serial_probe.h"
+#include "platform/style.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -27,6 +28,7 @@ Tlogin_frm::Tlogin_frm(Db &db, LoginHandOver *mainWindow, const QString &termina
     : MolvetWindow(QStringLiteral("login_frm"), QStringLiteral("Kullanıcı Kodunuzu Giriniz"),
                    {.translated = false, .escapeCloses = false, .taskDialog = false}, parent),
       m_db(db), m_main(mainWindow), m_terminalKey(terminalKey) {
+    fitToScreen(this, ScreenFit::Centred);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     sifre_ed = new QLineEdit(QStringLiteral("0"), this);

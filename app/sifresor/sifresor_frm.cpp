@@ -8,6 +8,7 @@
 #include "app/rights.h"
 #include "app/widgets/keypad_entry.h"
 #include "app/widgets/keypad_keys.h"
+#include "platform/style.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -20,6 +21,7 @@ Tsifresor_frm::Tsifresor_frm(Db &db, Context &context, QWidget *parent)
     : MolvetWindow(QStringLiteral("sifresor_frm"), QStringLiteral("Kod"),
                    {.translated = false, .escapeCloses = false, .taskDialog = false}, parent),
       m_db(db), m_context(context) {
+    fitToScreen(this, ScreenFit::Centred);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
 
     PnlSonuc = new QLineEdit(QStringLiteral("0"), this);

@@ -1,6 +1,7 @@
 // The main window: layout, showing, the table map, the table panel, the refresh timer, the halls, the
 // message board and the exit.
 #include "anamenu_frm.h"
+#include "platform/style.h"
 
 #include "app/data/hall_settings.h"
 #include "app/db/db.h"
@@ -14,6 +15,7 @@
 #include "platform/single_instance.h"
 #include "platform/splash_screen.h"
 #include "platform/task_dialog.h"
+#include "platform/tile_columns.h"
 #include "tableservice/anamenu/main_screen.h"
 #include "tableservice/anamenu/management_page.h"
 #include "tableservice/anamenu/table_map_view.h"
@@ -48,6 +50,7 @@ Tanamenu_frm::Tanamenu_frm(const Options &options, QWidget *parent)
     // Maximised, with the maximise caption button only: the window is not closed from its caption bar.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
     setWindowState(Qt::WindowMaximized);
+    fitToScreen(this, ScreenFit::Maximised);
     buildLayout();
     connectHandlers();
     FormCreate();
@@ -57,30 +60,38 @@ void Tanamenu_frm::buildLayout() {
     // Centre: the map.
     grid = new TableMapView(this);
 
-    // Centre, bottom: the navigation bar with the halls and the quick-sale cards.
+    // Centre, bottom: the navigation bar with the halls and the quick-sale cards, both as touch tiles.
     QWidget *AdvNavBar2 = makePanel(this, "AdvNavBar2");
     AdvNavBar2->setFixedHeight(98);
     auto *salonlar = new QGroupBox(QStringLiteral("POS"), AdvNavBar2);
     salonlar->setObjectName(QStringLiteral("salonlar"));
     salonliste = new QListWidget(salonlar);
     salonliste->setObjectName(QStringLiteral("salonliste"));
-    salonliste->setFlow(QListView::LeftToRight);
-    salonliste->setWrapping(true);
-    salonliste->setSpacing(4);
     salonliste->installEventFilter(this);
     qApp->installEventFilter(this);
-    (new QVBoxLayout(salonlar))->addWidget(salonliste);
     auto *cokurunler = new QGroupBox(QStringLiteral("HIZLI SATIŞ"), AdvNavBar2);
     cokurunler->setObjectName(QStringLiteral("cokurunler"));
     DBAdvCardList1 = new QListWidget(cokurunler);
     DBAdvCardList1->setObjectName(QStringLiteral("DBAdvCardList1"));
-    DBAdvCardList1->setFlow(QListView::LeftToRight);
-    DBAdvCardList1->setSpacing(4);
-    (new QVBoxLayout(cokurunler))->addWidget(DBAdvCardList1);
+    for (QListWidget *list : {salonliste, DBAdvCardList1}) {
+        list->setFlow(QListView::LeftToRight);
+        list->setWrapping(true);
+        list->setResizeMode(QListView::Adjust);
+        list->setMovement(QListView::Static);
+        list->setSpacing(2);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setFocusPolicy(Qt::NoFocus);
+        auto *box = new QVBoxLayout(list->parentWidget());
+        box->setContentsMargins(2, 0, 2, 2);
+        box->addWidget(list);
+    }
+    setTileWidth(salonliste, 96, TouchTargetHeight);
+    setTileWidth(DBAdvCardList1, 100, 60);
     auto *nav = new QHBoxLayout(AdvNavBar2);
     nav->setContentsMargins(0, 0, 0, 0);
-    nav->addWidget(salonlar, 1);
-    nav->addWidget(cokurunler, 2);
+    nav->setSpacing(4);
+    nav->addWidget(salonlar, 2);
+    nav->addWidget(cokurunler, 3);
 
     // Right: the pager with "Detay" and the management page.
     AdvOfficePager2 = new QTabWidget(this);
@@ -94,6 +105,7 @@ void Tanamenu_frm::buildLayout() {
     yazdirma = new QCheckBox(QStringLiteral("Yazdırma"), this);
     yazdirma->setObjectName(QStringLiteral("yazdirma"));
     yazdirma->setFocusPolicy(Qt::NoFocus);
+    yazdirma->setMinimumHeight(TouchTargetHeight);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -142,12 +154,16 @@ void Tanamenu_frm::buildLayout() {
     AdvSmoothSplashScreen1->setObjectName(QStringLiteral("AdvSmoothSplashScreen1"));
 
     auto *left = new QVBoxLayout;
+    left->setSpacing(4);
     left->addWidget(grid, 1);
     left->addWidget(AdvNavBar2);
     auto *right = new QVBoxLayout;
+    right->setSpacing(0);
     right->addWidget(AdvOfficePager2, 1);
     right->addWidget(yazdirma);
     auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
     layout->addLayout(left, 1);
     layout->addLayout(right);
     layout->addWidget(pnl3);
@@ -330,6 +346,8 @@ void Tanamenu_frm::setPos_ed(const QString &hall) {
 }
 
 void Tanamenu_frm::pos_edPropertiesChange() {
+    // A new hall's map starts at its first row.
+    grid->scrollToTop();
     sayfa();
 }
 
@@ -347,6 +365,7 @@ void Tanamenu_frm::sayfa() {
     tmr->stop();
     const auto restart = qScopeGuard([this] { tmr->start(); });
     grid->paintMap(MainScreen(*m_db).tableMap(m_context.pos_ed, m_context.edtkolon, Clock::timeOfDay()));
+    grid->markTable(m_context.masano);
 }
 
 void Tanamenu_frm::reopenTable() {

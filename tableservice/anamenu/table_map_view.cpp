@@ -69,7 +69,26 @@ QIcon mapIcon(int icon) {
     return QIcon(pixmap);
 }
 
-// Paints a map cell: its background, its icon at the top right and its rich text.
+// The colour of a cell that has no colour of its own, by the table's state as its icon shows it.
+QColor stateColour(const QModelIndex &index) {
+    if (index.data(TableMapView::NewTableRole).toBool())
+        return {0xf4, 0xf8, 0xfb};
+    if (!index.data(Qt::DecorationRole).isValid())
+        return {0xe3, 0xf4, 0xe6}; // free
+    switch (index.data(TableMapView::IconRole).toInt()) {
+    case IconUnsent:
+        return {0xff, 0xd6, 0xa0};
+    case IconBilled:
+        return {0xf6, 0xc4, 0xc4};
+    case IconBlocked:
+        return {0xcf, 0xd4, 0xd8};
+    default:
+        return {0xc9, 0xdf, 0xf6}; // open, sent to the kitchen
+    }
+}
+
+// Paints a map cell: its background (its own colour, else its state's), its icon at the top right and
+// its rich text; the selected table has a thick dark frame.
 class MapCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -79,12 +98,14 @@ public:
         const QVariant background = index.data(Qt::BackgroundRole);
         if (background.canConvert<QBrush>() && background.value<QBrush>().style() != Qt::NoBrush)
             painter->fillRect(option.rect, background.value<QBrush>());
-        if (option.state & QStyle::State_Selected) {
-            painter->setPen(QPen(option.palette.highlight(), 3));
-            painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
-        }
+        else if (index.data(Qt::DisplayRole).isValid())
+            painter->fillRect(option.rect.adjusted(1, 1, -1, -1), stateColour(index));
         painter->setPen(QPen(option.palette.mid(), 1));
         painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        if (option.state & QStyle::State_Selected) {
+            painter->setPen(QPen(QColor(0x0b, 0x3d, 0x91), 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter->drawRect(option.rect.adjusted(2, 2, -3, -3));
+        }
 
         const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
         if (!icon.isNull()) {
@@ -117,6 +138,9 @@ TableMapView::TableMapView(QWidget *parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setShowGrid(false);
+    // The terminal's columns share the map's width: no sideways scrolling.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setItemDelegate(new MapCellDelegate(this));
     setColumnCount(0);
 }
@@ -135,8 +159,8 @@ void TableMapView::paintMap(const TableMap &map) {
     setRowCount(map.rows);
     if (map.columnWidth > 0)
         horizontalHeader()->setDefaultSectionSize(map.columnWidth);
-    if (map.rowHeight > 0)
-        verticalHeader()->setDefaultSectionSize(map.rowHeight);
+    // A cell is a touch target.
+    verticalHeader()->setDefaultSectionSize(std::max(map.rowHeight > 0 ? map.rowHeight : 0, MinimumRowHeight));
     if (map.fontSize > 0 && font().pointSize() != map.fontSize) {
         QFont f = font();
         f.setPointSize(map.fontSize);
@@ -149,12 +173,27 @@ void TableMapView::paintMap(const TableMap &map) {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         item->setData(RichTextRole, cell.richText);
         item->setData(TableNumberRole, cell.masa);
+        item->setData(IconRole, cell.icon);
+        item->setData(NewTableRole, cell.newTableCell);
         if (cell.icon >= 0 && cell.icon < il1.size())
             item->setData(Qt::DecorationRole, il1[cell.icon]);
         if (cell.background)
             item->setBackground(*cell.background);
         setItem(cell.row, cell.column, item);
     }
+}
+
+void TableMapView::markTable(const QString &masa) {
+    // Selected without becoming the current cell, so the map does not scroll to it.
+    clearSelection();
+    if (masa.isEmpty())
+        return;
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (QTableWidgetItem *cell = item(r, c); cell && cell->data(TableNumberRole).toString() == masa) {
+                selectionModel()->select(model()->index(r, c), QItemSelectionModel::ClearAndSelect);
+                return;
+            }
 }
 
 } // namespace molvet

@@ -15,13 +15,20 @@ class TableMapView : public QTableWidget {
 public:
     // Item data role of a map cell holding its rich text (the cell's text() is the same as plain lines).
     static constexpr int RichTextRole = Qt::UserRole + 1;
-    // Item data role of a map cell holding its table number (empty for the new-table cell).
+    // The cell's table number (empty for the new-table cell), its icon number and whether it is the
+    // new-table cell.
     static constexpr int TableNumberRole = Qt::UserRole + 2;
+    static constexpr int IconRole = Qt::UserRole + 3;
+    static constexpr int NewTableRole = Qt::UserRole + 4;
+    // The lowest row of the map, whatever the hall sets.
+    static constexpr int MinimumRowHeight = 48;
 
     explicit TableMapView(QWidget *parent = nullptr);
 
     // Draws the map: its size, its cell size and font, and every cell.
     void paintMap(const TableMap &map);
+    // Marks the cell of this table (none when empty or not on the map) as the selected one.
+    void markTable(const QString &masa);
     // No map at all (a terminal without a usable column count).
     void clearMap();
 

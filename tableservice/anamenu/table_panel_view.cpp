@@ -101,6 +101,7 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
                    {"btnurunikram", "Ürün Ikram"}};
         auto *g = new QGridLayout(Panel1);
         g->setContentsMargins(0, 0, 0, 0);
+        g->setSpacing(3);
         int i = 0;
         for (const auto &b : top) {
             g->addWidget(makeTouchButton(Panel1, b.name, QString::fromUtf8(b.caption)), i / 4, i % 4);
@@ -131,6 +132,8 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     cxGrid1->verticalHeader()->hide();
+    // The product name takes what the other columns leave; they show their whole caption and values.
+    cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     cxGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     cxGrid1->setColumnHidden(LineSentColumn, true);
     (new QVBoxLayout(mssdetya1))->addWidget(cxGrid1);
@@ -143,6 +146,7 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     cxGrid2->setModel(detaytop);
     cxGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid2->verticalHeader()->hide();
+    cxGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     cxGrid2->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     (new QVBoxLayout(AdvOfficePage2))->addWidget(cxGrid2);
 
@@ -220,17 +224,20 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     for (QPushButton *hidden : {btnresmiadisyon, btn13, btn12, btn18, btn14})
         hidden->hide();
     {
+        // Four keys a row, so that every row stays on a low screen.
         auto *g = new QGridLayout(Panel2);
         g->setContentsMargins(0, 0, 0, 0);
+        g->setSpacing(3);
+        onizlebl->setMinimumHeight(TouchTargetHeight);
         g->addWidget(onizlebl, 0, 0);
         const QList<QPushButton *> bottom = {
             AdvSmoothToggleButton1, btn1,           btnGonder,   btnFis,  btn5,  btnHesapKes, btnhesapbol, mayazz2,
             AdvGlowButton6,         AdvGlowButton4, btncokhizli, masabot, btn15, btn11};
         for (int i = 0; i < bottom.size(); ++i)
-            g->addWidget(bottom[i], (i + 1) / 3, (i + 1) % 3);
+            g->addWidget(bottom[i], (i + 1) / 4, (i + 1) % 4);
         const QList<QPushButton *> hiddenRow = {btnresmiadisyon, btn13, btn12, btn18, btn14};
         for (int i = 0; i < hiddenRow.size(); ++i)
-            g->addWidget(hiddenRow[i], 6, i % 3);
+            g->addWidget(hiddenRow[i], 6, i % 4);
     }
     // Buttons that run the operation of another button.
     connect(AdvGlowButton1, &QPushButton::clicked, btn11, &QPushButton::click);
@@ -238,6 +245,8 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     connect(mayazz2, &QPushButton::clicked, btnresmiadisyon, &QPushButton::click);
 
     auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(3, 3, 3, 3);
+    v->setSpacing(3);
     v->addWidget(Panel1);
     v->addWidget(AdvOfficePager1, 1);
     v->addWidget(cxDBVerticalGrid2);

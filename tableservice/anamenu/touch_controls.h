@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/style.h"
+
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -7,9 +9,9 @@
 namespace molvet {
 
 // A touch button of the main window: it takes no focus and never answers Enter, which the window
-// counts (the key gesture).
+// counts (the key gesture). Its caption wraps onto two lines where the button is narrow.
 inline QPushButton *makeTouchButton(QWidget *parent, const char *name, const QString &caption) {
-    auto *b = new QPushButton(caption, parent);
+    auto *b = new TouchButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);

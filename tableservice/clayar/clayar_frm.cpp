@@ -4,6 +4,7 @@
 
 #include "app/rights.h"
 #include "platform/messages.h"
+#include "platform/style.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -44,6 +45,7 @@ Tclayar_frm::Tclayar_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("clayar_frm"), QStringLiteral("Client Setup"),
                    {.translated = false, .escapeCloses = true, .taskDialog = false}, parent),
       m_settings(db) {
+    fitToScreen(this, ScreenFit::Centred);
 
     const QList<Field> &fields = TerminalSettings::fields();
     cxDBVerticalGrid1 = new QTableWidget(int(fields.size()), 1, this);
@@ -67,6 +69,7 @@ Tclayar_frm::Tclayar_frm(Db &db, QWidget *parent)
         button = new QPushButton(caption, this);
         button->setObjectName(QString::fromLatin1(name));
         button->setAutoDefault(false);
+        button->setMinimumSize(44, TouchTargetHeight);
         connect(button, &QPushButton::clicked, this, slot);
     };
     navButton(btnFirst, "btnFirst", QStringLiteral("|<"), &Tclayar_frm::btnFirstClick);
@@ -84,6 +87,13 @@ Tclayar_frm::Tclayar_frm(Db &db, QWidget *parent)
     for (QPushButton *b : {btnFirst, btnPrior, btnNext, btnLast, btnDelete, btnPost, btnCancel, btnRefresh})
         navigator->addWidget(b);
     navigator->addWidget(lblInfo, 1);
+    // A touch screen has no Escape key: this closes the window as Escape does.
+    auto *btnKapat = new QPushButton(QStringLiteral("Kapat"), this);
+    btnKapat->setObjectName(QStringLiteral("btnKapat"));
+    btnKapat->setAutoDefault(false);
+    btnKapat->setMinimumHeight(TouchTargetHeight);
+    connect(btnKapat, &QPushButton::clicked, this, &QDialog::close);
+    navigator->addWidget(btnKapat);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(cxDBVerticalGrid1, 1);
     layout->addLayout(navigator);

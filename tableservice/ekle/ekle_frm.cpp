@@ -1,5 +1,6 @@
 #include "ekle_frm.h"
 
+#include "platform/style.h"
 #include "platform/tile_columns.h"
 
 #include "app/context.h"
@@ -44,6 +45,9 @@ namespace {
 constexpr int TileTextRole = Qt::UserRole;
 constexpr int TileCodeRole = Qt::UserRole + 1;
 constexpr int ScaleReadingLength = 15;
+// Group tiles take one or two lines; product tiles two lines of name and the price.
+constexpr int GroupTileHeight = 56;
+constexpr int ProductTileHeight = 76;
 
 QString amountText(double value) {
     return formatAmount(value);
@@ -59,6 +63,7 @@ Tekle_frm::Tekle_frm(Db &db, MainWindowOps &main, QWidget *parent)
     : MolvetWindow(QStringLiteral("ekle_frm"), QStringLiteral("Ürün Ekle"), {.translated = true}, parent), m_db(db),
       m_main(main), m_context(main.context()), m_entry(db, main.context()) {
     setWindowState(Qt::WindowMaximized);
+    fitToScreen(this, ScreenFit::Maximised);
     buildLayout();
     ComPort1 = new QSerialPort(this);
     ComPort1->setObjectName(QStringLiteral("ComPort1"));
@@ -70,8 +75,12 @@ Tekle_frm::~Tekle_frm() = default;
 void Tekle_frm::buildLayout() {
     auto *root = new QHBoxLayout(this);
 
+    root->setContentsMargins(4, 4, 4, 4);
+    root->setSpacing(6);
+
     // Left: the group tiles over the product tiles.
     auto *tiles = new QVBoxLayout;
+    tiles->setSpacing(4);
     AdvSmoothTileList2 = new QListWidget(this);
     AdvSmoothTileList2->setObjectName(QStringLiteral("AdvSmoothTileList2"));
     AdvSmoothTileList1 = new QListWidget(this);
@@ -82,14 +91,28 @@ void Tekle_frm::buildLayout() {
         list->setMovement(QListView::Static);
         list->setWordWrap(true);
         list->setUniformItemSizes(true);
-        list->setGridSize(QSize(120, 64));
+        list->setSpacing(2);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+    setTileColumns(AdvSmoothTileList2, 8, GroupTileHeight);
+    setTileColumns(AdvSmoothTileList1, 5, ProductTileHeight);
     tiles->addWidget(AdvSmoothTileList2, 2);
     tiles->addWidget(AdvSmoothTileList1, 3);
     root->addLayout(tiles, 3);
 
-    // Right: barcode, quantity, keypad, portions, the buttons and the two lists.
+    // Right: the table, its waiter and its total; barcode, quantity, keypad, portions, the buttons and
+    // the two lists.
     auto *side = new QVBoxLayout;
+    side->setSpacing(4);
+    lblmasa = new QLabel(this);
+    lblmasa->setObjectName(QStringLiteral("lblmasa"));
+    lblmasa->setWordWrap(true);
+    {
+        QFont f = lblmasa->font();
+        f.setBold(true);
+        lblmasa->setFont(f);
+    }
+    side->addWidget(lblmasa);
     auto *barcode = new QHBoxLayout;
     lblbarkodmdj = new QPushButton(QStringLiteral("Barkod:"), this);
     lblbarkodmdj->setObjectName(QStringLiteral("lblbarkodmdj"));
@@ -109,11 +132,13 @@ void Tekle_frm::buildLayout() {
     adet->setObjectName(QStringLiteral("lbladet"));
     pnlSonuc = new QPushButton(QStringLiteral("0"), this);
     pnlSonuc->setObjectName(QStringLiteral("pnlSonuc"));
+    pnlSonuc->setMinimumHeight(TouchTargetHeight);
     quantity->addWidget(adet);
     quantity->addWidget(pnlSonuc, 1);
     side->addLayout(quantity);
 
     auto *keys = new QGridLayout;
+    keys->setSpacing(3);
     const struct {
         QPushButton **button;
         const char *name;
@@ -145,8 +170,10 @@ void Tekle_frm::buildLayout() {
     az = new QRadioButton(QStringLiteral("A"), this);
     az->setObjectName(QStringLiteral("az"));
     b15t->setChecked(true);
-    for (QRadioButton *r : {b15d, b15, b15t, az})
+    for (QRadioButton *r : {b15d, b15, b15t, az}) {
+        r->setMinimumHeight(TouchTargetHeight);
         portions->addWidget(r);
+    }
     side->addLayout(portions);
 
     tektek = new QCheckBox(QStringLiteral("1 Click"), this);
@@ -158,6 +185,7 @@ void Tekle_frm::buildLayout() {
     teraziaktf->hide();
 
     auto *buttons = new QGridLayout;
+    buttons->setSpacing(3);
     const struct {
         QPushButton **button;
         const char *name;
@@ -186,6 +214,8 @@ void Tekle_frm::buildLayout() {
     cxGrid2DBTableView1->setObjectName(QStringLiteral("cxGrid2DBTableView1"));
     cxGrid2DBTableView1->setHorizontalHeaderLabels(
         {QStringLiteral("Detay"), QStringLiteral("Fiyat"), QStringLiteral("Seç")});
+    cxGrid2DBTableView1->verticalHeader()->hide();
+    cxGrid2DBTableView1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     cxGrid2DBTableView1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     (new QVBoxLayout(AdvNavBarPanel2))->addWidget(cxGrid2DBTableView1);
 
@@ -195,7 +225,12 @@ void Tekle_frm::buildLayout() {
         {QStringLiteral("Ürün Adı"), QStringLiteral("Extra"), QStringLiteral("Adet"), QStringLiteral("Tutar")});
     cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1DBTableView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1DBTableView1->verticalHeader()->hide();
+    cxGrid1DBTableView1->setWordWrap(true);
+    // The product name takes what the quantity and the amount leave, on two lines where it needs them.
+    cxGrid1DBTableView1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     cxGrid1DBTableView1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    cxGrid1DBTableView1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     (new QVBoxLayout(AdvNavBarPanel1))->addWidget(cxGrid1DBTableView1);
     side->addWidget(AdvNavBar1, 1);
 
@@ -242,7 +277,7 @@ void Tekle_frm::FormShow() {
         tile->setData(TileTextRole, g.value(QStringLiteral("GRUP")).toString());
     }
     const int groupColumns = qRound(terminal.grupfont);
-    setTileColumns(AdvSmoothTileList2, groupColumns > 0 ? groupColumns : 8);
+    setTileColumns(AdvSmoothTileList2, groupColumns > 0 ? groupColumns : 8, GroupTileHeight);
     AdvSmoothTileList1->clear();
 
     pnlSonuc->setText(QStringLiteral("0"));
@@ -281,7 +316,7 @@ void Tekle_frm::AdvSmoothTileList2TileClick(QListWidgetItem *tile) {
                 : QString());
     }
     const int columns = qRound(readTerminal(m_db, m_context.lblpcadi).urunfont);
-    setTileColumns(AdvSmoothTileList1, columns > 0 ? columns : 5);
+    setTileColumns(AdvSmoothTileList1, columns > 0 ? columns : 5, ProductTileHeight);
     AdvSmoothTileList1->scrollToTop();
     if (tektek->isChecked()) {
         m_sannal = m_entry.groupExtras(group);
@@ -380,6 +415,14 @@ void Tekle_frm::refreshQueued() {
         cxGrid1DBTableView1->setItem(r, 3,
                                      new QTableWidgetItem(amountText(q.value(QStringLiteral("total")).toDouble())));
     }
+    showTableInfo();
+}
+
+void Tekle_frm::showTableInfo() {
+    const TableHeader header = readHeader(m_db, m_context.currentTable());
+    lblmasa->setText(QStringLiteral("Masa: %1   Garson: %2   Toplam: %3")
+                         .arg(header.Masa.isEmpty() ? m_context.masano : header.Masa, m_context.CurrentWaiter,
+                              amountText(header.subtotal)));
 }
 
 Portion Tekle_frm::portion() const {

@@ -114,6 +114,7 @@ private:
     QRadioButton *b15d = nullptr, *b15 = nullptr, *b15t = nullptr, *az = nullptr;
     QCheckBox *tektek = nullptr, *teraziaktf = nullptr;
     QPushButton *lblbarkodmdj = nullptr;
+    QLabel *lblmasa = nullptr;
     QLineEdit *h_kod = nullptr, *h_adet = nullptr;
     QTabWidget *AdvNavBar1 = nullptr;
     QWidget *AdvNavBarPanel2 = nullptr, *AdvNavBarPanel1 = nullptr;
@@ -127,6 +128,8 @@ private:
     // The add with the quantity of the keypad, or with a weighed quantity; mars holds it for the course call.
     void addLine(std::optional<double> weighed, bool mars);
     void refreshQueued();
+    // The table, its waiter and its amount due, above the keypad.
+    void showTableInfo();
     void showExtras(const QList<ExtraRow> &rows);
     void readTicks();
     void showPanel(QWidget *panel);

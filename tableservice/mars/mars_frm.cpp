@@ -1,6 +1,7 @@
 #include "mars_frm.h"
 
 #include "platform/messages.h"
+#include "platform/style.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -25,6 +26,7 @@ Tmars_frm::Tmars_frm(Db &db, Context &context, QWidget *parent)
     : MolvetWindow(QStringLiteral("mars_frm"), QStringLiteral("Marş"),
                    {.translated = false, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db), m_context(context) {
+    fitToScreen(this, ScreenFit::Centred);
     setModal(true);
 
     DBAdvGrid1 = new QTableWidget(this);

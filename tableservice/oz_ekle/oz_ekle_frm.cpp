@@ -5,6 +5,7 @@
 #include "app/sifresor/sifresor_frm.h"
 #include "platform/messages.h"
 #include "tableservice/ekle/order_entry.h"
+#include "platform/style.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -108,7 +109,8 @@ private:
     QPushButton *key(const QString &caption) {
         auto *b = new QPushButton(caption, this);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumSize(40, 40);
+        b->setAutoDefault(false);
+        b->setMinimumSize(40, TouchTargetHeight);
         return b;
     }
     // Turkish casing: I and ı, İ and i are pairs.
@@ -137,13 +139,14 @@ Toz_ekle_frm::Toz_ekle_frm(Db &db, Context &context, QWidget *parent)
     : MolvetWindow(QStringLiteral("oz_ekle_frm"), QStringLiteral("Ürün Özellikleri"),
                    {.translated = false, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db), m_context(context), m_logic(db, context) {
+    fitToScreen(this, ScreenFit::Centred);
     setModal(true);
     resize(960, 640);
 
     salonliste = new QListWidget(this);
     salonliste->setObjectName(QStringLiteral("salonliste"));
     salonliste->setItemDelegate(new OptionDelegate(salonliste));
-    salonliste->setMinimumWidth(300);
+    salonliste->setMinimumWidth(220);
     connect(salonliste, &QListWidget::itemSelectionChanged, this, &Toz_ekle_frm::salonlisteSelectItem);
 
     mmo1 = new QPlainTextEdit(this);
@@ -163,7 +166,7 @@ Toz_ekle_frm::Toz_ekle_frm(Db &db, Context &context, QWidget *parent)
     altreceteADI = new MenuChoiceBox([this] { mmo1->setFocus(); }, this);
     altreceteADI->setObjectName(QStringLiteral("altreceteADI"));
     altreceteADI->addItem(NoMenuChoice);
-    altreceteADI->setMinimumHeight(40);
+    altreceteADI->setMinimumHeight(TouchTargetHeight);
 
     edttop_ed = new QLineEdit(this);
     edttop_ed->setObjectName(QStringLiteral("edttop"));
@@ -186,7 +189,7 @@ Toz_ekle_frm::Toz_ekle_frm(Db &db, Context &context, QWidget *parent)
     for (QPushButton *b : {AdvGlowButton1, AdvGlowButton2, AdvGlowButton3}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
-        b->setMinimumSize(120, 48);
+        b->setMinimumSize(120, TouchTargetHeight);
     }
     connect(AdvGlowButton1, &QPushButton::clicked, this, &Toz_ekle_frm::AdvGlowButton1Click);
     connect(AdvGlowButton2, &QPushButton::clicked, this, &Toz_ekle_frm::AdvGlowButton2Click);

@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/keypad.h"
+#include "platform/style.h"
 #include "platform/task_dialog.h"
 #include "tableservice/common/table_opening.h"
 
@@ -27,6 +28,7 @@ Tyenimasa_frm::Tyenimasa_frm(Db &db, Context &context, QWidget *parent)
     : MolvetWindow(QStringLiteral("yenimasa_frm"), QStringLiteral("Yeni Masa"),
                    {.translated = true, .escapeCloses = true, .taskDialog = true}, parent),
       m_db(db), m_context(context) {
+    fitToScreen(this, ScreenFit::Centred);
 
     Label1 = new QLabel(QStringLiteral("Masa Nosu:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
