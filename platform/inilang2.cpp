@@ -29,6 +29,9 @@ std::shared_ptr<const LanguageFile> LanguageIni;
 namespace {
 
 QString g_languageFolder;
+// Whether "lang.ini" has been read (into LanguageIni) for this run and folder.
+bool g_languageRead = false;
+int g_languageReads = 0;
 
 // The marker a memo line lookup uses to tell a missing key from an empty value.
 const QString MissingKey = QStringLiteral("fsdef");
@@ -321,6 +324,12 @@ bool LanguageFile::hasSection(const QString &section) const {
 
 void SetLanguageFolder(const QString &folder) {
     g_languageFolder = folder;
+    g_languageRead = false;
+    LanguageIni.reset();
+}
+
+int LanguageFileReads() {
+    return g_languageReads;
 }
 
 QString LanguageFolder() {
@@ -334,6 +343,7 @@ std::shared_ptr<const LanguageFile> OpenLanguageFile(const QString &fileName) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::make_shared<const LanguageFile>();
+    ++g_languageReads;
     return std::make_shared<const LanguageFile>(LanguageFile::fromBytes(file.readAll()));
 }
 
@@ -357,7 +367,10 @@ bool SetStringProperty(QObject *component, const QString &propertyName, const QS
 }
 
 void TranslateWindow(QWidget *window) {
-    LanguageIni = OpenLanguageFile(QStringLiteral("lang.ini"));
+    if (!g_languageRead) {
+        LanguageIni = OpenLanguageFile(QStringLiteral("lang.ini"));
+        g_languageRead = true;
+    }
     if (LanguageIni)
         ApplyLanguage({window}, *LanguageIni);
 }

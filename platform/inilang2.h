@@ -63,7 +63,7 @@ private:
     QHash<QString, QHash<QString, QString>> m_sections;
 };
 
-// The file opened by the window being created; each window opens its own.
+// "lang.ini" as read for this run: read by the first translated window, shared by every later one.
 extern std::shared_ptr<const LanguageFile> LanguageIni;
 
 // The file fileName in the program's folder (never the current directory); none when there is no such
@@ -80,12 +80,17 @@ void ApplyLanguage(const QList<QWidget *> &windows, const LanguageFile &file);
 // it has that property and value is not empty. Returns whether it was set.
 bool SetStringProperty(QObject *component, const QString &propertyName, const QString &value);
 
-// What a translated window does when it is created: opens "lang.ini" into LanguageIni and, when there is
-// one, applies it to that window alone.
+// What a translated window does when it is created: applies "lang.ini", when there is one, to that window
+// alone. The file is read once per run, by the first window, into LanguageIni (a missing file is not
+// looked for again); every later window is translated from that reading.
 void TranslateWindow(QWidget *window);
 
+// How many times OpenLanguageFile has read a file this run.
+int LanguageFileReads();
+
 // The folder OpenLanguageFile looks in: the executable's folder, unless set here (tests). An empty folder
-// restores the executable's folder.
+// restores the executable's folder. Setting it forgets the reading of "lang.ini", so the next translated
+// window reads the file of the new folder.
 void SetLanguageFolder(const QString &folder);
 QString LanguageFolder();
 

@@ -1,6 +1,7 @@
 #include "task_dialog.h"
 
 #include "dialog_answers.h"
+#include "touch_keyboard.h"
 
 #include <QApplication>
 #include <QCommandLinkButton>
@@ -79,13 +80,13 @@ TaskDialog::TaskDialog(QWidget *parent)
     m_expander->setAutoDefault(false);
     connect(m_expander, &QPushButton::clicked, this, [this] { setExpanded(!m_expanded); });
 
-    auto *texts = new QVBoxLayout;
-    texts->addWidget(m_instructionLabel);
-    texts->addWidget(m_contentLabel);
-    texts->addWidget(m_inputEdit);
+    m_texts = new QVBoxLayout;
+    m_texts->addWidget(m_instructionLabel);
+    m_texts->addWidget(m_contentLabel);
+    m_texts->addWidget(m_inputEdit);
     auto *top = new QHBoxLayout;
     top->addWidget(m_iconLabel);
-    top->addLayout(texts, 1);
+    top->addLayout(m_texts, 1);
 
     auto *footer = new QHBoxLayout(m_footerRow);
     footer->setContentsMargins(0, 0, 0, 0);
@@ -161,6 +162,7 @@ void TaskDialog::reset() {
     m_input = false;
     m_masked = false;
     m_inputMaxLength = 0;
+    m_keyboardShown = false;
     m_inputEdit->clear();
 }
 
@@ -176,6 +178,15 @@ void TaskDialog::build() {
     setTextLabel(m_instructionLabel, m_instruction);
     setTextLabel(m_contentLabel, m_content);
     m_inputEdit->setVisible(m_input);
+    // The keyboard is made the first time an entry asks for it.
+    if (m_input && m_keyboardShown && !m_keyboard) {
+        m_keyboard = new TouchKeyboard([this](const QString &text) { m_inputEdit->insert(text); },
+                                       [this] { m_inputEdit->backspace(); }, this);
+        m_keyboard->setObjectName(QStringLiteral("keyboard"));
+        m_texts->insertWidget(m_texts->indexOf(m_inputEdit) + 1, m_keyboard);
+    }
+    if (m_keyboard)
+        m_keyboard->setVisible(m_input && m_keyboardShown);
     m_inputEdit->setEchoMode(m_masked ? QLineEdit::Password : QLineEdit::Normal);
     m_inputEdit->setMaxLength(m_inputMaxLength > 0 ? m_inputMaxLength : 32767);
     m_expandedLabel->setText(m_expandedText);

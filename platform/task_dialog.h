@@ -47,6 +47,8 @@ public:
     // One text entry under the content (input dialogs); masked shows the typed characters as dots.
     void setInputEnabled(bool enabled, bool masked = false);
     void setInputMaxLength(int length) { m_inputMaxLength = length; }
+    // An on-screen keyboard under the entry that types into it (touch terminals without a keyboard).
+    void setInputKeyboard(bool shown) { m_keyboardShown = shown; }
     void setInputText(const QString &text);
     QString inputText() const;
 
@@ -83,12 +85,15 @@ private:
     bool m_input = false;
     bool m_masked = false;
     int m_inputMaxLength = 0;
+    bool m_keyboardShown = false;
     bool m_expanded = false;
 
+    QVBoxLayout *m_texts;
     QLabel *m_iconLabel;
     QLabel *m_instructionLabel;
     QLabel *m_contentLabel;
     QLineEdit *m_inputEdit;
+    QWidget *m_keyboard = nullptr;
     QPushButton *m_expander;
     QLabel *m_expandedLabel;
     QLabel *m_footerIconLabel;

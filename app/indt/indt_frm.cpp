@@ -77,19 +77,6 @@ void Tindt_frm::FormShow() {
     m_keypad->clear();
 }
 
-void Tindt_frm::btnBirClick() {
-    if (auto *key = qobject_cast<QPushButton *>(sender()))
-        m_keypad->press(key->text());
-}
-
-void Tindt_frm::btnSilClick() {
-    m_keypad->clear();
-}
-
-void Tindt_frm::btnGeriAlClick() {
-    m_keypad->back();
-}
-
 void Tindt_frm::btnIptalClick() {
     done(QDialog::Rejected);
 }

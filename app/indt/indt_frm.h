@@ -44,10 +44,7 @@ public:
     void done(int result) override;
 
 public Q_SLOTS:
-    // The keypad's handlers; the keys themselves are connected by the keypad entry.
-    void btnBirClick();
-    void btnSilClick();
-    void btnGeriAlClick();
+    // The character keys, the back key and "Sil" are the keypad entry's own; OK and Enter confirm here.
     void btnIptalClick();
     void btnGirisClick();
 

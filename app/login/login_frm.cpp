@@ -78,19 +78,6 @@ void Tlogin_frm::FormShow() {
     sifre_ed->setFocus();
 }
 
-void Tlogin_frm::btnBirClick() {
-    if (auto *key = qobject_cast<QPushButton *>(sender()))
-        m_keypad->press(key->text());
-}
-
-void Tlogin_frm::btnGeriAlClick() {
-    m_keypad->back();
-}
-
-void Tlogin_frm::btnSilClick() {
-    m_keypad->clear();
-}
-
 void Tlogin_frm::btnGirisClick() {
     const QString defaultHall = Login::defaultHall(m_db, m_terminalKey);
     edt1->setText(defaultHall);

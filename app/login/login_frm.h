@@ -37,10 +37,7 @@ public:
     static const QStringList &companionPrograms();
 
 public Q_SLOTS:
-    // The keypad's handlers; the keys themselves are connected by the keypad entry.
-    void btnBirClick();
-    void btnGeriAlClick();
-    void btnSilClick();
+    // The character keys, the back key and "Sil" are the keypad entry's own; OK and Enter confirm here.
     void btnGirisClick();
     void btnIptalClick();
 

@@ -68,19 +68,6 @@ void Tsifresor_frm::showPlain(bool plain) {
     PnlSonuc->setEchoMode(plain ? QLineEdit::Normal : QLineEdit::Password);
 }
 
-void Tsifresor_frm::btnBirClick() {
-    if (auto *key = qobject_cast<QPushButton *>(sender()))
-        m_keypad->press(key->text());
-}
-
-void Tsifresor_frm::btnSilClick() {
-    m_keypad->clear();
-}
-
-void Tsifresor_frm::btnGeriAlClick() {
-    m_keypad->back();
-}
-
 // An entry that reaches the keypad's full length confirms itself.
 void Tsifresor_frm::PnlSonucPropertiesChange() {
     if (PnlSonuc->text().size() == keypad::CodeDialogLimit)

@@ -46,12 +46,11 @@ public:
     // The pad that the discount and service checks show after a passed code.
     void setNumericPad(Tindt_frm *pad) { m_pad = pad; }
     void setRoleWindowOpener(RoleWindowOpener opener) { m_roleWindowOpener = std::move(opener); }
+    // Whether the closed-bills and cashier-report checks have a window to show.
+    bool opensRoleWindows() const { return bool(m_roleWindowOpener); }
 
 public Q_SLOTS:
-    // The keypad's handlers; the keys themselves are connected by the keypad entry.
-    void btnBirClick();
-    void btnSilClick();
-    void btnGeriAlClick();
+    // The character keys, the back key and "Sil" are the keypad entry's own; OK and Enter confirm here.
     void btnIptalClick();
     void btnGirisClick();
     void PnlSonucPropertiesChange();

@@ -71,6 +71,13 @@ bool KeypadEntry::eventFilter(QObject *watched, QEvent *event) {
             Q_EMIT confirmed();
             return true;
         }
+        // A character typed on a keyboard into the empty entry "0" follows the keypad rule, so the
+        // "0" goes as it does for a key; other typing is the edit's own.
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (m_edit->text() == keypad::clear() && typed.size() == 1 && typed.at(0).isPrint()) {
+            press(typed);
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -22,7 +22,8 @@ struct KeypadKeys;
 class KeypadEntry : public QObject {
     Q_OBJECT
 public:
-    // Enter typed in the edit is swallowed and confirms; other keys reach the edit.
+    // Enter typed in the edit is swallowed and confirms; a character typed into the empty entry "0" is
+    // taken by the keypad rule; other keys reach the edit.
     KeypadEntry(QLineEdit *entry, int limit, QObject *owner);
     KeypadEntry(QLabel *entry, int limit, QObject *owner);
     KeypadEntry(QAbstractButton *entry, int limit, QObject *owner);

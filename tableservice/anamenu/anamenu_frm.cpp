@@ -218,6 +218,8 @@ void Tanamenu_frm::connectHandlers() {
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
 
+    connectUnbuiltControls();
+
     connect(haberver, &AlertWindow::dismissed, this, &Tanamenu_frm::haberverCanDeleteMessage);
     connect(tmr, &QTimer::timeout, this, &Tanamenu_frm::tmrTimer);
 }

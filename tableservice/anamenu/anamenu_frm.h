@@ -89,7 +89,7 @@ public:
     void setTerminalSettingsWindow(Tclayar_frm *window) { clayar_frm = window; }
     void setCourseCallWindow(Tmars_frm *window) { mars_frm = window; }
     // The back-office windows by instance name ("ayarlar_frm", "cariislemdetay_frm" ...); an entry whose
-    // window is not registered passes its guard and opens nothing.
+    // window is not registered gives a notice that it is not available yet.
     void registerWindow(const QString &instanceName, QDialog *window) { m_windows.insert(instanceName, window); }
     QDialog *window(const QString &instanceName) const { return m_windows.value(instanceName); }
     // Order entry for the current table; until it exists, opening a table stops after its header row.
@@ -186,6 +186,8 @@ private:
     void oyunSuresi();
     // anamenu_menu.cpp: a guarded entry (modes 1903 and 5858) and a service-code entry (mode 3456).
     void guardedEntry(int mode, const QString &instanceName, bool timerOff);
+    bool entryWindowExists(int mode, const QString &instanceName) const;
+    void connectUnbuiltControls();
     bool serviceCodeGiven();
     void FormKeyPress(QKeyEvent *event);
 

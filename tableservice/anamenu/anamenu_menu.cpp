@@ -8,10 +8,12 @@
 #include "platform/messages.h"
 #include "tableservice/anamenu/account_balances.h"
 #include "tableservice/anamenu/management.h"
+#include "tableservice/anamenu/table_panel_view.h"
 #include "tableservice/clayar/clayar_frm.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
 
 namespace molvet {
@@ -111,13 +113,17 @@ void Tanamenu_frm::AdvGlowButton11Click() {
 // "Admin": the maintenance window, after which the screen no longer refreshes by itself until the
 // program is started again.
 void Tanamenu_frm::AdvGlowButton16Click() {
+    const QString dorek = management::entry(QStringLiteral("AdvGlowButton16")).window;
+    if (!entryWindowExists(CodeMode::ServiceCodePrompt, dorek)) {
+        showNotice(this, management::NotAvailable);
+        return;
+    }
     if (!serviceCodeGiven())
         return;
     tmr->stop();
     setWindowTitle(management::PausedText);
     showMessage(this, management::PausedText);
-    if (QDialog *dorek = window(management::entry(QStringLiteral("AdvGlowButton16")).window))
-        dorek->exec();
+    window(dorek)->exec();
 }
 
 // The window's key handler: it counts the Enter keys, and the third one asks for the service code and
@@ -139,11 +145,33 @@ void Tanamenu_frm::keyPressEvent(QKeyEvent *event) {
     QDialog::keyPressEvent(event);
 }
 
+// Whether the window an entry shows is in this program: the closed-bills and cashier-report checks show
+// theirs from the code dialog; an entry without a window runs a routine.
+bool Tanamenu_frm::entryWindowExists(int mode, const QString &instanceName) const {
+    if (mode == CodeMode::ClosedBillsCheck || mode == CodeMode::CashierReportCheck)
+        return sifresor_frm && sifresor_frm->opensRoleWindows();
+    if (instanceName.isEmpty())
+        return true;
+    return instanceName == TerminalSettingsWindow ? clayar_frm != nullptr : window(instanceName) != nullptr;
+}
+
+// The table page's buttons whose operation is not built yet say so.
+void Tanamenu_frm::connectUnbuiltControls() {
+    for (const QString &name : management::unbuiltPanelControls())
+        if (auto *button = mssdetya->findChild<QPushButton *>(name))
+            connect(button, &QPushButton::clicked, this, [this] { showNotice(this, management::NotAvailable); });
+}
+
+// An entry whose window is not built yet asks nothing and gives the notice NotAvailable.
 // An entry behind a code question: mode 0 asks none; the management and account rights (1903, 5858) ask
 // for a user's code; the service-code prompt (3456) for the service code; the closed-bills and cashier
 // report checks (4447, 44478) show their window from the code dialog itself, so nothing follows here.
 // A refused or closed question opens nothing and says nothing.
 void Tanamenu_frm::guardedEntry(int mode, const QString &instanceName, bool timerOff) {
+    if (!entryWindowExists(mode, instanceName)) {
+        showNotice(this, management::NotAvailable);
+        return;
+    }
     switch (mode) {
     case 0:
         break;

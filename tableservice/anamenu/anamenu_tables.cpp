@@ -197,6 +197,7 @@ void Tanamenu_frm::masabotClick() {
     dialog->setExpandControlTexts(ExpandCollapsedText, ExpandExpandedText);
     dialog->setInputEnabled(true);
     dialog->setInputMaxLength(80); // the width of HESADI
+    dialog->setInputKeyboard(true);
     dialog->setInputText(QString());
     dialog->exec();
     TableOpening(*m_db).writeNote(m_context.pos_ed, m_context.masano, dialog->inputText());

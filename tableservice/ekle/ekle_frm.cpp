@@ -11,6 +11,7 @@
 #include "app/numbers.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "app/widgets/keypad_entry.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/task_dialog.h"
@@ -147,12 +148,14 @@ void Tekle_frm::buildLayout() {
                    {&btnDort, "btnDort", "4"},   {&btnBes, "btnBes", "5"},     {&btnAlti, "btnAlti", "6"},
                    {&btnBir, "btnBir", "1"},     {&btnIki, "btnIki", "2"},     {&btnUc, "btnUc", "3"},
                    {&btnSifir, "btnSifir", "0"}, {&btnNokta, "btnNokta", "."}};
+    // The quantity keys follow the keypad rule of every keypad window.
+    m_keypad = new KeypadEntry(pnlSonuc, keypad::QuantityLimit, this);
     int k = 0;
     for (const auto &def : keyDefs) {
         *def.button = new QPushButton(QString::fromLatin1(def.caption), this);
         (*def.button)->setObjectName(QString::fromLatin1(def.name));
         keys->addWidget(*def.button, k / 3, k % 3);
-        connect(*def.button, &QPushButton::clicked, this, &Tekle_frm::btnBirClick);
+        m_keypad->addCharacterKey(*def.button);
         ++k;
     }
     btnBtnEkle = new QPushButton(QStringLiteral("Ekle"), this);
@@ -363,14 +366,7 @@ void Tekle_frm::edt_urunChange() {
 }
 
 void Tekle_frm::pnlSonucClick() {
-    pnlSonuc->setText(QStringLiteral("0"));
-}
-
-void Tekle_frm::btnBirClick() {
-    auto *key = qobject_cast<QPushButton *>(sender());
-    if (!key)
-        return;
-    pnlSonuc->setText(keypad::press(pnlSonuc->text(), key->text(), keypad::QuantityLimit));
+    m_keypad->clear();
 }
 
 void Tekle_frm::showExtras(const QList<ExtraRow> &rows) {

@@ -25,6 +25,7 @@ class QWidget;
 namespace molvet {
 
 class Db;
+class KeypadEntry;
 class MainWindowOps;
 class Toz_ekle_frm;
 class Tsifresor_frm;
@@ -84,7 +85,6 @@ public Q_SLOTS:
     void AdvSmoothTileList1TileClick(QListWidgetItem *tile);
     void AdvSmoothTileList1TileDblClick(QListWidgetItem *tile);
     void pnlSonucClick();
-    void btnBirClick();
     void btnBtnEkleClick();
     void btn3Click();
     void btn1Click();
@@ -106,6 +106,7 @@ private:
     QListWidget *AdvSmoothTileList2 = nullptr;
     QListWidget *AdvSmoothTileList1 = nullptr;
     QPushButton *pnlSonuc = nullptr;
+    KeypadEntry *m_keypad = nullptr; // the quantity keys over pnlSonuc
     QPushButton *btnSifir = nullptr, *btnBir = nullptr, *btnIki = nullptr, *btnUc = nullptr, *btnDort = nullptr,
                 *btnBes = nullptr, *btnAlti = nullptr, *btnYedi = nullptr, *btnSekiz = nullptr, *btnDokuz = nullptr,
                 *btnNokta = nullptr;

@@ -11,13 +11,14 @@
 namespace molvet {
 
 namespace {
-// The grid's columns: field and caption.
+// The grid's columns: field and caption; a column without a caption is kept but not shown (the held
+// item's id, and its hall and table, which are the current table's).
 const QList<QPair<QString, QString>> &columns() {
-    static const QList<QPair<QString, QString>> c = {{QStringLiteral("KDR_ID"), QStringLiteral("KDR_ID")},
+    static const QList<QPair<QString, QString>> c = {{QStringLiteral("KDR_ID"), QString()},
                                                      {QStringLiteral("MADI"), QStringLiteral("Ürün Adı")},
                                                      {QStringLiteral("adet"), QStringLiteral("Adet")},
-                                                     {QStringLiteral("hall_name"), QStringLiteral("hall_name")},
-                                                     {QStringLiteral("Masa"), QStringLiteral("Masa")}};
+                                                     {QStringLiteral("hall_name"), QString()},
+                                                     {QStringLiteral("Masa"), QString()}};
     return c;
 }
 } // namespace
@@ -36,10 +37,12 @@ Tmars_frm::Tmars_frm(Db &db, Context &context, QWidget *parent)
     for (const auto &c : columns())
         captions << c.second;
     DBAdvGrid1->setHorizontalHeaderLabels(captions);
+    for (int c = 0; c < int(columns().size()); ++c)
+        DBAdvGrid1->setColumnHidden(c, columns()[c].second.isEmpty());
     DBAdvGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBAdvGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBAdvGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBAdvGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBAdvGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     btn1 = new QPushButton(QStringLiteral("Marş"), this);
     btn1->setObjectName(QStringLiteral("btn1"));

@@ -36,7 +36,7 @@ protected:
 private:
     void FormClose();
 
-    // The held items (oku): KDR_ID, "Ürün Adı", "Adet", hall_name, Masa.
+    // The held items (oku): KDR_ID, "Ürün Adı", "Adet", hall_name, Masa; only "Ürün Adı" and "Adet" are shown.
     QTableWidget *DBAdvGrid1 = nullptr;
     QPushButton *btn1 = nullptr;
 

@@ -279,16 +279,42 @@ TEST_F(Translation, TheFileIsLookedForInTheProgramsFolderOnly) {
     EXPECT_FALSE(OpenLanguageFile(QStringLiteral("lang.ini")));
 }
 
-TEST_F(Translation, TranslateWindowOpensTheFileForEachWindow) {
-    MainWindow m;
-    TranslateWindow(m.window.get());
-    EXPECT_FALSE(LanguageIni);
-    EXPECT_EQ(m.window->windowTitle(), QStringLiteral("Ana Menü"));
+// The file is read once per run, by the first translated window; every later window is translated from
+// that reading, and a missing file is not looked for again. A new folder is read afresh.
+TEST_F(Translation, TranslateWindowReadsTheFileOncePerRun) {
+    const struct {
+        bool fileAtStart;
+        const char *caption; // of both windows
+    } cases[] = {{true, "Exit"}, {false, "Çıkış"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fileAtStart ? "file" : "no file");
+        QFile::remove(programDir.filePath("lang.ini"));
+        if (c.fileAtStart)
+            writeLang(QStringLiteral("[anamenu_frm]\nanamenu_frm.btn5.Caption=Exit\n"));
+        SetLanguageFolder(programDir.path());
+        const int reads = LanguageFileReads();
+        MainWindow first, second;
+        TranslateWindow(first.window.get());
+        const std::shared_ptr<const LanguageFile> reading = LanguageIni;
+        // A file that changes or appears after the first window is not read again.
+        writeLang(QStringLiteral("[anamenu_frm]\nanamenu_frm.btn5.Caption=Later\n"));
+        TranslateWindow(second.window.get());
+        EXPECT_EQ(LanguageFileReads() - reads, c.fileAtStart ? 1 : 0);
+        EXPECT_EQ(LanguageIni, reading);
+        EXPECT_EQ(first.btn5->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(second.btn5->text(), QString::fromUtf8(c.caption));
+    }
 
-    writeLang(QStringLiteral("[anamenu_frm]\nanamenu_frm.btn5.Caption=Exit\n"));
-    TranslateWindow(m.window.get());
-    ASSERT_TRUE(LanguageIni);
-    EXPECT_EQ(m.btn5->text(), "Exit");
+    // Another folder is another file.
+    QTemporaryDir other;
+    QFile f(QDir(other.path()).filePath("lang.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[anamenu_frm]\nanamenu_frm.btn5.Caption=Other\n");
+    f.close();
+    SetLanguageFolder(other.path());
+    MainWindow third;
+    TranslateWindow(third.window.get());
+    EXPECT_EQ(third.btn5->text(), "Other");
 }
 
 TEST_F(Translation, EncodingsAreDecoded) {

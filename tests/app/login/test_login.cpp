@@ -121,6 +121,35 @@ TEST_F(LoginFixture, KeypadAndKeyboardEntry) {
     EXPECT_EQ(shownWith, QString::fromUtf8(SampleRestaurant::CashierName));
 }
 
+// Typed on a keyboard into the entry as the window starts ("0"), a key replaces the "0" as a keypad key
+// does; the cashier's code typed right after start logs in.
+TEST_F(LoginFixture, TypingOnTheKeyboardRightAfterStart) {
+    const struct {
+        const char *typed;
+        const char *entry;
+    } cases[] = {
+        {"1111", "1111"}, {"0", "0"}, {"00", "0"}, {"05", "5"}, {".5", "0.5"}, {"a1", "a1"}, {"10", "10"},
+    };
+    auto *edit = test::child<QLineEdit>(login, "sifre_ed");
+    login->show();
+    for (const auto &c : cases) {
+        press("btnSil");
+        ASSERT_EQ(login->entry(), "0");
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(login->entry(), QString::fromLatin1(c.entry)) << c.typed;
+    }
+
+    press("btnSil");
+    QTest::keyClicks(edit, SampleRestaurant::CashierCode);
+    QString shownWith;
+    test::whenModalShown([&](QWidget *) {
+        shownWith = main->context().cash_ed;
+        main->done(QDialog::Accepted);
+    });
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(shownWith, QString::fromUtf8(SampleRestaurant::CashierName));
+}
+
 TEST_F(LoginFixture, TerminalWithoutSettingsRowLogsIn) {
     Tlogin_frm other(db(), main.get(), "UNKNOWN", [](const QString &) { return false; });
     other.show();

@@ -251,18 +251,51 @@ TEST_F(ManagementFixture, EveryEntryIsAControlWithItsCaption) {
     }
 }
 
-// An entry whose window is not there passes its guard and opens nothing.
-TEST_F(ManagementFixture, AMissingWindowOpensNothing) {
+// An entry whose window is not there asks no code and says that it is not available yet; only the
+// routine "Cari Data Güncelle" has no window to miss.
+TEST_F(ManagementFixture, AnEntryWithoutItsWindowSaysSoAndAsksNothing) {
     Tanamenu_frm bare(quietMain());
     bare.setData(&db());
     auto *dialog = new Tsifresor_frm(db(), bare.context(), &bare);
     bare.setCodeDialog(dialog);
     CodeAnswerer bareAnswerer(dialog);
-    bareAnswerer.codes = {"2222", "4455667788"};
-    bare.AdvGlowButton9Click();
-    bare.clayarClick();
-    EXPECT_EQ(bareAnswerer.shownModes, (QList<int>{CodeMode::ManagementRight, CodeMode::ServiceCodePrompt}));
-    EXPECT_TRUE(bareAnswerer.codes.empty());
+    for (const ManagementEntry &e : management::entries()) {
+        if (e.control == QLatin1String("AdvGlowButton11"))
+            continue;
+        SCOPED_TRACE(e.control.toStdString());
+        DialogAnswers::clear();
+        if (auto *button = bare.findChild<QPushButton *>(e.control))
+            button->click();
+        else if (auto *action = bare.findChild<QAction *>(e.control))
+            action->trigger();
+        else
+            ADD_FAILURE() << "no control";
+        ASSERT_EQ(DialogAnswers::shown().size(), 1);
+        EXPECT_EQ(DialogAnswers::lastShown().kind, "notice");
+        EXPECT_EQ(DialogAnswers::lastShown().text, "Bu işlem henüz kullanılamıyor");
+    }
+    EXPECT_TRUE(bareAnswerer.shownModes.isEmpty());
+}
+
+// The table page's buttons whose operation is not built yet say so (also those that press another).
+TEST_F(ManagementFixture, UnbuiltTablePageButtonsSaySo) {
+    QStringList controls = management::unbuiltPanelControls();
+    controls << "mayazz2"
+             << "AdvGlowButton1"
+             << "sw2";
+    for (const QString &name : controls) {
+        SCOPED_TRACE(name.toStdString());
+        DialogAnswers::clear();
+        auto *button = test::child<QPushButton>(w, name);
+        if (!button)
+            continue;
+        button->setEnabled(true);
+        button->click();
+        ASSERT_EQ(DialogAnswers::shown().size(), 1);
+        EXPECT_EQ(DialogAnswers::lastShown().kind, "notice");
+        EXPECT_EQ(DialogAnswers::lastShown().text, management::NotAvailable);
+    }
+    EXPECT_TRUE(answerer->shownModes.isEmpty());
 }
 
 TEST_F(ManagementFixture, ClosedBillsAndCashierReportAreOpenedByTheCodeDialog) {

@@ -344,6 +344,24 @@ TEST_F(KitchenWindow, CourseCallPrintsTheSelectedItemAndKeepsTheOther) {
     EXPECT_EQ(left.first().value(0).toString(), QStringLiteral("Ayran"));
 }
 
+// The grid shows the held item's name and quantity under their captions; its id, hall and table are kept
+// but not shown.
+TEST_F(KitchenWindow, CourseCallShowsTheItemsUnderTheirCaptions) {
+    db().exec(QStringLiteral("INSERT INTO Q_mars (hall_name, Masa, MADI, adet) VALUES (?, ?, 'Ayran', 2)"),
+              {Garden, Table});
+    mars->show();
+    auto *grid = test::child<QTableWidget>(mars, "DBAdvGrid1");
+    QStringList shown, values;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (!grid->isColumnHidden(c)) {
+            shown << grid->horizontalHeaderItem(c)->text();
+            values << grid->item(0, c)->text();
+        }
+    mars->close();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Ürün Adı"), QStringLiteral("Adet")}));
+    EXPECT_EQ(values, (QStringList{QStringLiteral("Ayran"), QStringLiteral("2")}));
+}
+
 TEST_F(KitchenWindow, CourseCallNeedsATableAndTheHallsSwitch) {
     db().exec(QStringLiteral("INSERT INTO Q_mars (hall_name, Masa, MADI, adet) VALUES (?, ?, 'Ayran', 1)"),
               {Garden, Table});

@@ -587,6 +587,43 @@ TEST_F(MainWindowFixture, TableNoteWritesTheCustomerText) {
     EXPECT_EQ(header(QStringLiteral("3")).value(QStringLiteral("HESADI")).toString(), QString());
 }
 
+// The note is typed on the dialog's on-screen keyboard (a touch terminal has no other).
+TEST_F(MainWindowFixture, TableNoteIsTypedOnTheScreenKeyboard) {
+    w->context().masano = QStringLiteral("4");
+    const struct {
+        QStringList keys;
+        const char *note;
+    } cases[] = {
+        {{"P", "E", "N", "C", "E", "R", "E"}, "PENCERE"},
+        {{"Aa", "ı", "ş", "ı", "k", "Boşluk", "1", "Aa"}, "ışık 1"},
+        {{"A", "B", "←", "C"}, "AC"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.note);
+        bool typed = false;
+        test::whenModalShown([&](QWidget *dialog) {
+            auto *keyboard = test::child<QWidget>(dialog, QStringLiteral("keyboard"));
+            if (keyboard && keyboard->isVisible()) {
+                typed = true;
+                for (const QString &caption : c.keys) {
+                    QPushButton *key = nullptr;
+                    for (QPushButton *b : keyboard->findChildren<QPushButton *>())
+                        if (b->text() == caption)
+                            key = b;
+                    if (key)
+                        key->click();
+                    else
+                        ADD_FAILURE() << "no key " << caption.toStdString();
+                }
+            }
+            test::child<QPushButton>(dialog, QStringLiteral("answer_%1").arg(AnswerOk))->click();
+        });
+        w->masabotClick();
+        EXPECT_TRUE(typed);
+        EXPECT_EQ(header(QStringLiteral("4")).value(QStringLiteral("HESADI")).toString(), QString::fromUtf8(c.note));
+    }
+}
+
 TEST_F(MainWindowFixture, ChangingTheWaiterAsksTheWaiterChangeCode) {
     // Without a selected table nothing is asked.
     codeDialogMustNotShow();
