@@ -1,6 +1,7 @@
 #!/bin/bash
 # Starts a throw-away PostgreSQL cluster on 127.0.0.1 for the test suite and prints the value for
-# MOLVET_TEST_PG ("host:port/database"). Usage: pg-test-cluster.sh start <dir> <port> | stop <dir>
+# MOLVET_TEST_PG ("host:port/database").
+# Usage: pg-test-cluster.sh start <dir> <port> | restart <dir> | stop <dir>
 set -euo pipefail
 action="${1:?start|stop}"
 dir="${2:?data directory}"
@@ -19,6 +20,9 @@ start)
     as_owner "$bin/psql" -q -h 127.0.0.1 -p "$port" -U postgres -d postgres \
         -c "CREATE ROLE mol LOGIN" -c "CREATE DATABASE molvet_test OWNER mol" >/dev/null
     echo "127.0.0.1:$port/molvet_test"
+    ;;
+restart)
+    as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -m fast restart >/dev/null
     ;;
 stop)
     as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null 2>&1 || true

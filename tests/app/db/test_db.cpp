@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -307,6 +308,59 @@ TEST(Db, LostConnectionIsOpenedAgainByTheNextStatement) {
     endSession(t, db);
     EXPECT_THROW(db.exec("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 10"), DbError);
     EXPECT_EQ(db.scalar("SELECT SILME_NO FROM Q_SETUP").toInt(), 1);
+}
+
+// The server itself is restarted under a running terminal: a throw-away cluster of this test's own (the
+// suite's server is shared by the other tests), restarted between two statements of one connection.
+TEST(Db, ServerRestartUnderARunningTerminal) {
+    if (TestDatabase::pgServer().host.isEmpty())
+        GTEST_SKIP() << "MOLVET_TEST_PG not set";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Run as root, the cluster belongs to the postgres user, who must reach its folder.
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    const QString script = QStringLiteral(MOLVET_PG_CLUSTER_SCRIPT);
+    const auto run = [&](const QStringList &args, QString *out = nullptr) {
+        QProcess p;
+        p.start(QStringLiteral("bash"), QStringList{script} + args);
+        const bool done = p.waitForFinished(60000);
+        if (out)
+            *out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+        return done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    const QString cluster = dir.filePath(QStringLiteral("pg"));
+    QString server;
+    int port = 0;
+    for (int attempt = 0; attempt < 5 && server.isEmpty(); ++attempt) {
+        port = 20000 + int(QDateTime::currentMSecsSinceEpoch() % 20000) + attempt;
+        if (!run({QStringLiteral("start"), cluster, QString::number(port)}, &server)) {
+            run({QStringLiteral("stop"), cluster});
+            server.clear();
+        }
+    }
+    ASSERT_FALSE(server.isEmpty()) << "no throw-away cluster could be started";
+    struct Stop {
+        std::function<void()> fn;
+        ~Stop() { fn(); }
+    } stop{[&] { run({QStringLiteral("stop"), cluster}); }};
+    {
+        QSqlDatabase c = molvet::openPostgres(QStringLiteral("127.0.0.1"), port, QStringLiteral("molvet_test"),
+                                              QStringLiteral("mol"), QStringLiteral("restart_probe"));
+        ASSERT_TRUE(c.isOpen()) << c.lastError().text().toStdString();
+        Db db(c);
+        db.exec("CREATE TABLE kept (a INTEGER)");
+        db.exec("INSERT INTO kept VALUES (?)", {1});
+
+        ASSERT_TRUE(run({QStringLiteral("restart"), cluster}));
+
+        // The next statements work on a connection opened again, and what was committed is there.
+        EXPECT_NO_THROW(db.exec("INSERT INTO kept VALUES (?)", {2}));
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM kept").toInt(), 2);
+        EXPECT_NO_THROW(db.transaction([&] { db.exec("INSERT INTO kept VALUES (?)", {3}); }));
+        EXPECT_EQ(db.scalar("SELECT SUM(a) FROM kept").toInt(), 6);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("restart_probe"));
 }
 
 // ---- Files -------------------------------------------------------------------------------------------
