@@ -38,6 +38,7 @@ public:
     QString createView(const QString &name, const QString &select) const override {
         return QStringLiteral("CREATE VIEW IF NOT EXISTS %1 AS %2").arg(name, select);
     }
+    QString lockRows() const override { return {}; }
 };
 
 class PostgresDialect final : public Dialect {
@@ -69,6 +70,7 @@ public:
     QString createView(const QString &name, const QString &select) const override {
         return QStringLiteral("CREATE VIEW %1 AS %2").arg(name, select);
     }
+    QString lockRows() const override { return QStringLiteral(" FOR UPDATE"); }
 };
 
 } // namespace

@@ -32,6 +32,10 @@ public:
     virtual QStringList columns(Db &db, const QString &relation) const = 0;
     // Statement that creates a view unless it exists (the caller checks existence first where needed).
     virtual QString createView(const QString &name, const QString &select) const = 0;
+    // The clause that ends a SELECT whose rows stay locked against other writers until the current
+    // transaction ends (empty where the transaction already holds the only write lock). Callers take
+    // such locks in one fixed order so that two terminals never wait for each other.
+    virtual QString lockRows() const = 0;
 };
 
 } // namespace molvet

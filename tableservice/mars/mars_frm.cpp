@@ -10,6 +10,9 @@
 namespace molvet {
 
 namespace {
+// How long the notice about a printer that could not be written stays on the screen.
+constexpr int CourseCallNoticeMs = 4000;
+
 // The grid's columns: field and caption.
 const QList<QPair<QString, QString>> &columns() {
     static const QList<QPair<QString, QString>> c = {{QStringLiteral("KDR_ID"), QStringLiteral("KDR_ID")},
@@ -80,6 +83,11 @@ void Tmars_frm::btn1Click() {
             showWarning(this, QStringLiteral("Hata"), e.message());
             return;
         }
+        // The held item stays for a later call; the waiter is told.
+        if (m_last.result != PrintResult::Printed)
+            showNotice(parentWidget() ? parentWidget() : this,
+                       kitchen::courseCallFailed(m_last, m_oku[row].value(QStringLiteral("MADI")).toString()),
+                       CourseCallNoticeMs);
     }
     close();
 }

@@ -321,7 +321,7 @@ TEST_F(OrderDb, ExtrasDisplayDepartmentsCourseCallsAndDailyStock) {
     r.extras = {{QStringLiteral("Ekmek"), 0, true, QStringLiteral("9001"), QStringLiteral("1")},
                 {QStringLiteral("Limon"), 0, false, QStringLiteral("9002"), QStringLiteral("1")},
                 {QStringLiteral("Acı"), 0, true, {}, QStringLiteral("1")}};
-    r.stockLeft = 1;
+    r.dailyStock = true;
     r.mars = true;
     ASSERT_EQ(entry().add(ctx.currentTable(), r), AddResult::Added);
 
@@ -408,7 +408,7 @@ TEST_F(OrderDb, PrepaidHallRefusesWithoutCreditAndWritesNothing) {
 TEST_F(OrderDb, RemovingAQueuedLineTakesItOffTheTableAndGivesTheStockBack) {
     set(QStringLiteral("UPDATE Q_ITEMS SET BGNSAT = 5 WHERE KODU = '1001'"));
     LineRequest r = request(Soups, Mercimek, 2, 90);
-    r.stockLeft = 3;
+    r.dailyStock = true;
     r.extras = {{QStringLiteral("Ekmek"), 0, true, QStringLiteral("9001"), QStringLiteral("1")}};
     ASSERT_EQ(entry().add(ctx.currentTable(), r), AddResult::Added);
     ASSERT_EQ(entry().add(ctx.currentTable(), request(Mains, Kofte, 1, 320)), AddResult::Added);
