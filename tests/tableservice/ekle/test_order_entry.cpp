@@ -428,6 +428,37 @@ TEST_F(OrderDb, RemovingAQueuedLineTakesItOffTheTableAndGivesTheStockBack) {
     EXPECT_TRUE(lines().isEmpty());
 }
 
+// A quick code queues for the department the table's hall sends the group to; the view's department
+// (another hall's) only where the hall has no row for the group.
+TEST_F(OrderDb, QuickCodeLinesQueueForTheHallsDepartment) {
+    set(QStringLiteral("UPDATE Q_ITEMS SET SATNO = 77 WHERE KODU = '1001'"));
+    set(QStringLiteral("UPDATE Q_Admin_Second SET DEPARTMENT = 'SICAK' WHERE hall_name = ? AND GRUP = ?"),
+        {Salon, Soups});
+    struct Case {
+        const char *what;
+        bool hallHasGroup;
+        const char *department;
+    };
+    const Case cases[] = {
+        {"the hall's own", true, "SICAK"},
+        {"no row in the hall: the view's", false, "MUTFAK"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        set(QStringLiteral("DELETE FROM Q_master_delete"));
+        set(QStringLiteral("DELETE FROM Q_master_detay"));
+        if (!c.hallHasGroup)
+            set(QStringLiteral("DELETE FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ?"), {Salon, Soups});
+        const QSqlRecord row = entry().fastSale(77);
+        ASSERT_FALSE(row.isEmpty());
+        EXPECT_EQ(str(row, "DEPARTMENT"), QStringLiteral("MUTFAK")); // the first over all halls
+        entry().quickAdd(ctx.currentTable(), row, 1, {Ali, Ali, QStringLiteral("12:00:00")});
+        ASSERT_EQ(queue().size(), 1);
+        EXPECT_EQ(str(queue()[0], "department"), QString::fromLatin1(c.department));
+        EXPECT_EQ(str(lines()[0], "department"), QString::fromLatin1(c.department));
+    }
+}
+
 TEST_F(OrderDb, SavingWithoutPrintingMarksTheLinesSent) {
     ASSERT_EQ(entry().add(ctx.currentTable(), request(Soups, Mercimek, 1, 90)), AddResult::Added);
     set(QStringLiteral("INSERT INTO Q_master_delete (hall_name, masa, iade) VALUES (?, '1', 1)"), {Salon});
