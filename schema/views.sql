@@ -12,7 +12,8 @@ FROM Q_master_detay d
 WHERE d.QD_ID = (SELECT MAX(x.QD_ID) FROM Q_master_detay x WHERE x.hall_name = d.hall_name AND x.Masa = d.Masa);
 
 -- One row per product that has a quick-sale number, with its group's category and the kitchen
--- department its group prints on (the first in name order when halls differ).
+-- department its group prints on (the first in name order when halls differ; the quick add takes the
+-- department of its own hall wherever that hall has a row for the group).
 CREATE VIEW Q_FAST_SALE AS
 SELECT i.ADI, i.GRUP,
        CAST(COALESCE((SELECT MIN(g.CATEGORY) FROM Q_Grups g WHERE g.GRUP = i.GRUP), '') AS VARCHAR(20)) AS CATEGORY,

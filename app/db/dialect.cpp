@@ -48,6 +48,7 @@ public:
     QHash<QString, int> textWidths(Db &) const override { return {}; }
     QString widenText(const QString &, const QString &, int) const override { return {}; }
     QString dropView(const QString &name) const override { return QStringLiteral("DROP VIEW IF EXISTS %1").arg(name); }
+    QString lockRows() const override { return {}; }
 };
 
 class PostgresDialect final : public Dialect {
@@ -104,6 +105,7 @@ public:
     QString widenText(const QString &table, const QString &column, int width) const override {
         return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3)").arg(table, column).arg(width);
     }
+    QString lockRows() const override { return QStringLiteral(" FOR UPDATE"); }
 };
 
 } // namespace

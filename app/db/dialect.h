@@ -42,6 +42,10 @@ public:
     virtual QString widenText(const QString &table, const QString &column, int width) const = 0;
     // Statement that drops a view when it exists (and, where views depend on it, those too).
     virtual QString dropView(const QString &name) const = 0;
+    // The clause that ends a SELECT whose rows stay locked against other writers until the current
+    // transaction ends (empty where the transaction already holds the only write lock). Callers take
+    // such locks in one fixed order so that two terminals never wait for each other.
+    virtual QString lockRows() const = 0;
 };
 
 } // namespace molvet

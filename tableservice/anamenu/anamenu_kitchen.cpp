@@ -76,8 +76,11 @@ void Tanamenu_frm::abiyer() {
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     try {
         if (const std::optional<KitchenTicket> ticket =
-                KitchenSend(*m_db, m_context.currentTable()).printFoodTicket(printer))
+                KitchenSend(*m_db, m_context.currentTable()).printFoodTicket(printer)) {
             showTicket(mmo1, ticket->lines);
+            if (ticket->result != PrintResult::Printed)
+                showNotice(this, kitchen::foodTicketFailed(*ticket), PrinterNoticeMs);
+        }
     } catch (const SpoolFileError &e) {
         showWarning(this, QStringLiteral("Hata"), e.message());
     }

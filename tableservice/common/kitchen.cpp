@@ -1,6 +1,7 @@
 #include "kitchen.h"
 
 #include "app/db/db.h"
+#include "app/db/dialect.h"
 #include "platform/clock.h"
 #include "printing/amounts.h"
 #include "printing/blocks.h"
@@ -20,6 +21,17 @@ QString turkishFold(const QString &text) {
     out.replace(QChar(u'I'), QChar(u'ı')).replace(QChar(u'İ'), QChar(u'i'));
     return out.toLower();
 }
+
+// The first lock of every operation that writes a table's lines: its header row (then products, then
+// lines), so that two terminals working on one table never wait for each other.
+void lockHeader(Db &db, const TableRef &table) {
+    db.exec(QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? AND Masa = ?") +
+                db.dialect().lockRows(),
+            {table.hall, table.table});
+}
+
+// The portions order entry appends to a product's name.
+const QStringList PortionSuffixes = {QStringLiteral(" D"), QStringLiteral(" 1.5"), QStringLiteral(" A")};
 
 // ---------------------------------------------------------------------------------------------
 // The kitchen tickets: four formats over the same small blocks.
@@ -255,10 +267,12 @@ std::optional<KitchenTicket> KitchenSend::printFoodTicket(const QString &printer
     return ticket;
 }
 
-KitchenSend::Result KitchenSend::send(bool printingOff) {
+KitchenSend::Result KitchenSend::send(bool printingOff, std::optional<QDateTime> at) {
     Result result;
     const QString &hall = m_table.hall;
     const QString &table = m_table.table;
+    // Every ticket of one send carries the same time.
+    const QDateTime sentAt = at ? *at : Clock::now();
 
     auto markLines = [&] {
         m_db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = 1 WHERE Masa = ? AND hall_name = ?"), {table, hall});
@@ -266,6 +280,7 @@ KitchenSend::Result KitchenSend::send(bool printingOff) {
 
     if (printingOff) {
         m_db.transaction([&] {
+            lockHeader(m_db, m_table);
             markLines();
             m_db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE masa = ? AND hall_name = ?"), {table, hall});
         });
@@ -298,6 +313,7 @@ KitchenSend::Result KitchenSend::send(bool printingOff) {
     // of a department whose printer failed stay).
     auto commit = [&] {
         m_db.transaction([&] {
+            lockHeader(m_db, m_table);
             markLines();
             for (qint64 id : printedOrders)
                 m_db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID = ?"), {id});
@@ -323,7 +339,7 @@ KitchenSend::Result KitchenSend::send(bool printingOff) {
             ticket.department = department;
             ticket.destination = *printer;
             ticket.spoolName = spool::KitchenTicket;
-            ticket.lines = kitchen::orderTicket(hall, table, Clock::now(), orderWaiter(orders.first().sil), orders);
+            ticket.lines = kitchen::orderTicket(hall, table, sentAt, orderWaiter(orders.first().sil), orders);
             result.tickets << ticket;
             if (print(result.tickets.last()) == PrintResult::Printed) {
                 for (const KitchenRow &row : orders)
@@ -349,14 +365,21 @@ KitchenSend::Result KitchenSend::send(bool printingOff) {
                     QStringLiteral("SELECT QT_ID, ReceteAdi, department, adet, iade, ozellik FROM Q_master_delete "
                                    "WHERE masa = ? AND hall_name = ? AND department = ? AND iade = 1 ORDER BY QT_ID"),
                     {table, hall, department}));
-                const std::optional<QString> printer = printerOf(department, true);
-                if (back.isEmpty() || !printer)
+                if (back.isEmpty())
                     continue;
+                const std::optional<QString> printer = printerOf(department, true);
+                if (!printer) {
+                    // Returns no printer of the hall takes wait, as those of a printer that failed.
+                    failed(department);
+                    for (const KitchenRow &row : back)
+                        returns.removeAll(row.QT_ID);
+                    continue;
+                }
                 KitchenTicket ticket;
                 ticket.department = department;
                 ticket.destination = *printer;
                 ticket.spoolName = spool::ReturnTicket;
-                ticket.lines = kitchen::cancellationTicket(hall, table, Clock::now(), waiter, back);
+                ticket.lines = kitchen::cancellationTicket(hall, table, sentAt, waiter, back);
                 result.tickets << ticket;
                 if (print(result.tickets.last()) == PrintResult::Printed) {
                     for (const KitchenRow &row : back)
@@ -389,34 +412,74 @@ QList<QSqlRecord> CourseCall::heldItems() {
                      {m_table.table, m_table.hall});
 }
 
-QString CourseCall::printerFor(const QString &productName) {
+QString CourseCall::productCode(const QString &heldName) {
+    // The order line written with the held item carries the product's code.
+    const QVariant fromLine = m_db.scalar(
+        QStringLiteral("SELECT ReceteKodu FROM Q_master_detay WHERE hall_name = ? AND Masa = ? AND ReceteAdi = ? "
+                       "AND ReceteKodu <> '' ORDER BY QD_ID"),
+        {m_table.hall, m_table.table, heldName});
+    if (fromLine.isValid() && !fromLine.toString().isEmpty())
+        return fromLine.toString();
+    // Without the line (moved to another table, or taken back): the product of that name, with or without
+    // the portion order entry appended to it.
+    QStringList names{heldName};
+    for (const QString &suffix : PortionSuffixes)
+        if (heldName.endsWith(suffix))
+            names << heldName.chopped(suffix.size());
+    for (const QString &name : names) {
+        const QVariant code =
+            m_db.scalar(QStringLiteral("SELECT KODU FROM Q_ITEMS WHERE ADI = ? ORDER BY URUN_ID"), {name});
+        if (code.isValid())
+            return code.toString();
+    }
+    return {};
+}
+
+CourseCall::Destination CourseCall::printerFor(const QString &heldName) {
+    Destination d;
+    const QString code = productCode(heldName);
     const QVariant group =
-        m_db.scalar(QStringLiteral("SELECT GRUP FROM Q_ITEMS WHERE ADI = ? ORDER BY URUN_ID"), {productName});
-    if (!group.isValid())
-        return {};
+        m_db.scalar(QStringLiteral("SELECT GRUP FROM Q_ITEMS WHERE KODU = ? ORDER BY URUN_ID"), {code});
+    if (code.isEmpty() || !group.isValid())
+        return d;
     const QVariant department = m_db.scalar(
         QStringLiteral("SELECT DEPARTMENT FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ? ORDER BY D_ID"),
         {m_table.hall, group.toString()});
     if (!department.isValid())
-        return {};
-    return m_db
-        .scalar(QStringLiteral("SELECT PRNT_PATH FROM Q_Admin_Details WHERE hall_name = ? AND DEPARTMENT = ? "
-                               "ORDER BY ADMIN_ID"),
-                {m_table.hall, department.toString()})
-        .toString();
+        return d;
+    d.department = department.toString();
+    const QVariant printer = m_db.scalar(QStringLiteral("SELECT PRNT_PATH FROM Q_Admin_Details WHERE hall_name = ? "
+                                                        "AND DEPARTMENT = ? ORDER BY ADMIN_ID"),
+                                         {m_table.hall, d.department});
+    d.printer = printer.toString();
+    return d;
 }
 
 KitchenTicket CourseCall::call(const QSqlRecord &item) {
     const QString name = item.value(QStringLiteral("MADI")).toString();
+    const Destination to = printerFor(name);
     KitchenTicket ticket;
-    ticket.destination = printerFor(name);
+    ticket.department = to.department;
+    ticket.destination = to.printer;
     ticket.spoolName = spool::CourseCall;
     ticket.lines = kitchen::courseCallTicket(item.value(QStringLiteral("hall_name")).toString(),
                                              item.value(QStringLiteral("Masa")).toString(), Clock::now(),
                                              item.value(QStringLiteral("adet")).toDouble(), name);
+    // No printer found is an empty destination, which cannot be written either.
     ticket.result = printBuffer(ticket.lines, ticket.spoolName, ticket.destination, {}, m_spoolDir);
-    m_db.exec(QStringLiteral("DELETE FROM Q_mars WHERE KDR_ID = ?"), {item.value(QStringLiteral("KDR_ID"))});
+    // A held item is called only once its ticket has reached the kitchen.
+    if (ticket.result == PrintResult::Printed)
+        m_db.exec(QStringLiteral("DELETE FROM Q_mars WHERE KDR_ID = ?"), {item.value(QStringLiteral("KDR_ID"))});
     return ticket;
+}
+
+QString kitchen::courseCallFailed(const KitchenTicket &ticket, const QString &heldName) {
+    return QStringLiteral("Marş yazıcıya yazılamadı: %1\nÜrün bekliyor, tekrar Marş'a basınız.")
+        .arg(ticket.department.isEmpty() ? heldName : ticket.department);
+}
+
+QString kitchen::foodTicketFailed(const KitchenTicket &ticket) {
+    return QStringLiteral("Yiyecek fişi yazıcıya yazılamadı: %1").arg(ticket.destination);
 }
 
 } // namespace molvet

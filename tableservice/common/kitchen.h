@@ -55,12 +55,19 @@ LineBuffer courseCallTicket(const QString &hall, const QString &table, const QDa
 
 // A ticket as it was handed to the printer channel.
 struct KitchenTicket {
-    QString department; // empty for the food ticket and the course call
+    QString department; // empty for the food ticket; the held item's, if found, for the course call
     QString destination;
     QString spoolName;
     LineBuffer lines;
     PrintResult result = PrintResult::Printed;
 };
+
+namespace kitchen {
+// The notices of a ticket that could not be written: the course call of a held item (named by its
+// department, or by the item when it has none) and the food ticket.
+QString courseCallFailed(const KitchenTicket &ticket, const QString &heldName);
+QString foodTicketFailed(const KitchenTicket &ticket);
+} // namespace kitchen
 
 class KitchenSend {
 public:
@@ -70,8 +77,9 @@ public:
     struct Result {
         // The tickets in print order (the food ticket is not among them).
         QList<KitchenTicket> tickets;
-        // Departments whose order or cancellation ticket could not be written: their queue rows stay
-        // for the next send. In the order of the tickets, each once.
+        // Departments whose order or cancellation ticket could not be written, and departments with
+        // returns but no printer row in the hall: their queue rows stay for the next send. In the
+        // order of the tickets, each once.
         QStringList failedDepartments;
         // Departments were still queued after the order tickets (returns, or rows that stay): the
         // payment buttons are disabled until the panel refresh sets them from the table's state.
@@ -87,8 +95,8 @@ public:
     // printingOff ("Yazdırma"): no order or cancellation ticket; the table's queue is emptied.
     // The database writes run in one transaction after the tickets have been handed to the printers.
     // A SpoolFileError stops the printing; what was printed until then is still marked and deleted,
-    // then the error is thrown on.
-    Result send(bool printingOff);
+    // then the error is thrown on. Every ticket carries the time at (the clock, read once, when empty).
+    Result send(bool printingOff, std::optional<QDateTime> at = std::nullopt);
 
 private:
     QList<KitchenRow> rows(const QList<QSqlRecord> &records) const;
@@ -113,14 +121,22 @@ public:
 
     // The held items of the current table (KDR_ID, MADI, adet, hall_name, Masa), first held first.
     QList<QSqlRecord> heldItems();
-    // The printer of a product: its group, the group's department in the current hall, that
-    // department's printer in the hall; empty when one of them is missing.
-    QString printerFor(const QString &productName);
-    // Prints the ticket of the held item and deletes it from Q_mars. The item is deleted also when
-    // its printer cannot be written. Throws SpoolFileError (then nothing is deleted).
+    // Where a held item prints: its product (by the code of the table's order line held with it,
+    // else by its name, with or without a portion), the product's group, the group's department in
+    // the current hall and that department's printer in the hall. Empty from the first part missing.
+    struct Destination {
+        QString department;
+        QString printer;
+    };
+    Destination printerFor(const QString &heldName);
+    // Prints the ticket of the held item and deletes it from Q_mars once the ticket has been written.
+    // When its printer is missing or cannot be written the item stays for a later call (the ticket's
+    // result says so). Throws SpoolFileError (then nothing is deleted).
     KitchenTicket call(const QSqlRecord &item);
 
 private:
+    QString productCode(const QString &heldName);
+
     Db &m_db;
     TableRef m_table;
     QString m_spoolDir;

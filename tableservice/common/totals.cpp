@@ -25,8 +25,8 @@ TotalsResult computeTotals(const TableHeader &header, const HallSettings &hall, 
     double servicePercent = 0;
     double serviceAmount = 0;
 
-    // The hall's service once the line sum is beyond the threshold.
-    if (hall.servisac && header.subtotal > hall.serviskota) {
+    // The hall's service once the line sum is beyond the threshold, compared to the cent.
+    if (hall.servisac && cents(header.subtotal) > cents(hall.serviskota)) {
         servicePercent = hall.add_service_percent;
         serviceAmount = total / 100 * servicePercent;
     }

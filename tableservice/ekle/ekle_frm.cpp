@@ -511,14 +511,11 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
     const QString name = edt_urun->text();
     const QSqlRecord item = m_entry.product(group, name);
 
-    std::optional<double> stockLeft;
-    if (readTerminal(m_db, m_context.lblpcadi).kritik && !item.isEmpty()) {
-        const StockCheck stock = dailyStock(item.value(QStringLiteral("BGNSAT")).toDouble(), quantity);
-        if (stock.refused) {
-            showMessage(this, QStringLiteral("Ürün Kalmadı"));
-            return;
-        }
-        stockLeft = stock.remaining;
+    // An early refusal before the questions; the add decides again on the stock as it stands then.
+    const bool dailyStockKept = readTerminal(m_db, m_context.lblpcadi).kritik && !item.isEmpty();
+    if (dailyStockKept && dailyStock(item.value(QStringLiteral("BGNSAT")).toDouble(), quantity).refused) {
+        showMessage(this, QStringLiteral("Ürün Kalmadı"));
+        return;
     }
 
     if (item.value(QStringLiteral("secenek")).toInt() != 0 && m_options) {
@@ -579,7 +576,7 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
     request.portion = portion();
     request.waiter = waiter;
     request.opening = m_opening;
-    request.stockLeft = stockLeft;
+    request.dailyStock = dailyStockKept;
     request.mars = mars;
 
     const AddResult result = m_entry.add(m_context.currentTable(), request);
@@ -587,6 +584,10 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
         return;
     if (result == AddResult::NoCredit) {
         tell(order_prompts::NoCredit);
+        return;
+    }
+    if (result == AddResult::OutOfStock) {
+        showMessage(this, QStringLiteral("Ürün Kalmadı"));
         return;
     }
     completed = true;

@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/data/hall_settings.h"
 #include "app/db/db.h"
+#include "app/db/dialect.h"
 #include "app/db/record.h"
 #include "app/numbers.h"
 #include "app/rights.h"
@@ -183,6 +184,12 @@ QList<QSqlRecord> OrderEntry::queued(const TableRef &table) {
                      {table.hall, table.table});
 }
 
+void OrderEntry::lockHeader(const TableRef &at) {
+    m_db.exec(QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? AND Masa = ?") +
+                  m_db.dialect().lockRows(),
+              {at.hall, at.table});
+}
+
 OrderEntry::GroupInfo OrderEntry::groupInfo(const QString &hall, const QString &grup) {
     GroupInfo info;
     const QSqlRecord second = first(m_db.rows(
@@ -204,9 +211,27 @@ AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
     const bool fixmenu = number(item, "fixmenu") != 0;
     if (isZero(r.price) && !fixmenu && !r.onTheHouse)
         return AddResult::Abandoned;
+    const QString code = text(item, "KODU");
 
     AddResult result = AddResult::Added;
     m_db.transaction([&] {
+        // Every decision below reads what the other terminals have committed: the table's header row
+        // stays locked until the add ends, then the product's row (the order of the locks is the same in
+        // every operation on a table's lines).
+        lockHeader(at);
+
+        bool countStock = false;
+        if (r.dailyStock && !item.isEmpty()) {
+            const QSqlRecord stockRow = first(m_db.rows(
+                QStringLiteral("SELECT BGNSAT FROM Q_ITEMS WHERE KODU = ?") + m_db.dialect().lockRows(), {code}));
+            const StockCheck stock = dailyStock(number(stockRow, "BGNSAT"), r.quantity);
+            if (stock.refused) {
+                result = AddResult::OutOfStock;
+                return;
+            }
+            countStock = stock.remaining.has_value();
+        }
+
         const GroupInfo group = groupInfo(at.hall, r.grup);
         const HallSettings hallRow = readHall(m_db, at.hall);
 
@@ -263,9 +288,8 @@ AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
         const QString now = Clock::timeText();
         const QString &hallName = at.hall;
         const QString &table = at.table;
-        const QString code = text(item, "KODU");
 
-        if (r.stockLeft)
+        if (countStock)
             m_db.exec(QStringLiteral("UPDATE Q_ITEMS SET BGNSAT = BGNSAT - ? WHERE KODU = ?"), {r.quantity, code});
 
         for (const ExtraRow &e : r.extras) {
@@ -322,6 +346,8 @@ AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
 
 void OrderEntry::removeQueued(const TableRef &at, double qtId) {
     m_db.transaction([&] {
+        // The locks in the add's order: the header, then the product, then the lines.
+        lockHeader(at);
         const QSqlRecord queue = first(
             m_db.rows(QStringLiteral("SELECT * FROM Q_master_delete WHERE QT_ID = ? AND hall_name = ? AND masa = ?"),
                       {qtId, at.hall, at.table}));
@@ -341,6 +367,8 @@ void OrderEntry::removeQueued(const TableRef &at, double qtId) {
         const double left = number(line, "adet") - removed;
         const double qdId = number(line, "QD_ID");
 
+        m_db.exec(QStringLiteral("UPDATE Q_ITEMS SET BGNSAT = BGNSAT + ? WHERE KODU = ? AND BGNSAT <> 0"),
+                  {removed, code});
         m_db.exec(QStringLiteral("UPDATE Q_master_table SET total = total - ?, subtotal = subtotal - ? "
                                  "WHERE hall_name = ? AND Masa = ?"),
                   {amount, amount, at.hall, at.table});
@@ -359,13 +387,12 @@ void OrderEntry::removeQueued(const TableRef &at, double qtId) {
                       {removed, removed, amount, qdId});
             m_db.exec(QStringLiteral("UPDATE Q_master_delete SET adet = ? WHERE QT_ID = ?"), {left, qtId});
         }
-        m_db.exec(QStringLiteral("UPDATE Q_ITEMS SET BGNSAT = BGNSAT + ? WHERE KODU = ? AND BGNSAT <> 0"),
-                  {removed, code});
     });
 }
 
 void OrderEntry::saveWithoutPrinting(const TableRef &at) {
     m_db.transaction([&] {
+        lockHeader(at);
         m_db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE hall_name = ? AND masa = ?"), {at.hall, at.table});
         m_db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = 1 WHERE hall_name = ? AND Masa = ?"),
                   {at.hall, at.table});
@@ -394,19 +421,25 @@ void OrderEntry::quickAdd(const TableRef &at, const QSqlRecord &row, double quan
     const double lineTotal = number(row, "SFIYAT") * quantity;
     const double lineCost = number(row, "MALIYET") * quantity;
     m_db.transaction([&] {
+        lockHeader(at); // before the line-link counter, as the add takes them
+        // The department this hall sends the group to; the view's (another hall's) only where this
+        // hall has no row for the group.
+        const QVariant hallDepartment = m_db.scalar(
+            QStringLiteral("SELECT DEPARTMENT FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ? ORDER BY D_ID"),
+            {at.hall, text(row, "GRUP")});
+        const QString department = hallDepartment.isValid() ? hallDepartment.toString() : text(row, "DEPARTMENT");
         const double link = m_db.nextLineLink();
         const QString &hallName = at.hall;
         const QString &table = at.table;
         m_db.exec(
             QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, hall_name, masa, ReceteKodu, ReceteAdi, adet, "
                            "category, department) VALUES (?, 'gonder', ?, ?, ?, ?, ?, ?, ?)"),
-            {link, hallName, table, text(row, "KODU"), text(row, "ADI"), quantity, text(row, "CATEGORY"),
-             text(row, "DEPARTMENT")});
+            {link, hallName, table, text(row, "KODU"), text(row, "ADI"), quantity, text(row, "CATEGORY"), department});
         m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ReceteKodu, ReceteAdi, categori, "
                                  "department, mal, bfiyat, adet, total, yaz, sip_time) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                  {link, hallName, table, text(row, "KODU"), text(row, "ADI"), text(row, "CATEGORY"),
-                   text(row, "DEPARTMENT"), lineCost, number(row, "SFIYAT"), quantity, lineTotal, Clock::timeText()});
+                  {link, hallName, table, text(row, "KODU"), text(row, "ADI"), text(row, "CATEGORY"), department,
+                   lineCost, number(row, "SFIYAT"), quantity, lineTotal, Clock::timeText()});
         m_db.exec(QStringLiteral("UPDATE Q_master_table SET waiter = ?, waipwd = ?, adisyaz = 0, "
                                  "subtotal = subtotal + ?, total = total + ? WHERE hall_name = ? AND Masa = ?"),
                   {opening.waiter, opening.waipwd, lineTotal, lineTotal, hallName, table});
@@ -454,6 +487,7 @@ bool OrderEntry::quickCard(const TableRef &at, const Card &card) {
     if (at.table.isEmpty() || readHeader(m_db, at).waiter.isEmpty())
         return false;
     m_db.transaction([&] {
+        lockHeader(at); // before the line-link counter, as the add takes them
         const GroupInfo group = groupInfo(at.hall, card.grup);
         const double link = m_db.nextLineLink();
         const QString &hallName = at.hall;

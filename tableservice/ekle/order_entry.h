@@ -113,14 +113,15 @@ struct LineRequest {
     Portion portion = Portion::T;
     QString waiter; // the line's waiter
     OpeningValues opening;
-    std::optional<double> stockLeft; // the product's daily stock after this add
-    bool mars = false;               // held for the course call
+    bool dailyStock = false; // the terminal keeps the daily stock (kritik): the add counts it
+    bool mars = false;       // held for the course call
 };
 
 enum class AddResult {
     Added,
-    Abandoned, // price 0 without a fixed menu or an item on the house: nothing written
-    NoCredit,  // prepaid hall without enough credit: nothing written ("KREDI YETERSIZ")
+    Abandoned,  // price 0 without a fixed menu or an item on the house: nothing written
+    NoCredit,   // prepaid hall without enough credit: nothing written ("KREDI YETERSIZ")
+    OutOfStock, // the daily stock is used up: nothing written ("Ürün Kalmadı")
 };
 
 // Every operation on a table's lines takes the table; the context gives the bill number (adi_ed) of the
@@ -143,7 +144,9 @@ public:
     // The table's queued lines (Q_master_delete), in order of entry.
     QList<QSqlRecord> queued(const TableRef &table);
 
-    // Writes one line of the table with everything that belongs to it, in one transaction.
+    // Writes one line of the table with everything that belongs to it, in one transaction. The credit
+    // of a prepaid hall, the first line's fixed price and the daily stock are decided inside it, on
+    // the rows as the other terminals left them.
     AddResult add(const TableRef &table, const LineRequest &request);
 
     // Removes an unsent line by its queue row (QT_ID): the amount leaves the header, the order line
@@ -158,7 +161,8 @@ public:
     QSqlRecord fastSale(double satno);
     BarcodeLayout barcodeLayout();
     // The quick add of a quick-sale row: queue row, order line and header totals; no note, stock,
-    // price question, cover charge or audit row.
+    // price question, cover charge or audit row. The line goes to the department the table's hall
+    // sends the product's group to.
     void quickAdd(const TableRef &table, const QSqlRecord &fastSaleRow, double quantity, const OpeningValues &opening);
 
     // The waste booking of a product of the hall: the waste row and a stock movement per recipe line.
@@ -183,6 +187,9 @@ private:
         QString fatura;
     };
     GroupInfo groupInfo(const QString &hall, const QString &grup);
+    // Locks the table's header row until the transaction ends: the first lock of every operation
+    // that writes the table's lines (then the product's row, then the lines).
+    void lockHeader(const TableRef &table);
 
     Db &m_db;
     Context &m_context;

@@ -11,6 +11,9 @@
 namespace molvet {
 
 namespace {
+// How long the notice about a printer that could not be written stays on the screen.
+constexpr int CourseCallNoticeMs = 4000;
+
 // The grid's columns: field and caption; a column without a caption is kept but not shown (the held
 // item's id, and its hall and table, which are the current table's).
 const QList<QPair<QString, QString>> &columns() {
@@ -85,6 +88,11 @@ void Tmars_frm::btn1Click() {
             showWarning(this, QStringLiteral("Hata"), e.message());
             return;
         }
+        // The held item stays for a later call; the waiter is told.
+        if (m_last.result != PrintResult::Printed)
+            showNotice(parentWidget() ? parentWidget() : this,
+                       kitchen::courseCallFailed(m_last, m_oku[row].value(QStringLiteral("MADI")).toString()),
+                       CourseCallNoticeMs);
     }
     close();
 }

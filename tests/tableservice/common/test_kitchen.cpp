@@ -8,6 +8,7 @@
 #include "app/sifresor/sifresor_frm.h"
 #include "platform/clock.h"
 #include "platform/dialog_answers.h"
+#include "printing/text.h"
 #include "tableservice/anamenu/anamenu_frm.h"
 #include "tableservice/common/kitchen.h"
 #include "tableservice/mars/mars_frm.h"
@@ -252,6 +253,86 @@ TEST_F(Kitchen, ASpoolFileThatCannotBeWrittenStopsTheSendAndKeepsTheQueue) {
     EXPECT_EQ(queued(), (QStringList{QStringLiteral("Izgara Köfte"), QStringLiteral("Ayran")}));
 }
 
+// Returns no printer row of the hall takes stay queued and are named like a printer that failed;
+// every ticket of one send carries the send's one time.
+TEST_F(Kitchen, ReturnsWithoutAPrinterWaitAndEveryTicketHasTheSendsTime) {
+    struct Case {
+        const char *what;
+        const char *returnDepartment;
+        QStringList failed;
+        QStringList left;
+    };
+    const Case cases[] = {
+        {"printer row", "Bar", {}, {}},
+        {"no printer row", "PASTANE", {QStringLiteral("PASTANE")}, {QStringLiteral("Pasta")}},
+    };
+    const QDateTime at(QDate(2024, 3, 15), QTime(23, 59, 58));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("DELETE FROM Q_master_delete"));
+        line(1, QStringLiteral("Izgara Köfte"), QStringLiteral("Ali Garson"));
+        queue(QStringLiteral("Izgara Köfte"), QStringLiteral("MUTFAK"), 1, 1, 2);
+        queue(QStringLiteral("Çay"), QStringLiteral("BAR"), 1, 1, 4, {}, 1, QStringLiteral("İçecek"));
+        queue(QStringLiteral("Pasta"), QString::fromLatin1(c.returnDepartment), 1, 2, 5, {}, 1);
+
+        const KitchenSend::Result result = KitchenSend(db(), ctx.currentTable(), dir.path()).send(false, at);
+        EXPECT_EQ(result.failedDepartments, c.failed);
+        EXPECT_EQ(queued(), c.left);
+        EXPECT_TRUE(result.returnsStage);
+        ASSERT_FALSE(result.tickets.isEmpty());
+        for (const KitchenTicket &ticket : result.tickets)
+            EXPECT_TRUE(ticket.lines.lines().first().endsWith(QStringLiteral("/ 23:59:58")))
+                << ticket.spoolName.toStdString();
+    }
+}
+
+// A held item finds its printer by the product's code, and stays until its ticket has been written.
+TEST_F(Kitchen, CourseCallPrintsByTheProductsCodeAndKeepsWhatCannotPrint) {
+    // A drink of the same name as the meatballs, on the bar's printer.
+    db().exec(QStringLiteral("INSERT INTO Q_ITEMS (KODU, ADI, GRUP, URUN) VALUES ('9101', 'Izgara Köfte', ?, 1)"),
+              {QStringLiteral("İçecekler")});
+    struct Case {
+        const char *what;
+        const char *held;
+        const char *lineCode; // the order line held with it; empty: none on the table
+        const char *barPath;  // the bar's printer; empty: as the sample has it
+        const char *department;
+        bool printed;
+    };
+    const Case cases[] = {
+        {"portion, by the line's code", "Izgara Köfte D", "2001", "", "MUTFAK", true},
+        {"the line's code wins over the name", "Izgara Köfte", "9101", "", "BAR", true},
+        {"line moved away: by the name without the portion", "Izgara Köfte 1.5", "", "", "MUTFAK", true},
+        {"printer cannot be written", "Çay", "4001", "yok/bar.txt", "BAR", false},
+        {"no such product", "Yok Böyle", "", "", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("DELETE FROM Q_mars"));
+        db().exec(QStringLiteral("DELETE FROM Q_master_detay"));
+        QFile::remove(printer("MUTFAK"));
+        QFile::remove(printer("BAR"));
+        setPrinter(QStringLiteral("BAR"), *c.barPath ? dir.filePath(QString::fromLatin1(c.barPath)) : printer("BAR"));
+        const QString held = QString::fromUtf8(c.held);
+        if (*c.lineCode)
+            db().exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteKodu, ReceteAdi, adet) "
+                                     "VALUES (?, ?, ?, ?, 1)"),
+                      {Garden, Table, QString::fromLatin1(c.lineCode), held});
+        db().exec(QStringLiteral("INSERT INTO Q_mars (hall_name, Masa, MADI, adet) VALUES (?, ?, ?, 2)"),
+                  {Garden, Table, held});
+
+        CourseCall call(db(), ctx.currentTable(), dir.path());
+        const KitchenTicket ticket = call.call(call.heldItems().first());
+        EXPECT_EQ(ticket.department, QString::fromLatin1(c.department));
+        EXPECT_EQ(ticket.result == PrintResult::Printed, c.printed);
+        EXPECT_EQ(call.heldItems().size(), c.printed ? 0 : 1);
+        if (c.printed) {
+            EXPECT_TRUE(readAll(printer(ticket.department)).contains("2 x " + printing::fold(held).toLatin1()));
+        }
+        EXPECT_TRUE(kitchen::courseCallFailed(ticket, held).contains(*c.department ? ticket.department : held));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The main window and the course-call window.
 
@@ -360,6 +441,29 @@ TEST_F(KitchenWindow, CourseCallShowsTheItemsUnderTheirCaptions) {
     mars->close();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Ürün Adı"), QStringLiteral("Adet")}));
     EXPECT_EQ(values, (QStringList{QStringLiteral("Ayran"), QStringLiteral("2")}));
+}
+
+TEST_F(KitchenWindow, CourseCallTellsAboutAPrinterThatCouldNotBeWrittenAndKeepsTheItem) {
+    setPrinter(QStringLiteral("MUTFAK"), dir.filePath("yok/mutfak.txt"));
+    db().exec(QStringLiteral("INSERT INTO Q_mars (hall_name, Masa, MADI, adet) VALUES (?, ?, ?, 1)"),
+              {Garden, Table, QStringLiteral("Künefe")});
+    test::whenModalShown([&](QWidget *) { test::child<QPushButton>(mars, "btn1")->click(); });
+    w->btn18Click();
+    EXPECT_EQ(DialogAnswers::lastShown().kind, QStringLiteral("notice"));
+    EXPECT_TRUE(DialogAnswers::lastShown().text.contains(QStringLiteral("MUTFAK")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_mars")).toInt(), 1);
+}
+
+TEST_F(KitchenWindow, AFoodTicketThatCannotBeWrittenIsSaid) {
+    db().exec(QStringLiteral("UPDATE Q_admin_c SET abiyer = ? WHERE clnum = ?"),
+              {dir.filePath("yok/abiyer.prn"), Terminal});
+    line(1, QStringLiteral("Izgara Köfte"), QStringLiteral("Ali Garson"));
+    queue(QStringLiteral("Izgara Köfte"), QStringLiteral("MUTFAK"), 1, 1, 2);
+    w->btnGonderClick();
+    ASSERT_FALSE(DialogAnswers::shown().isEmpty());
+    EXPECT_EQ(DialogAnswers::shown().first().kind, QStringLiteral("notice"));
+    EXPECT_TRUE(DialogAnswers::shown().first().text.startsWith(QStringLiteral("Yiyecek fişi")));
+    EXPECT_TRUE(readAll(printer("MUTFAK")).contains("1 x Izgara Kofte"));
 }
 
 TEST_F(KitchenWindow, CourseCallNeedsATableAndTheHallsSwitch) {

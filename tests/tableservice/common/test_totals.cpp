@@ -62,6 +62,30 @@ TEST(ComputeTotals, NegativeAmountDueStopsOnlyTheCurrentTable) {
     EXPECT_TRUE(computeTotals(h, hall, 0, split, TotalsKind::CurrentTable).write);
 }
 
+// The hall's service threshold is compared to the cent, not on the raw sum of the lines.
+TEST(ComputeTotals, ServiceThresholdToTheCent) {
+    struct Case {
+        double subtotal, threshold, servpercent;
+    };
+    const Case cases[] = {
+        {5.15 + 64.15 + 30.70, 100, 0}, // 100.00000000000001 as a double
+        {100.004, 100, 0},
+        {100.01, 100, 10},
+        {0.1 + 0.2, 0.3, 0},
+        {99.99, 100, 0},
+    };
+    HallSettings hall;
+    hall.servisac = true;
+    hall.add_service_percent = 10;
+    for (const Case &c : cases) {
+        TableHeader h;
+        h.total = h.subtotal = c.subtotal;
+        hall.serviskota = c.threshold;
+        EXPECT_EQ(computeTotals(h, hall, 0, {}, TotalsKind::CurrentTable).servpercent, c.servpercent)
+            << c.subtotal << " against " << c.threshold;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The database side: the sample restaurant, with tea excluded from discount.
 

@@ -324,7 +324,7 @@ TEST_F(OrderDb, ExtrasDisplayDepartmentsCourseCallsAndDailyStock) {
     r.extras = {{QStringLiteral("Ekmek"), 0, true, QStringLiteral("9001"), QStringLiteral("1")},
                 {QStringLiteral("Limon"), 0, false, QStringLiteral("9002"), QStringLiteral("1")},
                 {QStringLiteral("Acı"), 0, true, {}, QStringLiteral("1")}};
-    r.stockLeft = 1;
+    r.dailyStock = true;
     r.mars = true;
     ASSERT_EQ(entry().add(ctx.currentTable(), r), AddResult::Added);
 
@@ -411,7 +411,7 @@ TEST_F(OrderDb, PrepaidHallRefusesWithoutCreditAndWritesNothing) {
 TEST_F(OrderDb, RemovingAQueuedLineTakesItOffTheTableAndGivesTheStockBack) {
     set(QStringLiteral("UPDATE Q_ITEMS SET BGNSAT = 5 WHERE KODU = '1001'"));
     LineRequest r = request(Soups, Mercimek, 2, 90);
-    r.stockLeft = 3;
+    r.dailyStock = true;
     r.extras = {{QStringLiteral("Ekmek"), 0, true, QStringLiteral("9001"), QStringLiteral("1")}};
     ASSERT_EQ(entry().add(ctx.currentTable(), r), AddResult::Added);
     ASSERT_EQ(entry().add(ctx.currentTable(), request(Mains, Kofte, 1, 320)), AddResult::Added);
@@ -429,6 +429,37 @@ TEST_F(OrderDb, RemovingAQueuedLineTakesItOffTheTableAndGivesTheStockBack) {
     entry().removeQueued(ctx.currentTable(), num(queue()[0], "QT_ID"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT BGNSAT FROM Q_ITEMS WHERE KODU = '2001'")).toDouble(), 0);
     EXPECT_TRUE(lines().isEmpty());
+}
+
+// A quick code queues for the department the table's hall sends the group to; the view's department
+// (another hall's) only where the hall has no row for the group.
+TEST_F(OrderDb, QuickCodeLinesQueueForTheHallsDepartment) {
+    set(QStringLiteral("UPDATE Q_ITEMS SET SATNO = 77 WHERE KODU = '1001'"));
+    set(QStringLiteral("UPDATE Q_Admin_Second SET DEPARTMENT = 'SICAK' WHERE hall_name = ? AND GRUP = ?"),
+        {Salon, Soups});
+    struct Case {
+        const char *what;
+        bool hallHasGroup;
+        const char *department;
+    };
+    const Case cases[] = {
+        {"the hall's own", true, "SICAK"},
+        {"no row in the hall: the view's", false, "MUTFAK"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        set(QStringLiteral("DELETE FROM Q_master_delete"));
+        set(QStringLiteral("DELETE FROM Q_master_detay"));
+        if (!c.hallHasGroup)
+            set(QStringLiteral("DELETE FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ?"), {Salon, Soups});
+        const QSqlRecord row = entry().fastSale(77);
+        ASSERT_FALSE(row.isEmpty());
+        EXPECT_EQ(str(row, "DEPARTMENT"), QStringLiteral("MUTFAK")); // the first over all halls
+        entry().quickAdd(ctx.currentTable(), row, 1, {Ali, Ali, QStringLiteral("12:00:00")});
+        ASSERT_EQ(queue().size(), 1);
+        EXPECT_EQ(str(queue()[0], "department"), QString::fromLatin1(c.department));
+        EXPECT_EQ(str(lines()[0], "department"), QString::fromLatin1(c.department));
+    }
 }
 
 TEST_F(OrderDb, SavingWithoutPrintingMarksTheLinesSent) {

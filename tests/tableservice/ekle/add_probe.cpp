@@ -1,0 +1,94 @@
+// A program of the add test: another terminal on the database given as its first argument (an
+// embedded file, or "pg:<host>:<port>/<database>/<schema>" on the PostgreSQL server). It waits until
+// the file named by its last argument exists, so that every terminal starts at once, then adds
+// Mercimek Çorbası to the hall's tables by the rule named in its second argument:
+//   credit  <count> adds of one at 30 to table 1;
+//   first   one add at 90 to each of the tables 1 .. <count>;
+//   stock   <count> adds of two to table 1, the daily stock kept.
+// Each add prints its result on a line of its own: "A" added, "C" no credit, "S" out of stock.
+#include "app/context.h"
+#include "app/db/connect.h"
+#include "app/db/db.h"
+#include "tableservice/ekle/order_entry.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QThread>
+
+using namespace molvet;
+
+namespace {
+
+QSqlDatabase open(const QString &target, const QString &name) {
+    if (!target.startsWith(QLatin1String("pg:")))
+        return openSqlite(target, name);
+    // pg:<host>:<port>/<database>/<schema>
+    const QStringList parts = target.mid(3).split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return {};
+    const QStringList hostPort = parts.at(0).split(QLatin1Char(':'));
+    QSqlDatabase db = openPostgres(hostPort.value(0), hostPort.value(1).toInt(), parts.at(1),
+                                   qEnvironmentVariable("MOLVET_TEST_PG_USER", QStringLiteral("mol")), name);
+    if (db.isOpen())
+        QSqlQuery(db).exec(QStringLiteral("SET search_path TO %1").arg(parts.at(2)));
+    return db;
+}
+
+char letter(AddResult result) {
+    switch (result) {
+    case AddResult::Added:
+        return 'A';
+    case AddResult::NoCredit:
+        return 'C';
+    case AddResult::OutOfStock:
+        return 'S';
+    case AddResult::Abandoned:
+        break;
+    }
+    return '?';
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 6)
+        return 2;
+    const QString hall = args.at(2);
+    const QString mode = args.at(3);
+    const int count = args.at(4).toInt();
+    QTextStream out(stdout);
+    {
+        Db db(open(args.at(1), QStringLiteral("probe")));
+        if (!db.connection().isOpen())
+            return 3;
+        Context context;
+        context.pos_ed = hall;
+        OrderEntry entry(db, context);
+        LineRequest r;
+        r.grup = QStringLiteral("Çorbalar");
+        r.urun = QStringLiteral("Mercimek Çorbası");
+        r.waiter = QStringLiteral("Ali Garson");
+        r.opening = {r.waiter, r.waiter, QStringLiteral("12:00:00")};
+        r.price = mode == QLatin1String("credit") ? 30 : 90;
+        r.quantity = mode == QLatin1String("stock") ? 2 : 1;
+        r.dailyStock = mode == QLatin1String("stock");
+
+        while (!QFile::exists(args.at(5)))
+            QThread::usleep(200);
+        try {
+            for (int i = 0; i < count; ++i) {
+                const QString table = mode == QLatin1String("first") ? QString::number(i + 1) : QStringLiteral("1");
+                out << letter(entry.add(TableRef{hall, table}, r)) << '\n';
+            }
+        } catch (const DbError &e) {
+            QTextStream(stderr) << e.message() << '\n';
+            return 4;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    return 0;
+}
