@@ -1,4 +1,4 @@
-// The windows as the program builds them: every window of the set exists with its specified name and
+// The windows as the program builds them: every window of the set exists with its fixed name and
 // components, and a database error inside a handler reaches the error box while the window goes on.
 #include "support/fixtures.h"
 
