@@ -23,10 +23,11 @@ int runTask(TaskDialog &dialog, const TaskText &text, const QList<TaskAnswer> &a
     return dialog.exec();
 }
 
-QString runInputTask(TaskDialog &dialog, const TaskText &text, int maxLength) {
+QString runInputTask(TaskDialog &dialog, const TaskText &text, int maxLength, bool keyboard) {
     setUp(dialog, text, {}, -1);
     dialog.setInputEnabled(true);
     dialog.setInputMaxLength(maxLength);
+    dialog.setInputKeyboard(keyboard);
     dialog.exec();
     return dialog.inputText();
 }

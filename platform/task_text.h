@@ -29,7 +29,8 @@ inline const QString ExpandExpandedText = QStringLiteral("Click to hide");
 // defaultId < 0 keeps the first button as the default. The dialog's time-out is left as it is.
 int runTask(TaskDialog &dialog, const TaskText &text, const QList<TaskAnswer> &answers = {}, int defaultId = -1);
 // As runTask with one text entry under the content, empty at first and at most maxLength characters
-// (0: no limit), and its single "OK"; returns the text entered.
-QString runInputTask(TaskDialog &dialog, const TaskText &text, int maxLength = 0);
+// (0: no limit), and its single "OK"; returns the text entered. keyboard shows the on-screen keyboard
+// under the entry.
+QString runInputTask(TaskDialog &dialog, const TaskText &text, int maxLength = 0, bool keyboard = false);
 
 } // namespace molvet

@@ -6,7 +6,6 @@
 #include "app/db/record.h"
 
 #include <QDate>
-#include <QList>
 #include <QSqlRecord>
 #include <QVariant>
 
@@ -27,10 +26,6 @@ inline std::optional<double> maybeNumber(const QSqlRecord &row, const char *colu
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok ? std::optional<double>(d) : std::nullopt;
-}
-
-inline QSqlRecord firstRow(const QList<QSqlRecord> &rows) {
-    return rows.isEmpty() ? QSqlRecord() : rows.first();
 }
 
 } // namespace molvet::record

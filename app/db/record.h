@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -17,6 +18,11 @@ inline bool flag(const QSqlRecord &row, const char *column) {
 
 inline QString text(const QSqlRecord &row, const char *column) {
     return row.value(QString::fromLatin1(column)).toString();
+}
+
+// The first row of a result; an empty record when there is none.
+inline QSqlRecord firstRow(const QList<QSqlRecord> &rows) {
+    return rows.isEmpty() ? QSqlRecord() : rows.first();
 }
 
 } // namespace molvet::record

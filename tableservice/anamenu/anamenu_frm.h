@@ -53,6 +53,9 @@ inline const TaskText TableOpeningOff{QStringLiteral("Masa Açma Sistemi Devre D
                                       QStringLiteral("Yönetim Panelinden Masa Açma Sistemini Açınız"),
                                       QStringLiteral("Lütfen Program Satıcınızla Görüşünüz"),
                                       QStringLiteral("D I K K A T"), TaskDialog::Icon::Information};
+// "Masa Notu": the table's note, typed on the screen keyboard.
+inline const TaskText TableNote{QString(), QStringLiteral("Mesaj Yazınız"), QStringLiteral("Mesaj Yazınız"),
+                                QStringLiteral("DIKKAT"), TaskDialog::Icon::Information};
 } // namespace main_prompts
 
 // The main window: the halls, the table map of the current hall, the current table's panel with the

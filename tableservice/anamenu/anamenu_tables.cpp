@@ -189,18 +189,9 @@ void Tanamenu_frm::masabotClick() {
     if (!m_db)
         return;
     TaskDialog *dialog = notbrk ? notbrk : TaskDialog1;
-    dialog->reset();
-    dialog->setTitle(QStringLiteral("DIKKAT"));
-    dialog->setIcon(TaskDialog::Icon::Information);
-    dialog->setContent(QStringLiteral("Mesaj Yazınız"));
-    dialog->setExpandedText(QStringLiteral("Mesaj Yazınız"));
-    dialog->setExpandControlTexts(ExpandCollapsedText, ExpandExpandedText);
-    dialog->setInputEnabled(true);
-    dialog->setInputMaxLength(80); // the width of HESADI
-    dialog->setInputKeyboard(true);
-    dialog->setInputText(QString());
-    dialog->exec();
-    TableOpening(*m_db).writeNote(m_context.pos_ed, m_context.masano, dialog->inputText());
+    // At most the width of HESADI.
+    const QString note = runInputTask(*dialog, main_prompts::TableNote, 80, true);
+    TableOpening(*m_db).writeNote(m_context.pos_ed, m_context.masano, note);
 }
 
 } // namespace molvet

@@ -15,10 +15,7 @@ namespace molvet {
 
 namespace {
 
-QSqlRecord first(const QList<QSqlRecord> &rows) {
-    return rows.isEmpty() ? QSqlRecord() : rows.first();
-}
-
+using record::firstRow;
 using record::number;
 using record::text;
 
@@ -136,9 +133,9 @@ QList<QSqlRecord> OrderEntry::products(const QString &grup) {
 PriceCarrier OrderEntry::priceCarrier(const QString &hall, const QString &grup, const QString &urun) {
     try {
         const QSqlRecord row =
-            first(m_db.rows(QStringLiteral("SELECT SFIYAT, sfiyat2, sfiyat3, sfiyat4, KODU FROM Q_ITEMS "
-                                           "WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
-                            {grup, urun}));
+            firstRow(m_db.rows(QStringLiteral("SELECT SFIYAT, sfiyat2, sfiyat3, sfiyat4, KODU FROM Q_ITEMS "
+                                              "WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
+                               {grup, urun}));
         const double level = readHall(m_db, hall).fiyattipi;
         return priceForLevel(row, level == std::floor(level) ? int(level) : 0);
     } catch (const DbError &) {
@@ -147,9 +144,9 @@ PriceCarrier OrderEntry::priceCarrier(const QString &hall, const QString &grup, 
 }
 
 QSqlRecord OrderEntry::product(const QString &grup, const QString &urun) {
-    return first(m_db.rows(QStringLiteral("SELECT KODU, ADI, MALIYET, GRUP, SFIYAT, secenek, BGNSAT, fixmenu "
-                                          "FROM Q_ITEMS WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
-                           {grup, urun}));
+    return firstRow(m_db.rows(QStringLiteral("SELECT KODU, ADI, MALIYET, GRUP, SFIYAT, secenek, BGNSAT, fixmenu "
+                                             "FROM Q_ITEMS WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
+                              {grup, urun}));
 }
 
 QList<ExtraRow> OrderEntry::groupExtras(const QString &grup) {
@@ -192,13 +189,13 @@ void OrderEntry::lockHeader(const TableRef &at) {
 
 OrderEntry::GroupInfo OrderEntry::groupInfo(const QString &hall, const QString &grup) {
     GroupInfo info;
-    const QSqlRecord second = first(m_db.rows(
+    const QSqlRecord second = firstRow(m_db.rows(
         QStringLiteral(
             "SELECT DEPARTMENT, articel_id FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ? ORDER BY D_ID"),
         {hall, grup}));
     info.department = text(second, "DEPARTMENT");
     info.articelId = second.value(QStringLiteral("articel_id")).toInt();
-    const QSqlRecord group = first(
+    const QSqlRecord group = firstRow(
         m_db.rows(QStringLiteral("SELECT CATEGORY, fatura FROM Q_Grups WHERE GRUP = ? ORDER BY GRUP_ID"), {grup}));
     info.category = text(group, "CATEGORY");
     info.fatura = text(group, "fatura");
@@ -222,7 +219,7 @@ AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
 
         bool countStock = false;
         if (r.dailyStock && !item.isEmpty()) {
-            const QSqlRecord stockRow = first(m_db.rows(
+            const QSqlRecord stockRow = firstRow(m_db.rows(
                 QStringLiteral("SELECT BGNSAT FROM Q_ITEMS WHERE KODU = ?") + m_db.dialect().lockRows(), {code}));
             const StockCheck stock = dailyStock(number(stockRow, "BGNSAT"), r.quantity);
             if (stock.refused) {
@@ -348,7 +345,7 @@ void OrderEntry::removeQueued(const TableRef &at, double qtId) {
     m_db.transaction([&] {
         // The locks in the add's order: the header, then the product, then the lines.
         lockHeader(at);
-        const QSqlRecord queue = first(
+        const QSqlRecord queue = firstRow(
             m_db.rows(QStringLiteral("SELECT * FROM Q_master_delete WHERE QT_ID = ? AND hall_name = ? AND masa = ?"),
                       {qtId, at.hall, at.table}));
         if (queue.isEmpty())
@@ -357,10 +354,10 @@ void OrderEntry::removeQueued(const TableRef &at, double qtId) {
         const double removed = number(queue, "adet");
         const QString code = text(queue, "ReceteKodu");
         // The priced main line of the link, not a zero-priced extra that shares its number.
-        const QSqlRecord line =
-            first(m_db.rows(QStringLiteral("SELECT * FROM Q_master_detay WHERE sil = ? AND hall_name = ? AND Masa = ? "
-                                           "AND ReceteKodu = ? AND ReceteAdi = ? ORDER BY QD_ID"),
-                            {link, at.hall, at.table, code, text(queue, "ReceteAdi")}));
+        const QSqlRecord line = firstRow(
+            m_db.rows(QStringLiteral("SELECT * FROM Q_master_detay WHERE sil = ? AND hall_name = ? AND Masa = ? "
+                                     "AND ReceteKodu = ? AND ReceteAdi = ? ORDER BY QD_ID"),
+                      {link, at.hall, at.table, code, text(queue, "ReceteAdi")}));
         if (line.isEmpty())
             return;
         const double amount = number(line, "bfiyat") * removed;
@@ -400,13 +397,13 @@ void OrderEntry::saveWithoutPrinting(const TableRef &at) {
 }
 
 QSqlRecord OrderEntry::fastSale(double satno) {
-    return first(m_db.rows(QStringLiteral("SELECT ADI, GRUP, CATEGORY, KODU, MALIYET, SFIYAT, SATNO, DEPARTMENT "
-                                          "FROM Q_FAST_SALE WHERE SATNO = ?"),
-                           {satno}));
+    return firstRow(m_db.rows(QStringLiteral("SELECT ADI, GRUP, CATEGORY, KODU, MALIYET, SFIYAT, SATNO, DEPARTMENT "
+                                             "FROM Q_FAST_SALE WHERE SATNO = ?"),
+                              {satno}));
 }
 
 BarcodeLayout OrderEntry::barcodeLayout() {
-    const QSqlRecord row = first(m_db.rows(QStringLiteral("SELECT * FROM Q_Terazi_par ORDER BY T_ID")));
+    const QSqlRecord row = firstRow(m_db.rows(QStringLiteral("SELECT * FROM Q_Terazi_par ORDER BY T_ID")));
     BarcodeLayout l;
     l.Baslama = row.value(QStringLiteral("Baslama")).toInt();
     l.stokkodu = row.value(QStringLiteral("stokkodu")).toInt();
@@ -448,9 +445,9 @@ void OrderEntry::quickAdd(const TableRef &at, const QSqlRecord &row, double quan
 
 bool OrderEntry::waste(const QString &hall, const QString &grup, const QString &urun, double quantity,
                        const QString &authorisedBy) {
-    const QSqlRecord item = first(m_db.rows(QStringLiteral("SELECT KODU, ADI, GRUP, SFIYAT, MALIYET FROM Q_ITEMS "
-                                                           "WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
-                                            {grup, urun}));
+    const QSqlRecord item = firstRow(m_db.rows(QStringLiteral("SELECT KODU, ADI, GRUP, SFIYAT, MALIYET FROM Q_ITEMS "
+                                                              "WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
+                                               {grup, urun}));
     if (item.isEmpty())
         return false;
     m_db.transaction([&] {
