@@ -57,6 +57,38 @@ QString describe(const QSqlError &error) {
 }
 
 // A statement that only reads can be run again without effect.
+// A second handle on a prepared statement of the cache; both see one result. Qt marks copying a query
+// deprecated for that reason: the cache hands a handle out only where nobody else reads the result
+// (a write) or where its reader reads it whole at once (rows(), scalar()).
+QSqlQuery shared(const QSqlQuery &query) {
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    return QSqlQuery(query);
+    QT_WARNING_POP
+}
+
+// A statement whose rows go back to the caller of exec(): it gets its own statement, since the caller
+// may still be reading it when the same text runs again.
+bool returnsRows(const QString &sql) {
+    const QString s = sql.trimmed();
+    return s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
+           s.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive) ||
+           s.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive);
+}
+
+bool changesSchema(const QString &sql) {
+    const QString s = sql.trimmed();
+    return s.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) ||
+           s.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive) ||
+           s.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive);
+}
+
+// PostgreSQL's "operator intervention" class: the server ended the session (shutdown, restart); what
+// was in flight was rolled back and what came after was never run.
+bool endedByServer(const QSqlError &error) {
+    return error.nativeErrorCode().startsWith(QLatin1String("57P0"));
+}
+
 bool readsOnly(const QString &sql) {
     const QString s = sql.trimmed();
     return s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
@@ -93,7 +125,7 @@ void Db::configure(QSqlQuery &query) const {
 
 QList<QSqlRecord> Db::rows(const QString &sql, const QVariantList &values) {
     QList<QSqlRecord> out;
-    QSqlQuery query = exec(sql, values);
+    QSqlQuery query = execBound(sql, values, Reuse::Cached);
     while (query.next())
         out << query.record();
     query.finish();
@@ -110,6 +142,7 @@ bool Db::connectionLost(const QSqlError &error) {
 }
 
 void Db::reopen(const QString &sql, const QSqlError &cause) {
+    dropStatements(); // they belong to the connection that went away
     m_db.close();
     if (!m_db.open())
         throw DbError(sql, describe(cause) + QStringLiteral(" / ") + describe(m_db.lastError()));
@@ -121,38 +154,61 @@ void Db::reopen(const QString &sql, const QSqlError &cause) {
     }
 }
 
-QSqlQuery Db::run(const QString &sql, const std::function<void(QSqlQuery &)> &bind, bool repeatable) {
+QSqlQuery Db::run(const QString &sql, const std::function<void(QSqlQuery &)> &bind, bool repeatable, Reuse reuse) {
     for (int attempt = 0;; ++attempt) {
-        QSqlQuery query(m_db);
-        configure(query);
+        const bool cached = bind && reuse == Reuse::Cached;
+        auto found = cached ? m_statements.find(sql) : m_statements.end();
+        QSqlQuery query = found != m_statements.end() ? shared(*found) : QSqlQuery(m_db);
         bool executed = false;
         bool ok;
         if (!bind) {
+            configure(query);
             executed = true;
+            ++m_counts.executed;
             ok = query.exec(sql);
-        } else if ((ok = query.prepare(sql))) {
-            bind(query);
-            executed = true;
-            ok = query.exec();
+            // A prepared plan of PostgreSQL is bound to the shape of its tables.
+            if (ok && changesSchema(sql))
+                dropStatements();
+        } else {
+            ok = true;
+            if (found == m_statements.end()) {
+                configure(query);
+                ++m_counts.prepared;
+                ok = query.prepare(sql);
+                if (ok && cached)
+                    m_statements.insert(sql, shared(query));
+            }
+            if (ok) {
+                bind(query);
+                executed = true;
+                ++m_counts.executed;
+                ok = query.exec();
+            }
         }
         if (ok)
             return query;
         const QSqlError error = query.lastError();
+        m_statements.remove(sql);
         // A connection the server dropped (a restart, an ended session) is opened again by the next
         // statement outside a transaction. The statement runs once more when it cannot have had an
         // effect: it failed before it was sent, it only reads, or it opens a transaction. A
         // transaction that lost its connection has lost its work: it fails, and the next statement
-        // opens the connection again.
+        // opens the connection again. A session the server ended itself (a shutdown, a restart) ran
+        // nothing it had not answered, so a statement that met the end is sent again too.
         if (attempt == 0 && m_depth == 0 && connectionLost(error)) {
             reopen(sql, error);
-            if (!executed || repeatable || readsOnly(sql))
+            if (!executed || repeatable || readsOnly(sql) || endedByServer(error))
                 continue;
         }
         throw DbError(sql, describe(error));
     }
 }
 
-QSqlQuery Db::exec(const QString &sql, const QVariantList &values) {
+void Db::dropStatements() {
+    m_statements.clear();
+}
+
+QSqlQuery Db::execBound(const QString &sql, const QVariantList &values, Reuse reuse) {
     // Without values there is nothing to bind; PostgreSQL cannot prepare DDL anyway.
     if (values.isEmpty())
         return run(sql, {}, false);
@@ -162,7 +218,11 @@ QSqlQuery Db::exec(const QString &sql, const QVariantList &values) {
             for (int i = 0; i < values.size(); ++i)
                 query.bindValue(i, storable(values.at(i)));
         },
-        false);
+        false, reuse);
+}
+
+QSqlQuery Db::exec(const QString &sql, const QVariantList &values) {
+    return execBound(sql, values, returnsRows(sql) ? Reuse::Own : Reuse::Cached);
 }
 
 QSqlQuery Db::exec(const QString &sql, const QVariantMap &values) {
@@ -172,12 +232,15 @@ QSqlQuery Db::exec(const QString &sql, const QVariantMap &values) {
             for (auto it = values.cbegin(); it != values.cend(); ++it)
                 query.bindValue(QLatin1Char(':') + it.key(), storable(it.value()));
         },
-        false);
+        false, returnsRows(sql) ? Reuse::Own : Reuse::Cached);
 }
 
 QVariant Db::scalar(const QString &sql, const QVariantList &values) {
-    QSqlQuery query = exec(sql, values);
-    return query.next() ? query.value(0) : QVariant();
+    QSqlQuery query = execBound(sql, values, Reuse::Cached);
+    QVariant value = query.next() ? query.value(0) : QVariant();
+    // Finished at once: a cached read left open would keep SQLite's snapshot (and a RETURNING its write).
+    query.finish();
+    return value;
 }
 
 void Db::transaction(const std::function<void()> &fn) {
@@ -200,10 +263,12 @@ void Db::transaction(const std::function<void()> &fn) {
         fn();
     } catch (...) {
         m_depth = 0;
+        ++m_counts.executed;
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
         throw;
     }
     m_depth = 0;
+    ++m_counts.executed;
     QSqlQuery commit(m_db);
     if (!commit.exec(QStringLiteral("COMMIT"))) {
         const QString text = describe(commit.lastError());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -46,16 +47,20 @@ public:
     const Dialect &dialect() const { return *m_dialect; }
     bool isSqlite() const;
 
-    // Positional '?' placeholders.
+    // Positional '?' placeholders. A statement with values is prepared once per connection and reused
+    // (keyed by its text), except one that returns rows to the caller (a SELECT or a RETURNING): the
+    // caller may keep reading it, so it gets a statement of its own. Reads go through rows()/scalar().
     QSqlQuery exec(const QString &sql, const QVariantList &values = {});
     // Named ':name' placeholders.
     QSqlQuery exec(const QString &sql, const QVariantMap &values);
 
     // Every row of a result, read whole: the statement is finished before it returns, so no read stays
-    // open on the connection (an open read on SQLite keeps seeing the database as it was).
+    // open on the connection (an open read on SQLite keeps seeing the database as it was). Prepared
+    // once per connection and reused.
     QList<QSqlRecord> rows(const QString &sql, const QVariantList &values = {});
 
-    // First column of the first row, or an invalid QVariant when there is no row.
+    // First column of the first row, or an invalid QVariant when there is no row. Prepared once per
+    // connection, like rows().
     QVariant scalar(const QString &sql, const QVariantList &values = {});
 
     // Runs fn in one transaction: commits when it returns, rolls back and rethrows when it throws.
@@ -69,10 +74,22 @@ public:
     // Bill number: one more than the highest Q_adisyon.adisyon, reserved at once by its placeholder row.
     double allocateBillNumber();
 
+    // What reached the driver since the connection was handed over: statements run (transaction
+    // boundaries included) and statements prepared. Tests and benchmarks count with it.
+    struct Counts {
+        quint64 executed = 0;
+        quint64 prepared = 0;
+    };
+    const Counts &counts() const { return m_counts; }
+
 private:
+    enum class Reuse { Cached, Own };
     void configure(QSqlQuery &query) const;
     // Prepares (when bind is set), binds and runs one statement; see the connection rule in db.cpp.
-    QSqlQuery run(const QString &sql, const std::function<void(QSqlQuery &)> &bind, bool repeatable);
+    QSqlQuery run(const QString &sql, const std::function<void(QSqlQuery &)> &bind, bool repeatable,
+                  Reuse reuse = Reuse::Own);
+    QSqlQuery execBound(const QString &sql, const QVariantList &values, Reuse reuse);
+    void dropStatements();
     bool connectionLost(const QSqlError &error);
     void reopen(const QString &sql, const QSqlError &cause);
 
@@ -80,6 +97,10 @@ private:
     QString m_searchPath;
     std::unique_ptr<Dialect> m_dialect;
     int m_depth = 0;
+    // Prepared statements of this connection by their text; dropped with the connection and after a
+    // change of the schema (PostgreSQL refuses a prepared plan whose tables changed shape).
+    QHash<QString, QSqlQuery> m_statements;
+    Counts m_counts;
 };
 
 } // namespace molvet

@@ -42,6 +42,44 @@ TEST(Db, TransactionRollsBackEverythingOnError) {
     EXPECT_EQ(db.scalar("SELECT MAX(adisyon) FROM Q_adisyon").toInt(), 42);
 }
 
+TEST(Db, StatementsArePreparedOncePerConnection) {
+    TestDatabase t;
+    Db &db = t.db();
+    const Db::Counts before = db.counts();
+    for (int i = 0; i < 3; ++i) {
+        db.exec("INSERT INTO Q_adisyon (adisyon) VALUES (?)", {double(i + 1)});
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Q_adisyon WHERE adisyon <= ?", {100.0}).toInt(), i + 1);
+    }
+    EXPECT_EQ(db.counts().prepared - before.prepared, 2u);
+    EXPECT_EQ(db.counts().executed - before.executed, 6u);
+
+    // A reused read never keeps an old view of the database: another terminal's row shows at once.
+    {
+        QSqlDatabase other = t.openAnother(QStringLiteral("other_terminal"));
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec("INSERT INTO Q_adisyon (adisyon) VALUES (50)"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other_terminal"));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Q_adisyon WHERE adisyon <= ?", {100.0}).toInt(), 4);
+    EXPECT_NO_THROW(db.transaction([&] { db.exec("DELETE FROM Q_adisyon WHERE adisyon = ?", {50.0}); }));
+
+    // A result the caller still reads is its own: the same text run meanwhile does not disturb it.
+    QSqlQuery outer = db.exec("SELECT adisyon FROM Q_adisyon WHERE adisyon <= ? ORDER BY adisyon", {100.0});
+    QList<int> seen;
+    while (outer.next()) {
+        seen << outer.value(0).toInt();
+        EXPECT_EQ(db.rows("SELECT adisyon FROM Q_adisyon WHERE adisyon <= ? ORDER BY adisyon", {100.0}).size(), 3);
+    }
+    EXPECT_EQ(seen, (QList<int>{1, 2, 3}));
+
+    // A table that changes shape: the reused statement is prepared again.
+    db.exec("CREATE TABLE shaped (a INTEGER)");
+    db.exec("INSERT INTO shaped (a) VALUES (?)", {1});
+    EXPECT_EQ(db.rows("SELECT * FROM shaped WHERE a = ?", {1}).first().count(), 1);
+    db.exec("ALTER TABLE shaped ADD COLUMN b INTEGER");
+    EXPECT_EQ(db.rows("SELECT * FROM shaped WHERE a = ?", {1}).first().count(), 2);
+}
+
 TEST(Db, ValuesAreBoundNeverSpliced) {
     TestDatabase t;
     Db &db = t.db();
@@ -303,11 +341,14 @@ TEST(Db, LostConnectionIsOpenedAgainByTheNextStatement) {
     EXPECT_FALSE(db.inTransaction());
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Q_adisyon WHERE adisyon IN (7, 8)").toInt(), 0);
 
-    // A write without values may have reached the server before the loss showed: it is not run twice
-    // but fails, and the statement after it works.
+    // A session the server ended ran nothing after its end: a write that met the end (prepared once
+    // before, or without values) runs once on the connection opened again.
+    db.exec("UPDATE Q_SETUP SET SILME_NO = SILME_NO + ?", {0});
     endSession(t, db);
-    EXPECT_THROW(db.exec("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 10"), DbError);
-    EXPECT_EQ(db.scalar("SELECT SILME_NO FROM Q_SETUP").toInt(), 1);
+    EXPECT_NO_THROW(db.exec("UPDATE Q_SETUP SET SILME_NO = SILME_NO + ?", {10}));
+    endSession(t, db);
+    EXPECT_NO_THROW(db.exec("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 100"));
+    EXPECT_EQ(db.scalar("SELECT SILME_NO FROM Q_SETUP").toInt(), 111);
 }
 
 // The server itself is restarted under a running terminal: a throw-away cluster of this test's own (the
