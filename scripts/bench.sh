@@ -8,14 +8,19 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh
 own_cluster=""
+output="$(mktemp)"
+trap 'rm -f "$output"; [ -z "$own_cluster" ] || ./scripts/pg-test-cluster.sh stop "$own_cluster"' EXIT
 if [ -z "${MOLVET_TEST_PG:-}" ]; then
     own_cluster="$(mktemp -d /tmp/molvet-pg.XXXXXX)"
-    trap './scripts/pg-test-cluster.sh stop "$own_cluster"' EXIT
     port=$(( 20000 + RANDOM % 20000 ))
     MOLVET_TEST_PG="$(./scripts/pg-test-cluster.sh start "$own_cluster" "$port")"
 fi
 export MOLVET_TEST_PG
+# Each benchmark ends with its "ratio <operation> <database> <size> <project/floor>" lines; they are
+# gathered and printed once more after all the benchmark output.
 for b in build/bin/bench_*; do
     echo "== $(basename "$b") =="
-    "$b" "$@"
+    "$b" "$@" | tee -a "$output"
 done
+echo "== ratios =="
+grep '^ratio ' "$output" || true
