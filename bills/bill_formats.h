@@ -12,11 +12,12 @@ namespace molvet::bills {
 // What the frame needs to know of a bill format besides its lines.
 struct BillFormatInfo {
     int number = 0;
-    QString spool;        // the spool file in the current directory
-    bool paged = false;   // written with the sheet write loop (formats 2 and 4)
-    TaskText sheetError;  // the write loop's error notice of a paged format
-    bool pauses = false;  // format 7: a pause before the spool file is saved and one before the close
-    bool english = false; // format 9: the English refusal
+    QString spool;           // the spool file in the current directory
+    bool paged = false;      // written with the sheet write loop (formats 2 and 4)
+    TaskText sheetError;     // the write loop's error notice of a paged format
+    bool pauses = false;     // format 7: a pause before the spool file is saved and one before the close
+    bool english = false;    // format 9: the English refusal
+    bool currencies = false; // prints the foreign-currency lines (and sets the context's tarih)
 };
 
 // The format of a number 1 to 9; nullptr for any other.

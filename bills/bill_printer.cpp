@@ -52,7 +52,7 @@ bool BillPrinter::print(int format, int &paymentTag) {
         if (paymentTag == TransferTag)
             paymentTag = 1;
     }
-    if (!bill.rates.isEmpty() || bill.hall.DVZ)
+    if (info->currencies && bill.hall.DVZ)
         m_context.tarih = bill.now.date();
 
     const QString destination = bill.hall.which_port;
