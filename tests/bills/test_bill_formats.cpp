@@ -61,6 +61,22 @@ TEST_F(BillFormats, EachFormatPrintsItsGoldenBill) {
     EXPECT_EQ(context.tarih, Clock::today());
 }
 
+// Format 7 pauses once before its spool file is saved and once after its last line, before the close.
+TEST_F(BillFormats, Format7PausesBeforeTheSpoolFileAndAfterTheLastLine) {
+    struct Watch : bills::Pause {
+        std::function<void()> onWait;
+        void wait(double) override { onWait(); }
+    } watch;
+    QList<QPair<qsizetype, qsizetype>> seen; // spool file and printer file sizes at each pause
+    watch.onWait = [&] {
+        seen.append({fileBytes(QStringLiteral("moladisyon.txt")).size(),
+                     fileBytes(QFileInfo(billPrinter()).fileName()).size()});
+    };
+    ASSERT_TRUE(bills::BillPrinter(db(), context, prompts, watch, database.dir()).print(7));
+    const qsizetype size = golden(QStringLiteral("format7.txt")).size();
+    EXPECT_EQ(seen, (QList<QPair<qsizetype, qsizetype>>{{0, 0}, {size, size}}));
+}
+
 // A bill over the page limit of a sheet printer: the page-break block after the last item, one
 // new-sheet notice after the marker line, a pause after every line.
 TEST_F(BillFormats, LongBillsBreakToASecondSheet) {
