@@ -222,6 +222,23 @@ TEST_F(BillFormats, TerminalSwitchesLeaveTheTransferBlockAndTheServiceOut) {
     }
 }
 
+// Without a customer account, format 1 prints the table's own note as it stands, between its rules;
+// the other formats print no customer line.
+TEST_F(BillFormats, WithoutAnAccountFormat1PrintsTheTablesNote) {
+    context.panel.cari_ed.clear();
+    db().exec(QStringLiteral("UPDATE Q_master_table SET HESADI = ? WHERE hall_name = ? AND Masa = ?"),
+              {QStringLiteral("Oda 12 Şükrü"), GoldenBill::Hall, GoldenBill::Table});
+    const bills::BillData bill = bills::BillReader(db()).read(context);
+    const QStringList one = bills::composeBill(1, bill, false).lines();
+    const qsizetype at = one.indexOf(QStringLiteral("Oda 12 Şükrü"));
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(one[at - 1], QStringLiteral("--------------- A D i S Y O N -----------------"));
+    EXPECT_EQ(one[at + 1], QString(47, u'-'));
+    for (const int format : {2, 3, 9})
+        EXPECT_TRUE(bills::composeBill(format, bill, false).lines().filter(QStringLiteral("Deniz")).isEmpty())
+            << format;
+}
+
 // The closing receipt on the bill printer and the closing footer on the official-bill printer, with
 // the context's payment text; neither changes the table.
 TEST_F(BillFormats, ClosingReceiptAndFooter) {
