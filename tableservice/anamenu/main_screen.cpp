@@ -24,6 +24,8 @@ const QString WalkIn = QStringLiteral("Günlük Müsteri");
 // The table number of a cell is followed by five blanks (the click reads the first five characters).
 const QString NumberPad = QStringLiteral("     ");
 constexpr int NameLength = 9;
+// The columns of a line that the panel shows and totals per product.
+const QString PanelLineColumns = QStringLiteral("QD_ID, ReceteAdi, ozellik, adet, total, mal, sip_time, yaz, waiter");
 
 const QLocale &turkish() {
     static const QLocale locale(QLocale::Turkish, QLocale::Turkey);
@@ -195,27 +197,30 @@ TableMap MainScreen::tableMap(const QString &hallName, int columns, const QTime 
     const bool idleRule = sure != 0;
     const std::optional<QColor> idleColour = colourNumber(hallRow.RNK);
 
-    // Every header of the hall, table "0" included in the count; the map shows the others by sira.
-    const QList<QSqlRecord> tables =
-        m_db.rows(QStringLiteral("SELECT Masa, masaadi, RNK, waiter, subtotal, adisyaz, HESADI FROM Q_master_table "
-                                 "WHERE hall_name = ? ORDER BY sira, Q_ID"),
-                  {hallName});
+    // Every header of the hall, table "0" included in the count; the map shows the others by sira. Each
+    // row carries its number of unsent lines and, under the idle rule, the time of its last order: one
+    // statement whatever the size of the hall.
+    QString sql = QStringLiteral("SELECT t.Masa, t.masaadi, t.RNK, t.waiter, t.subtotal, t.adisyaz, t.HESADI, "
+                                 "COALESCE(u.n, 0) AS unsent");
+    if (idleRule)
+        sql += QStringLiteral(", l.sonsip");
+    sql += QStringLiteral(" FROM Q_master_table t "
+                          "LEFT JOIN (SELECT masa, COUNT(*) AS n FROM Q_master_delete WHERE hall_name = ? "
+                          "GROUP BY masa) u ON u.masa = t.Masa ");
+    QVariantList values{hallName};
+    if (idleRule) {
+        sql += QStringLiteral("LEFT JOIN (SELECT masa, sonsip FROM Q_table_time WHERE hall_name = ?) l "
+                              "ON l.masa = t.Masa ");
+        values << hallName;
+    }
+    sql += QStringLiteral("WHERE t.hall_name = ? ORDER BY t.sira, t.Q_ID");
+    values << hallName;
+    const QList<QSqlRecord> tables = m_db.rows(sql, values);
     if (columns <= 0) {
         map.rows = 8;
         return map;
     }
     map.rows = int((tables.size() + columns - 1) / columns);
-
-    QHash<QString, int> unsent;
-    for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT masa, COUNT(*) AS n FROM Q_master_delete "
-                                                        "WHERE hall_name = ? GROUP BY masa"),
-                                         {hallName}))
-        unsent.insert(r.value(0).toString().trimmed(), r.value(1).toInt());
-    QHash<QString, QString> lastOrder;
-    if (idleRule)
-        for (const QSqlRecord &r :
-             m_db.rows(QStringLiteral("SELECT masa, sonsip FROM Q_table_time WHERE hall_name = ?"), {hallName}))
-            lastOrder.insert(r.value(0).toString().trimmed(), r.value(1).toString());
 
     int index = 0;
     for (const QSqlRecord &t : tables) {
@@ -256,12 +261,12 @@ TableMap MainScreen::tableMap(const QString &hallName, int columns, const QTime 
         }
         if (waiter == Blocked)
             cell.icon = IconBlocked;
-        if (unsent.value(masa.trimmed()) > 0)
+        if (t.value(QStringLiteral("unsent")).toInt() > 0)
             cell.icon = IconUnsent;
         if (idleRule) {
-            const auto since = lastOrder.constFind(masa.trimmed());
-            if (since != lastOrder.constEnd()) {
-                const std::optional<int> idle = idleMinutes(*since, now);
+            const QVariant since = t.value(QStringLiteral("sonsip"));
+            if (!since.isNull()) {
+                const std::optional<int> idle = idleMinutes(since.toString(), now);
                 if (idle && *idle > sure && idleColour)
                     cell.background = idleColour;
             }
@@ -285,7 +290,8 @@ TableMap MainScreen::tableMap(const QString &hallName, int columns, const QTime 
 TablePanel MainScreen::tablePanel(const QString &hallName, const QString &table) {
     TablePanel p;
     p.header = readHeader(m_db, {hallName, table});
-    p.lines = m_db.rows(QStringLiteral("SELECT * FROM Q_master_detay WHERE hall_name = ? AND Masa = ? ORDER BY QD_ID"),
+    p.lines = m_db.rows(QStringLiteral("SELECT ") + PanelLineColumns +
+                            QStringLiteral(" FROM Q_master_detay WHERE hall_name = ? AND Masa = ? ORDER BY QD_ID"),
                         {hallName, table});
     p.productTotals = m_db.rows(
         QStringLiteral("SELECT ReceteAdi, SUM(adet) AS Miktar, SUM(total) AS Tutar, SUM(mal) AS Mal "
@@ -294,6 +300,16 @@ TablePanel MainScreen::tablePanel(const QString &hallName, const QString &table)
     p.unsentLines = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_delete WHERE hall_name = ? AND masa = ?"),
                                 {hallName, table})
                         .toInt();
+    return p;
+}
+
+TablePanel MainScreen::tablePanelAfter(const QString &hallName, const QString &table, qlonglong lastLine) {
+    TablePanel p;
+    p.header = readHeader(m_db, {hallName, table});
+    p.lines = m_db.rows(QStringLiteral("SELECT ") + PanelLineColumns +
+                            QStringLiteral(" FROM Q_master_detay WHERE hall_name = ? AND Masa = ? AND QD_ID > ? "
+                                           "ORDER BY QD_ID"),
+                        {hallName, table, lastLine});
     return p;
 }
 

@@ -586,4 +586,47 @@ TEST(MainScreenHelpers, GridLocalizerReadsItsLanguageSection) {
     EXPECT_TRUE(gridLocalizer(dir.filePath("none.ini"), 1).isEmpty());
 }
 
+// The map of a hall costs the same statements, each prepared once, at 20 tables and at 200, every
+// second one open with lines, some with unsent lines, under the idle rule; and the last order shown is
+// the table's highest line whatever the order of the time texts.
+TEST_F(MainScreenFixture, MapStatementsDoNotGrowWithTheHall) {
+    Db &db = t.db();
+    MainScreen screen(db);
+    QList<quint64> executed;
+    for (const int size : {20, 200}) {
+        const QString hall = QStringLiteral("H%1").arg(size);
+        db.transaction([&] {
+            db.exec(QStringLiteral("INSERT INTO Q_Admin (hall_name, sure, RNK) VALUES (?, 30, '255')"), {hall});
+            for (int i = 1; i <= size; ++i) {
+                const QString masa = QString::number(i);
+                db.exec(QStringLiteral("INSERT INTO Q_master_table (hall_name, Masa, sira, waiter, subtotal) "
+                                       "VALUES (?, ?, ?, ?, 10)"),
+                        {hall, masa, i, i % 2 ? QVariant(QMetaType(QMetaType::QString)) : QVariant("Ali Garson")});
+                if (i % 2 == 0)
+                    for (const char *time : {"13:50:00", "11:00:00"})
+                        db.exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteAdi, sip_time) "
+                                               "VALUES (?, ?, 'Çay', ?)"),
+                                {hall, masa, QString::fromLatin1(time)});
+                if (i % 4 == 0)
+                    db.exec(QStringLiteral("INSERT INTO Q_master_delete (hall_name, masa) VALUES (?, ?)"),
+                            {hall, masa});
+            }
+        });
+        screen.tableMap(hall, 6, Now.time()); // prepares
+        const Db::Counts before = db.counts();
+        const TableMap map = screen.tableMap(hall, 6, Now.time());
+        executed << db.counts().executed - before.executed;
+        EXPECT_EQ(db.counts().prepared, before.prepared);
+        ASSERT_EQ(map.cells.size(), size);
+        for (const MapCell &cell : map.cells) {
+            const int i = cell.masa.toInt();
+            EXPECT_EQ(cell.icon, i % 4 == 0 ? IconUnsent : i % 2 == 0 ? IconSent : IconNone) << i;
+            // Open tables last ordered at 11:00, three hours before now: past the 30 minutes.
+            EXPECT_EQ(cell.background.has_value(), i % 2 == 0) << i;
+        }
+    }
+    EXPECT_EQ(executed[0], executed[1]);
+    EXPECT_LE(executed[0], 2u);
+}
+
 } // namespace
