@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTabWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -119,6 +120,12 @@ void projectRun(benchmark::State &state, bool postgres, int size) {
     c.masano = f.tables[size];
     c.lblpcadi = Terminal;
     c.CurrentWaiter = Waiter;
+    // The main window stands behind order entry with the table's lines in view, its refresh resting.
+    f.main->prepareFromLogin(QStringLiteral("Ayşe Kasiyer"), Terminal, Hall);
+    f.main->show();
+    f.main->stopRefresh();
+    if (auto *pages = f.main->findChild<QTabWidget *>(QStringLiteral("AdvOfficePager2")))
+        pages->setCurrentWidget(f.main->findChild<QWidget *>(QStringLiteral("mssdetya")));
     f.main->reopenTable();
     Tekle_frm *w = f.windows.ekle_frm;
     w->show();
@@ -142,6 +149,7 @@ void projectRun(benchmark::State &state, bool postgres, int size) {
         state.ResumeTiming();
     }
     w->hide();
+    f.main->hide();
 }
 
 // The floor: the add's rows, written directly.
@@ -173,6 +181,7 @@ void floorRun(benchmark::State &state, bool postgres, int size) {
         link->exec();
         link->next();
         const double sil = link->value(0).toDouble();
+        link->finish();
         for (const QVariant &v : {QVariant(sil), QVariant(Hall), QVariant(table), QVariant(Mercimek)})
             queue->addBindValue(v);
         queue->exec();
@@ -189,7 +198,6 @@ void floorRun(benchmark::State &state, bool postgres, int size) {
         audit->exec();
         connection.commit();
         state.PauseTiming();
-        link->finish();
         restore(f, size);
         state.ResumeTiming();
     }

@@ -156,6 +156,9 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     // The product name takes what the other columns leave; they show their whole caption and values.
     cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     cxGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The widths follow the rows in view, so that a line added to a long table does not measure every
+    // other line again.
+    cxGrid1->horizontalHeader()->setResizeContentsPrecision(0);
     cxGrid1->setColumnHidden(LineSentColumn, true);
     (new QVBoxLayout(mssdetya1))->addWidget(cxGrid1);
 
