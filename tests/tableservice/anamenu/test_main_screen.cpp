@@ -524,8 +524,8 @@ TEST_F(MainScreenFixture, PanelRefreshFollowsTheTableState) {
 TEST_F(MainScreenFixture, TimerRunsAgainAfterADrawingFailure) {
     Tanamenu_frm &m = open();
     m.timer()->stop();
-    // The hall's idle rule reads the last order times, whose view is gone.
-    t.db().exec(QStringLiteral("DROP VIEW Q_table_time"));
+    // The map reads each table's unsent lines, whose table is gone.
+    t.db().exec(QStringLiteral("DROP TABLE Q_master_delete"));
     EXPECT_THROW(m.sayfa(), DbError);
     EXPECT_TRUE(m.timer()->isActive());
 }
