@@ -335,6 +335,33 @@ TEST_F(MainScreenFixture, GridShowsTheMap) {
     EXPECT_EQ(test::child<QTableWidget>(&m, "grid")->horizontalHeader()->defaultSectionSize(), 120);
 }
 
+// A redraw gives the cells kept from the last one their new state: a table that closed loses its
+// colour and icon, and the cell of a table that left the hall is empty.
+TEST_F(MainScreenFixture, RedrawKeepsNoStateOfTheLastMap) {
+    occupy("8", "Ali Garson", 40, 1);
+    t.db().exec(QStringLiteral("UPDATE Q_master_table SET RNK = '255' WHERE hall_name = ? AND Masa = '8'"), {Salon});
+    Tanamenu_frm &m = open();
+    auto *grid = test::child<QTableWidget>(&m, "grid");
+    int last = -1;
+    for (int i = 0; i < grid->rowCount() * grid->columnCount(); ++i)
+        if (grid->item(i / grid->columnCount(), i % grid->columnCount()))
+            last = i;
+    ASSERT_GE(last, 0);
+    t.db().exec(QStringLiteral("UPDATE Q_master_table SET waiter = NULL, subtotal = 0, RNK = '0' "
+                               "WHERE hall_name = ? AND Masa = '8'"),
+                {Salon});
+    t.db().exec(QStringLiteral("DELETE FROM Q_master_table WHERE hall_name = ? AND sira = "
+                               "(SELECT MAX(sira) FROM Q_master_table WHERE hall_name = ?)"),
+                {Salon, Salon});
+    m.sayfa();
+    QTableWidgetItem *eight = cell(1, 1);
+    ASSERT_NE(eight, nullptr);
+    EXPECT_EQ(eight->text(), "8     ");
+    EXPECT_TRUE(eight->data(Qt::DecorationRole).isNull());
+    EXPECT_EQ(eight->background().style(), Qt::NoBrush);
+    EXPECT_EQ(grid->item(last / grid->columnCount(), last % grid->columnCount()), nullptr);
+}
+
 // Another terminal's change shows at the next tick, with the caption.
 TEST_F(MainScreenFixture, AnotherTerminalsChangeShowsOnTheNextTick) {
     Tanamenu_frm &m = open();
