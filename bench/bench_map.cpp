@@ -1,11 +1,17 @@
-// The table map's data work for one hall of 50, 200 and 1000 tables: the reads and the cell model of one
-// redraw, on SQLite and, when MOLVET_TEST_PG names a server, on PostgreSQL.
+// The table map's data for one hall of 20, 200 and 2000 tables: the project's reads and cell model of one
+// redraw ("map/<database>/<size>/project") against the floor ("…/floor"): the same values (the hall's
+// row, and per table its header fields, unsent count and last order time) read with the fewest
+// statements, each prepared once, through the same Qt driver. SQLite always; PostgreSQL when
+// MOLVET_TEST_PG names a server.
+#include "bench/ratio.h"
 #include "support/test_database.h"
 
 #include "app/db/db.h"
 #include "tableservice/anamenu/main_screen.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTime>
 
 #include <benchmark/benchmark.h>
@@ -19,8 +25,9 @@ using namespace molvet;
 namespace {
 
 const QString Hall = QStringLiteral("BENCH");
+constexpr int LinesPerOpenTable = 20;
 
-// A hall of n tables: every second one open with three order lines (so the last-order view has rows to
+// A hall of n tables: every second one open with its order lines (so the last-order view has rows to
 // read), every fifth with an unsent line, every seventh blocked; the idle rule is on.
 void fillHall(Db &db, int n) {
     db.transaction([&] {
@@ -38,16 +45,18 @@ void fillHall(Db &db, int n) {
                      i % 3 == 0 ? QStringLiteral("Deniz Yılmaz") : QString(),
                      i % 11 == 0 ? QStringLiteral("65280") : QString()});
             if (open)
-                for (int l = 0; l < 3; ++l)
+                for (int l = 0; l < LinesPerOpenTable; ++l)
                     db.exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteAdi, adet, total, yaz, "
                                            "sip_time) VALUES (?, ?, 'Çay', 1, 25, 1, ?)"),
-                            {Hall, masa, QTime(10 + l, i % 60, 0).toString(QStringLiteral("HH:mm:ss"))});
+                            {Hall, masa, QTime(10 + l % 4, (i + l) % 60, 0).toString(QStringLiteral("HH:mm:ss"))});
             if (i % 5 == 0)
                 db.exec(QStringLiteral("INSERT INTO Q_master_delete (hall_name, masa, ReceteAdi, adet) "
                                        "VALUES (?, ?, 'Çay', 1)"),
                         {Hall, masa});
         }
     });
+    // Both planners see the tables as filled.
+    db.exec(QStringLiteral("ANALYZE"));
 }
 
 // One database per back end and size, filled once and kept for every run of the benchmark.
@@ -68,15 +77,47 @@ test::TestDatabase &database(bool postgres, int n) {
     return *slot;
 }
 
-void BM_TableMap(benchmark::State &state, bool postgres) {
-    const int n = int(state.range(0));
+void projectRun(benchmark::State &state, bool postgres, int n) {
     MainScreen screen(database(postgres, n).db());
     const QTime now(14, 0, 0);
     for (auto _ : state) {
         TableMap map = screen.tableMap(Hall, 6, now);
         benchmark::DoNotOptimize(map);
     }
-    state.SetLabel(postgres ? "postgres" : "sqlite");
+}
+
+// The floor: the hall's row, then every table with its unsent count and the time text of its highest
+// line, each statement prepared once.
+void floorRun(benchmark::State &state, bool postgres, int n) {
+    Db &db = database(postgres, n).db();
+    QSqlQuery hall(db.connection());
+    hall.setForwardOnly(true);
+    hall.prepare(QStringLiteral("SELECT dcolumn, drow, harffontsize, harfsize, view_table, sure, RNK, masaac "
+                                "FROM Q_Admin WHERE hall_name = ?"));
+    QSqlQuery tables(db.connection());
+    tables.setForwardOnly(true);
+    tables.prepare(
+        QStringLiteral("SELECT t.Masa, t.masaadi, t.RNK, t.waiter, t.subtotal, t.adisyaz, t.HESADI, "
+                       "(SELECT COUNT(*) FROM Q_master_delete u WHERE u.hall_name = t.hall_name AND u.masa = t.Masa), "
+                       "(SELECT d.sip_time FROM Q_master_detay d WHERE d.hall_name = t.hall_name AND d.Masa = t.Masa "
+                       "ORDER BY d.QD_ID DESC LIMIT 1) "
+                       "FROM Q_master_table t WHERE t.hall_name = ? ORDER BY t.sira, t.Q_ID"));
+    for (auto _ : state) {
+        hall.addBindValue(Hall);
+        hall.exec();
+        double settings = 0;
+        if (hall.next())
+            for (int c = 0; c < 8; ++c)
+                settings += hall.value(c).toString().size();
+        tables.addBindValue(Hall);
+        tables.exec();
+        qsizetype values = 0;
+        while (tables.next())
+            for (int c = 0; c < 9; ++c)
+                values += tables.value(c).toString().size();
+        benchmark::DoNotOptimize(settings);
+        benchmark::DoNotOptimize(values);
+    }
 }
 
 } // namespace
@@ -84,18 +125,21 @@ void BM_TableMap(benchmark::State &state, bool postgres) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     g_pgServer = qgetenv("MOLVET_TEST_PG");
-    for (bool postgres : {false, true}) {
+    for (const bool postgres : {false, true}) {
         if (postgres && g_pgServer.isEmpty())
             continue;
-        benchmark::RegisterBenchmark(postgres ? "BM_TableMap/postgres" : "BM_TableMap/sqlite", BM_TableMap, postgres)
-            ->Arg(50)
-            ->Arg(200)
-            ->Arg(1000)
-            ->Unit(benchmark::kMillisecond);
+        for (const int n : {20, 200, 2000}) {
+            const std::string prefix =
+                "map/" + std::string(postgres ? "postgres" : "sqlite") + "/" + std::to_string(n) + "/";
+            benchmark::RegisterBenchmark((prefix + "project").c_str(), projectRun, postgres, n)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark((prefix + "floor").c_str(), floorRun, postgres, n)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
+        }
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = molvet::bench::runWithRatios(argc, argv);
     g_databases.clear();
-    return 0;
+    return result;
 }

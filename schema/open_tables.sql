@@ -69,6 +69,7 @@ CREATE TABLE Q_master_detay (
 );
 CREATE INDEX ix_q_master_detay_hall_masa ON Q_master_detay (hall_name, Masa);
 CREATE INDEX ix_q_master_detay_sil ON Q_master_detay (sil);
+CREATE INDEX ix_q_master_detay_hall_masa_id ON Q_master_detay (hall_name, Masa, QD_ID);
 
 -- Kitchen print queue: a row waits here until its department's printer has printed it.
 CREATE TABLE Q_master_delete (

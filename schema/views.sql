@@ -5,11 +5,12 @@
 -- report the intended type.
 
 -- Time text of each table's latest order line (the highest QD_ID, so a table open across midnight
--- still shows its last order).
+-- still shows its last order). The grouped maximum reads the index on (hall_name, Masa, QD_ID) once
+-- per hall, whatever the number of lines per table.
 CREATE VIEW Q_table_time AS
 SELECT d.hall_name, d.Masa AS masa, CAST(d.sip_time AS VARCHAR(10)) AS sonsip
-FROM Q_master_detay d
-WHERE d.QD_ID = (SELECT MAX(x.QD_ID) FROM Q_master_detay x WHERE x.hall_name = d.hall_name AND x.Masa = d.Masa);
+FROM (SELECT x.hall_name, x.Masa, MAX(x.QD_ID) AS last_id FROM Q_master_detay x GROUP BY x.hall_name, x.Masa) m
+JOIN Q_master_detay d ON d.QD_ID = m.last_id AND d.hall_name = m.hall_name AND d.Masa = m.Masa;
 
 -- One row per product that has a quick-sale number, with its group's category and the kitchen
 -- department its group prints on (the first in name order when halls differ; the quick add takes the

@@ -370,22 +370,46 @@ void Tanamenu_frm::sayfa() {
     grid->markTable(m_context.masano);
 }
 
-void Tanamenu_frm::reopenTable() {
+TablePanel Tanamenu_frm::showWholePanel() {
     TablePanel panel;
-    if (m_db && !m_context.masano.isEmpty())
-        panel = MainScreen(*m_db).tablePanel(m_context.pos_ed, m_context.masano);
+    m_panelTable.reset();
+    try {
+        if (m_db && !m_context.masano.isEmpty())
+            panel = MainScreen(*m_db).tablePanel(m_context.pos_ed, m_context.masano);
+    } catch (...) {
+        mssdetya->clearLines();
+        throw;
+    }
     mssdetya->showTablePanel(panel);
-    m_context.masahar = panel.header;
+    if (m_db && !m_context.masano.isEmpty())
+        m_panelTable = m_context.currentTable();
+    return panel;
+}
+
+void Tanamenu_frm::reopenTable() {
+    m_context.masahar = showWholePanel().header;
+}
+
+void Tanamenu_frm::showNewLines() {
+    if (!m_db || m_context.masano.isEmpty() || m_panelTable != m_context.currentTable()) {
+        reopenTable();
+        return;
+    }
+    const TablePanel added =
+        MainScreen(*m_db).tablePanelAfter(m_context.pos_ed, m_context.masano, mssdetya->lastLine());
+    mssdetya->appendLines(added);
+    m_context.masahar = added.header;
 }
 
 void Tanamenu_frm::masa_yenile() {
     resetPanelContext(m_context);
-    mssdetya->clearLines();
     if (m_db && !m_context.masano.isEmpty()) {
-        const TablePanel panel = MainScreen(*m_db).tablePanel(m_context.pos_ed, m_context.masano);
-        mssdetya->showTablePanel(panel);
+        const TablePanel panel = showWholePanel();
         loadPanelContext(m_context, panel.header);
         mssdetya->setStage(stageButtons(panel.unsentLines, panel.header));
+    } else {
+        mssdetya->clearLines();
+        m_panelTable.reset();
     }
     sayfa();
 }

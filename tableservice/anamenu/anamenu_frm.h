@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/context.h"
+#include "app/data/table_ref.h"
 #include "app/data/terminal_row.h"
 #include "app/login/login_frm.h"
 #include "platform/window_base.h"
+#include "tableservice/anamenu/main_screen.h"
 #include "tableservice/anamenu/main_window_ops.h"
 
 #include <QHash>
@@ -12,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -114,6 +117,9 @@ public:
     // grid, the amount due and the context's masahar, without touching the other context fields or the
     // stage buttons; the table click uses it after it has reset the context.
     void reopenTable() override;
+    // Adds to the panel the lines written to the current table since it was last filled, and reads its
+    // header again; the whole reload when the panel shows another table.
+    void showNewLines() override;
     // This terminal's settings row as last read (FormShow, every tick); empty when it has none.
     const TerminalRow &izinler() const { return m_izinler; }
 
@@ -216,6 +222,10 @@ private:
     Options m_options;
     Db *m_db = nullptr;
     Context m_context;
+    // The table whose lines the panel shows; empty when its lines grid was emptied.
+    std::optional<TableRef> m_panelTable;
+    // Fills the panel with a whole read of the current table.
+    TablePanel showWholePanel();
     // What the login handed over (cashier and default hall); unset when the window is shown without it.
     bool m_handedOver = false;
     QString m_cashier;

@@ -24,13 +24,14 @@ const QString WalkIn = QStringLiteral("Günlük Müsteri");
 // The table number of a cell is followed by five blanks (the click reads the first five characters).
 const QString NumberPad = QStringLiteral("     ");
 constexpr int NameLength = 9;
+// The columns of a line that the panel shows and totals per product.
+const QString PanelLineColumns = QStringLiteral("QD_ID, ReceteAdi, ozellik, adet, total, mal, sip_time, yaz, waiter");
 
 const QLocale &turkish() {
     static const QLocale locale(QLocale::Turkish, QLocale::Turkey);
     return locale;
 }
 
-using record::flag;
 using record::text;
 
 // A whole number as the screen settings store it (DOUBLE columns holding sizes and counts); empty when
@@ -39,6 +40,25 @@ std::optional<int> wholeNumber(std::optional<double> value) {
     if (!value || *value != std::floor(*value) || std::fabs(*value) > 1e9)
         return std::nullopt;
     return static_cast<int>(*value);
+}
+
+// "H:mm:ss" or "HH:mm:ss" read directly (the map reads one per table on every redraw); invalid for
+// anything else, which the format parser then reads.
+QTime plainTime(const QString &s) {
+    const qsizetype n = s.size();
+    if (n != 7 && n != 8)
+        return QTime();
+    auto digit = [&s](qsizetype i) { return s[i].isDigit() && s[i].unicode() < 128 ? s[i].unicode() - '0' : -1; };
+    const qsizetype h = n - 6; // where the minutes' colon is
+    if (s[h] != QLatin1Char(':') || s[h + 3] != QLatin1Char(':'))
+        return QTime();
+    int hour = digit(0);
+    if (h == 2)
+        hour = hour < 0 || digit(1) < 0 ? -1 : hour * 10 + digit(1);
+    const int m1 = digit(h + 1), m2 = digit(h + 2), s1 = digit(h + 4), s2 = digit(h + 5);
+    if (hour < 0 || m1 < 0 || m2 < 0 || s1 < 0 || s2 < 0)
+        return QTime();
+    return QTime(hour, m1 * 10 + m2, s1 * 10 + s2); // invalid when out of range
 }
 
 QString escaped(const QString &s) {
@@ -112,7 +132,9 @@ std::optional<QColor> colourNumber(const QString &textValue) {
 
 std::optional<int> idleMinutes(const QString &sinceText, const QTime &now) {
     const QString s = sinceText.trimmed();
-    QTime since = QTime::fromString(s, QStringLiteral("HH:mm:ss"));
+    QTime since = plainTime(s);
+    if (!since.isValid())
+        since = QTime::fromString(s, QStringLiteral("HH:mm:ss"));
     if (!since.isValid())
         since = QTime::fromString(s, QStringLiteral("H:mm:ss"));
     if (!since.isValid() || !now.isValid())
@@ -195,31 +217,35 @@ TableMap MainScreen::tableMap(const QString &hallName, int columns, const QTime 
     const bool idleRule = sure != 0;
     const std::optional<QColor> idleColour = colourNumber(hallRow.RNK);
 
-    // Every header of the hall, table "0" included in the count; the map shows the others by sira.
-    const QList<QSqlRecord> tables =
-        m_db.rows(QStringLiteral("SELECT Masa, masaadi, RNK, waiter, subtotal, adisyaz, HESADI FROM Q_master_table "
-                                 "WHERE hall_name = ? ORDER BY sira, Q_ID"),
-                  {hallName});
+    // Every header of the hall, table "0" included in the count; the map shows the others by sira. Each
+    // row carries its number of unsent lines and, under the idle rule, the time text of its highest line
+    // (from the index on hall, table and line): one statement whatever the size of the hall.
+    QString sql = QStringLiteral("SELECT t.Masa, t.masaadi, t.RNK, t.waiter, t.subtotal, t.adisyaz, t.HESADI, "
+                                 "(SELECT COUNT(*) FROM Q_master_delete u "
+                                 "WHERE u.hall_name = t.hall_name AND u.masa = t.Masa) AS unsent");
+    if (idleRule)
+        sql += QStringLiteral(", (SELECT CAST(d.sip_time AS VARCHAR(10)) FROM Q_master_detay d "
+                              "WHERE d.hall_name = t.hall_name AND d.Masa = t.Masa "
+                              "ORDER BY d.QD_ID DESC LIMIT 1) AS sonsip");
+    sql += QStringLiteral(" FROM Q_master_table t WHERE t.hall_name = ? ORDER BY t.sira, t.Q_ID");
+    const QVariantList values{hallName};
+    const QList<QSqlRecord> tables = m_db.rows(sql, values);
     if (columns <= 0) {
         map.rows = 8;
         return map;
     }
     map.rows = int((tables.size() + columns - 1) / columns);
 
-    QHash<QString, int> unsent;
-    for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT masa, COUNT(*) AS n FROM Q_master_delete "
-                                                        "WHERE hall_name = ? GROUP BY masa"),
-                                         {hallName}))
-        unsent.insert(r.value(0).toString().trimmed(), r.value(1).toInt());
-    QHash<QString, QString> lastOrder;
-    if (idleRule)
-        for (const QSqlRecord &r :
-             m_db.rows(QStringLiteral("SELECT masa, sonsip FROM Q_table_time WHERE hall_name = ?"), {hallName}))
-            lastOrder.insert(r.value(0).toString().trimmed(), r.value(1).toString());
+    // The columns are found by name once; every row has the same.
+    const QSqlRecord names = tables.isEmpty() ? QSqlRecord() : tables.first();
+    auto column = [&names](const char *name) { return names.indexOf(QString::fromLatin1(name)); };
+    const int cMasa = column("Masa"), cMasaadi = column("masaadi"), cRnk = column("RNK"), cWaiter = column("waiter"),
+              cSubtotal = column("subtotal"), cAdisyaz = column("adisyaz"), cHesadi = column("HESADI"),
+              cUnsent = column("unsent"), cSonsip = column("sonsip");
 
     int index = 0;
     for (const QSqlRecord &t : tables) {
-        const QString masa = text(t, "Masa");
+        const QString masa = t.value(cMasa).toString();
         if (masa == QLatin1String("0"))
             continue;
         MapCell cell;
@@ -227,15 +253,15 @@ TableMap MainScreen::tableMap(const QString &hallName, int columns, const QTime 
         cell.column = index % columns;
         ++index;
         cell.masa = masa;
-        const QString rnk = text(t, "RNK");
+        const QString rnk = t.value(cRnk).toString();
         if (rnk.trimmed() != QLatin1String("0"))
             cell.background = colourNumber(rnk);
 
-        const QString waiter = text(t, "waiter");
+        const QString waiter = t.value(cWaiter).toString();
         const QString first = masa + NumberPad;
         if (waiter.isEmpty()) {
             cell.text = first;
-            if (text(t, "masaadi").isEmpty())
+            if (t.value(cMasaadi).toString().isEmpty())
                 cell.richText =
                     QStringLiteral("<span style=\"color:#000000; font-weight:bold;%1\">%2</span>%3")
                         .arg(numberSize > 0 ? QStringLiteral(" font-size:%1pt;").arg(numberSize) : QString(),
@@ -244,24 +270,24 @@ TableMap MainScreen::tableMap(const QString &hallName, int columns, const QTime 
                 cell.richText = escaped(first);
         } else {
             QString name = waiter;
-            const QString note = text(t, "HESADI");
+            const QString note = t.value(cHesadi).toString();
             if (viewTable && !note.isEmpty() && note != WalkIn)
                 name = note;
             name = name.left(NameLength);
-            const QString amount = formatAmount(t.value(QStringLiteral("subtotal")).toDouble());
+            const QString amount = formatAmount(t.value(cSubtotal).toDouble());
             cell.text = first + QLatin1Char('\n') + name + QLatin1Char('\n') + amount;
             cell.richText =
                 escaped(first) + QStringLiteral("<br>") + escaped(name) + QStringLiteral("<br>") + escaped(amount);
-            cell.icon = flag(t, "adisyaz") ? IconBilled : IconSent;
+            cell.icon = t.value(cAdisyaz).toInt() != 0 ? IconBilled : IconSent;
         }
         if (waiter == Blocked)
             cell.icon = IconBlocked;
-        if (unsent.value(masa.trimmed()) > 0)
+        if (t.value(cUnsent).toInt() > 0)
             cell.icon = IconUnsent;
         if (idleRule) {
-            const auto since = lastOrder.constFind(masa.trimmed());
-            if (since != lastOrder.constEnd()) {
-                const std::optional<int> idle = idleMinutes(*since, now);
+            const QVariant since = t.value(cSonsip);
+            if (!since.isNull()) {
+                const std::optional<int> idle = idleMinutes(since.toString(), now);
                 if (idle && *idle > sure && idleColour)
                     cell.background = idleColour;
             }
@@ -285,7 +311,8 @@ TableMap MainScreen::tableMap(const QString &hallName, int columns, const QTime 
 TablePanel MainScreen::tablePanel(const QString &hallName, const QString &table) {
     TablePanel p;
     p.header = readHeader(m_db, {hallName, table});
-    p.lines = m_db.rows(QStringLiteral("SELECT * FROM Q_master_detay WHERE hall_name = ? AND Masa = ? ORDER BY QD_ID"),
+    p.lines = m_db.rows(QStringLiteral("SELECT ") + PanelLineColumns +
+                            QStringLiteral(" FROM Q_master_detay WHERE hall_name = ? AND Masa = ? ORDER BY QD_ID"),
                         {hallName, table});
     p.productTotals = m_db.rows(
         QStringLiteral("SELECT ReceteAdi, SUM(adet) AS Miktar, SUM(total) AS Tutar, SUM(mal) AS Mal "
@@ -294,6 +321,16 @@ TablePanel MainScreen::tablePanel(const QString &hallName, const QString &table)
     p.unsentLines = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_delete WHERE hall_name = ? AND masa = ?"),
                                 {hallName, table})
                         .toInt();
+    return p;
+}
+
+TablePanel MainScreen::tablePanelAfter(const QString &hallName, const QString &table, qlonglong lastLine) {
+    TablePanel p;
+    p.header = readHeader(m_db, {hallName, table});
+    p.lines = m_db.rows(QStringLiteral("SELECT ") + PanelLineColumns +
+                            QStringLiteral(" FROM Q_master_detay WHERE hall_name = ? AND Masa = ? AND QD_ID > ? "
+                                           "ORDER BY QD_ID"),
+                        {hallName, table, lastLine});
     return p;
 }
 

@@ -79,7 +79,8 @@ struct TableMap {
 // The current table's panel: its header, lines, per-product totals and unsent lines.
 struct TablePanel {
     TableHeader header;              // not existing when the hall has no such table
-    QList<QSqlRecord> lines;         // Q_master_detay, by QD_ID
+    QList<QSqlRecord> lines;         // Q_master_detay by QD_ID: QD_ID, ReceteAdi, ozellik, adet, total, mal,
+                                     // sip_time, yaz, waiter
     QList<QSqlRecord> productTotals; // ReceteAdi, Miktar, Tutar, Mal
     int unsentLines = 0;             // Q_master_delete rows of the table
 };
@@ -129,11 +130,14 @@ public:
     // The quick-sale cards (satfav): ADI, SFIYAT, grup, kodu, MALIYET of the favourite products.
     QList<QSqlRecord> quickSaleProducts();
 
-    // The map of a hall for a number of columns at a time of day. Reads the hall with four statements
-    // whatever its size: the hall's row, its tables, the unsent lines per table and the last order times.
+    // The map of a hall for a number of columns at a time of day. Reads the hall with two statements
+    // whatever its size: the hall's row, and its tables with their unsent lines and last order times.
     TableMap tableMap(const QString &hall, int columns, const QTime &now);
 
+    // The whole panel of a table: header, lines, totals per product and unsent lines.
     TablePanel tablePanel(const QString &hall, const QString &table);
+    // The header and the lines after lastLine (by QD_ID) of a table; no totals per product, no unsent count.
+    TablePanel tablePanelAfter(const QString &hall, const QString &table, qlonglong lastLine);
 
     Gauges gauges();
     // Open tables of a hall: header rows whose subtotal is not 0 and whose waiter is not null.

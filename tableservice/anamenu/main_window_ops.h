@@ -19,6 +19,9 @@ public:
     virtual void sayfa() = 0;
     // Reloads the current table's lines, totals per product and header (and the context's masahar).
     virtual void reopenTable() = 0;
+    // After lines were added to the current table: shows the new lines, their totals per product and the
+    // header (and the context's masahar), without reading the lines already shown again.
+    virtual void showNewLines() = 0;
     // Recomputes the current table's totals.
     virtual void servis_auto() = 0;
     // The timed-item update.

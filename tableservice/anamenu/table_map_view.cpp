@@ -154,7 +154,6 @@ void TableMapView::clearMap() {
 void TableMapView::paintMap(const TableMap &map) {
     setUpdatesEnabled(false);
     const auto repaint = qScopeGuard([this] { setUpdatesEnabled(true); });
-    clearContents();
     setColumnCount(map.columns);
     setRowCount(map.rows);
     if (map.columnWidth > 0)
@@ -166,21 +165,32 @@ void TableMapView::paintMap(const TableMap &map) {
         f.setPointSize(map.fontSize);
         setFont(f);
     }
+    // The cells of the last redraw are kept and given the new values (an item signals only the values
+    // that changed); cells the map no longer fills are emptied.
+    QList<bool> filled(qsizetype(rowCount()) * columnCount(), false);
     for (const MapCell &cell : map.cells) {
         if (cell.row >= rowCount() || cell.column >= columnCount())
             continue;
-        auto *item = new QTableWidgetItem(cell.text);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        filled[qsizetype(cell.row) * columnCount() + cell.column] = true;
+        QTableWidgetItem *item = this->item(cell.row, cell.column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            setItem(cell.row, cell.column, item);
+        }
+        item->setData(Qt::DisplayRole, cell.text);
         item->setData(RichTextRole, cell.richText);
         item->setData(TableNumberRole, cell.masa);
         item->setData(IconRole, cell.icon);
         item->setData(NewTableRole, cell.newTableCell);
-        if (cell.icon >= 0 && cell.icon < il1.size())
-            item->setData(Qt::DecorationRole, il1[cell.icon]);
-        if (cell.background)
-            item->setBackground(*cell.background);
-        setItem(cell.row, cell.column, item);
+        item->setData(Qt::DecorationRole,
+                      cell.icon >= 0 && cell.icon < il1.size() ? QVariant(il1[cell.icon]) : QVariant());
+        item->setData(Qt::BackgroundRole, cell.background ? QVariant(QBrush(*cell.background)) : QVariant());
     }
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (!filled[qsizetype(r) * columnCount() + c])
+                delete takeItem(r, c);
 }
 
 void TableMapView::markTable(const QString &masa) {

@@ -15,6 +15,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace molvet {
 
 namespace {
@@ -55,9 +58,12 @@ const QStringList ProductColumns = {QStringLiteral("Ürün Adi"), QStringLiteral
 
 // A number in the general format: at most 15 significant digits, no thousands separator, no trailing zeros.
 QString floatText(double value) {
-    QLocale l(QLocale::Turkish, QLocale::Turkey);
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(value, 'g', 15);
+    static const QLocale general = [] {
+        QLocale l(QLocale::Turkish, QLocale::Turkey);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    return general.toString(value, 'g', 15);
 }
 
 QString fieldText(const QSqlRecord &row, const QString &name) {
@@ -78,6 +84,21 @@ QString fieldText(const QSqlRecord &row, const QString &name) {
     if (v.typeId() == QMetaType::QDate || name == QLatin1String("today"))
         return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     return v.toString();
+}
+
+const char *const LineFields[] = {"ReceteAdi", "ozellik", "adet", "total", "sip_time", "yaz", "waiter"};
+const char *const ProductFields[] = {"ReceteAdi", "Miktar", "Mal", "Tutar"};
+// The first item of a line row holds whether the line is drawn as sent.
+constexpr int SentRole = Qt::UserRole + 1;
+
+QString optionalAmount(const std::optional<double> &value) {
+    return value ? formatAmount(*value) : QString();
+}
+
+// Sets an item's text only when it differs, so that an unchanged cell is not repainted.
+void setText(QStandardItem *item, const QString &text) {
+    if (item->text() != text)
+        item->setText(text);
 }
 
 } // namespace
@@ -135,6 +156,9 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     // The product name takes what the other columns leave; they show their whole caption and values.
     cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     cxGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The widths follow the rows in view, so that a line added to a long table does not measure every
+    // other line again.
+    cxGrid1->horizontalHeader()->setResizeContentsPrecision(0);
     cxGrid1->setColumnHidden(LineSentColumn, true);
     (new QVBoxLayout(mssdetya1))->addWidget(cxGrid1);
 
@@ -254,35 +278,132 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
 }
 
 void TablePanelView::showTablePanel(const TablePanel &panel) {
-    masadetay->removeRows(0, masadetay->rowCount());
-    static const char *lineFields[] = {"ReceteAdi", "ozellik", "adet", "total", "sip_time", "yaz", "waiter"};
-    for (const QSqlRecord &line : panel.lines) {
-        QList<QStandardItem *> row;
-        const bool sent = line.value(QStringLiteral("yaz")).toInt() == 1;
-        for (const char *field : lineFields) {
-            auto *item = new QStandardItem(fieldText(line, QString::fromLatin1(field)));
-            if (sent)
-                item->setBackground(SentLine);
-            row << item;
-        }
-        row.first()->setData(line.value(QStringLiteral("QD_ID")), Qt::UserRole);
-        masadetay->appendRow(row);
-    }
-    detaytop->removeRows(0, detaytop->rowCount());
-    static const char *productFields[] = {"ReceteAdi", "Miktar", "Mal", "Tutar"};
+    // The rows already shown are kept and only their changed cells set; rows are added or taken off
+    // at the end.
+    const int count = int(panel.lines.size());
+    if (masadetay->rowCount() > count)
+        masadetay->removeRows(count, masadetay->rowCount() - count);
+    for (int r = 0; r < masadetay->rowCount(); ++r)
+        setLine(r, panel.lines[r]);
+    for (int r = masadetay->rowCount(); r < count; ++r)
+        appendLine(panel.lines[r]);
+    m_lastLine = 0;
+    for (const QSqlRecord &line : panel.lines)
+        m_lastLine = std::max(m_lastLine, line.value(QStringLiteral("QD_ID")).toLongLong());
+
+    m_products.clear();
+    m_productRows.clear();
+    m_nullProductRow = -1;
     for (const QSqlRecord &product : panel.productTotals) {
+        ProductSum sum;
+        auto amount = [&product](const char *field) -> std::optional<double> {
+            const QVariant v = product.value(QString::fromLatin1(field));
+            return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+        };
+        sum.miktar = amount("Miktar");
+        sum.mal = amount("Mal");
+        sum.tutar = amount("Tutar");
+        const QVariant name = product.value(QStringLiteral("ReceteAdi"));
+        if (name.isNull())
+            m_nullProductRow = int(m_products.size());
+        else
+            m_productRows.insert(name.toString(), int(m_products.size()));
+        sum.name = name.toString();
+        m_products << sum;
+    }
+    if (detaytop->rowCount() > m_products.size())
+        detaytop->removeRows(int(m_products.size()), detaytop->rowCount() - int(m_products.size()));
+    for (int r = 0; r < m_products.size(); ++r)
+        showProduct(r);
+    showHeader(panel.header);
+}
+
+void TablePanelView::appendLines(const TablePanel &added) {
+    for (const QSqlRecord &line : added.lines) {
+        appendLine(line);
+        m_lastLine = std::max(m_lastLine, line.value(QStringLiteral("QD_ID")).toLongLong());
+        // The line's product totals, summed as the full read sums them.
+        const QVariant name = line.value(QStringLiteral("ReceteAdi"));
+        int row = name.isNull() ? m_nullProductRow : m_productRows.value(name.toString(), -1);
+        if (row < 0) {
+            row = int(m_products.size());
+            ProductSum sum;
+            sum.name = name.toString();
+            m_products << sum;
+            if (name.isNull())
+                m_nullProductRow = row;
+            else
+                m_productRows.insert(sum.name, row);
+        }
+        ProductSum &sum = m_products[row];
+        auto add = [&line](std::optional<double> &total, const char *field) {
+            const QVariant v = line.value(QString::fromLatin1(field));
+            if (!v.isNull())
+                total = total.value_or(0) + v.toDouble();
+        };
+        add(sum.miktar, "adet");
+        add(sum.mal, "mal");
+        add(sum.tutar, "total");
+        showProduct(row);
+    }
+    showHeader(added.header);
+}
+
+void TablePanelView::appendLine(const QSqlRecord &line) {
+    QList<QStandardItem *> row;
+    for (int c = 0; c < int(std::size(LineFields)); ++c)
+        row << new QStandardItem;
+    masadetay->appendRow(row);
+    setLine(masadetay->rowCount() - 1, line);
+}
+
+void TablePanelView::setLine(int r, const QSqlRecord &line) {
+    const bool sent = line.value(QStringLiteral("yaz")).toInt() == 1;
+    QStandardItem *first = masadetay->item(r, 0);
+    const bool paint = !first->data(SentRole).isValid() || first->data(SentRole).toBool() != sent;
+    for (int c = 0; c < int(std::size(LineFields)); ++c) {
+        QStandardItem *item = masadetay->item(r, c);
+        setText(item, fieldText(line, QString::fromLatin1(LineFields[c])));
+        if (paint)
+            item->setBackground(sent ? QBrush(SentLine) : QBrush());
+    }
+    if (paint)
+        first->setData(sent, SentRole);
+    const QVariant id = line.value(QStringLiteral("QD_ID"));
+    if (first->data(Qt::UserRole) != id)
+        first->setData(id, Qt::UserRole);
+}
+
+void TablePanelView::showProduct(int r) {
+    if (r == detaytop->rowCount()) {
         QList<QStandardItem *> row;
-        for (const char *field : productFields)
-            row << new QStandardItem(fieldText(product, QString::fromLatin1(field)));
+        for (int c = 0; c < int(std::size(ProductFields)); ++c)
+            row << new QStandardItem;
         detaytop->appendRow(row);
     }
-    for (int r = 0; r < int(headerRows().size()); ++r)
-        cxDBVerticalGrid1->setItem(r, 0, new QTableWidgetItem(headerFieldText(panel.header, headerRows()[r].second)));
-    cxDBVerticalGrid2->setText(formatAmount(panel.header.subtotal));
+    const ProductSum &sum = m_products[r];
+    setText(detaytop->item(r, 0), sum.name);
+    setText(detaytop->item(r, 1), sum.miktar ? floatText(*sum.miktar) : QString());
+    setText(detaytop->item(r, 2), optionalAmount(sum.mal));
+    setText(detaytop->item(r, 3), optionalAmount(sum.tutar));
+}
+
+void TablePanelView::showHeader(const TableHeader &header) {
+    for (int r = 0; r < int(headerRows().size()); ++r) {
+        const QString text = headerFieldText(header, headerRows()[r].second);
+        if (QTableWidgetItem *item = cxDBVerticalGrid1->item(r, 0)) {
+            if (item->text() != text)
+                item->setText(text);
+        } else {
+            cxDBVerticalGrid1->setItem(r, 0, new QTableWidgetItem(text));
+        }
+    }
+    cxDBVerticalGrid2->setText(formatAmount(header.subtotal));
 }
 
 void TablePanelView::clearLines() {
     masadetay->removeRows(0, masadetay->rowCount());
+    m_lastLine = 0;
 }
 
 void TablePanelView::showLinesPage() {

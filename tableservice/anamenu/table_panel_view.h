@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSqlRecord;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
@@ -15,6 +19,7 @@ class QTableWidget;
 namespace molvet {
 
 struct StageButtons;
+struct TableHeader;
 struct TablePanel;
 
 // The page "Detay" of the main window (component `mssdetya`): the adjustment and transfer buttons, the
@@ -26,8 +31,14 @@ class TablePanelView : public QWidget {
 public:
     explicit TablePanelView(QWidget *parent = nullptr);
 
-    // The lines, the totals per product, the header grid and the amount due of a table.
+    // The lines, the totals per product, the header grid and the amount due of a table. Rows already
+    // shown are kept; only the cells that differ change.
     void showTablePanel(const TablePanel &panel);
+    // Lines added to the table shown (those after lastLine()) and its header: the lines are appended,
+    // their products' totals grow, the header grid and the amount due follow the header.
+    void appendLines(const TablePanel &added);
+    // The highest QD_ID shown (0 when none).
+    qlonglong lastLine() const { return m_lastLine; }
     // Empties the lines grid.
     void clearLines();
     // Brings the lines page ("Ürünler") to the front.
@@ -64,6 +75,22 @@ private:
     QStandardItemModel *masadetay = nullptr;
     QStandardItemModel *detaytop = nullptr;
     QLineEdit *onizlebl = nullptr;
+
+    // The totals per product as shown, in order of their first line; a product without a name
+    // (ReceteAdi NULL) has a row of its own.
+    struct ProductSum {
+        QString name;
+        std::optional<double> miktar, mal, tutar;
+    };
+    QList<ProductSum> m_products;
+    QHash<QString, int> m_productRows;
+    int m_nullProductRow = -1;
+    qlonglong m_lastLine = 0;
+
+    void appendLine(const QSqlRecord &line);
+    void setLine(int row, const QSqlRecord &line);
+    void showProduct(int row);
+    void showHeader(const TableHeader &header);
     QPushButton *btn1 = nullptr, *btnFis = nullptr, *btnHesapKes = nullptr, *btnhesapbol = nullptr,
                 *btncokhizli = nullptr;
 };

@@ -37,7 +37,9 @@
 #include <QVBoxLayout>
 #include <QtSerialPort/QSerialPort>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace molvet {
 
@@ -398,24 +400,56 @@ void Tekle_frm::showPanel(QWidget *panel) {
 }
 
 void Tekle_frm::refreshQueued() {
-    cxGrid1DBTableView1->setRowCount(0);
-    for (const QSqlRecord &q : m_entry.queued(m_context.currentTable())) {
-        const int r = cxGrid1DBTableView1->rowCount();
-        cxGrid1DBTableView1->insertRow(r);
-        auto *name = new QTableWidgetItem(q.value(QStringLiteral("ReceteAdi")).toString());
-        name->setData(Qt::UserRole, q.value(QStringLiteral("QT_ID")));
-        cxGrid1DBTableView1->setItem(r, 0, name);
-        cxGrid1DBTableView1->setItem(r, 1, new QTableWidgetItem(q.value(QStringLiteral("ozellik")).toString()));
-        cxGrid1DBTableView1->setItem(r, 2,
-                                     new QTableWidgetItem(quantityText(q.value(QStringLiteral("adet")).toDouble())));
-        cxGrid1DBTableView1->setItem(r, 3,
-                                     new QTableWidgetItem(amountText(q.value(QStringLiteral("total")).toDouble())));
-    }
-    showTableInfo();
+    const TableRef table = m_context.currentTable();
+    const QList<QSqlRecord> queue = m_entry.queued(table);
+    // The rows shown are kept and only their changed cells set; rows are added or taken off at the end.
+    const int count = int(queue.size());
+    cxGrid1DBTableView1->setRowCount(std::min(count, cxGrid1DBTableView1->rowCount()));
+    m_lastQueued = 0;
+    for (int r = 0; r < count; ++r)
+        showQueued(r, queue[r]);
+    m_queuedTable = table;
+    showTableInfo(readHeader(m_db, table));
 }
 
-void Tekle_frm::showTableInfo() {
-    const TableHeader header = readHeader(m_db, m_context.currentTable());
+void Tekle_frm::showNewQueued() {
+    const TableRef table = m_context.currentTable();
+    if (m_queuedTable != table) {
+        refreshQueued();
+        return;
+    }
+    const QList<QSqlRecord> added =
+        m_db.rows(QStringLiteral("SELECT QT_ID, ReceteAdi, ozellik, adet, total FROM Q_master_delete "
+                                 "WHERE hall_name = ? AND masa = ? AND QT_ID > ? ORDER BY QT_ID"),
+                  {table.hall, table.table, m_lastQueued});
+    for (const QSqlRecord &q : added)
+        showQueued(cxGrid1DBTableView1->rowCount(), q);
+    // The main window has just read the header again.
+    showTableInfo(m_context.masahar);
+}
+
+void Tekle_frm::showQueued(int r, const QSqlRecord &q) {
+    if (r == cxGrid1DBTableView1->rowCount())
+        cxGrid1DBTableView1->insertRow(r);
+    const QString texts[] = {q.value(QStringLiteral("ReceteAdi")).toString(),
+                             q.value(QStringLiteral("ozellik")).toString(),
+                             quantityText(q.value(QStringLiteral("adet")).toDouble()),
+                             amountText(q.value(QStringLiteral("total")).toDouble())};
+    for (int c = 0; c < int(std::size(texts)); ++c) {
+        if (QTableWidgetItem *item = cxGrid1DBTableView1->item(r, c)) {
+            if (item->text() != texts[c])
+                item->setText(texts[c]);
+        } else {
+            cxGrid1DBTableView1->setItem(r, c, new QTableWidgetItem(texts[c]));
+        }
+    }
+    const QVariant id = q.value(QStringLiteral("QT_ID"));
+    if (cxGrid1DBTableView1->item(r, 0)->data(Qt::UserRole) != id)
+        cxGrid1DBTableView1->item(r, 0)->setData(Qt::UserRole, id);
+    m_lastQueued = std::max(m_lastQueued, id.toLongLong());
+}
+
+void Tekle_frm::showTableInfo(const TableHeader &header) {
     lblmasa->setText(QStringLiteral("Masa: %1   Garson: %2   Toplam: %3")
                          .arg(header.Masa.isEmpty() ? m_context.masano : header.Masa, m_context.CurrentWaiter,
                               amountText(header.subtotal)));
@@ -592,8 +626,8 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
     }
     completed = true;
 
-    m_main.reopenTable();
-    refreshQueued();
+    m_main.showNewLines();
+    showNewQueued();
     m_main.setSendEnabled(true);
     setMarker(QStringLiteral("0"));
     setNote(QString());
@@ -745,8 +779,8 @@ void Tekle_frm::h_adetClick() {
     if (m_fastRow.isEmpty())
         return;
     m_entry.quickAdd(m_context.currentTable(), m_fastRow, m_quickQuantity, m_opening);
-    m_main.reopenTable();
-    refreshQueued();
+    m_main.showNewLines();
+    showNewQueued();
     h_adet->setText(QStringLiteral("0"));
     m_quickQuantity = 0;
     h_kod->clear();

@@ -128,9 +128,14 @@ private:
     void buildLayout();
     // The add with the quantity of the keypad, or with a weighed quantity; mars holds it for the course call.
     void addLine(std::optional<double> weighed, bool mars);
+    // The queued lines of the table (its print queue) read whole; the rows shown are kept where they
+    // have not changed.
     void refreshQueued();
+    // The queue rows added since the list was filled (QT_ID after the last shown).
+    void showNewQueued();
+    void showQueued(int row, const QSqlRecord &queued);
     // The table, its waiter and its amount due, above the keypad.
-    void showTableInfo();
+    void showTableInfo(const TableHeader &header);
     void showExtras(const QList<ExtraRow> &rows);
     void readTicks();
     void showPanel(QWidget *panel);
@@ -162,6 +167,9 @@ private:
     QString m_marker = QStringLiteral("0");
     QString m_note;
     double m_edttop = 0;
+    // The table whose queue the list shows, and the highest QT_ID shown.
+    std::optional<TableRef> m_queuedTable;
+    qlonglong m_lastQueued = 0;
 };
 
 } // namespace molvet

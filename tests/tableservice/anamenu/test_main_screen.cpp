@@ -335,6 +335,33 @@ TEST_F(MainScreenFixture, GridShowsTheMap) {
     EXPECT_EQ(test::child<QTableWidget>(&m, "grid")->horizontalHeader()->defaultSectionSize(), 120);
 }
 
+// A redraw gives the cells kept from the last one their new state: a table that closed loses its
+// colour and icon, and the cell of a table that left the hall is empty.
+TEST_F(MainScreenFixture, RedrawKeepsNoStateOfTheLastMap) {
+    occupy("8", "Ali Garson", 40, 1);
+    t.db().exec(QStringLiteral("UPDATE Q_master_table SET RNK = '255' WHERE hall_name = ? AND Masa = '8'"), {Salon});
+    Tanamenu_frm &m = open();
+    auto *grid = test::child<QTableWidget>(&m, "grid");
+    int last = -1;
+    for (int i = 0; i < grid->rowCount() * grid->columnCount(); ++i)
+        if (grid->item(i / grid->columnCount(), i % grid->columnCount()))
+            last = i;
+    ASSERT_GE(last, 0);
+    t.db().exec(QStringLiteral("UPDATE Q_master_table SET waiter = NULL, subtotal = 0, RNK = '0' "
+                               "WHERE hall_name = ? AND Masa = '8'"),
+                {Salon});
+    t.db().exec(QStringLiteral("DELETE FROM Q_master_table WHERE hall_name = ? AND sira = "
+                               "(SELECT MAX(sira) FROM Q_master_table WHERE hall_name = ?)"),
+                {Salon, Salon});
+    m.sayfa();
+    QTableWidgetItem *eight = cell(1, 1);
+    ASSERT_NE(eight, nullptr);
+    EXPECT_EQ(eight->text(), "8     ");
+    EXPECT_TRUE(eight->data(Qt::DecorationRole).isNull());
+    EXPECT_EQ(eight->background().style(), Qt::NoBrush);
+    EXPECT_EQ(grid->item(last / grid->columnCount(), last % grid->columnCount()), nullptr);
+}
+
 // Another terminal's change shows at the next tick, with the caption.
 TEST_F(MainScreenFixture, AnotherTerminalsChangeShowsOnTheNextTick) {
     Tanamenu_frm &m = open();
@@ -524,8 +551,8 @@ TEST_F(MainScreenFixture, PanelRefreshFollowsTheTableState) {
 TEST_F(MainScreenFixture, TimerRunsAgainAfterADrawingFailure) {
     Tanamenu_frm &m = open();
     m.timer()->stop();
-    // The hall's idle rule reads the last order times, whose view is gone.
-    t.db().exec(QStringLiteral("DROP VIEW Q_table_time"));
+    // The map reads each table's unsent lines, whose table is gone.
+    t.db().exec(QStringLiteral("DROP TABLE Q_master_delete"));
     EXPECT_THROW(m.sayfa(), DbError);
     EXPECT_TRUE(m.timer()->isActive());
 }
@@ -584,6 +611,49 @@ TEST(MainScreenHelpers, GridLocalizerReadsItsLanguageSection) {
     EXPECT_EQ(words.value("Saat"), "Time");
     EXPECT_EQ(words.value(QString::fromUtf8("Ürün Adı")), "Product");
     EXPECT_TRUE(gridLocalizer(dir.filePath("none.ini"), 1).isEmpty());
+}
+
+// The map of a hall costs the same statements, each prepared once, at 20 tables and at 200, every
+// second one open with lines, some with unsent lines, under the idle rule; and the last order shown is
+// the table's highest line whatever the order of the time texts.
+TEST_F(MainScreenFixture, MapStatementsDoNotGrowWithTheHall) {
+    Db &db = t.db();
+    MainScreen screen(db);
+    QList<quint64> executed;
+    for (const int size : {20, 200}) {
+        const QString hall = QStringLiteral("H%1").arg(size);
+        db.transaction([&] {
+            db.exec(QStringLiteral("INSERT INTO Q_Admin (hall_name, sure, RNK) VALUES (?, 30, '255')"), {hall});
+            for (int i = 1; i <= size; ++i) {
+                const QString masa = QString::number(i);
+                db.exec(QStringLiteral("INSERT INTO Q_master_table (hall_name, Masa, sira, waiter, subtotal) "
+                                       "VALUES (?, ?, ?, ?, 10)"),
+                        {hall, masa, i, i % 2 ? QVariant(QMetaType(QMetaType::QString)) : QVariant("Ali Garson")});
+                if (i % 2 == 0)
+                    for (const char *time : {"13:50:00", "11:00:00"})
+                        db.exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteAdi, sip_time) "
+                                               "VALUES (?, ?, 'Çay', ?)"),
+                                {hall, masa, QString::fromLatin1(time)});
+                if (i % 4 == 0)
+                    db.exec(QStringLiteral("INSERT INTO Q_master_delete (hall_name, masa) VALUES (?, ?)"),
+                            {hall, masa});
+            }
+        });
+        screen.tableMap(hall, 6, Now.time()); // prepares
+        const Db::Counts before = db.counts();
+        const TableMap map = screen.tableMap(hall, 6, Now.time());
+        executed << db.counts().executed - before.executed;
+        EXPECT_EQ(db.counts().prepared, before.prepared);
+        ASSERT_EQ(map.cells.size(), size);
+        for (const MapCell &cell : map.cells) {
+            const int i = cell.masa.toInt();
+            EXPECT_EQ(cell.icon, i % 4 == 0 ? IconUnsent : i % 2 == 0 ? IconSent : IconNone) << i;
+            // Open tables last ordered at 11:00, three hours before now: past the 30 minutes.
+            EXPECT_EQ(cell.background.has_value(), i % 2 == 0) << i;
+        }
+    }
+    EXPECT_EQ(executed[0], executed[1]);
+    EXPECT_LE(executed[0], 2u);
 }
 
 } // namespace
