@@ -160,6 +160,22 @@ QStringList namesIn(const QRegularExpression &re) {
     return names;
 }
 
+// Every table, view and index the definitions name, lower case.
+QStringList definedNames(const QList<QPair<QString, QStringList>> &files) {
+    QStringList names;
+    for (const auto &[file, list] : files) {
+        for (const QString &statement : list) {
+            if (const auto table = createTable().match(statement); table.hasMatch())
+                names << table.captured(1).toLower();
+            else if (const auto view = createView().match(statement); view.hasMatch())
+                names << view.captured(1).toLower();
+            else if (const auto index = createIndex().match(statement); index.hasMatch())
+                names << index.captured(2).toLower();
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 QStringList Schema::files() {
@@ -186,13 +202,13 @@ QList<DuplicateKey> Schema::ensure(Db &db) {
     QList<DuplicateKey> duplicates;
     db.transaction([&] {
         dialect.lockSchema(db);
-        QStringList existing = dialect.relations(db);
-        const QStringList indexes = dialect.indexes(db);
-        const QHash<QString, int> widths = dialect.textWidths(db);
-
         QList<QPair<QString, QStringList>> files;
         for (const QString &file : Schema::files())
             files.append({file, statements(file, db)});
+        const Catalogue catalogue = dialect.catalogue(db, definedNames(files));
+        QStringList existing = catalogue.relations;
+        const QStringList &indexes = catalogue.indexes;
+        const QHash<QString, int> &widths = catalogue.textWidths;
 
         // Views read tables and hold no data: when a definition changed, or a column a view reads is to be
         // widened (PostgreSQL refuses that under a view), they are all made again.
@@ -236,7 +252,7 @@ QList<DuplicateKey> Schema::ensure(Db &db) {
                     }
                     // A table from an earlier version: add the columns it lacks, widen the texts that
                     // became wider.
-                    const QStringList have = dialect.columns(db, name);
+                    const QStringList have = catalogue.tableColumns.value(name.toLower());
                     for (const auto &[column, definition] : columnDefinitions(statement)) {
                         if (!have.contains(column.toLower())) {
                             db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(name, definition));

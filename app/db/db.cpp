@@ -34,6 +34,14 @@ QVariant storable(const QVariant &value) {
     }
 }
 
+// Binds positional values.
+std::function<void(QSqlQuery &)> binder(const QVariantList &values) {
+    return [&values](QSqlQuery &query) {
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, storable(values.at(i)));
+    };
+}
+
 // The text of a failed statement's error as the program shows and logs it. PostgreSQL repeats the
 // offending values in its DETAIL and CONTEXT lines ("Key (pwd)=(2222) already exists", "Failing row
 // contains ...") and in input-syntax errors, and quotes the statement with its values ("LINE 1: EXECUTE
@@ -125,7 +133,9 @@ void Db::configure(QSqlQuery &query) const {
 
 QList<QSqlRecord> Db::rows(const QString &sql, const QVariantList &values) {
     QList<QSqlRecord> out;
-    QSqlQuery query = execBound(sql, values, Reuse::Cached);
+    // A read is prepared and kept even without values: what runs through rows() and scalar() is a
+    // SELECT or a write with RETURNING, never DDL (which PostgreSQL cannot prepare).
+    QSqlQuery query = run(sql, binder(values), false, Reuse::Cached);
     while (query.next())
         out << query.record();
     query.finish();
@@ -212,13 +222,7 @@ QSqlQuery Db::execBound(const QString &sql, const QVariantList &values, Reuse re
     // Without values there is nothing to bind; PostgreSQL cannot prepare DDL anyway.
     if (values.isEmpty())
         return run(sql, {}, false);
-    return run(
-        sql,
-        [&](QSqlQuery &query) {
-            for (int i = 0; i < values.size(); ++i)
-                query.bindValue(i, storable(values.at(i)));
-        },
-        false, reuse);
+    return run(sql, binder(values), false, reuse);
 }
 
 QSqlQuery Db::exec(const QString &sql, const QVariantList &values) {
@@ -236,7 +240,7 @@ QSqlQuery Db::exec(const QString &sql, const QVariantMap &values) {
 }
 
 QVariant Db::scalar(const QString &sql, const QVariantList &values) {
-    QSqlQuery query = execBound(sql, values, Reuse::Cached);
+    QSqlQuery query = run(sql, binder(values), false, Reuse::Cached);
     QVariant value = query.next() ? query.value(0) : QVariant();
     // Finished at once: a cached read left open would keep SQLite's snapshot (and a RETURNING its write).
     query.finish();

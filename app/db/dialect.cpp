@@ -2,7 +2,9 @@
 
 #include "db.h"
 
+#include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace molvet {
 
@@ -13,6 +15,36 @@ QStringList firstColumn(QSqlQuery query) {
     while (query.next())
         names << query.value(0).toString().toLower();
     return names;
+}
+
+// Rows of (kind, relation, column, width): kind is 't' for a table, 'v' for a view and 'i' for an
+// index; a table has one row per column, in their order (and one without a column when it has none).
+// Only the named ones are kept when `names` is not empty.
+Catalogue catalogueOf(const QList<QSqlRecord> &rows, const QStringList &names = {}) {
+    const QSet<QString> kept(names.cbegin(), names.cend());
+    Catalogue out;
+    for (const QSqlRecord &r : rows) {
+        const QString kind = r.value(0).toString();
+        const QString name = r.value(1).toString().toLower();
+        if (!kept.isEmpty() && !kept.contains(name))
+            continue;
+        if (kind == QLatin1String("i")) {
+            out.indexes << name;
+            continue;
+        }
+        if (out.relations.isEmpty() || out.relations.constLast() != name)
+            out.relations << name;
+        if (kind != QLatin1String("t"))
+            continue;
+        QStringList &columns = out.tableColumns[name];
+        if (r.isNull(2))
+            continue;
+        const QString column = r.value(2).toString().toLower();
+        columns << column;
+        if (!r.isNull(3))
+            out.textWidths.insert(name + QLatin1Char('.') + column, r.value(3).toInt());
+    }
+    return out;
 }
 
 class SqliteDialect final : public Dialect {
@@ -33,8 +65,16 @@ public:
     // BEGIN IMMEDIATE already holds the database's single write lock.
     void lockTable(Db &, const QString &) const override {}
     void lockSchema(Db &) const override {}
-    QStringList relations(Db &db) const override {
-        return firstColumn(db.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')")));
+    Catalogue catalogue(Db &db, const QStringList &names) const override {
+        // The file's own catalogue is small: it is read whole. A view's columns are left out: SQLite
+        // fails to list them when a table the view reads is gone.
+        return catalogueOf(
+            db.rows(QStringLiteral(
+                "SELECT 't', m.name, p.name, NULL, p.cid FROM sqlite_master m LEFT JOIN pragma_table_info(m.name) p "
+                "WHERE m.type = 'table' "
+                "UNION ALL SELECT CASE type WHEN 'view' THEN 'v' ELSE 'i' END, name, NULL, NULL, NULL "
+                "FROM sqlite_master WHERE type IN ('view', 'index') ORDER BY 2, 5")),
+            names);
     }
     QStringList columns(Db &db, const QString &relation) const override {
         return firstColumn(db.exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {relation}));
@@ -42,10 +82,6 @@ public:
     QString createView(const QString &name, const QString &select) const override {
         return QStringLiteral("CREATE VIEW IF NOT EXISTS %1 AS %2").arg(name, select);
     }
-    QStringList indexes(Db &db) const override {
-        return firstColumn(db.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")));
-    }
-    QHash<QString, int> textWidths(Db &) const override { return {}; }
     QString widenText(const QString &, const QString &, int) const override { return {}; }
     QString dropView(const QString &name) const override { return QStringLiteral("DROP VIEW IF EXISTS %1").arg(name); }
     QString lockRows() const override { return {}; }
@@ -73,9 +109,25 @@ public:
     void lockSchema(Db &db) const override {
         db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()))"));
     }
-    QStringList relations(Db &db) const override {
-        return firstColumn(db.exec(
-            QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()")));
+    Catalogue catalogue(Db &db, const QStringList &names) const override {
+        // The system catalogue itself (information_schema's views cost a planning of their own), by name
+        // where names are given: pg_class has an index on the name, none on the schema alone.
+        const QString sql = QStringLiteral(
+            "SELECT CASE WHEN c.relkind = 'v' THEN 'v' WHEN c.relkind IN ('i', 'I') THEN 'i' ELSE 't' END, "
+            "c.relname, a.attname, "
+            "CASE WHEN a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype) AND a.atttypmod > 4 "
+            "THEN a.atttypmod - 4 END "
+            "FROM pg_class c "
+            "LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+            "AND c.relkind IN ('r', 'p', 'f') "
+            "WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
+            "AND c.relkind IN ('r', 'p', 'f', 'v', 'i', 'I')%1 "
+            "ORDER BY c.relname, a.attnum");
+        if (names.isEmpty())
+            return catalogueOf(db.rows(sql.arg(QString())));
+        // The names are the schema's own identifiers (letters, digits, '_'): an array literal as is.
+        return catalogueOf(db.rows(sql.arg(QStringLiteral(" AND c.relname = ANY (CAST(? AS name[]))")),
+                                   {QStringLiteral("{%1}").arg(names.join(QLatin1Char(',')))}));
     }
     QStringList columns(Db &db, const QString &relation) const override {
         return firstColumn(db.exec(QStringLiteral("SELECT column_name FROM information_schema.columns "
@@ -84,20 +136,6 @@ public:
     }
     QString createView(const QString &name, const QString &select) const override {
         return QStringLiteral("CREATE VIEW %1 AS %2").arg(name, select);
-    }
-    QStringList indexes(Db &db) const override {
-        return firstColumn(
-            db.exec(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")));
-    }
-    QHash<QString, int> textWidths(Db &db) const override {
-        QHash<QString, int> widths;
-        QSqlQuery q = db.exec(QStringLiteral("SELECT table_name, column_name, character_maximum_length "
-                                             "FROM information_schema.columns WHERE table_schema = current_schema() "
-                                             "AND character_maximum_length IS NOT NULL"));
-        while (q.next())
-            widths.insert(q.value(0).toString().toLower() + QLatin1Char('.') + q.value(1).toString().toLower(),
-                          q.value(2).toInt());
-        return widths;
     }
     QString dropView(const QString &name) const override {
         return QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(name);

@@ -10,6 +10,18 @@ namespace molvet {
 
 class Db;
 
+// What creating the schema needs to know of the current one, read in one statement whatever the
+// number of tables. Names are lower case.
+struct Catalogue {
+    // The tables and views.
+    QStringList relations;
+    // The column names of every table, in their order.
+    QHash<QString, QStringList> tableColumns;
+    QStringList indexes;
+    // The declared widths of the text columns by "table.column"; empty where the database keeps none (SQLite).
+    QHash<QString, int> textWidths;
+};
+
 // The few places where SQLite and PostgreSQL differ.
 class Dialect {
 public:
@@ -27,17 +39,16 @@ public:
     virtual void lockTable(Db &db, const QString &table) const = 0;
     // Serialises schema creation between programs starting at once.
     virtual void lockSchema(Db &db) const = 0;
+    // The tables, their columns, the indexes and the text widths of the current schema, in one
+    // statement; only the relations and indexes named (lower case) when `names` is not empty. Naming
+    // them keeps PostgreSQL to its catalogue's name index instead of reading every schema's entries.
+    virtual Catalogue catalogue(Db &db, const QStringList &names = {}) const = 0;
     // Names of the tables and views of the current schema, lower case.
-    virtual QStringList relations(Db &db) const = 0;
-    // Column names of a table or view, lower case.
+    QStringList relations(Db &db) const { return catalogue(db).relations; }
+    // Column names of one table or view, lower case.
     virtual QStringList columns(Db &db, const QString &relation) const = 0;
     // Statement that creates a view unless it exists (the caller checks existence first where needed).
     virtual QString createView(const QString &name, const QString &select) const = 0;
-    // Names of the indexes of the current schema, lower case.
-    virtual QStringList indexes(Db &db) const = 0;
-    // The declared widths of the text columns of the current schema by "table.column", lower case;
-    // empty where the database keeps none (SQLite).
-    virtual QHash<QString, int> textWidths(Db &db) const = 0;
     // Statement that widens a text column to `width` characters, keeping its values.
     virtual QString widenText(const QString &table, const QString &column, int width) const = 0;
     // Statement that drops a view when it exists (and, where views depend on it, those too).

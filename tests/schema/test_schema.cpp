@@ -612,3 +612,58 @@ TEST(Schema, MenuComponentsAreNumberedInOrderOfEntry) {
     EXPECT_LT(ids[0], ids[1]);
     EXPECT_LT(ids[1], ids[2]);
 }
+
+// The catalogue the schema check reads is one statement, whatever the number of tables, and holds what
+// the database's own per-table listing holds: each table's columns in order (a dropped one left out),
+// the indexes and, on PostgreSQL, the declared text widths.
+TEST(Schema, CatalogueIsOneStatementAndMatchesEachTable) {
+    TestDatabase t;
+    Db &db = t.db();
+    const molvet::Dialect &dialect = db.dialect();
+    for (int i = 0; i < 20; ++i)
+        db.exec(QStringLiteral("CREATE TABLE ek_%1 (kod INTEGER, ad VARCHAR(20), eski INTEGER)").arg(i));
+    if (!db.isSqlite())
+        db.exec("ALTER TABLE ek_7 DROP COLUMN eski");
+
+    const auto before = db.counts();
+    const molvet::Catalogue all = dialect.catalogue(db);
+    EXPECT_EQ(db.counts().executed - before.executed, 1u);
+    const auto sorted = [](QStringList names) {
+        names.sort();
+        return names.join(QLatin1Char(' ')).toStdString();
+    };
+    for (const QString &table : lower(Schema::tableNames()) + QStringList{"ek_0", "ek_7"})
+        EXPECT_EQ(sorted(all.tableColumns.value(table)), sorted(dialect.columns(db, table))) << table.toStdString();
+    EXPECT_EQ(all.tableColumns.value("ek_0"), (QStringList{"kod", "ad", "eski"}));
+    EXPECT_TRUE(all.relations.contains("q_acikmasa"));
+    EXPECT_TRUE(all.indexes.contains("ux_q_master_table_hall_masa"));
+    if (!db.isSqlite()) {
+        EXPECT_EQ(all.tableColumns.value("ek_7"), (QStringList{"kod", "ad"}));
+        EXPECT_EQ(all.textWidths.value("ek_3.ad"), 20);
+        EXPECT_EQ(all.textWidths.value("q_master_table.hall_name"), 50);
+        EXPECT_FALSE(all.textWidths.contains("q_master_table.pax"));
+    }
+
+    // Named, it holds only those.
+    const molvet::Catalogue named = dialect.catalogue(db, {"ek_1", "q_setup", "ux_q_master_table_hall_masa", "yok"});
+    EXPECT_EQ(sorted(named.relations), "ek_1 q_setup");
+    EXPECT_EQ(named.indexes, QStringList{"ux_q_master_table_hall_masa"});
+    EXPECT_EQ(named.tableColumns.value("q_setup"), QStringList{"silme_no"});
+}
+
+// Checking a database that is up to date runs a fixed handful of statements: the transaction, the lock
+// (PostgreSQL), one read of the catalogue and the views' digest; tables outside the schema change nothing.
+TEST(Schema, CheckOfAnUpToDateDatabaseIsAFixedNumberOfStatements) {
+    TestDatabase t;
+    Db &db = t.db();
+    const auto check = [&] {
+        const auto before = db.counts();
+        EXPECT_TRUE(Schema::ensure(db).isEmpty());
+        return db.counts().executed - before.executed;
+    };
+    const quint64 expected = db.isSqlite() ? 4 : 5;
+    EXPECT_EQ(check(), expected);
+    for (int i = 0; i < 20; ++i)
+        db.exec(QStringLiteral("CREATE TABLE ek_%1 (kod INTEGER)").arg(i));
+    EXPECT_EQ(check(), expected);
+}

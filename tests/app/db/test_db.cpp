@@ -80,6 +80,21 @@ TEST(Db, StatementsArePreparedOncePerConnection) {
     EXPECT_EQ(db.rows("SELECT * FROM shaped WHERE a = ?", {1}).first().count(), 2);
 }
 
+// Reads without values are kept as well, and still see what was written since; a write without values
+// runs as it stands (DDL cannot be prepared on PostgreSQL).
+TEST(Db, ReadsWithoutValuesArePreparedOnce) {
+    TestDatabase t;
+    Db &db = t.db();
+    const Db::Counts before = db.counts();
+    for (int i = 0; i < 3; ++i) {
+        db.exec("INSERT INTO Q_adisyon (adisyon) VALUES (7)");
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Q_adisyon").toInt(), i + 1);
+        EXPECT_EQ(db.rows("SELECT adisyon FROM Q_adisyon").size(), i + 1);
+    }
+    EXPECT_EQ(db.counts().prepared - before.prepared, 2u);
+    EXPECT_EQ(db.counts().executed - before.executed, 9u);
+}
+
 TEST(Db, ValuesAreBoundNeverSpliced) {
     TestDatabase t;
     Db &db = t.db();
