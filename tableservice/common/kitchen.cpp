@@ -25,9 +25,32 @@ QString turkishFold(const QString &text) {
 // The first lock of every operation that writes a table's lines: its header row (then products, then
 // lines), so that two terminals working on one table never wait for each other.
 void lockHeader(Db &db, const TableRef &table) {
-    db.exec(QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? AND Masa = ?") +
-                db.dialect().lockRows(),
+    // Where the transaction holds the only write lock there is nothing to take.
+    const QString lock = db.dialect().lockRows();
+    if (lock.isEmpty())
+        return;
+    db.rows(QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? AND Masa = ?") + lock,
             {table.hall, table.table});
+}
+
+// Width of one queue row number in the list deleteQueueRows() binds.
+constexpr int IdWidth = 20;
+
+// Deletes the table's queue rows of the given numbers in one statement, whatever their count: the
+// numbers go in as one bound text of fixed-width fields, which the statement splits again.
+void deleteQueueRows(Db &db, const TableRef &table, const QList<qint64> &ids) {
+    if (ids.isEmpty())
+        return;
+    QString list;
+    list.reserve(ids.size() * IdWidth);
+    for (qint64 id : ids)
+        list += QStringLiteral("%1").arg(id, IdWidth, 10, QLatin1Char('0'));
+    db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE masa = ? AND hall_name = ? AND QT_ID IN ("
+                           "WITH RECURSIVE field(pos) AS (SELECT 1 UNION ALL SELECT pos + %1 FROM field "
+                           "WHERE pos + %1 <= LENGTH(CAST(? AS TEXT))) "
+                           "SELECT CAST(SUBSTR(CAST(? AS TEXT), pos, %1) AS BIGINT) FROM field)")
+                .arg(IdWidth),
+            {table.table, table.hall, list, list});
 }
 
 // The portions order entry appends to a product's name.
@@ -315,10 +338,7 @@ KitchenSend::Result KitchenSend::send(bool printingOff, std::optional<QDateTime>
         m_db.transaction([&] {
             lockHeader(m_db, m_table);
             markLines();
-            for (qint64 id : printedOrders)
-                m_db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID = ?"), {id});
-            for (qint64 id : returns)
-                m_db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID = ?"), {id});
+            deleteQueueRows(m_db, m_table, printedOrders + returns);
         });
     };
 
