@@ -33,24 +33,20 @@ void lockHeader(Db &db, const TableRef &table) {
             {table.hall, table.table});
 }
 
-// Width of one queue row number in the list deleteQueueRows() binds.
-constexpr int IdWidth = 20;
-
 // Deletes the table's queue rows of the given numbers in one statement, whatever their count: the
-// numbers go in as one bound text of fixed-width fields, which the statement splits again.
+// numbers go in as one bound text, "1,2,3", which the statement reads as a list (a JSON array on
+// SQLite, an array on PostgreSQL, where the primary key's index finds each row).
 void deleteQueueRows(Db &db, const TableRef &table, const QList<qint64> &ids) {
     if (ids.isEmpty())
         return;
-    QString list;
-    list.reserve(ids.size() * IdWidth);
+    QStringList numbers;
+    numbers.reserve(ids.size());
     for (qint64 id : ids)
-        list += QStringLiteral("%1").arg(id, IdWidth, 10, QLatin1Char('0'));
-    db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE masa = ? AND hall_name = ? AND QT_ID IN ("
-                           "WITH RECURSIVE field(pos) AS (SELECT 1 UNION ALL SELECT pos + %1 FROM field "
-                           "WHERE pos + %1 <= LENGTH(CAST(? AS TEXT))) "
-                           "SELECT CAST(SUBSTR(CAST(? AS TEXT), pos, %1) AS BIGINT) FROM field)")
-                .arg(IdWidth),
-            {table.table, table.hall, list, list});
+        numbers << QString::number(id);
+    const QString listed = db.isSqlite() ? QStringLiteral("QT_ID IN (SELECT value FROM json_each('[' || ? || ']'))")
+                                         : QStringLiteral("QT_ID = ANY (CAST(string_to_array(?, ',') AS BIGINT[]))");
+    db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE masa = ? AND hall_name = ? AND ") + listed,
+            {table.table, table.hall, numbers.join(QLatin1Char(','))});
 }
 
 // The portions order entry appends to a product's name.
