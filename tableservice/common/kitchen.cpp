@@ -6,6 +6,10 @@
 #include "printing/amounts.h"
 #include "printing/blocks.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace molvet {
 
 namespace {
@@ -25,9 +29,28 @@ QString turkishFold(const QString &text) {
 // The first lock of every operation that writes a table's lines: its header row (then products, then
 // lines), so that two terminals working on one table never wait for each other.
 void lockHeader(Db &db, const TableRef &table) {
-    db.exec(QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? AND Masa = ?") +
-                db.dialect().lockRows(),
+    // Where the transaction holds the only write lock there is nothing to take.
+    const QString lock = db.dialect().lockRows();
+    if (lock.isEmpty())
+        return;
+    db.rows(QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? AND Masa = ?") + lock,
             {table.hall, table.table});
+}
+
+// Deletes the table's queue rows of the given numbers in one statement, whatever their count: the
+// numbers go in as one bound text, "1,2,3", which the statement reads as a list (a JSON array on
+// SQLite, an array on PostgreSQL, where the primary key's index finds each row).
+void deleteQueueRows(Db &db, const TableRef &table, const QList<qint64> &ids) {
+    if (ids.isEmpty())
+        return;
+    QStringList numbers;
+    numbers.reserve(ids.size());
+    for (qint64 id : ids)
+        numbers << QString::number(id);
+    const QString listed = db.isSqlite() ? QStringLiteral("QT_ID IN (SELECT value FROM json_each('[' || ? || ']'))")
+                                         : QStringLiteral("QT_ID = ANY (CAST(string_to_array(?, ',') AS BIGINT[]))");
+    db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE masa = ? AND hall_name = ? AND ") + listed,
+            {table.table, table.hall, numbers.join(QLatin1Char(','))});
 }
 
 // The portions order entry appends to a product's name.
@@ -287,16 +310,63 @@ KitchenSend::Result KitchenSend::send(bool printingOff, std::optional<QDateTime>
         return result;
     }
 
-    QList<qint64> printedOrders;
+    // The table's queue, read once, in the order the order tickets print (articel_id, then QT_ID, as
+    // the database orders them). A NULL department, mark or return flag matches nothing, as in SQL.
+    struct Queued {
+        KitchenRow row;
+        bool hasDepartment = false;
+        bool toSend = false;
+        std::optional<int> iade;
+    };
+    QList<Queued> queue;
+    for (const QSqlRecord &r :
+         m_db.rows(QStringLiteral("SELECT QT_ID, ReceteAdi, department, adet, sil, iade, ozellik, articel_id, gndr "
+                                  "FROM Q_master_delete WHERE masa = ? AND hall_name = ? ORDER BY articel_id, QT_ID"),
+                   {table, hall})) {
+        Queued q;
+        q.row = rows({r}).first();
+        q.hasDepartment = !r.value(QStringLiteral("department")).isNull();
+        q.toSend = r.value(QStringLiteral("gndr")).toString() == ToSend;
+        if (!r.value(QStringLiteral("iade")).isNull())
+            q.iade = r.value(QStringLiteral("iade")).toInt();
+        queue << q;
+    }
+    QList<const Queued *> printOrder, byEntry;
+    for (const Queued &q : queue)
+        printOrder << &q;
+    // The same rows by QT_ID.
+    byEntry = printOrder;
+    std::sort(byEntry.begin(), byEntry.end(),
+              [](const Queued *a, const Queued *b) { return a->row.QT_ID < b->row.QT_ID; });
+    // A department's order rows (to send, not returns) in print order, or its returns by QT_ID; a
+    // return's ticket knows neither the line link nor the ticket order.
+    auto ordersOf = [&](const QString &department) {
+        QList<KitchenRow> out;
+        for (const Queued *q : printOrder)
+            if (q->hasDepartment && q->row.department == department && q->toSend && q->iade == 0)
+                out << q->row;
+        return out;
+    };
+    auto returnsOf = [&](const QString &department) {
+        QList<KitchenRow> out;
+        for (const Queued *q : byEntry)
+            if (q->hasDepartment && q->row.department == department && q->iade == 1) {
+                KitchenRow row = q->row;
+                row.sil = 0;
+                row.articel_id = 0;
+                out << row;
+            }
+        return out;
+    };
+
+    QSet<qint64> printedOrders;
     // The departments of the queue, in the order their first row was queued, leaving out the rows
     // printed so far (they are deleted together at the end).
     auto departments = [&] {
         QStringList names;
-        for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT QT_ID, department FROM Q_master_delete "
-                                                            "WHERE masa = ? AND hall_name = ? ORDER BY QT_ID"),
-                                             {table, hall}))
-            if (!printedOrders.contains(r.value(0).toLongLong()) && !names.contains(r.value(1).toString()))
-                names << r.value(1).toString();
+        for (const Queued *q : byEntry)
+            if (!printedOrders.contains(q->row.QT_ID) && !names.contains(q->row.department))
+                names << q->row.department;
         return names;
     };
 
@@ -315,10 +385,7 @@ KitchenSend::Result KitchenSend::send(bool printingOff, std::optional<QDateTime>
         m_db.transaction([&] {
             lockHeader(m_db, m_table);
             markLines();
-            for (qint64 id : printedOrders)
-                m_db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID = ?"), {id});
-            for (qint64 id : returns)
-                m_db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE QT_ID = ?"), {id});
+            deleteQueueRows(m_db, m_table, printedOrders.values() + returns);
         });
     };
 
@@ -328,11 +395,7 @@ KitchenSend::Result KitchenSend::send(bool printingOff, std::optional<QDateTime>
             const std::optional<QString> printer = printerOf(department, false);
             if (!printer)
                 continue; // no printer row: the rows stay queued
-            const QList<KitchenRow> orders = rows(
-                m_db.rows(QStringLiteral("SELECT QT_ID, ReceteAdi, department, adet, sil, iade, ozellik, articel_id "
-                                         "FROM Q_master_delete WHERE masa = ? AND hall_name = ? AND department = ? "
-                                         "AND gndr = ? AND iade = 0 ORDER BY articel_id, QT_ID"),
-                          {table, hall, department, ToSend}));
+            const QList<KitchenRow> orders = ordersOf(department);
             if (orders.isEmpty())
                 continue;
             KitchenTicket ticket;
@@ -343,7 +406,7 @@ KitchenSend::Result KitchenSend::send(bool printingOff, std::optional<QDateTime>
             result.tickets << ticket;
             if (print(result.tickets.last()) == PrintResult::Printed) {
                 for (const KitchenRow &row : orders)
-                    printedOrders << row.QT_ID;
+                    printedOrders.insert(row.QT_ID);
             } else {
                 failed(department);
             }
@@ -355,16 +418,11 @@ KitchenSend::Result KitchenSend::send(bool printingOff, std::optional<QDateTime>
             result.returnsStage = true;
             const QString waiter = header().waiter;
             // The returns as they stand now; only these are deleted at the end.
-            for (const QSqlRecord &r :
-                 m_db.rows(QStringLiteral("SELECT QT_ID, department FROM Q_master_delete "
-                                          "WHERE masa = ? AND hall_name = ? AND iade = 1 ORDER BY QT_ID"),
-                           {table, hall}))
-                returns << r.value(0).toLongLong();
+            for (const Queued *q : byEntry)
+                if (q->iade == 1)
+                    returns << q->row.QT_ID;
             for (const QString &department : remaining) {
-                const QList<KitchenRow> back = rows(m_db.rows(
-                    QStringLiteral("SELECT QT_ID, ReceteAdi, department, adet, iade, ozellik FROM Q_master_delete "
-                                   "WHERE masa = ? AND hall_name = ? AND department = ? AND iade = 1 ORDER BY QT_ID"),
-                    {table, hall, department}));
+                const QList<KitchenRow> back = returnsOf(department);
                 if (back.isEmpty())
                     continue;
                 const std::optional<QString> printer = printerOf(department, true);

@@ -1,6 +1,5 @@
 #include "totals.h"
 
-#include "app/data/customer_card.h"
 #include "app/db/db.h"
 #include "app/db/record.h"
 #include "app/numbers.h"
@@ -75,15 +74,45 @@ double timedLinePrice(const TimedProduct &product, double minutes) {
 TotalsResult Totals::recompute(const QString &hall, const QString &table, TotalsKind kind) {
     TotalsResult result;
     m_db.transaction([&] {
-        const HallSettings settings = readHall(m_db, hall);
-        TableHeader figures = readHeader(m_db, {hall, table});
+        // The hall's switches, the header's amounts, the line sum, the customer's discount and (for the
+        // per-product discount only) the two halves of the lines, in one read. The hall row and the
+        // header are the first of their keys; the customer the first of the header's account name.
+        const QSqlRecord r = record::firstRow(m_db.rows(
+            QStringLiteral(
+                "SELECT a.servisac, a.serviskota, a.add_service_percent, a.auto_cust_ind, a.urunind, "
+                "h.HESADI, h.total, h.subtotal, h.kuv_tut, h.servpercent, h.indpercent, h.manindyuz, h.manser, "
+                "l.lineCount, l.toplat, "
+                "(SELECT c.auto_ind FROM Q_Customer c WHERE c.HESADI = h.HESADI "
+                "ORDER BY c.CARIHESAP_ID LIMIT 1) AS auto_ind, "
+                "CASE WHEN a.urunind <> 0 THEN (SELECT w.total FROM Q_master_detay_w_n w "
+                "WHERE w.hall_name = ? AND w.masa = ? LIMIT 1) END AS discountable, "
+                "CASE WHEN a.urunind <> 0 THEN (SELECT SUM(y.total) FROM Q_master_detay_w_y y "
+                "WHERE y.hall_name = ? AND y.masa = ?) END AS excluded "
+                "FROM (SELECT COUNT(*) AS lineCount, SUM(total) AS toplat FROM Q_master_detay "
+                "WHERE hall_name = ? AND Masa = ?) l "
+                "LEFT JOIN Q_Admin a ON a.hall_id = (SELECT MIN(hall_id) FROM Q_Admin WHERE hall_name = ?) "
+                "LEFT JOIN Q_master_table h ON h.Q_ID = "
+                "(SELECT MIN(Q_ID) FROM Q_master_table WHERE hall_name = ? AND Masa = ?)"),
+            {hall, table, hall, table, hall, table, hall, hall, table}));
 
-        const QList<QSqlRecord> sums = m_db.rows(QStringLiteral("SELECT SUM(total) AS toplat FROM Q_master_detay "
-                                                                "WHERE hall_name = ? AND Masa = ? "
-                                                                "GROUP BY hall_name, Masa"),
-                                                 {hall, table});
-        const bool hasLines = !sums.isEmpty();
-        const double lineSum = hasLines ? number(sums.first(), "toplat") : 0;
+        HallSettings settings;
+        settings.servisac = record::flag(r, "servisac");
+        settings.serviskota = number(r, "serviskota");
+        settings.add_service_percent = number(r, "add_service_percent");
+        settings.auto_cust_ind = record::flag(r, "auto_cust_ind");
+        settings.urunind = record::flag(r, "urunind");
+        TableHeader figures;
+        figures.HESADI = record::text(r, "HESADI");
+        figures.total = number(r, "total");
+        figures.subtotal = number(r, "subtotal");
+        figures.kuv_tut = number(r, "kuv_tut");
+        figures.servpercent = number(r, "servpercent");
+        figures.indpercent = number(r, "indpercent");
+        figures.manindyuz = number(r, "manindyuz");
+        figures.manser = number(r, "manser");
+
+        const bool hasLines = number(r, "lineCount") > 0;
+        const double lineSum = number(r, "toplat");
         // The current table works from its line sum; the transfer source from the totals its caller has
         // just stored.
         if (kind == TotalsKind::CurrentTable && hasLines) {
@@ -91,20 +120,12 @@ TotalsResult Totals::recompute(const QString &hall, const QString &table, Totals
             figures.subtotal = lineSum;
         }
 
-        double customerDiscount = 0;
-        if (settings.auto_cust_ind && !figures.HESADI.isEmpty())
-            customerDiscount = readCustomer(m_db, figures.HESADI).auto_ind;
+        const double customerDiscount = settings.auto_cust_ind && !figures.HESADI.isEmpty() ? number(r, "auto_ind") : 0;
 
         DiscountSplit split;
         if (settings.urunind) {
-            const QList<QSqlRecord> base = m_db.rows(
-                QStringLiteral("SELECT total FROM Q_master_detay_w_n WHERE hall_name = ? AND masa = ?"), {hall, table});
-            if (!base.isEmpty())
-                split.discountable = number(base.first(), "total");
-            split.excluded = m_db.scalar(QStringLiteral("SELECT SUM(total) FROM Q_master_detay_w_y "
-                                                        "WHERE hall_name = ? AND masa = ?"),
-                                         {hall, table})
-                                 .toDouble();
+            split.discountable = number(r, "discountable");
+            split.excluded = number(r, "excluded");
         }
 
         result = computeTotals(figures, settings, customerDiscount, split, kind);

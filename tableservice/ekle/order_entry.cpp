@@ -1,7 +1,6 @@
 #include "order_entry.h"
 
 #include "app/context.h"
-#include "app/data/hall_settings.h"
 #include "app/db/db.h"
 #include "app/db/dialect.h"
 #include "app/db/record.h"
@@ -132,11 +131,14 @@ QList<QSqlRecord> OrderEntry::products(const QString &grup) {
 
 PriceCarrier OrderEntry::priceCarrier(const QString &hall, const QString &grup, const QString &urun) {
     try {
-        const QSqlRecord row =
-            firstRow(m_db.rows(QStringLiteral("SELECT SFIYAT, sfiyat2, sfiyat3, sfiyat4, KODU FROM Q_ITEMS "
-                                              "WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
-                               {grup, urun}));
-        const double level = readHall(m_db, hall).fiyattipi;
+        // The product's prices with the hall's price level, in one read; a missing product reads no price.
+        const QSqlRecord row = firstRow(m_db.rows(
+            QStringLiteral("SELECT i.SFIYAT, i.sfiyat2, i.sfiyat3, i.sfiyat4, a.fiyattipi FROM (SELECT 1 AS one) d "
+                           "LEFT JOIN Q_ITEMS i ON i.URUN_ID = "
+                           "(SELECT MIN(URUN_ID) FROM Q_ITEMS WHERE URUN = 1 AND GRUP = ? AND ADI = ?) "
+                           "LEFT JOIN Q_Admin a ON a.hall_id = (SELECT MIN(hall_id) FROM Q_Admin WHERE hall_name = ?)"),
+            {grup, urun, hall}));
+        const double level = number(row, "fiyattipi");
         return priceForLevel(row, level == std::floor(level) ? int(level) : 0);
     } catch (const DbError &) {
         return {};
@@ -182,46 +184,120 @@ QList<QSqlRecord> OrderEntry::queued(const TableRef &table) {
 }
 
 void OrderEntry::lockHeader(const TableRef &at) {
-    m_db.exec(QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? AND Masa = ?") +
-                  m_db.dialect().lockRows(),
+    // Where the transaction holds the only write lock there is nothing to take.
+    const QString lock = m_db.dialect().lockRows();
+    if (lock.isEmpty())
+        return;
+    m_db.rows(QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? AND Masa = ?") + lock,
               {at.hall, at.table});
 }
 
 OrderEntry::GroupInfo OrderEntry::groupInfo(const QString &hall, const QString &grup) {
     GroupInfo info;
-    const QSqlRecord second = firstRow(m_db.rows(
-        QStringLiteral(
-            "SELECT DEPARTMENT, articel_id FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ? ORDER BY D_ID"),
-        {hall, grup}));
-    info.department = text(second, "DEPARTMENT");
-    info.articelId = second.value(QStringLiteral("articel_id")).toInt();
-    const QSqlRecord group = firstRow(
-        m_db.rows(QStringLiteral("SELECT CATEGORY, fatura FROM Q_Grups WHERE GRUP = ? ORDER BY GRUP_ID"), {grup}));
-    info.category = text(group, "CATEGORY");
-    info.fatura = text(group, "fatura");
+    const QSqlRecord row = firstRow(m_db.rows(
+        QStringLiteral("SELECT s.DEPARTMENT, s.articel_id, g.CATEGORY, g.fatura FROM (SELECT 1 AS one) d "
+                       "LEFT JOIN Q_Admin_Second s ON s.D_ID = "
+                       "(SELECT MIN(D_ID) FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ?) "
+                       "LEFT JOIN Q_Grups g ON g.GRUP_ID = (SELECT MIN(GRUP_ID) FROM Q_Grups WHERE GRUP = ?)"),
+        {hall, grup, grup}));
+    info.department = text(row, "DEPARTMENT");
+    info.articelId = row.value(QStringLiteral("articel_id")).toInt();
+    info.category = text(row, "CATEGORY");
+    info.fatura = text(row, "fatura");
     return info;
 }
 
-AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
-    // A price of 0 is only added for a fixed menu or an item on the house.
-    const QSqlRecord item = product(r.grup, r.urun);
-    const bool fixmenu = number(item, "fixmenu") != 0;
-    if (isZero(r.price) && !fixmenu && !r.onTheHouse)
-        return AddResult::Abandoned;
-    const QString code = text(item, "KODU");
+namespace {
 
+// Everything an add decides on, read in one statement once the header is locked: the product (first
+// by URUN_ID), the department the hall sends its group to and its tile order (first by D_ID), the
+// group's category and bill group (first by GRUP_ID), the hall's prepaid switch and portion
+// percentage, the table's subtotal, the constants' fixed price and whether the table has lines.
+struct AddFacts {
+    bool productFound = false;
+    QString KODU, ADI;
+    double MALIYET = 0;
+    bool fixmenu = false;
+    double BGNSAT = 0;
+    QString department;
+    int articelId = 0;
+    QString category, fatura;
+    bool aqua = false;
+    double azyuzde = 0;
+    double subtotal = 0;
+    std::optional<double> constant;
+    bool hasLines = false;
+};
+
+AddFacts readAddFacts(Db &db, const TableRef &at, const QString &grup, const QString &urun) {
+    const QSqlRecord r = firstRow(db.rows(
+        QStringLiteral(
+            "SELECT i.URUN_ID, i.KODU, i.ADI, i.MALIYET, i.fixmenu, i.BGNSAT, s.DEPARTMENT, s.articel_id, "
+            "g.CATEGORY, g.fatura, a.aqua, a.azyuzde, h.subtotal, "
+            "(SELECT CONSTANT FROM Q_CONSTANT LIMIT 1) AS CONSTANT, "
+            "CASE WHEN EXISTS (SELECT 1 FROM Q_master_detay WHERE hall_name = ? AND Masa = ?) THEN 1 ELSE 0 END "
+            "AS hasLines "
+            "FROM (SELECT 1 AS one) d "
+            "LEFT JOIN Q_ITEMS i ON i.URUN_ID = (SELECT MIN(URUN_ID) FROM Q_ITEMS WHERE URUN = 1 AND GRUP = ? AND ADI "
+            "= ?) "
+            "LEFT JOIN Q_Admin_Second s ON s.D_ID = "
+            "(SELECT MIN(D_ID) FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ?) "
+            "LEFT JOIN Q_Grups g ON g.GRUP_ID = (SELECT MIN(GRUP_ID) FROM Q_Grups WHERE GRUP = ?) "
+            "LEFT JOIN Q_Admin a ON a.hall_id = (SELECT MIN(hall_id) FROM Q_Admin WHERE hall_name = ?) "
+            "LEFT JOIN Q_master_table h ON h.Q_ID = "
+            "(SELECT MIN(Q_ID) FROM Q_master_table WHERE hall_name = ? AND Masa = ?)"),
+        {at.hall, at.table, grup, urun, at.hall, grup, grup, at.hall, at.hall, at.table}));
+    AddFacts f;
+    f.productFound = !r.value(QStringLiteral("URUN_ID")).isNull();
+    f.KODU = text(r, "KODU");
+    f.ADI = text(r, "ADI");
+    f.MALIYET = number(r, "MALIYET");
+    f.fixmenu = number(r, "fixmenu") != 0;
+    f.BGNSAT = number(r, "BGNSAT");
+    f.department = text(r, "DEPARTMENT");
+    f.articelId = r.value(QStringLiteral("articel_id")).toInt();
+    f.category = text(r, "CATEGORY");
+    f.fatura = text(r, "fatura");
+    f.aqua = record::flag(r, "aqua");
+    f.azyuzde = number(r, "azyuzde");
+    f.subtotal = number(r, "subtotal");
+    const QVariant constant = r.value(QStringLiteral("CONSTANT"));
+    if (constant.isValid() && !constant.isNull())
+        f.constant = constant.toDouble();
+    f.hasLines = r.value(QStringLiteral("hasLines")).toInt() != 0;
+    return f;
+}
+
+} // namespace
+
+AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
     AddResult result = AddResult::Added;
     m_db.transaction([&] {
         // Every decision below reads what the other terminals have committed: the table's header row
         // stays locked until the add ends, then the product's row (the order of the locks is the same in
         // every operation on a table's lines).
         lockHeader(at);
+        const AddFacts facts = readAddFacts(m_db, at, r.grup, r.urun);
+
+        // A price of 0 is only added for a fixed menu or an item on the house.
+        if (isZero(r.price) && !facts.fixmenu && !r.onTheHouse) {
+            result = AddResult::Abandoned;
+            return;
+        }
+        const QString code = facts.KODU;
 
         bool countStock = false;
-        if (r.dailyStock && !item.isEmpty()) {
-            const QSqlRecord stockRow = firstRow(m_db.rows(
-                QStringLiteral("SELECT BGNSAT FROM Q_ITEMS WHERE KODU = ?") + m_db.dialect().lockRows(), {code}));
-            const StockCheck stock = dailyStock(number(stockRow, "BGNSAT"), r.quantity);
+        if (r.dailyStock && facts.productFound) {
+            // The product's row is locked (after the header) where the dialect locks rows; otherwise the
+            // value read with the rest stands, the transaction holding the only write lock.
+            const QString lock = m_db.dialect().lockRows();
+            const double bgnsat =
+                lock.isEmpty()
+                    ? facts.BGNSAT
+                    : number(firstRow(
+                                 m_db.rows(QStringLiteral("SELECT BGNSAT FROM Q_ITEMS WHERE KODU = ?") + lock, {code})),
+                             "BGNSAT");
+            const StockCheck stock = dailyStock(bgnsat, r.quantity);
             if (stock.refused) {
                 result = AddResult::OutOfStock;
                 return;
@@ -229,11 +305,14 @@ AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
             countStock = stock.remaining.has_value();
         }
 
-        const GroupInfo group = groupInfo(at.hall, r.grup);
-        const HallSettings hallRow = readHall(m_db, at.hall);
+        GroupInfo group;
+        group.department = facts.department;
+        group.articelId = facts.articelId;
+        group.category = facts.category;
+        group.fatura = facts.fatura;
 
         double price = r.price;
-        QString name = text(item, "ADI");
+        QString name = facts.ADI;
         switch (r.portion) {
         case Portion::D:
             price *= 2;
@@ -244,38 +323,30 @@ AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
             name += QStringLiteral(" 1.5");
             break;
         case Portion::A:
-            price *= hallRow.azyuzde / 100.0;
+            price *= facts.azyuzde / 100.0;
             name += QStringLiteral(" A");
             break;
         case Portion::T:
             break;
         }
-        if (fixmenu)
+        if (facts.fixmenu)
             price = 0;
 
         // The first line of a table may take the fixed price of the constants row.
-        const bool firstLine =
-            m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
-                        {at.hall, at.table})
-                .toInt() == 0;
-        if (firstLine) {
-            const QVariant constant = m_db.scalar(QStringLiteral("SELECT CONSTANT FROM Q_CONSTANT"));
-            if (constant.isValid() && !constant.isNull()) {
-                const double c = constant.toDouble();
-                if (c > 0)
-                    price = c;
-                else if (c == -1)
-                    price = 0;
-            }
+        if (!facts.hasLines && facts.constant) {
+            const double c = *facts.constant;
+            if (c > 0)
+                price = c;
+            else if (c == -1)
+                price = 0;
         }
 
         const double lineTotal = price * r.quantity;
-        const double lineCost = number(item, "MALIYET") * r.quantity;
+        const double lineCost = facts.MALIYET * r.quantity;
 
         // A prepaid hall keeps the table's balance as a negative credit.
-        if (hallRow.aqua) {
-            const double subtotal = readHeader(m_db, at).subtotal;
-            if (lineTotal + subtotal > 0.005) {
+        if (facts.aqua) {
+            if (lineTotal + facts.subtotal > 0.005) {
                 result = AddResult::NoCredit;
                 return;
             }
@@ -345,24 +416,23 @@ void OrderEntry::removeQueued(const TableRef &at, double qtId) {
     m_db.transaction([&] {
         // The locks in the add's order: the header, then the product, then the lines.
         lockHeader(at);
-        const QSqlRecord queue = firstRow(
-            m_db.rows(QStringLiteral("SELECT * FROM Q_master_delete WHERE QT_ID = ? AND hall_name = ? AND masa = ?"),
-                      {qtId, at.hall, at.table}));
-        if (queue.isEmpty())
+        // The queue row with the priced main line of its link, not a zero-priced extra that shares its
+        // number (the first such line by QD_ID).
+        const QSqlRecord row = firstRow(m_db.rows(
+            QStringLiteral("SELECT q.sil, q.adet AS removed, q.ReceteKodu, d.QD_ID, d.bfiyat, d.adet AS lineAdet "
+                           "FROM Q_master_delete q LEFT JOIN Q_master_detay d ON d.QD_ID = "
+                           "(SELECT MIN(QD_ID) FROM Q_master_detay WHERE sil = q.sil AND hall_name = q.hall_name "
+                           "AND Masa = q.masa AND ReceteKodu = q.ReceteKodu AND ReceteAdi = q.ReceteAdi) "
+                           "WHERE q.QT_ID = ? AND q.hall_name = ? AND q.masa = ?"),
+            {qtId, at.hall, at.table}));
+        if (row.isEmpty() || row.value(QStringLiteral("QD_ID")).isNull())
             return;
-        const double link = number(queue, "sil");
-        const double removed = number(queue, "adet");
-        const QString code = text(queue, "ReceteKodu");
-        // The priced main line of the link, not a zero-priced extra that shares its number.
-        const QSqlRecord line = firstRow(
-            m_db.rows(QStringLiteral("SELECT * FROM Q_master_detay WHERE sil = ? AND hall_name = ? AND Masa = ? "
-                                     "AND ReceteKodu = ? AND ReceteAdi = ? ORDER BY QD_ID"),
-                      {link, at.hall, at.table, code, text(queue, "ReceteAdi")}));
-        if (line.isEmpty())
-            return;
-        const double amount = number(line, "bfiyat") * removed;
-        const double left = number(line, "adet") - removed;
-        const double qdId = number(line, "QD_ID");
+        const double link = number(row, "sil");
+        const double removed = number(row, "removed");
+        const QString code = text(row, "ReceteKodu");
+        const double amount = number(row, "bfiyat") * removed;
+        const double left = number(row, "lineAdet") - removed;
+        const double qdId = number(row, "QD_ID");
 
         m_db.exec(QStringLiteral("UPDATE Q_ITEMS SET BGNSAT = BGNSAT + ? WHERE KODU = ? AND BGNSAT <> 0"),
                   {removed, code});

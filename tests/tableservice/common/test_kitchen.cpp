@@ -244,6 +244,35 @@ TEST_F(Kitchen, AnotherTablesQueueIsLeftAlone) {
     EXPECT_FALSE(readAll(printer("MUTFAK")).contains("Sutlac"));
 }
 
+// A send costs the same statements for 5 queued lines as for 50 (orders of two departments and a
+// return), and nothing is prepared again once it has run.
+TEST_F(Kitchen, SendRunsAFixedNumberOfStatementsWhateverTheQueueHolds) {
+    const auto send = [&](int rows) {
+        for (int i = 0; i < rows; ++i) {
+            line(1000 + i, QStringLiteral("Izgara Köfte"), QStringLiteral("Ali Garson"));
+            if (i == rows - 1)
+                queue(QStringLiteral("Ayran"), QStringLiteral("BAR"), 1, 1000 + i, 4, {}, 1);
+            else
+                queue(QStringLiteral("Izgara Köfte"), i % 2 ? QStringLiteral("BAR") : QStringLiteral("MUTFAK"), 1,
+                      1000 + i, 2);
+        }
+        const Db::Counts before = db().counts();
+        const KitchenSend::Result result = KitchenSend(db(), ctx.currentTable(), dir.path()).send(false);
+        EXPECT_EQ(result.tickets.size(), 3);
+        EXPECT_TRUE(queued().isEmpty());
+        return Db::Counts{db().counts().executed - before.executed, db().counts().prepared - before.prepared};
+    };
+    send(5);
+    const Db::Counts small = send(5), large = send(50);
+    EXPECT_EQ(small.executed, large.executed);
+    // The queue, the printers, the waiters of the order tickets and the table's (for the returns);
+    // the transaction, the mark and one delete. PostgreSQL locks the header row with one more.
+    EXPECT_LE(large.executed, 10u + (tdb.isPostgres() ? 1u : 0u));
+    EXPECT_EQ(small.prepared, 0u);
+    EXPECT_EQ(large.prepared, 0u);
+    EXPECT_EQ(unsentLines(), 0);
+}
+
 TEST_F(Kitchen, ASpoolFileThatCannotBeWrittenStopsTheSendAndKeepsTheQueue) {
     line(1, QStringLiteral("Izgara Köfte"), QStringLiteral("Ali Garson"));
     queue(QStringLiteral("Izgara Köfte"), QStringLiteral("MUTFAK"), 1, 1, 2);

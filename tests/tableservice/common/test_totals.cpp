@@ -271,6 +271,32 @@ TEST_F(TotalsDb, MissingHallOrHeaderRow) {
     EXPECT_FALSE(header(Salon, QStringLiteral("99")).exists);
 }
 
+// The recomputation costs the same statements on a table of 5 lines as on one of 50, with every
+// switch that reads more (the customer's discount, the per-product discount) on; nothing is prepared
+// again once it has run.
+TEST_F(TotalsDb, RecomputationRunsAFixedNumberOfStatementsWhateverTheTableHolds) {
+    db.exec(QStringLiteral("UPDATE Q_Admin SET auto_cust_ind = 1, urunind = 1, servisac = 1 WHERE hall_name = ?"),
+            {Salon});
+    db.exec(QStringLiteral("UPDATE Q_master_table SET HESADI = ?, indpercent = 10 WHERE hall_name = ? AND Masa = '1'"),
+            {Customer, Salon});
+    const auto recompute = [&](int lines) {
+        while (
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = '1'"), {Salon})
+                .toInt() < lines)
+            addLines(Salon, QStringLiteral("1"), {{"2001", "Izgara Köfte", 100}, {"4001", "Çay", 25}});
+        const Db::Counts before = db.counts();
+        Totals(db).recompute(Salon, QStringLiteral("1"), TotalsKind::CurrentTable);
+        return Db::Counts{db.counts().executed - before.executed, db.counts().prepared - before.prepared};
+    };
+    recompute(2);
+    const Db::Counts small = recompute(5), large = recompute(50);
+    EXPECT_EQ(small.executed, large.executed);
+    EXPECT_LE(large.executed, 4u); // the transaction, one read and one write
+    EXPECT_EQ(small.prepared, 0u);
+    EXPECT_EQ(large.prepared, 0u);
+    EXPECT_DOUBLE_EQ(header(Salon, QStringLiteral("1")).total, 25 * 125);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The main window's handlers.
 

@@ -431,6 +431,54 @@ TEST_F(OrderDb, RemovingAQueuedLineTakesItOffTheTableAndGivesTheStockBack) {
     EXPECT_TRUE(lines().isEmpty());
 }
 
+// What reached the driver while fn ran.
+template <class Fn> Db::Counts statementsOf(Db &db, Fn fn) {
+    const Db::Counts before = db.counts();
+    fn();
+    return {db.counts().executed - before.executed, db.counts().prepared - before.prepared};
+}
+
+// An add, a removal and a quick add cost the same statements on a table of 5 lines as on one of 50,
+// and once each has run, nothing is prepared again.
+TEST_F(OrderDb, TillOperationsRunAFixedNumberOfStatementsWhateverTheTableHolds) {
+    const QSqlRecord fast = entry().fastSale(3);
+    const OpeningValues opening{Ali, Ali, QStringLiteral("12:00:00")};
+    struct Cost {
+        Db::Counts add, removal, quickAdd;
+    };
+    const auto measure = [&](int lines) {
+        while (queue().size() < lines &&
+               entry().add(ctx.currentTable(), request(Mains, Kofte, 1, 320)) == AddResult::Added) {
+        }
+        Cost cost;
+        cost.add = statementsOf(db, [&] { entry().add(ctx.currentTable(), request(Soups, Mercimek, 1, 90)); });
+        const double added = num(queue().last(), "QT_ID");
+        cost.removal = statementsOf(db, [&] { entry().removeQueued(ctx.currentTable(), added); });
+        cost.quickAdd = statementsOf(db, [&] { entry().quickAdd(ctx.currentTable(), fast, 1, opening); });
+        return cost;
+    };
+    // Everything has been prepared once by the first round.
+    measure(1);
+    const Cost small = measure(5);
+    const Cost large = measure(50);
+    ASSERT_EQ(queue().size(), 51);
+
+    // Statements, transaction boundaries included; PostgreSQL locks the header row with one more.
+    const quint64 lock = t.isPostgres() ? 1 : 0;
+    const struct {
+        const char *what;
+        Db::Counts Cost::*op;
+        quint64 most;
+    } ops[] = {{"add", &Cost::add, 8}, {"removal", &Cost::removal, 8}, {"quick add", &Cost::quickAdd, 7}};
+    for (const auto &op : ops) {
+        SCOPED_TRACE(op.what);
+        EXPECT_EQ((small.*op.op).executed, (large.*op.op).executed);
+        EXPECT_LE((large.*op.op).executed, op.most + lock);
+        EXPECT_EQ((small.*op.op).prepared, 0u);
+        EXPECT_EQ((large.*op.op).prepared, 0u);
+    }
+}
+
 // A quick code queues for the department the table's hall sends the group to; the view's department
 // (another hall's) only where the hall has no row for the group.
 TEST_F(OrderDb, QuickCodeLinesQueueForTheHallsDepartment) {
