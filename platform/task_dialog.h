@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/task_text.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPair>
@@ -19,7 +21,7 @@ namespace molvet {
 class TaskDialog : public QDialog {
     Q_OBJECT
 public:
-    enum class Icon { None, Question, Warning, Information, Error };
+    using Icon = TaskIcon;
 
     explicit TaskDialog(QWidget *parent = nullptr);
 

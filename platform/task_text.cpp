@@ -1,5 +1,7 @@
 #include "task_text.h"
 
+#include "platform/task_dialog.h"
+
 namespace molvet {
 
 namespace {

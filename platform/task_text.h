@@ -1,12 +1,16 @@
 #pragma once
 
-#include "platform/task_dialog.h"
-
 #include <QList>
 #include <QPair>
 #include <QString>
 
 namespace molvet {
+
+class TaskDialog;
+
+// The icon of a task dialog (TaskDialog::Icon). Kept here, so that logic below the windows can hold its
+// texts without the widgets.
+enum class TaskIcon { None, Question, Warning, Information, Error };
 
 // The texts of one task dialog, kept as a named constant beside the logic that decides to show it, so
 // that the window and its tests use the same words.
@@ -15,7 +19,7 @@ struct TaskText {
     QString content;
     QString expanded;
     QString title = QStringLiteral("D I K K A T");
-    TaskDialog::Icon icon = TaskDialog::Icon::Warning;
+    TaskIcon icon = TaskIcon::Warning;
 };
 
 // A command button of a task dialog: the answer id and its caption.

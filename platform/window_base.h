@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/task_text.h"
+#include "platform/task_dialog.h"
 
 #include <QDialog>
 #include <QList>

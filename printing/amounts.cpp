@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace molvet::printing {
 
 namespace {
@@ -17,8 +19,8 @@ QLocale turkish(bool grouped) {
 }
 
 // Two decimals without the trailing zeros, and without the comma when none is left.
-QString upToTwoDecimals(double value) {
-    const QLocale locale = turkish(true);
+QString upToTwoDecimals(double value, bool grouped) {
+    const QLocale locale = turkish(grouped);
     QString text = locale.toString(value, 'f', 2);
     const qsizetype comma = text.lastIndexOf(locale.decimalPoint());
     if (comma < 0)
@@ -39,7 +41,14 @@ QString numberText(double value, NumberFormat format) {
     case NumberFormat::Grouped2:
         return formatAmount(value);
     case NumberFormat::GroupedUpTo2:
-        return upToTwoDecimals(value);
+        return upToTwoDecimals(value, true);
+    case NumberFormat::FixedUpTo2:
+        return upToTwoDecimals(value, false);
+    case NumberFormat::GroupedWhole: {
+        // Rounded half away from zero; no digit at all for 0.
+        const auto whole = static_cast<qint64>(std::llround(value));
+        return whole == 0 ? QString() : turkish(true).toString(whole);
+    }
     case NumberFormat::Fixed2:
         return turkish(false).toString(value, 'f', 2);
     case NumberFormat::General:

@@ -14,6 +14,8 @@ enum class NumberFormat {
     GroupedUpTo2, // "#,##0.##": 1.234,5; 1.234
     Fixed2,       // "#0.00": 1234,50
     General,      // the number's own text: at most 15 significant digits, no grouping, no trailing zeros
+    GroupedWhole, // "#,##": the whole number, grouped, empty for 0: 1.234
+    FixedUpTo2,   // "#0.##": 1234,5; 1234
 };
 QString numberText(double value, NumberFormat format);
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 grep -rn --include='*.cpp' --include='*.h' '#include "[a-z_]*/' platform app schema sample printing tableservice \
-    payment ratetool main 2>/dev/null | awk '
+    bills payment ratetool main 2>/dev/null | awk '
     # A folder'"'"'s rank: a file may include only folders of a lower or equal rank.
     function rank(path) {
         if (path ~ /^platform\//) return 0
@@ -13,8 +13,9 @@ grep -rn --include='*.cpp' --include='*.h' '#include "[a-z_]*/' platform app sch
         if (path ~ /^app\//) return 3
         if (path ~ /^(sample|printing)\//) return 4
         if (path ~ /^tableservice\//) return 5
-        if (path ~ /^payment\//) return 6
-        if (path ~ /^(backoffice|ratetool)\//) return 7
+        if (path ~ /^bills\//) return 6
+        if (path ~ /^payment\//) return 7
+        if (path ~ /^(backoffice|ratetool)\//) return 8
         if (path ~ /^main\//) return 9
         return 10
     }
