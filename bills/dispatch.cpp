@@ -6,7 +6,7 @@
 #include "app/gunluk.h"
 #include "app/numbers.h"
 
-namespace molvet {
+namespace molvet::bills {
 
 BillDispatch::Outcome BillDispatch::print(bool printingOff, const Steps &steps) {
     if (m_ctx.masano.isEmpty())
@@ -58,4 +58,4 @@ BillDispatch::Outcome BillDispatch::print(bool printingOff, const Steps &steps) 
     return steps.print && steps.print(format) ? Outcome::Printed : Outcome::NotPrinted;
 }
 
-} // namespace molvet
+} // namespace molvet::bills

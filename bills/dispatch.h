@@ -1,25 +1,29 @@
 #pragma once
 
 #include "app/context.h"
+#include "bills/bill_texts.h"
+#include "platform/task_text.h"
 
 #include <QString>
 
 #include <functional>
 
 namespace molvet {
-
 class Db;
+} // namespace molvet
+
+namespace molvet::bills {
 
 // What "Adisyon" tells the operator when it stops.
 namespace bill_dispatch {
 // A line of the table still has no price (a plain notice).
-inline const QString PriceMissing = QStringLiteral("FIYAT GIRISI YAPINIZ");
-// The caption of the two warning boxes below.
-inline const QString WarningCaption = QStringLiteral("D İ K K A T . . .");
+inline const TaskText PriceMissing{QStringLiteral("FIYAT GIRISI YAPINIZ"), {}, {}, {}, TaskIcon::Information};
 // The hall has no bill format.
-inline const QString NoFormatChosen = QStringLiteral("Lütfen Yönetim Salon Tanımlarından Printer Seçimi Yapınız  !");
+inline const TaskText NoFormatChosen{
+    QStringLiteral("Lütfen Yönetim Salon Tanımlarından Printer Seçimi Yapınız  !"), {}, {}, BillCaption};
 // The hall's bill format is not one of the nine.
-inline const QString UnknownFormat = QStringLiteral("Yönetim Salon Tanımlarından Printer Seçimi Yapınız  !");
+inline const TaskText UnknownFormat{
+    QStringLiteral("Yönetim Salon Tanımlarından Printer Seçimi Yapınız  !"), {}, {}, BillCaption};
 } // namespace bill_dispatch
 
 // "Adisyon" on the current table of the context: the refusals, the timed-item update, the bill number
@@ -56,4 +60,4 @@ private:
     Context &m_ctx;
 };
 
-} // namespace molvet
+} // namespace molvet::bills

@@ -3,12 +3,15 @@
 #include "app/data/table_header.h"
 #include "app/db/db.h"
 #include "app/numbers.h"
+#include "bills/bill_texts.h"
 #include "platform/clock.h"
 #include "printing/amounts.h"
 #include "printing/blocks.h"
 #include "printing/text.h"
 
-namespace molvet {
+#include <cstdio>
+
+namespace molvet::bills {
 
 using namespace printing;
 
@@ -16,12 +19,6 @@ namespace {
 
 const QString S35 = QStringLiteral("------------------- ---- ----------");
 const QString S42 = QStringLiteral("-------------------   ----          ------");
-
-// The item space of the full bill's first sheet, and where the count stands on the second.
-constexpr int FullBase = 6;
-constexpr int FullBreakAt = 25;
-constexpr int FullCountAfterBreak = 13;
-constexpr int FullTotalsAt = 25;
 
 // Name cut to 19 and padded to 19, a blank, the quantity in 4, the amount in 10.
 const ItemLayout OfficialItem{{19, 19, u' '},
@@ -34,8 +31,9 @@ QString general(double value) {
     return numberText(value, NumberFormat::General);
 }
 
-OfficialTotals totalsOf(const TableHeader &h) {
-    return {h.total, h.subtotal, h.indpercent, h.indtotal, h.servpercent};
+QString discountLine(const QString &label, const TableHeader &h) {
+    return label + rightAligned(numberText(h.indpercent, NumberFormat::Fixed2), 5) +
+           amountLine(QStringLiteral(" :  "), h.indtotal, NumberFormat::Grouped2, 14);
 }
 
 QList<OfficialLine> linesOf(const QList<QSqlRecord> &rows) {
@@ -45,50 +43,55 @@ QList<OfficialLine> linesOf(const QList<QSqlRecord> &rows) {
     return lines;
 }
 
+void reportLostPrint(const QString &what, const QString &destination, const TableRef &table) {
+    const QString line = QStringLiteral("molvet: %1 (%2 %3) could not be written to the printer \"%4\"\n")
+                             .arg(what, table.hall, table.table, destination);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
 } // namespace
 
-LineBuffer composeFullOfficialBill(const FullOfficialBill &bill) {
+LineBuffer composeFullOfficialBill(const BillData &bill) {
+    const TableHeader &h = bill.masahar;
     LineBuffer out;
-    int count = FullBase - bill.adjustments;
+    SheetCount count(OfficialBillPaging, bill.ind_ed, bill.servis_ed, bill.kuvtut_ed);
     out << QString() << escpos::printMode(0x08);
-    out << QStringLiteral("P.O.S. : ") + bill.hall + QLatin1Char(' ') + bill.table;
+    out << QStringLiteral("P.O.S. : ") + bill.table.hall + QLatin1Char(' ') + bill.table.table;
     out << QString();
-    out << dateText(bill.at) + QStringLiteral("   ") + timeText(bill.at);
-    out << QStringLiteral("Garson : ") + fold(bill.waiter) + QStringLiteral("Kuver: ") + general(bill.pax);
-    if (bill.customer)
-        out << QStringLiteral("Cari Hesap: ") + fold(*bill.customer);
-    for (const OfficialLine &item : bill.items) {
-        out << itemLine(OfficialItem, item.name, {item.quantity, item.amount});
-        ++count;
+    out << dateText(bill.now) + QStringLiteral("   ") + timeText(bill.now);
+    out << QStringLiteral("Garson : ") + fold(h.waiter) + QStringLiteral("Kuver: ") + general(h.pax);
+    if (bill.customer.exists)
+        out << QStringLiteral("Cari Hesap: ") + fold(bill.customer.HESADI);
+    for (const BillItem &item : bill.items) {
+        out << itemLine(OfficialItem, item.ReceteAdi, {item.Miktar, item.Tutar});
+        count.addItem();
     }
-    if (count >= FullBreakAt) {
+    if (count.breaks()) {
         out << PageBreakMarker;
         addLines(out, blankLines(2));
-        out << dateText(bill.at) + QStringLiteral("  / ") + timeText(bill.at);
+        out << dateText(bill.now) + QStringLiteral("  / ") + timeText(bill.now);
         out << QStringLiteral("Kasiyer :") + fold(bill.cashier);
-        out << QStringLiteral("Garson :") + fold(bill.waiter) + QStringLiteral("P.O.S:") + bill.hall;
-        out << QStringLiteral("Masa:") + bill.table + QStringLiteral("--") + bill.masaadi;
+        out << QStringLiteral("Garson :") + fold(h.waiter) + QStringLiteral("P.O.S:") + bill.table.hall;
+        out << QStringLiteral("Masa:") + bill.table.table + QStringLiteral("--") + h.masaadi;
         out << QString() << S35;
-        count = FullCountAfterBreak;
+        count.broken();
     }
-    if (count <= FullTotalsAt - 1)
-        addLines(out, blankLines(FullTotalsAt - count));
-    const OfficialTotals &t = bill.totals;
-    if (cents(t.total) != cents(t.subtotal))
-        out << amountLine(QStringLiteral("Ara  Toplam:  "), t.total, NumberFormat::Grouped2, 14) << S35;
-    if (cents(t.indtotal) > 0)
-        out << QStringLiteral("Indirim %") + rightAligned(numberText(t.indpercent, NumberFormat::Fixed2), 5) +
-                   amountLine(QStringLiteral(" :  "), t.indtotal, NumberFormat::Grouped2, 14)
-            << S35;
-    if (t.servpercent > 0)
-        out << QStringLiteral("Servis % :  ") + rightAligned(general(t.servpercent), 14) << S42;
+    addLines(out, blankLines(count.blanksBeforeTotals()));
+    if (cents(h.total) != cents(h.subtotal))
+        out << amountLine(QStringLiteral("Ara  Toplam:  "), h.total, NumberFormat::Grouped2, 14) << S35;
+    if (cents(h.indtotal) > 0)
+        out << discountLine(QStringLiteral("Indirim %"), h) << S35;
+    if (h.servpercent > 0)
+        out << QStringLiteral("Servis % :  ") + rightAligned(general(h.servpercent), 14) << S42;
     out << escpos::printMode(0x0A);
-    out << amountLine(QStringLiteral("   GENEL   TOPLAM  : "), t.subtotal, NumberFormat::Grouped2, 20);
+    out << amountLine(QStringLiteral("   GENEL   TOPLAM  : "), h.subtotal, NumberFormat::Grouped2, 20);
     out << escpos::printMode(0x08) << escpos::Feed35 << escpos::Esc << QString();
     return out;
 }
 
 LineBuffer composeIncrementalOfficialBill(const IncrementalOfficialBill &bill) {
+    const TableHeader &h = bill.masahar;
     LineBuffer out;
     const QString indent(10, u' ');
     addLines(out, blankLines(4));
@@ -96,12 +99,12 @@ LineBuffer composeIncrementalOfficialBill(const IncrementalOfficialBill &bill) {
         addLines(out, blankLines(5));
     } else {
         addLines(out, blankLines(3));
-        out << indent + dateText(bill.at) + QStringLiteral("   ") + bill.gelissaat;
+        out << indent + dateText(bill.at) + QStringLiteral("   ") + h.gelissaat;
         out << indent + bill.hall + QStringLiteral("   ") + bill.table;
-        out << indent + fold(bill.waiter) + QStringLiteral(" Kvr  ") + general(bill.pax);
+        out << indent + fold(h.waiter) + QStringLiteral(" Kvr  ") + general(h.pax);
         out << indent + fold(bill.cashier);
-        if (!bill.note.isEmpty())
-            out << QStringLiteral("Cari Hesap:") + fold(bill.note);
+        if (!h.HESADI.isEmpty())
+            out << QStringLiteral("Cari Hesap:") + fold(h.HESADI);
     }
     addLines(out, blankLines(2));
     // The form is fed past what it carries already.
@@ -111,18 +114,16 @@ LineBuffer composeIncrementalOfficialBill(const IncrementalOfficialBill &bill) {
     addLines(out, blankLines(bill.returnsOnForm + 1));
     for (const OfficialLine &line : bill.returns)
         out << QStringLiteral("IADE-") + itemLine(OfficialReturn, line.name, {line.quantity, line.amount});
-    if (bill.billPrinted) {
-        const OfficialTotals &t = bill.totals;
-        if (cents(t.total) != cents(t.subtotal))
-            out << amountLine(QStringLiteral("  Ara Toplam  :  "), t.total, NumberFormat::Grouped2, 14) << S35;
-        if (cents(t.indtotal) > 0)
-            out << QStringLiteral("  Indirim %") + rightAligned(numberText(t.indpercent, NumberFormat::Fixed2), 5) +
-                       amountLine(QStringLiteral(" :  "), t.indtotal, NumberFormat::Grouped2, 14)
-                << S35;
-        if (t.servpercent > 0)
-            out << QStringLiteral("  Servis %    :  ") + rightAligned(general(t.servpercent), 14) << S35;
+    // The totals once the table's bill stands printed.
+    if (h.adisyaz.value_or(0) == 1) {
+        if (cents(h.total) != cents(h.subtotal))
+            out << amountLine(QStringLiteral("  Ara Toplam  :  "), h.total, NumberFormat::Grouped2, 14) << S35;
+        if (cents(h.indtotal) > 0)
+            out << discountLine(QStringLiteral("  Indirim %"), h) << S35;
+        if (h.servpercent > 0)
+            out << QStringLiteral("  Servis %    :  ") + rightAligned(general(h.servpercent), 14) << S35;
         out << escpos::printMode(0x11);
-        out << amountLine(QStringLiteral("GENEL   TOPLAM : "), t.subtotal, NumberFormat::Grouped2, 20);
+        out << amountLine(QStringLiteral("GENEL   TOPLAM : "), h.subtotal, NumberFormat::Grouped2, 20);
         out << escpos::printMode(0x0E) << escpos::printMode(0x08) << QStringLiteral("Kdv Dahildir.") << escpos::Feed35
             << escpos::Esc;
     }
@@ -130,47 +131,14 @@ LineBuffer composeIncrementalOfficialBill(const IncrementalOfficialBill &bill) {
     return out;
 }
 
-FullOfficialBill OfficialBills::readFull() {
+IncrementalOfficialBill IncrementalOfficialReader::read() {
     const TableRef table = m_ctx.currentTable();
-    const TableHeader h = readHeader(m_db, table);
-    FullOfficialBill bill;
-    bill.hall = table.hall;
-    bill.table = table.table;
-    bill.waiter = h.waiter;
-    bill.pax = h.pax;
-    bill.masaadi = h.masaadi;
-    bill.cashier = m_ctx.cash_ed;
-    bill.totals = totalsOf(h);
-    bill.at = Clock::now();
-    for (double figure : {m_ctx.panel.ind_ed, m_ctx.panel.servis_ed, m_ctx.kuvtut_ed})
-        if (figure != 0)
-            ++bill.adjustments;
-    const QVariant customer =
-        m_db.scalar(QStringLiteral("SELECT HESADI FROM Q_Customer WHERE HESADI = ?"), {m_ctx.panel.cari_ed});
-    if (customer.isValid())
-        bill.customer = customer.toString();
-    // One line per product and unit price, in the order the first of its lines was entered.
-    bill.items = linesOf(m_db.rows(QStringLiteral("SELECT MIN(QD_ID), ReceteAdi, SUM(adet), SUM(total) "
-                                                  "FROM Q_master_detay WHERE hall_name = ? AND Masa = ? "
-                                                  "GROUP BY ReceteAdi, bfiyat ORDER BY MIN(QD_ID)"),
-                                   {table.hall, table.table}));
-    return bill;
-}
-
-IncrementalOfficialBill OfficialBills::readIncremental() {
-    const TableRef table = m_ctx.currentTable();
-    const TableHeader h = readHeader(m_db, table);
     IncrementalOfficialBill bill;
-    bill.headerOnForm = h.ma_baslik;
+    bill.masahar = readHeader(m_db, table);
+    bill.headerOnForm = bill.masahar.ma_baslik;
     bill.hall = table.hall;
     bill.table = table.table;
-    bill.waiter = h.waiter;
-    bill.pax = h.pax;
-    bill.gelissaat = h.gelissaat;
-    bill.note = h.HESADI;
     bill.cashier = m_ctx.cash_ed;
-    bill.billPrinted = h.adisyaz.value_or(0) == 1;
-    bill.totals = totalsOf(h);
     bill.at = Clock::now();
     const QVariantList key{table.hall, table.table};
     bill.linesOnForm =
@@ -191,7 +159,7 @@ IncrementalOfficialBill OfficialBills::readIncremental() {
     return bill;
 }
 
-void OfficialBills::markOnForm(const IncrementalOfficialBill &bill) {
+void IncrementalOfficialReader::markOnForm(const IncrementalOfficialBill &bill) {
     const TableRef table = m_ctx.currentTable();
     m_db.transaction([&] {
         if (!bill.headerOnForm)
@@ -204,4 +172,38 @@ void OfficialBills::markOnForm(const IncrementalOfficialBill &bill) {
     });
 }
 
-} // namespace molvet
+bool OfficialBillPrinter::refused() {
+    if (!BillReader(m_db).waitingKitchenLines(m_ctx.currentTable()))
+        return false;
+    m_prompts.tell(WaitingToSend);
+    return true;
+}
+
+bool OfficialBillPrinter::printIncremental() {
+    if (m_ctx.masano.isEmpty() || refused())
+        return false;
+    IncrementalOfficialReader reader(m_db, m_ctx);
+    const IncrementalOfficialBill bill = reader.read();
+    const QString destination = readHall(m_db, m_ctx.pos_ed).which_portad;
+    const PrintResult result = writeSheet(composeIncrementalOfficialBill(bill), spool::OfficialBillIncremental,
+                                          destination, m_prompts, m_pause, SheetError, m_spoolDir);
+    if (result != PrintResult::Printed) {
+        reportLostPrint(QStringLiteral("official bill"), destination, m_ctx.currentTable());
+        return false;
+    }
+    reader.markOnForm(bill);
+    return true;
+}
+
+bool OfficialBillPrinter::printFull() {
+    if (m_ctx.masano.isEmpty() || refused())
+        return false;
+    const BillData bill = BillReader(m_db).read(m_ctx);
+    const PrintResult result = writeSheet(composeFullOfficialBill(bill), spool::OfficialBillFull,
+                                          bill.hall.which_portad, m_prompts, m_pause, SheetPrintError, m_spoolDir);
+    if (result != PrintResult::Printed)
+        reportLostPrint(QStringLiteral("official bill"), bill.hall.which_portad, bill.table);
+    return true;
+}
+
+} // namespace molvet::bills

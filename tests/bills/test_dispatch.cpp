@@ -11,6 +11,7 @@
 #include <optional>
 
 using namespace molvet;
+using namespace molvet::bills;
 
 namespace {
 
