@@ -24,8 +24,9 @@ BillDispatch::Outcome BillDispatch::print(bool printingOff, const Steps &steps) 
     if (steps.timedItemUpdate)
         steps.timedItemUpdate();
 
+    // An empty setting is stored as 0 in the number column (or left NULL): no format chosen.
     const HallSettings hall = readHall(m_db, table.hall);
-    if (!hall.which_prnt)
+    if (hall.which_prnt.value_or(0) == 0)
         return Outcome::NoFormatChosen;
 
     // A reprint keeps the number the table has; a new bill reserves the next one (committed at once,

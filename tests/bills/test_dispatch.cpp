@@ -134,6 +134,10 @@ TEST_F(Dispatch, RefusalsWriteNothing) {
         {"no format", QStringLiteral("4"),
          [](Db &db) { db.exec(QStringLiteral("UPDATE Q_Admin SET which_prnt = NULL")); },
          BillDispatch::Outcome::NoFormatChosen, 1},
+        // An empty setting reaches the number column as 0.
+        {"format left empty", QStringLiteral("4"),
+         [](Db &db) { db.exec(QStringLiteral("UPDATE Q_Admin SET which_prnt = 0")); },
+         BillDispatch::Outcome::NoFormatChosen, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,7 +172,6 @@ TEST_F(Dispatch, AfterNumberingTheBillIsMarkedOnlyWhenPrintedOrPrintingIsOff) {
     const Case cases[] = {
         {"printing off", 1, true, true, BillDispatch::Outcome::NumberedOnly, {}, 1},
         {"format 10", 10, false, true, BillDispatch::Outcome::UnknownFormat, {}, 0},
-        {"format 0", 0, false, true, BillDispatch::Outcome::UnknownFormat, {}, 0},
         {"format 9", 9, false, true, BillDispatch::Outcome::Printed, {9}, 0},
         {"format refuses", 4, false, false, BillDispatch::Outcome::NotPrinted, {4}, 0},
     };
