@@ -118,9 +118,11 @@ CREATE TABLE Q_mars (
 );
 CREATE INDEX ix_q_mars_hall_masa ON Q_mars (hall_name, Masa);
 
--- Global counters, one row (created with the installation); SILME_NO is the last line link handed out.
+-- Global counters, one row (created with the installation); SILME_NO is the last line link handed out,
+-- ADISYON_NO the highest bill number ever handed out (a cancelled bill's number is not given again).
 CREATE TABLE Q_SETUP (
-    SILME_NO DOUBLE PRECISION DEFAULT 0
+    SILME_NO DOUBLE PRECISION DEFAULT 0,
+    ADISYON_NO DOUBLE PRECISION DEFAULT 0
 );
 
 -- Who authorised the discount of a table. waiter holds a user name, as wide as the users table's.

@@ -295,8 +295,15 @@ double Db::allocateBillNumber() {
     QVariant value;
     transaction([&] {
         m_dialect->lockTable(*this, QStringLiteral("Q_adisyon"));
-        value = scalar(QStringLiteral("INSERT INTO Q_adisyon (adisyon) "
-                                      "SELECT COALESCE(MAX(adisyon), 0) + 1 FROM Q_adisyon RETURNING adisyon"));
+        // The high-water mark Q_SETUP.ADISYON_NO remembers every number handed out, so a cancelled
+        // highest bill (its rows deleted) never gives its number again; the journal's highest counts too
+        // (rows written before the mark existed). The row lock of the update serialises the allocators.
+        value = scalar(QStringLiteral(
+            "UPDATE Q_SETUP SET ADISYON_NO = (SELECT CASE WHEN MAX(adisyon) > COALESCE(Q_SETUP.ADISYON_NO, 0) "
+            "THEN MAX(adisyon) ELSE COALESCE(Q_SETUP.ADISYON_NO, 0) END FROM Q_adisyon) + 1 RETURNING ADISYON_NO"));
+        if (!value.isValid())
+            throw DbError(QStringLiteral("Q_SETUP.ADISYON_NO"), QStringLiteral("Q_SETUP satırı yok"));
+        exec(QStringLiteral("INSERT INTO Q_adisyon (adisyon) VALUES (?)"), {value.toDouble()});
     });
     return value.toDouble();
 }

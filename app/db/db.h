@@ -71,7 +71,8 @@ public:
 
     // Line-link counter: the next Q_SETUP.SILME_NO, handed out once across terminals.
     double nextLineLink();
-    // Bill number: one more than the highest Q_adisyon.adisyon, reserved at once by its placeholder row.
+    // Bill number: one more than the highest ever handed out (the high-water mark Q_SETUP.ADISYON_NO) or
+    // stored in Q_adisyon, reserved at once by its placeholder row.
     double allocateBillNumber();
 
     // What reached the driver since the connection was handed over: statements run (transaction

@@ -67,7 +67,8 @@ inline const TaskText TableNote{QString(), QStringLiteral("Mesaj Yazınız"), QS
 // (TableMapView, TablePanelView, ManagementPage); this window holds the context and the timer and runs
 // the handlers, spread over: anamenu_frm.cpp (layout, showing, map, panel refresh, timer, halls, exit),
 // anamenu_tables.cpp (table click and opening), anamenu_menu.cpp (management entries and the key
-// gesture), anamenu_kitchen.cpp, anamenu_totals.cpp and anamenu_quick.cpp.
+// gesture), anamenu_kitchen.cpp, anamenu_totals.cpp, anamenu_quick.cpp and, beside the bill library,
+// bills/dispatch_buttons.cpp (the bill buttons).
 class Tanamenu_frm : public MolvetWindow, public LoginHandOver, public MainWindowOps {
     Q_OBJECT
 public:
@@ -177,6 +178,11 @@ public Q_SLOTS:
     void oyunekleClick() override;
     // anamenu_quick.cpp: the quick-sale cards.
     void DBAdvCardList1Click();
+    // bills/dispatch_buttons.cpp: "Adisyon", the incremental official bill ("Mali Adisyon") and the
+    // full official bill ("Resmi Adisyon").
+    void btnFisClick();
+    void btnCClick();
+    void btnresmiadisyonClick();
 
 protected:
     void FormShow() override;
@@ -197,6 +203,8 @@ private:
     void guardedEntry(int mode, const QString &instanceName, bool timerOff);
     bool entryWindowExists(int mode, const QString &instanceName) const;
     void connectUnbuiltControls();
+    // bills/dispatch_buttons.cpp.
+    void connectBillButtons();
     bool serviceCodeGiven();
     void FormKeyPress(QKeyEvent *event);
 

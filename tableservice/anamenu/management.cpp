@@ -54,29 +54,14 @@ const QList<ManagementEntry> &entries() {
 }
 
 const QStringList &unbuiltPanelControls() {
-    // "Resmi Adisyon", "S.Tutar" and "Servis %" press btnresmiadisyon, btn11 and btn15.
+    // "S.Tutar" and "Servis %" press btn11 and btn15.
     static const QStringList controls = {
-        QStringLiteral("a34"),
-        QStringLiteral("a35"),
-        QStringLiteral("AdvGlowButton18"),
-        QStringLiteral("btn9"),
-        QStringLiteral("btnIade"),
-        QStringLiteral("btn_trans"),
-        QStringLiteral("btn_hes_trans"),
-        QStringLiteral("btnurunikram"),
-        QStringLiteral("kvdge"),
-        QStringLiteral("kft"),
-        QStringLiteral("AdvGlowButton17"),
-        QStringLiteral("btn1"),
-        QStringLiteral("btnFis"),
-        QStringLiteral("btnHesapKes"),
-        QStringLiteral("btnhesapbol"),
-        QStringLiteral("btnresmiadisyon"),
-        QStringLiteral("btncokhizli"),
-        QStringLiteral("btn15"),
-        QStringLiteral("btn11"),
-        QStringLiteral("btn13"),
-        QStringLiteral("btn12"),
+        QStringLiteral("a34"),           QStringLiteral("a35"),          QStringLiteral("AdvGlowButton18"),
+        QStringLiteral("btn9"),          QStringLiteral("btnIade"),      QStringLiteral("btn_trans"),
+        QStringLiteral("btn_hes_trans"), QStringLiteral("btnurunikram"), QStringLiteral("kvdge"),
+        QStringLiteral("kft"),           QStringLiteral("btn1"),         QStringLiteral("btnHesapKes"),
+        QStringLiteral("btnhesapbol"),   QStringLiteral("btncokhizli"),  QStringLiteral("btn15"),
+        QStringLiteral("btn11"),         QStringLiteral("btn13"),        QStringLiteral("btn12"),
     };
     return controls;
 }

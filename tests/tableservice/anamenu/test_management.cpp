@@ -280,8 +280,7 @@ TEST_F(ManagementFixture, AnEntryWithoutItsWindowSaysSoAndAsksNothing) {
 // The table page's buttons whose operation is not built yet say so (also those that press another).
 TEST_F(ManagementFixture, UnbuiltTablePageButtonsSaySo) {
     QStringList controls = management::unbuiltPanelControls();
-    controls << "mayazz2"
-             << "AdvGlowButton1"
+    controls << "AdvGlowButton1"
              << "sw2";
     for (const QString &name : controls) {
         SCOPED_TRACE(name.toStdString());
