@@ -648,7 +648,7 @@ TEST(Schema, CatalogueIsOneStatementAndMatchesEachTable) {
     const molvet::Catalogue named = dialect.catalogue(db, {"ek_1", "q_setup", "ux_q_master_table_hall_masa", "yok"});
     EXPECT_EQ(sorted(named.relations), "ek_1 q_setup");
     EXPECT_EQ(named.indexes, QStringList{"ux_q_master_table_hall_masa"});
-    EXPECT_EQ(named.tableColumns.value("q_setup"), QStringList{"silme_no"});
+    EXPECT_EQ(named.tableColumns.value("q_setup"), (QStringList{"silme_no", "adisyon_no"}));
 }
 
 // Checking a database that is up to date runs a fixed handful of statements: the transaction, the lock
