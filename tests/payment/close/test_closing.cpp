@@ -1,0 +1,505 @@
+// The closes row for row: every table a close writes, compared with the rows a close of that bill must
+// leave; the refusals, which leave every table as it was; and all-or-nothing under injected failures.
+#include "support/fake_fiscal_agent.h"
+#include "support/fixtures.h"
+
+#include "app/db/db.h"
+#include "app/numbers.h"
+#include "app/rights.h"
+#include "payment/close/closing.h"
+
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+inline void PrintTo(const QString &text, std::ostream *os) {
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &texts, std::ostream *os) {
+    *os << "\n  " << texts.join("\n  ").toStdString();
+}
+
+using namespace molvet;
+
+namespace {
+
+struct FakePrompts : ClosePrompts, FiscalPrompts {
+    QStringList told;
+    bool yes = true;
+    bool right = true;
+    QList<int> rightsAsked;
+    QString reason;
+
+    void tell(const TaskText &text) override { told << text.instruction; }
+    bool confirm(const TaskText &text) override {
+        told << text.instruction;
+        return yes;
+    }
+    bool askRight(int mode) override {
+        rightsAsked << mode;
+        return right;
+    }
+    QString askReason() override { return reason; }
+    FiscalPrompts &fiscal() override { return *this; }
+    bool confirmLimit(const QString &) override { return true; }
+    QString askTaxNumber() override { return QStringLiteral("1234567890"); }
+    void notice(const QString &text) override { told << text; }
+};
+
+// Records each print-out with its payment text and the order lines the table still had then.
+struct FakePrints : ClosingPrints {
+    Db *db = nullptr;
+    Context *ctx = nullptr;
+    QStringList printed;
+
+    void record(const char *what) {
+        const int lines =
+            db->scalar("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = 'SALON' AND Masa = '5'").toInt();
+        printed << QString::fromLatin1(what) + ":" + ctx->edtodemetipi1 + ":" + QString::number(lines);
+    }
+    void closingReceipt() override { record("receipt"); }
+    void closingFooter() override { record("footer"); }
+    void transferBill() override { record("transfer"); }
+};
+
+struct Order {
+    const char *code;
+    double quantity;
+    double price;
+    const char *department;
+    double cost;
+};
+
+struct Bill {
+    QList<Order> orders;
+    const char *customer = ""; // empty: walk-in
+    double discount = 0;
+    double discountPercent = 0;
+    double servicePercent = 0;
+    double subtotal = -1; // -1: the orders' total less the discount plus the service percent
+};
+
+// A value as the expected rows write it: numbers in the shortest form ("40", "313.6"), days ISO.
+QString cell(const QVariant &v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(v.toDouble(), 'g', 12);
+    default:
+        return v.toString();
+    }
+}
+
+// The tables a close touches and the columns compared, in row order.
+const std::map<QString, QString> Dumps = {
+    {"accounts", "SELECT HESNO, HESADI, Grup, Detay, Q_odemetipi, Borc, Alacak, ads, Tarih, Saat, Pax, Garson, Salon, "
+                 "indirim FROM Q_Customer_details ORDER BY KAYIT_NO"},
+    {"journal", "SELECT adisyon, islem, tarih, saat, kasiyer, garson, cari, carikod, tutar, ind, servis, pax, kuver, "
+                "detay, hall_name, masa FROM Q_adisyon ORDER BY ADS_NO"},
+    {"audit", "SELECT sebep, URUN_ADI, deta, ADET, adisyon, hall_name, masa, GUN, ZAMAN FROM Q_bugs ORDER BY S_ID"},
+    {"cash", "SELECT HESADI, Tarih, Saat, Detay, Q_odemetipi, Alacak, AADI, ADEGIS, subeonay FROM Q_Kasa_Detay "
+             "ORDER BY KAYIT_NO"},
+    {"stock", "SELECT Islem, StokKodu, StokAdi, Grup, department, Olcu, Birim, BIRIMMIK, Adet, Cikan, Fiyat, Tutar, "
+              "Kdv, HESNO, HESADI, hesgrup, urun, Maliyet, Vade, ack, subeonay, adsno, tarih FROM Q_Items_mov "
+              "ORDER BY S_ID"},
+    {"table", "SELECT waiter, Adsno, subtotal, indtotal, HESADI, "
+              "(SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = 'SALON' AND Masa = '5'), "
+              "(SELECT COUNT(*) FROM Q_master_delete WHERE hall_name = 'SALON' AND masa = '5'), "
+              "(SELECT COUNT(*) FROM Q_sanal WHERE hall_name = 'SALON' AND Masa = '5'), "
+              "(SELECT COUNT(*) FROM Q_disc_kdr WHERE hall_name = 'SALON' AND masa = '5'), "
+              "(SELECT COUNT(*) FROM Q_master_detay_MA WHERE hall_name = 'SALON' AND Masa = '5'), "
+              "(SELECT COUNT(*) FROM Q_mars WHERE hall_name = 'SALON' AND Masa = '5') "
+              "FROM Q_master_table WHERE hall_name = 'SALON' AND Masa = '5'"},
+    {"customer", "SELECT HESNO, usedkredi, garson_maxodenmez1 FROM Q_Customer WHERE HESNO = '120.001'"},
+    {"register", "SELECT adsno, TUTAR, odemetipi, BankaIndex FROM Q_yazarkasa_C ORDER BY ID"},
+};
+
+struct ClosingTest : test::SampleDbTest {
+    FakePrompts prompts;
+    FakePrints prints;
+    Context ctx;
+    QList<PaymentLine> entered;
+
+    Db &sql() { return db(); }
+
+    void SetUp() override {
+        SampleDbTest::SetUp();
+        prints.db = &db();
+        prints.ctx = &ctx;
+        db().exec("UPDATE Q_Admin SET hesapkapanis = 1");
+        db().exec("UPDATE Q_ITEMS SET DEPARTMENT = 'KDV10' WHERE KDV = 10");
+        db().exec("UPDATE Q_ITEMS SET DEPARTMENT = 'KDV20' WHERE KDV = 20");
+        db().exec("INSERT INTO Q_yazarkasa_dep (DEPARTMENT, kdv, KSM) VALUES ('KDV10', 10, '1'), ('KDV20', 20, '2')");
+    }
+
+    // Table SALON 5 billed under bill 1 with these orders, a print-queue row, a discount giver, an
+    // official-bill return and a held item; the context on it as the main window leaves it.
+    void bill(const Bill &b) {
+        ASSERT_EQ(db().allocateBillNumber(), 1);
+        double total = 0;
+        for (const Order &o : b.orders) {
+            const QString code = QString::fromLatin1(o.code);
+            db().exec(
+                "INSERT INTO Q_master_detay (hall_name, Masa, ReceteKodu, ReceteAdi, department, mal, bfiyat, "
+                "adet, total, waiter, Adsno) VALUES ('SALON', '5', ?, "
+                "(SELECT ADI FROM Q_ITEMS WHERE KODU = ?), ?, ?, ?, ?, ?, 'Ali Garson', 1)",
+                {code, code, QString::fromLatin1(o.department), o.cost, o.price, o.quantity, o.price * o.quantity});
+            total += o.price * o.quantity;
+        }
+        const double subtotal = b.subtotal >= 0 ? b.subtotal : total - b.discount + total * b.servicePercent / 100;
+        const QString customer = QString::fromUtf8(b.customer);
+        db().exec("UPDATE Q_master_table SET waiter = 'Ali Garson', Adsno = 1, adisyaz = 1, pax = 2, total = ?, "
+                  "subtotal = ?, indtotal = ?, indpercent = ?, servpercent = ?, HESADI = ? "
+                  "WHERE hall_name = 'SALON' AND Masa = '5'",
+                  {total, subtotal, b.discount, b.discountPercent, b.servicePercent, customer});
+        db().exec("INSERT INTO Q_master_delete (hall_name, masa, ReceteKodu) VALUES ('SALON', '5', '2001')");
+        db().exec("INSERT INTO Q_disc_kdr (waiter, hall_name, masa) VALUES ('Ali Garson', 'SALON', '5')");
+        db().exec("INSERT INTO Q_master_detay_MA (hall_name, Masa) VALUES ('SALON', '5')");
+        db().exec("INSERT INTO Q_mars (hall_name, Masa) VALUES ('SALON', '5')");
+        ctx.pos_ed = "SALON";
+        ctx.masano = "5";
+        ctx.adi_ed = 1;
+        ctx.cash_ed = QString::fromUtf8(SampleRestaurant::CashierName);
+        ctx.lblpcadi = Terminal;
+        ctx.panel.cari_ed = customer;
+        ctx.panel.kuv_ed = 2;
+        ctx.panel.toplam_ed = subtotal;
+    }
+
+    // The payment window's lines: every type offered, in its order, with the amounts entered.
+    QList<PaymentLine> pay(const std::map<QString, double> &amounts) {
+        QList<PaymentLine> lines;
+        for (const char *type : {"NAKIT", "KREDI KARTI", "KREDI", "YEMEK CEKI"}) {
+            const auto it = amounts.find(QString::fromLatin1(type));
+            lines.append({QString::fromLatin1(type), it == amounts.end() ? 0 : it->second});
+            db().exec("INSERT INTO Q_sanal (odeme, tutar, hall_name, Masa) VALUES (?, ?, 'SALON', '5')",
+                      {lines.last().odeme, it == amounts.end() ? QVariant() : QVariant(it->second)});
+        }
+        return lines;
+    }
+
+    Closing closing() { return Closing(db(), ctx, prompts, prints); }
+
+    QStringList dump(const QString &name) {
+        QStringList rows;
+        for (const QSqlRecord &r : db().rows(Dumps.at(name))) {
+            QStringList cells;
+            for (int i = 0; i < r.count(); ++i)
+                cells << cell(r.value(i));
+            rows << cells.join('|');
+        }
+        return rows;
+    }
+    std::map<QString, QStringList> dumpAll() {
+        std::map<QString, QStringList> all;
+        for (const auto &[name, sql] : Dumps)
+            all[name] = dump(name);
+        return all;
+    }
+};
+
+const QDate Day(2026, 12, 16);
+const QString D = "2026-12-16";
+const QString T = "12:30:00";
+// A row of the expected tables with the posting day and the time filled in.
+QString row(QString text) {
+    return text.replace("<D>", D).replace("<T>", T);
+}
+
+const Bill Lunch{{{"2001", 1, 320, "MUTFAK", 140}, {"4001", 2, 25, "BAR", 8}}};
+const Bill NamedLunch{{{"2001", 1, 320, "MUTFAK", 140}, {"4001", 2, 25, "BAR", 8}}, "Deniz Yılmaz"};
+
+const QString Freed = "|0|0|0||0|0|0|0|0|0";
+const QString FreedKeepLines = "|0|0|0||0|0|4|0|0|0";
+const QString WalkInKöfte = "Satış|2001|Izgara Köfte|Ana Yemekler|MUTFAK|0|0|0|1|1|320|320|10|SALON|Günlük Müsteri|"
+                            "Kasa|1|140|0|Ali Garson|0|1|<D>";
+const QString WalkInÇay =
+    "Satış|4001|Çay|İçecekler|BAR|0|0|0|2|2|25|50|20|SALON|Günlük Müsteri|Kasa|1|8|0|Ali Garson|0|1|<D>";
+
+using Amounts = std::map<QString, double>;
+
+struct Case {
+    const char *name;
+    Bill bill;
+    Amounts paid; // the payment window's lines, entered before the close
+    std::function<void(ClosingTest &)> setup;
+    std::function<CloseResult(ClosingTest &)> close;
+    CloseStop stop;
+    // Expected rows of the tables named; a table not named must be as before the close.
+    std::map<QString, QStringList> rows;
+    QStringList printed;
+    QStringList told;
+};
+
+const QList<Case> &cases() {
+    static const QList<Case> all = {
+        {"walk-in cash",
+         Lunch,
+         {{"NAKIT", 370}},
+         {},
+         [](ClosingTest &t) { return t.closing().closeTable(t.entered, Day); },
+         CloseStop::None,
+         {{"accounts", {"SALON|SALON|Kasa|NAKIT|NAKIT|370|0|1|<D>|<T>|2|Ali Garson|SALON|0"}},
+          {"journal", {"1|NAKIT|<D>|<T>|Ayşe Kasiyer|Ali Garson|SALON||370|0|0|0|0||SALON|5"}},
+          {"audit", {"HESAP ODEME|P.O.S.: SALON MasaNo:5|Toplam: NAKIT  370|0|1|SALON|5|<D>|<T>"}},
+          {"cash", {"Ayşe Kasiyer|<D>|<T>|1.Adisyon|NAKIT|370|SALON|1|0"}},
+          {"stock", {WalkInKöfte, WalkInÇay}},
+          {"table", {Freed}}},
+         {"receipt:NAKIT 370:2"},
+         {}},
+        {"two types with discount and service",
+         Bill{{{"2001", 1, 320, "MUTFAK", 140}, {"1001", 1, 90, "MUTFAK", 25}}, "", 10, 0, 10},
+         {{"NAKIT", 200}, {"KREDI KARTI", 241}},
+         {},
+         [](ClosingTest &t) { return t.closing().closeTable(t.entered, Day); },
+         CloseStop::None,
+         {{"accounts",
+           {"SALON|SALON|Kasa|NAKIT|NAKIT|200|0|1|<D>|<T>|2|Ali Garson|SALON|10",
+            "SALON|SALON|Kasa|KREDI KARTI|KREDI KARTI|241|0|1|<D>|<T>|2|Ali Garson|SALON|10"}},
+          // Service 410 / 100 × 10 and the discount land on the last posted type's row.
+          {"journal",
+           {"1|NAKIT|<D>|<T>|Ayşe Kasiyer|Ali Garson|SALON||200|0|0|0|0||SALON|5",
+            "1|KREDI KARTI|<D>|<T>|Ayşe Kasiyer|Ali Garson|SALON||241|10|41|0|0||SALON|5"}},
+          {"audit",
+           {"HESAP ODEME|P.O.S.: SALON MasaNo:5|Toplam: NAKIT  200|0|1|SALON|5|<D>|<T>",
+            "HESAP ODEME|P.O.S.: SALON MasaNo:5|Toplam: KREDI KARTI  241|0|1|SALON|5|<D>|<T>"}},
+          {"cash",
+           {"Ayşe Kasiyer|<D>|<T>|1.Adisyon|NAKIT|200|SALON|1|0",
+            "Ayşe Kasiyer|<D>|<T>|1.Adisyon|KREDI KARTI|241|SALON|1|0"}},
+          // Discount 10 of 410 is 2.44 %, rounded half up to 2 %: 320 − 6.4 and 90 − 1.8.
+          {"stock",
+           {"Satış|2001|Izgara Köfte|Ana Yemekler|MUTFAK|0|0|0|1|1|320|313.6|10|SALON|Günlük Müsteri|Kasa|1|140|0|"
+            "Ali Garson|0|1|<D>",
+            "Satış|1001|Mercimek Çorbası|Çorbalar|MUTFAK|0|0|0|1|1|90|88.2|10|SALON|Günlük Müsteri|Kasa|1|25|0|"
+            "Ali Garson|0|1|<D>"}},
+          {"table", {Freed}}},
+         {"receipt:NAKIT 200KREDI KARTI 241:2"},
+         {}},
+        {"named customer on credit within the limit",
+         NamedLunch,
+         {{"NAKIT", 70}, {"KREDI", 300}},
+         {},
+         [](ClosingTest &t) { return t.closing().closeTable(t.entered, Day); },
+         CloseStop::None,
+         {{"accounts",
+           {"120.001|Deniz Yılmaz|Müşteri|NAKIT|NAKIT|70|70|1|<D>|<T>|2|Ali Garson|SALON|0",
+            "SALON|SALON|Kasa|NAKIT|NAKIT|70|70|1|<D>|<T>|2|Ali Garson|SALON|0",
+            "120.001|Deniz Yılmaz|Müşteri|KREDI|KREDI|300|0|1|<D>|<T>|2|Ali Garson|SALON|0",
+            "SALON|SALON|Kasa|KREDI|KREDI|300|300|1|<D>|<T>|2|Ali Garson|SALON|0"}},
+          {"journal",
+           {"1|NAKIT|<D>|<T>|Ayşe Kasiyer|Ali Garson|Deniz Yılmaz|120.001|70|0|0|0|0||SALON|5",
+            "1|KREDI|<D>|<T>|Ayşe Kasiyer|Ali Garson|Deniz Yılmaz|120.001|300|0|0|0|0||SALON|5"}},
+          {"audit",
+           {"HESAP ODEME|P.O.S.: SALON MasaNo:5|Toplam: NAKIT  70|0|1|SALON|5|<D>|<T>",
+            "HESAP ODEME|P.O.S.: SALON MasaNo:5|Toplam: KREDI  300|0|1|SALON|5|<D>|<T>"}},
+          {"cash",
+           {"Ayşe Kasiyer|<D>|<T>|1.Adisyon|NAKIT|70|SALON|1|0", "Ayşe Kasiyer|<D>|<T>|1.Adisyon|KREDI|300|SALON|1|0"}},
+          {"stock",
+           {"Satış|2001|Izgara Köfte|Ana Yemekler|MUTFAK|0|0|0|1|1|320|320|10|120.001|Deniz Yılmaz|Müşteri|1|140|0|"
+            "Ali Garson|0|1|<D>",
+            "Satış|4001|Çay|İçecekler|BAR|0|0|0|2|2|25|50|20|120.001|Deniz Yılmaz|Müşteri|1|8|0|Ali Garson|0|1|<D>"}},
+          {"table", {Freed}},
+          {"customer", {"120.001|300|0"}}},
+         {"receipt:NAKIT 70KREDI 300:2"},
+         {closing::CreditQuestion.instruction}},
+        {"named customer over the credit limit",
+         NamedLunch,
+         {{"NAKIT", 170}, {"KREDI", 200}},
+         [](ClosingTest &t) { t.sql().exec("UPDATE Q_Customer SET usedkredi = 900 WHERE HESNO = '120.001'"); },
+         [](ClosingTest &t) { return t.closing().closeTable(t.entered, Day); },
+         CloseStop::CreditLimit,
+         {},
+         {},
+         {closing::CreditQuestion.instruction, closing::CreditLimit.instruction}},
+        {"named customer says No to the credit",
+         NamedLunch,
+         {{"KREDI", 370}},
+         [](ClosingTest &t) { t.prompts.yes = false; },
+         [](ClosingTest &t) { return t.closing().closeTable(t.entered, Day); },
+         CloseStop::CreditDeclined,
+         {},
+         {},
+         {closing::CreditQuestion.instruction}},
+        {"walk-in on credit",
+         Lunch,
+         {{"NAKIT", 70}, {"KREDI", 300}},
+         {},
+         [](ClosingTest &t) { return t.closing().closeTable(t.entered, Day); },
+         CloseStop::WalkInCredit,
+         {},
+         {},
+         {closing::WalkInCredit.instruction}},
+        {"a cent short",
+         Lunch,
+         {{"NAKIT", 369.99}},
+         {},
+         [](ClosingTest &t) { return t.closing().closeTable(t.entered, Day); },
+         CloseStop::SumMismatch,
+         {},
+         {},
+         {closing::SumMismatch.instruction}},
+        {"complimentary walk-in",
+         Lunch,
+         {{"NAKIT", 370}}, // entered amounts play no part
+         [](ClosingTest &t) { t.prompts.reason = "Doğum günü"; },
+         [](ClosingTest &t) { return t.closing().closeFree(FreeCloseKind::Complimentary, Day); },
+         CloseStop::None,
+         {{"accounts", {"SALON|SALON|Kasa|IKRAM  Doğum günü|IKRAM|0|0|1|<D>|<T>|2|Ali Garson|SALON|0"}},
+          {"journal", {"1|IKRAM|<D>|<T>|Ayşe Kasiyer|Ali Garson|||0|0|0|0|0|0|SALON|5"}},
+          {"audit", {"IKRAMSALON|P.O.S.: SALON MasaNo:5|Toplam:370|0|1|SALON|5|<D>|<T>"}},
+          {"stock",
+           {"IKRAM|2001|Izgara Köfte|Ana Yemekler|MUTFAK|0|0|0|1|1|320|0|10|SALON|Günlük Müsteri|Kasa|1|140|0|"
+            "IKRAMDoğum günü|0|1|<D>",
+            "IKRAM|4001|Çay|İçecekler|BAR|0|0|0|2|2|25|0|20|SALON|Günlük Müsteri|Kasa|1|8|0|IKRAMDoğum günü|0|1|<D>"}},
+          {"table", {Freed}}},
+         {"receipt:IKRAM:2", "footer:IKRAM:2"},
+         {}},
+        {"unpaid, named customer within the allowance",
+         NamedLunch,
+         {},
+         [](ClosingTest &t) { t.sql().exec("UPDATE Q_Customer SET garson_maxodenmez = 500 WHERE HESNO = '120.001'"); },
+         [](ClosingTest &t) { return t.closing().closeFree(FreeCloseKind::Unpaid, Day); },
+         CloseStop::None,
+         {{"accounts",
+           {"120.001|Deniz Yılmaz|Müşteri|ODENMEZ  |ODENMEZ|0|0|1|<D>|<T>|2|Ali Garson|SALON|0",
+            "SALON|SALON|Kasa|ODENMEZ|ODENMEZ|0|0|1|<D>|<T>|2|Ali Garson|SALON|0"}},
+          {"journal", {"1|ODENMEZ|<D>|<T>|Ayşe Kasiyer|Ali Garson|Deniz Yılmaz||0|0|0|0|0|0|SALON|5"}},
+          {"audit", {"ODENMEZSALON|P.O.S.: SALON MasaNo:5|Toplam:370|0|1|SALON|5|<D>|<T>"}},
+          {"stock",
+           {"ODENMEZ|2001|Izgara Köfte|Ana Yemekler|MUTFAK|0|0|0|1|1|320|0|10|120.001|Deniz Yılmaz|Müşteri|1|140|0|"
+            "ODENMEZ|0|1|<D>",
+            "ODENMEZ|4001|Çay|İçecekler|BAR|0|0|0|2|2|25|0|20|120.001|Deniz Yılmaz|Müşteri|1|8|0|ODENMEZ|0|1|<D>"}},
+          {"table", {Freed}},
+          {"customer", {"120.001|0|370"}}},
+         {"receipt:ODENMEZ:2", "footer:ODENMEZ:2"},
+         {}},
+        {"unpaid, named customer over the allowance",
+         NamedLunch,
+         {},
+         [](ClosingTest &t) { t.sql().exec("UPDATE Q_Customer SET garson_maxodenmez = 300 WHERE HESNO = '120.001'"); },
+         [](ClosingTest &t) { return t.closing().closeFree(FreeCloseKind::Unpaid, Day); },
+         CloseStop::Allowance,
+         {},
+         {},
+         {closing::AllowanceExceeded.instruction}},
+        {"complimentary refused by the code dialog",
+         Lunch,
+         {},
+         [](ClosingTest &t) { t.prompts.right = false; },
+         [](ClosingTest &t) { return t.closing().closeFree(FreeCloseKind::Complimentary, Day); },
+         CloseStop::Approval,
+         {},
+         {},
+         {closing::FreeCloseCancelled.instruction}},
+        {"three-ingredient recipe",
+         Bill{{{"2001", 2, 320, "MUTFAK", 280}}},
+         {{"NAKIT", 640}},
+         [](ClosingTest &t) {
+             t.sql().exec("INSERT INTO Q_ITEMS (KODU, ADI, GRUP, BIRIMAGR) VALUES ('9001', 'Kıyma', 'Hammadde', 1000), "
+                          "('9002', 'Soğan', 'Hammadde', 1000), ('9003', 'Ekmek', 'Hammadde', 1)");
+             t.sql().exec("INSERT INTO Q_ITEMS_DETAY (ReceteKodu, StokKodu, StokAdi, Miktar, Tutar, AMBMIKTAR) VALUES "
+                          "('2001', '9001', 'Kıyma', 0.15, 60, 'KG'), ('2001', '9002', 'Soğan', 0.05, 2, 'KG'), "
+                          "('2001', '9003', 'Ekmek', 1, NULL, 'AD')");
+         },
+         [](ClosingTest &t) { return t.closing().closeTable(t.entered, Day); },
+         CloseStop::None,
+         {{"accounts", {"SALON|SALON|Kasa|NAKIT|NAKIT|640|0|1|<D>|<T>|2|Ali Garson|SALON|0"}},
+          {"journal", {"1|NAKIT|<D>|<T>|Ayşe Kasiyer|Ali Garson|SALON||640|0|0|0|0||SALON|5"}},
+          {"audit", {"HESAP ODEME|P.O.S.: SALON MasaNo:5|Toplam: NAKIT  640|0|1|SALON|5|<D>|<T>"}},
+          {"cash", {"Ayşe Kasiyer|<D>|<T>|1.Adisyon|NAKIT|640|SALON|1|0"}},
+          // The sale row, then the ingredients by name: quantity and amount per portion times 2.
+          {"stock",
+           {"Satış|2001|Izgara Köfte|Ana Yemekler|MUTFAK|0|0|0|2|2|320|640|10|SALON|Günlük Müsteri|Kasa|1|280|0|"
+            "Ali Garson|0|1|<D>",
+            "Satış|9003|Ekmek|Hammadde|MUTFAK|AD|1|1|2|2|0|0|0|SALON|Günlük Müsteri|Kasa|0|0|0||0|1|<D>",
+            "Satış|9001|Kıyma|Hammadde|MUTFAK|KG|1000|0.15|2|0.3|60|120|0|SALON|Günlük Müsteri|Kasa|0|60|0||0|1|<D>",
+            "Satış|9002|Soğan|Hammadde|MUTFAK|KG|1000|0.05|2|0.1|2|4|0|SALON|Günlük Müsteri|Kasa|0|2|0||0|1|<D>"}},
+          {"table", {Freed}}},
+         {"receipt:NAKIT 640:1"},
+         {}},
+        {"one-touch cash with service",
+         Bill{{{"2001", 1, 320, "MUTFAK", 140}, {"4001", 2, 25, "BAR", 8}}, "", 0, 0, 10},
+         {},
+         {},
+         [](ClosingTest &t) { return t.closing().closeOneTouch("NAKIT"); },
+         CloseStop::None,
+         {{"cash", {"Ayşe Kasiyer|<D>|<T>|1.Adisyon|NAKIT|407|SALON|1|0"}},
+          {"accounts", {"SALON|SALON|Kasa|Pos Ödeme|NAKIT|407|0|1|<D>|<T>|2|Ali Garson|SALON|0"}},
+          {"audit", {"HESAP ODEME|P.O.S.: SALON MasaNo:5|Toplam:407|0|1|SALON|5|<D>|<T>"}},
+          {"stock", {WalkInKöfte, WalkInÇay}},
+          // The placeholder becomes the journal row: covers 2, service 370 / 100 × 10.
+          {"journal", {"1|NAKIT|<D>|<T>|Ayşe Kasiyer|Ali Garson|||407|0|37|2|0|0|SALON|5"}},
+          {"table", {Freed}}},
+         {"receipt:NAKIT:2"},
+         {}},
+        {"quick close of a named customer with discount",
+         Bill{{{"2001", 1, 320, "MUTFAK", 140}, {"4001", 2, 25, "BAR", 8}}, "Deniz Yılmaz", 18.5, 5},
+         {},
+         {},
+         [](ClosingTest &t) { return t.closing().closeQuick("KREDI KARTI"); },
+         CloseStop::None,
+         {{"cash", {"Ayşe Kasiyer|<D>|<T>|1.Adisyon|KREDI KARTI|351.5|SALON|1|0"}},
+          {"accounts",
+           {"120.001|Deniz Yılmaz|Müşteri|Pos Ödeme|KREDI KARTI|351.5|351.5|1|<D>|<T>|2|Ali Garson|SALON|18.5",
+            "SALON|SALON|Kasa|Pos Ödeme|KREDI KARTI|351.5|351.5|1|<D>|<T>|2|Ali Garson|SALON|18.5"}},
+          {"audit", {"HESAP ODEME|P.O.S.: SALON MasaNo:5|Toplam:351,5|0|1|SALON|5|<D>|<T>"}},
+          // 18.5 of 370 is 5 %: 320 − 16 and 50 − 2.5; Vade carries −5.
+          {"stock",
+           {"Satış|2001|Izgara Köfte|Ana Yemekler|MUTFAK|0|0|0|1|1|320|304|10|120.001|Deniz Yılmaz|Müşteri|1|140|-5|"
+            "Ali Garson|0|1|<D>",
+            "Satış|4001|Çay|İçecekler|BAR|0|0|0|2|2|25|47.5|20|120.001|Deniz Yılmaz|Müşteri|1|8|-5|Ali Garson|0|1|"
+            "<D>"}},
+          {"journal", {"1|KREDI KARTI|<D>|<T>|Ayşe Kasiyer|Ali Garson|Deniz Yılmaz||351.5|18.5|0|2|0|0|SALON|5"}},
+          {"table", {Freed}}},
+         {"receipt:KREDI KARTI:2", "footer:KREDI KARTI:2"},
+         {}},
+    };
+    return all;
+}
+
+struct CloseCase : ClosingTest, ::testing::WithParamInterface<int> {};
+
+TEST_P(CloseCase, WritesItsRows) {
+    const Case &c = cases()[GetParam()];
+    bill(c.bill);
+    if (!c.paid.empty())
+        entered = pay(c.paid);
+    if (c.setup)
+        c.setup(*this);
+    const auto before = dumpAll();
+    const CloseResult result = c.close(*this);
+    EXPECT_EQ(result.stop, c.stop);
+    for (const auto &[name, rows] : dumpAll()) {
+        SCOPED_TRACE(name.toStdString());
+        const auto expected = c.rows.find(name);
+        if (expected == c.rows.end()) {
+            EXPECT_EQ(rows, before.at(name));
+            continue;
+        }
+        QStringList want;
+        for (const QString &r : expected->second)
+            want << row(r);
+        EXPECT_EQ(rows, want);
+    }
+    EXPECT_EQ(prints.printed, c.printed);
+    EXPECT_EQ(prompts.told, c.told);
+    EXPECT_EQ(ctx.masano, c.stop == CloseStop::None ? QString() : QStringLiteral("5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, CloseCase, ::testing::Range(0, int(cases().size())),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             QString name = QString::fromUtf8(cases()[info.param].name);
+                             for (QChar &ch : name)
+                                 if (!ch.isLetterOrNumber() || ch.unicode() > 127)
+                                     ch = '_';
+                             return name.toStdString();
+                         });
+
+} // namespace
