@@ -126,8 +126,13 @@ struct ClosingTest : test::SampleDbTest {
     FakePrints prints;
     Context ctx;
     QList<PaymentLine> entered;
+    std::unique_ptr<test::FakeFiscalAgent> agent;
 
     Db &sql() { return db(); }
+    void answerRegister(test::FakeFiscalAgent::Answer answer) {
+        agent = std::make_unique<test::FakeFiscalAgent>(database);
+        agent->answerWith(answer);
+    }
 
     void SetUp() override {
         SampleDbTest::SetUp();
@@ -210,7 +215,8 @@ const QString D = "2026-12-16";
 const QString T = "12:30:00";
 // A row of the expected tables with the posting day and the time filled in.
 QString row(QString text) {
-    return text.replace("<D>", D).replace("<T>", T);
+    // The register's wait (9000 ms) passes before the postings.
+    return text.replace("<D>", D).replace("<T>", T).replace("<T9>", "12:30:09");
 }
 
 const Bill Lunch{{{"2001", 1, 320, "MUTFAK", 140}, {"4001", 2, 25, "BAR", 8}}};
@@ -236,7 +242,16 @@ struct Case {
     std::map<QString, QStringList> rows;
     QStringList printed;
     QStringList told;
+    std::function<void(ClosingTest &)> check = {};
 };
+
+// A register configured, its agent answering as told; the hand-off values left over from an earlier
+// close, which this close must not carry.
+void registerAnswering(ClosingTest &t, test::FakeFiscalAgent::Answer answer) {
+    t.answerRegister(answer);
+    t.sql().exec("INSERT INTO Q_Yazarkasa (KASA, \"limit\", kasaaktif) VALUES ('KASA-1', 100000, 1)");
+    t.ctx.kasa = {QStringLiteral("12"), QStringLiteral("9"), 999, QStringLiteral("9")};
+}
 
 const QList<Case> &cases() {
     static const QList<Case> all = {
@@ -460,6 +475,72 @@ const QList<Case> &cases() {
           {"table", {Freed}}},
          {"receipt:KREDI KARTI:2", "footer:KREDI KARTI:2"},
          {}},
+        {"register approves a split payment",
+         Lunch,
+         {{"NAKIT", 200}, {"KREDI KARTI", 170}},
+         [](ClosingTest &t) { registerAnswering(t, test::FakeFiscalAgent::Answer::Approve); },
+         [](ClosingTest &t) { return t.closing().closeTable(t.entered, Day); },
+         CloseStop::None,
+         {{"accounts",
+           {"SALON|SALON|Kasa|NAKIT|NAKIT|200|0|1|<D>|<T9>|2|Ali Garson|SALON|0",
+            "SALON|SALON|Kasa|KREDI KARTI|KREDI KARTI|170|0|1|<D>|<T9>|2|Ali Garson|SALON|0"}},
+          {"journal",
+           {"1|NAKIT|<D>|<T9>|Ayşe Kasiyer|Ali Garson|SALON||200|0|0|0|0||SALON|5",
+            "1|KREDI KARTI|<D>|<T9>|Ayşe Kasiyer|Ali Garson|SALON||170|0|0|0|0||SALON|5"}},
+          {"audit",
+           {"HESAP ODEME|P.O.S.: SALON MasaNo:5|Toplam: NAKIT  200|0|1|SALON|5|<D>|<T9>",
+            "HESAP ODEME|P.O.S.: SALON MasaNo:5|Toplam: KREDI KARTI  170|0|1|SALON|5|<D>|<T9>"}},
+          {"cash",
+           {"Ayşe Kasiyer|<D>|<T9>|1.Adisyon|NAKIT|200|SALON|1|0",
+            "Ayşe Kasiyer|<D>|<T9>|1.Adisyon|KREDI KARTI|170|SALON|1|0"}},
+          {"stock", {WalkInKöfte, WalkInÇay}},
+          {"table", {Freed}},
+          // Two payments go to the register as rows, with the types' register codes and bank indexes.
+          {"register", {"1|200|1|1", "1|170|2|2"}}},
+         {"receipt:NAKIT 200KREDI KARTI 170:2"},
+         {},
+         [](ClosingTest &t) {
+             EXPECT_EQ(t.agent->waits(), QList<qint64>{9000});
+             EXPECT_EQ(t.ctx.kasa.paymentCode, QString()); // nothing carried from the earlier close
+             EXPECT_EQ(t.ctx.kasa.amount, 0);
+         }},
+        {"register approves a single payment",
+         Lunch,
+         {{"NAKIT", 370}},
+         [](ClosingTest &t) { registerAnswering(t, test::FakeFiscalAgent::Answer::Approve); },
+         [](ClosingTest &t) { return t.closing().closeTable(t.entered, Day); },
+         CloseStop::None,
+         {{"accounts", {"SALON|SALON|Kasa|NAKIT|NAKIT|370|0|1|<D>|<T9>|2|Ali Garson|SALON|0"}},
+          {"journal", {"1|NAKIT|<D>|<T9>|Ayşe Kasiyer|Ali Garson|SALON||370|0|0|0|0||SALON|5"}},
+          {"audit", {"HESAP ODEME|P.O.S.: SALON MasaNo:5|Toplam: NAKIT  370|0|1|SALON|5|<D>|<T9>"}},
+          {"cash", {"Ayşe Kasiyer|<D>|<T9>|1.Adisyon|NAKIT|370|SALON|1|0"}},
+          {"stock", {WalkInKöfte, WalkInÇay}},
+          {"table", {Freed}}},
+         {"receipt:NAKIT 370:2"},
+         {},
+         [](ClosingTest &t) {
+             EXPECT_EQ(t.ctx.kasa.paymentCode, QStringLiteral("1"));
+             EXPECT_EQ(t.ctx.kasa.amount, 370);
+             EXPECT_EQ(t.ctx.kasa.bankIndex, QStringLiteral("1"));
+         }},
+        {"register silent",
+         Lunch,
+         {{"NAKIT", 200}, {"KREDI KARTI", 170}},
+         [](ClosingTest &t) { registerAnswering(t, test::FakeFiscalAgent::Answer::Silent); },
+         [](ClosingTest &t) { return t.closing().closeTable(t.entered, Day); },
+         CloseStop::Register,
+         {{"register", {"1|200|1|1", "1|170|2|2"}}},
+         {},
+         {QStringLiteral("KASA YAZDIRMA HATASI ")}},
+        {"register silent on a quick close",
+         Lunch,
+         {},
+         [](ClosingTest &t) { registerAnswering(t, test::FakeFiscalAgent::Answer::Silent); },
+         [](ClosingTest &t) { return t.closing().closeQuick("NAKIT"); },
+         CloseStop::Register,
+         {},
+         {},
+         {QStringLiteral("KASA YAZDIRMA HATASI ")}},
     };
     return all;
 }
@@ -491,6 +572,8 @@ TEST_P(CloseCase, WritesItsRows) {
     EXPECT_EQ(prints.printed, c.printed);
     EXPECT_EQ(prompts.told, c.told);
     EXPECT_EQ(ctx.masano, c.stop == CloseStop::None ? QString() : QStringLiteral("5"));
+    if (c.check)
+        c.check(*this);
 }
 
 INSTANTIATE_TEST_SUITE_P(Closes, CloseCase, ::testing::Range(0, int(cases().size())),
