@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <map>
+#include <stdexcept>
 
 inline void PrintTo(const QString &text, std::ostream *os) {
     *os << '"' << text.toStdString() << '"';
@@ -583,6 +585,93 @@ INSTANTIATE_TEST_SUITE_P(Closes, CloseCase, ::testing::Range(0, int(cases().size
                                  if (!ch.isLetterOrNumber() || ch.unicode() > 127)
                                      ch = '_';
                              return name.toStdString();
+                         });
+
+// Every write the closes make (a row inserted, updated or deleted), counted by triggers; the write
+// numbered `at` fails.
+void injectFaults(Db &db) {
+    const char *tables[] = {"Q_Customer",  "Q_Customer_details", "Q_adisyon",      "Q_bugs",         "Q_Kasa_Detay",
+                            "Q_Items_mov", "Q_disc_kdr",         "Q_master_table", "Q_master_detay", "Q_master_delete",
+                            "Q_sanal",     "Q_master_detay_MA",  "Q_mars",         "Q_IBM_ENT",      "Q_yazarkasa_C"};
+    db.exec("CREATE TABLE fault (n INTEGER, at INTEGER)");
+    db.exec("INSERT INTO fault (n, at) VALUES (0, 0)");
+    if (!db.isSqlite())
+        db.exec("CREATE FUNCTION fault_step() RETURNS trigger AS $$ BEGIN "
+                "UPDATE fault SET n = n + 1; "
+                "IF (SELECT n = at FROM fault) THEN RAISE EXCEPTION 'injected'; END IF; "
+                "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+    for (const char *table : tables) {
+        const QString t = QString::fromLatin1(table);
+        if (db.isSqlite()) {
+            for (const char *op : {"INSERT", "UPDATE", "DELETE"})
+                db.exec(QString("CREATE TRIGGER fault_%1_%2 BEFORE %2 ON %1 BEGIN UPDATE fault SET n = n + 1; "
+                                "SELECT RAISE(ABORT, 'injected') WHERE (SELECT n = at FROM fault); END")
+                            .arg(t, QString::fromLatin1(op)));
+        } else {
+            db.exec(QString("CREATE TRIGGER fault_%1 BEFORE INSERT OR UPDATE OR DELETE ON %1 FOR EACH ROW "
+                            "EXECUTE FUNCTION fault_step()")
+                        .arg(t));
+        }
+    }
+}
+
+const Case &caseNamed(const char *name) {
+    for (const Case &c : cases())
+        if (QLatin1String(c.name) == QLatin1String(name))
+            return c;
+    throw std::logic_error(name);
+}
+
+struct AllOrNothing : ClosingTest, ::testing::WithParamInterface<const char *> {};
+
+// A close interrupted at each of its writes in turn leaves every table as it was; once no write
+// fails, the close posts exactly once.
+TEST_P(AllOrNothing, EachWriteFailingInTurnLeavesEveryTable) {
+    const Case &c = caseNamed(GetParam());
+    bill(c.bill);
+    if (!c.paid.empty())
+        entered = pay(c.paid);
+    if (c.setup)
+        c.setup(*this);
+    injectFaults(sql());
+    const auto before = dumpAll();
+    int failures = 0;
+    CloseResult result;
+    for (int at = 1;; ++at) {
+        ASSERT_LT(at, 500) << "the close never got through";
+        SCOPED_TRACE(at);
+        sql().exec("UPDATE fault SET n = 0, at = ?", {at});
+        ctx.masano = "5";
+        try {
+            result = c.close(*this);
+        } catch (const DbError &) {
+            ++failures;
+            EXPECT_EQ(dumpAll(), before);
+            continue;
+        }
+        break;
+    }
+    EXPECT_GT(failures, 10);
+    ASSERT_EQ(result.stop, CloseStop::None);
+    for (const auto &[name, rows] : c.rows) {
+        SCOPED_TRACE(name.toStdString());
+        QStringList want;
+        for (const QString &r : rows)
+            want << row(r);
+        EXPECT_EQ(dump(name), want);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, AllOrNothing,
+                         ::testing::Values("named customer on credit within the limit", "complimentary walk-in",
+                                           "unpaid, named customer within the allowance", "one-touch cash with service",
+                                           "quick close of a named customer with discount"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             std::string name = info.param;
+                             for (char &ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
                          });
 
 } // namespace
