@@ -7,7 +7,9 @@
 #include "app/numbers.h"
 #include "app/rights.h"
 #include "payment/close/closing.h"
+#include "payment/close/closing_prints.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 
@@ -796,6 +798,35 @@ TEST_F(CheckHandOff, AFailedHandOffRollsBackBothSidesAndSaysSo) {
     EXPECT_EQ(sql().scalar("SELECT kasano FROM Q_IBM_ENT").toInt(), 20);
     EXPECT_TRUE(prints.printed.isEmpty());
     EXPECT_EQ(ctx.masano, "5");
+}
+
+struct NoBillPrompts : bills::BillPrompts {
+    void tell(const TaskText &) override {}
+    bool newSheet(const TaskText &) override { return true; }
+};
+
+// Through the hall's real printers: the closing receipt still lists the bill's lines, although the close
+// frees the table, and a refused close prints nothing.
+TEST_F(ClosingTest, ClosingReceiptOnTheHallPrinterListsTheBill) {
+    NoBillPrompts billPrompts;
+    bills::BusyWaitPause pause;
+    bills::BillPrinter printer(sql(), ctx, billPrompts, pause, database.dir());
+    BillClosingPrints hallPrints(printer);
+    bill(Lunch);
+    const QString path = this->printer("adisyon1");
+    QFile::remove(path);
+
+    EXPECT_EQ(Closing(sql(), ctx, prompts, hallPrints).closeTable(pay({{"NAKIT", 369}}), Day).stop,
+              CloseStop::SumMismatch);
+    EXPECT_FALSE(QFile::exists(path));
+
+    ctx.masano = "5";
+    ASSERT_TRUE(Closing(sql(), ctx, prompts, hallPrints).closeTable(pay({{"NAKIT", 370}}), Day).closed());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("Izgara")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("NAKIT 370")) << bytes.toStdString();
 }
 
 } // namespace
