@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 inline void PrintTo(const QString &text, std::ostream *os) {
     *os << '"' << text.toStdString() << '"';
@@ -827,6 +829,115 @@ TEST_F(ClosingTest, ClosingReceiptOnTheHallPrinterListsTheBill) {
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.contains("Izgara")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("NAKIT 370")) << bytes.toStdString();
+}
+
+// Terminals (connections of their own) closing different tables at once, for one customer on credit and
+// through the outside database: no bill number or check-line id twice, the used credit equal to the
+// credit movements, every table free.
+TEST_F(ClosingTest, TerminalsClosingAtOnceLoseNothing) {
+    constexpr int kTerminals = 4;
+    constexpr int kEach = 10;
+    const QString outsideFile = database.dir() + "/genius.db";
+    {
+        QSqlDatabase link = QSqlDatabase::addDatabase("QSQLITE", "outside-setup");
+        link.setDatabaseName(outsideFile);
+        ASSERT_TRUE(link.open());
+        Db out(link);
+        out.exec("CREATE TABLE CHECK_HEADER (ID INTEGER, TABLE_NUM INTEGER, FK_POS INTEGER, FK_USER INTEGER, "
+                 "FK_OPENING_USER INTEGER, FK_CLOSING_USER INTEGER, TRANS_DATE DATE, GROSS_TOTAL REAL, "
+                 "BILL_NUMBER VARCHAR(20), DISCOUNT_PERCENT REAL, FK_TRANSACTION_HEADER INTEGER)");
+        out.exec(
+            "CREATE TABLE CHECK_LINE (ID INTEGER, LINE_NO INTEGER, FK_CHECK_HEADER INTEGER, FK_CHECK_LINE INTEGER, "
+            "ITEM_TYPE INTEGER, VAT_PERCENT REAL, FK_DEPARTMENT_VAT VARCHAR(20), AMOUNT REAL, FK_UNIT INTEGER, "
+            "FK_PAYMENT_TYPE INTEGER, UNIT_PRICE REAL, ORG_UNIT_PRICE REAL, FK_STOCK_CARD VARCHAR(100), "
+            "STOCK_CODE VARCHAR(20), DESCRIPTION VARCHAR(200), BARCODE VARCHAR(50), CREATE_DATE DATE, "
+            "MODIFY_DATE DATE, FK_USER_CREATE INTEGER, FK_USER_MODIFY INTEGER, FK_STORE_LU INTEGER, "
+            "FK_STORE_LS INTEGER, UPDATESEQ INTEGER, CURRENCY_UNIT_PRICE REAL, MULDIV REAL, "
+            "DISCOUNT_TOTAL REAL)");
+    }
+    QSqlDatabase::removeDatabase("outside-setup");
+    sql().exec("UPDATE Q_admin_c SET ibmaktar = 1");
+    sql().exec("UPDATE Q_Customer SET ustlimit = -1 WHERE HESNO = '120.001'");
+    sql().exec("INSERT INTO Q_odemetipi (odemetipi, ask_pwd, SIRA, POS) VALUES ('GENIUS', '9', 5, 1)");
+
+    std::vector<QStringList> errors(kTerminals);
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 0; i < kTerminals; ++i) {
+        threads.emplace_back(QThread::create([&, i] {
+            const QString name = QStringLiteral("terminal_%1").arg(i);
+            const QString outName = QStringLiteral("outside_%1").arg(i);
+            const QString table = QString::number(i + 1);
+            {
+                Db db(database.openAnother(name));
+                QSqlDatabase link = QSqlDatabase::addDatabase("QSQLITE", outName);
+                link.setDatabaseName(outsideFile);
+                link.setConnectOptions("QSQLITE_BUSY_TIMEOUT=30000");
+                link.open();
+                Db out(link);
+                FakePrompts terminalPrompts;
+                FakePrints terminalPrints;
+                Context c;
+                terminalPrints.db = &db;
+                terminalPrints.ctx = &c;
+                for (int n = 0; n < kEach; ++n) {
+                    try {
+                        const double billNo = db.allocateBillNumber();
+                        db.transaction([&] {
+                            db.exec("INSERT INTO Q_master_detay (hall_name, Masa, ReceteKodu, ReceteAdi, bfiyat, "
+                                    "adet, total, waiter, Adsno) VALUES ('SALON', ?, '2001', 'Izgara Köfte', 320, 1, "
+                                    "320, 'Ali Garson', ?)",
+                                    {table, billNo});
+                            db.exec("UPDATE Q_master_table SET waiter = 'Ali Garson', Adsno = ?, total = 320, "
+                                    "subtotal = 320, HESADI = 'Deniz Yılmaz' WHERE hall_name = 'SALON' AND Masa = ?",
+                                    {billNo, table});
+                        });
+                        c.pos_ed = "SALON";
+                        c.masano = table;
+                        c.adi_ed = billNo;
+                        c.cash_ed = "Ayşe Kasiyer";
+                        c.lblpcadi = Terminal;
+                        c.panel.cari_ed = "Deniz Yılmaz";
+                        const QString type = n % 2 == 0 ? "KREDI" : "GENIUS";
+                        const CloseResult r =
+                            Closing(db, c, terminalPrompts, terminalPrints, &out).closeTable({{type, 320}}, Day);
+                        if (!r.closed())
+                            errors[i] << QStringLiteral("close %1 stopped").arg(n);
+                    } catch (const DbError &e) {
+                        errors[i] << e.message();
+                    }
+                }
+            }
+            QSqlDatabase::removeDatabase(outName);
+            QSqlDatabase::removeDatabase(name);
+        }));
+        threads.back()->start();
+    }
+    for (auto &thread : threads)
+        ASSERT_TRUE(thread->wait(120000));
+    for (const QStringList &e : errors)
+        EXPECT_TRUE(e.isEmpty()) << e.join("; ").toStdString();
+
+    const int closes = kTerminals * kEach;
+    EXPECT_EQ(sql().scalar("SELECT COUNT(*) FROM Q_adisyon").toInt(), closes);
+    EXPECT_EQ(sql().scalar("SELECT COUNT(DISTINCT adisyon) FROM Q_adisyon").toInt(), closes);
+    EXPECT_EQ(sql().scalar("SELECT usedkredi FROM Q_Customer WHERE HESNO = '120.001'").toDouble(), 320.0 * closes / 2);
+    EXPECT_EQ(sql()
+                  .scalar("SELECT SUM(Borc) FROM Q_Customer_details WHERE HESNO = '120.001' AND "
+                          "Q_odemetipi = 'KREDI'")
+                  .toDouble(),
+              320.0 * closes / 2);
+    EXPECT_EQ(sql().scalar("SELECT COUNT(*) FROM Q_master_detay").toInt(), 0);
+    EXPECT_EQ(sql().scalar("SELECT kasano FROM Q_IBM_ENT").toInt(), closes / 2);
+    {
+        QSqlDatabase link = QSqlDatabase::addDatabase("QSQLITE", "outside-check");
+        link.setDatabaseName(outsideFile);
+        ASSERT_TRUE(link.open());
+        Db out(link);
+        EXPECT_EQ(out.scalar("SELECT COUNT(DISTINCT ID) FROM CHECK_LINE").toInt(), closes / 2);
+        EXPECT_EQ(out.scalar("SELECT COUNT(*) FROM CHECK_LINE").toInt(), closes / 2);
+        EXPECT_EQ(out.scalar("SELECT COUNT(DISTINCT TABLE_NUM) FROM CHECK_HEADER").toInt(), closes / 2);
+    }
+    QSqlDatabase::removeDatabase("outside-check");
 }
 
 } // namespace
