@@ -802,6 +802,32 @@ TEST_F(CheckHandOff, AFailedHandOffRollsBackBothSidesAndSaysSo) {
     EXPECT_EQ(ctx.masano, "5");
 }
 
+// A local write failing at each point in turn takes the outside check back with it.
+TEST_F(CheckHandOff, ALocalFailureTakesTheOutsideCheckBack) {
+    injectFaults(sql());
+    const auto before = dumpAll();
+    const QStringList headersBefore = headers();
+    int failures = 0;
+    for (int at = 1;; ++at) {
+        ASSERT_LT(at, 500);
+        SCOPED_TRACE(at);
+        sql().exec("UPDATE fault SET n = 0, at = ?", {at});
+        try {
+            ASSERT_TRUE(close().closed());
+        } catch (const DbError &) {
+            ++failures;
+            EXPECT_EQ(dumpAll(), before);
+            EXPECT_EQ(headers(), headersBefore);
+            EXPECT_TRUE(checkLines().isEmpty());
+            continue;
+        }
+        break;
+    }
+    EXPECT_GT(failures, 10);
+    EXPECT_EQ(headers().size(), 2);
+    EXPECT_EQ(checkLines().size(), 4);
+}
+
 struct NoBillPrompts : bills::BillPrompts {
     void tell(const TaskText &) override {}
     bool newSheet(const TaskText &) override { return true; }
