@@ -802,6 +802,45 @@ TEST_F(CheckHandOff, AFailedHandOffRollsBackBothSidesAndSaysSo) {
     EXPECT_EQ(ctx.masano, "5");
 }
 
+// The bill discount spread over the check lines never gives a line more than its total, and never more
+// than the discount in all.
+TEST_F(CheckHandOff, DiscountSpreadNeverExceedsALinesTotal) {
+    struct Spread {
+        QList<double> totals;
+        double discount;
+        QStringList shares; // DISCOUNT_TOTAL of the check lines, highest total first
+    };
+    const QList<Spread> spreads = {
+        {{20, 20, 20}, 50, {"20", "20", "10"}},
+        {{50, 20, 5}, 10, {"10", "0", "0"}},
+    };
+    for (const Spread &sp : spreads) {
+        SCOPED_TRACE(sp.discount);
+        sql().exec("DELETE FROM Q_master_detay");
+        sql().exec("DELETE FROM Q_adisyon");
+        const double billNo = sql().allocateBillNumber();
+        double total = 0;
+        for (double t : sp.totals) {
+            sql().exec("INSERT INTO Q_master_detay (hall_name, Masa, ReceteKodu, ReceteAdi, bfiyat, adet, total) "
+                       "VALUES ('SALON', '5', '2001', 'Izgara Köfte', ?, 1, ?)",
+                       {t, t});
+            total += t;
+        }
+        sql().exec("UPDATE Q_master_table SET waiter = 'Ali Garson', Adsno = ?, total = ?, subtotal = ?, "
+                   "indtotal = ? WHERE hall_name = 'SALON' AND Masa = '5'",
+                   {billNo, total, total - sp.discount, sp.discount});
+        ctx.adi_ed = billNo;
+        ctx.masano = "5";
+        outside->exec("DELETE FROM CHECK_LINE");
+        entered = {{"GENIUS", total - sp.discount}};
+        ASSERT_TRUE(close().closed());
+        QStringList shares;
+        for (const QSqlRecord &r : outside->rows("SELECT DISCOUNT_TOTAL FROM CHECK_LINE ORDER BY ID"))
+            shares << cell(r.value(0));
+        EXPECT_EQ(shares, sp.shares);
+    }
+}
+
 // A local write failing at each point in turn takes the outside check back with it.
 TEST_F(CheckHandOff, ALocalFailureTakesTheOutsideCheckBack) {
     injectFaults(sql());
