@@ -39,6 +39,10 @@ inline const QString UnpaidRegisterCode = QStringLiteral("PAYMENT_ODEMESIZ");
 inline const QString PosPaymentDetail = QStringLiteral("Pos Ödeme");
 inline const QString PaymentLogReason = QStringLiteral("HESAP ODEME");
 
+// The longest reason text the complimentary and unpaid closes can post: the account movement's Detay
+// (110 characters) holds the kind ("ODENMEZ"), two blanks and the reason.
+constexpr int ReasonMaxLength = 101;
+
 // Refusals and questions of the closes.
 extern const TaskText SumMismatch;         // "Toplamları Kontrol Ediniz"
 extern const TaskText WalkInCredit;        // "Günlük Müşteri Borcu Krediye Kaldırılamaz"

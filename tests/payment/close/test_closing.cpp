@@ -582,6 +582,33 @@ const QList<Case> &cases() {
     return all;
 }
 
+// The longest reason the reason window lets through fits every column it lands in.
+TEST_F(ClosingTest, TheLongestReasonFitsItsColumns) {
+    bill(NamedLunch);
+    prompts.reason = QString(closing::ReasonMaxLength, QChar(u'Ş'));
+    sql().exec("UPDATE Q_Customer SET garson_maxodenmez = -1 WHERE HESNO = '120.001'");
+    ASSERT_TRUE(closing().closeFree(FreeCloseKind::Unpaid, Day).closed());
+    EXPECT_EQ(sql().scalar("SELECT Detay FROM Q_Customer_details WHERE HESNO = '120.001'").toString(),
+              "ODENMEZ  " + prompts.reason);
+    EXPECT_EQ(sql().scalar("SELECT ack FROM Q_Items_mov WHERE StokKodu = '2001'").toString(),
+              "ODENMEZ" + prompts.reason);
+}
+
+// A close repeated for a bill already closed (another terminal, a second touch) posts nothing.
+TEST_F(ClosingTest, ABillIsClosedOnce) {
+    bill(Lunch);
+    const QList<PaymentLine> lines = pay({{"NAKIT", 370}});
+    ASSERT_TRUE(closing().closeTable(lines, Day).closed());
+    const auto after = dumpAll();
+    ctx.masano = "5";
+    EXPECT_EQ(closing().closeTable(lines, Day).stop, CloseStop::SumMismatch); // the table is free: 0 due
+    ctx.masano = "5";
+    EXPECT_EQ(closing().closeQuick("NAKIT").stop, CloseStop::NotPayable);
+    ctx.masano = "5";
+    EXPECT_EQ(closing().closeFree(FreeCloseKind::Complimentary, Day).stop, CloseStop::NotPayable);
+    EXPECT_EQ(dumpAll(), after);
+}
+
 struct CloseCase : ClosingTest, ::testing::WithParamInterface<int> {};
 
 TEST_P(CloseCase, WritesItsRows) {
