@@ -84,8 +84,7 @@ int runWithRatios(int argc, char **argv) {
             continue;
         const auto small = reporter.times.find({c.operation, c.database, "5"});
         if (small != reporter.times.end() && small->second.project > 0)
-            std::printf("ratio window-add-growth %s 500 %.2f\n", c.database.c_str(),
-                        t.project / small->second.project);
+            std::printf("ratio window-add-growth %s 500 %.2f\n", c.database.c_str(), t.project / small->second.project);
     }
     benchmark::Shutdown();
     return 0;

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <sstream>
 
@@ -123,7 +122,7 @@ void BillTest::setFormat(int format) {
 }
 
 QByteArray golden(const QString &name) {
-    QFile file(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("golden/") + name));
+    QFile file(QDir(QStringLiteral(MOLVET_BILL_GOLDEN_DIR)).filePath(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

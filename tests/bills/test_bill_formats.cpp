@@ -61,6 +61,22 @@ TEST_F(BillFormats, EachFormatPrintsItsGoldenBill) {
     EXPECT_EQ(context.tarih, Clock::today());
 }
 
+// Format 7 pauses once before its spool file is saved and once after its last line, before the close.
+TEST_F(BillFormats, Format7PausesBeforeTheSpoolFileAndAfterTheLastLine) {
+    struct Watch : bills::Pause {
+        std::function<void()> onWait;
+        void wait(double) override { onWait(); }
+    } watch;
+    QList<QPair<qsizetype, qsizetype>> seen; // spool file and printer file sizes at each pause
+    watch.onWait = [&] {
+        seen.append({fileBytes(QStringLiteral("moladisyon.txt")).size(),
+                     fileBytes(QFileInfo(billPrinter()).fileName()).size()});
+    };
+    ASSERT_TRUE(bills::BillPrinter(db(), context, prompts, watch, database.dir()).print(7));
+    const qsizetype size = golden(QStringLiteral("format7.txt")).size();
+    EXPECT_EQ(seen, (QList<QPair<qsizetype, qsizetype>>{{0, 0}, {size, size}}));
+}
+
 // A bill over the page limit of a sheet printer: the page-break block after the last item, one
 // new-sheet notice after the marker line, a pause after every line.
 TEST_F(BillFormats, LongBillsBreakToASecondSheet) {
@@ -204,6 +220,23 @@ TEST_F(BillFormats, TerminalSwitchesLeaveTheTransferBlockAndTheServiceOut) {
         EXPECT_FALSE(bytes.contains("GENIUS MASA TRANSFER")) << format;
         EXPECT_FALSE(bytes.contains("TAX %")) << format;
     }
+}
+
+// Without a customer account, format 1 prints the table's own note as it stands, between its rules;
+// the other formats print no customer line.
+TEST_F(BillFormats, WithoutAnAccountFormat1PrintsTheTablesNote) {
+    context.panel.cari_ed.clear();
+    db().exec(QStringLiteral("UPDATE Q_master_table SET HESADI = ? WHERE hall_name = ? AND Masa = ?"),
+              {QStringLiteral("Oda 12 Şükrü"), GoldenBill::Hall, GoldenBill::Table});
+    const bills::BillData bill = bills::BillReader(db()).read(context);
+    const QStringList one = bills::composeBill(1, bill, false).lines();
+    const qsizetype at = one.indexOf(QStringLiteral("Oda 12 Şükrü"));
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(one[at - 1], QStringLiteral("--------------- A D i S Y O N -----------------"));
+    EXPECT_EQ(one[at + 1], QString(47, u'-'));
+    for (const int format : {2, 3, 9})
+        EXPECT_TRUE(bills::composeBill(format, bill, false).lines().filter(QStringLiteral("Deniz")).isEmpty())
+            << format;
 }
 
 // The closing receipt on the bill printer and the closing footer on the official-bill printer, with
