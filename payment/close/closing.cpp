@@ -10,6 +10,7 @@
 #include "app/rights.h"
 #include "platform/clock.h"
 
+#include <QHash>
 #include <QSqlRecord>
 
 #include <cmath>
@@ -240,9 +241,26 @@ struct Closing::Run {
             QStringLiteral("HESADI, Saat, adsno, Islem, tarih, StokKodu, StokAdi, Grup, department, Olcu, Birim, "
                            "BIRIMMIK, Adet, Giren, Cikan, Fiyat, Tutar, Kdv, hesgrup, HESNO, urun, hall_name, "
                            "Maliyet, Vade, ack");
+        // The products of the table's lines and their recipes, each ingredient with its product row, read once.
+        const QString ofTheLines =
+            QStringLiteral("(SELECT ReceteKodu FROM Q_master_detay WHERE hall_name = ? AND Masa = ?)");
+        QHash<QString, QSqlRecord> products;
+        for (const QSqlRecord &r :
+             db.rows(QStringLiteral("SELECT KODU, ADI, GRUP, KDV FROM Q_ITEMS WHERE KODU IN ") + ofTheLines,
+                     {table.hall, table.table}))
+            products.insert(text(r, "KODU"), r);
+        QHash<QString, QList<QSqlRecord>> recipes;
+        for (const QSqlRecord &r :
+             db.rows(QStringLiteral("SELECT d.ReceteKodu, d.StokKodu, d.StokAdi, d.Miktar, d.Tutar, d.AMBMIKTAR, "
+                                    "d.firemik, d.firetut, i.GRUP AS igrup, i.BIRIMAGR AS ibirimagr "
+                                    "FROM Q_ITEMS_DETAY d LEFT JOIN Q_ITEMS i ON i.KODU = d.StokKodu "
+                                    "WHERE d.ReceteKodu IN ") +
+                         ofTheLines + QStringLiteral(" ORDER BY d.ReceteKodu, d.StokAdi, d.U_ID"),
+                     {table.hall, table.table}))
+            recipes[text(r, "ReceteKodu")].append(r);
+
         for (const OrderLine &line : lines) {
-            const QSqlRecord product = record::firstRow(
-                db.rows(QStringLiteral("SELECT KODU, ADI, GRUP, KDV FROM Q_ITEMS WHERE KODU = ?"), {line.ReceteKodu}));
+            const QSqlRecord product = products.value(line.ReceteKodu);
             double amount = 0;
             QString note;
             if (free) {
@@ -283,13 +301,9 @@ struct Closing::Run {
                                 note};
             insertMovement(saleColumns, values, rules);
 
-            const auto recipe = db.rows(QStringLiteral("SELECT StokKodu, StokAdi, Miktar, Tutar, AMBMIKTAR, firemik, "
-                                                       "firetut FROM Q_ITEMS_DETAY WHERE ReceteKodu = ? "
-                                                       "ORDER BY StokAdi, U_ID"),
-                                        {text(product, "KODU")});
+            const QList<QSqlRecord> recipe =
+                product.isEmpty() ? QList<QSqlRecord>() : recipes.value(text(product, "KODU"));
             for (const QSqlRecord &r : recipe) {
-                const QSqlRecord ingredient = record::firstRow(db.rows(
-                    QStringLiteral("SELECT GRUP, BIRIMAGR FROM Q_ITEMS WHERE KODU = ?"), {text(r, "StokKodu")}));
                 const double miktar = number(r, "Miktar");
                 const double tutar = number(r, "Tutar");
                 const QString ingredientColumns =
@@ -304,10 +318,10 @@ struct Closing::Run {
                                 day,
                                 text(r, "StokKodu"),
                                 text(r, "StokAdi"),
-                                text(ingredient, "GRUP"),
+                                text(r, "igrup"),
                                 line.department,
                                 text(r, "AMBMIKTAR"),
-                                FloatToStr(number(ingredient, "BIRIMAGR")),
+                                FloatToStr(number(r, "ibirimagr")),
                                 miktar,
                                 line.adet,
                                 0,
@@ -336,10 +350,10 @@ struct Closing::Run {
                              day,
                              text(r, "StokKodu"),
                              text(r, "StokAdi"),
-                             text(ingredient, "GRUP"),
+                             text(r, "igrup"),
                              line.department,
                              text(r, "AMBMIKTAR"),
-                             FloatToStr(number(ingredient, "BIRIMAGR")),
+                             FloatToStr(number(r, "ibirimagr")),
                              firemik,
                              firemik,
                              firemik,
