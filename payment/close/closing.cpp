@@ -234,7 +234,7 @@ struct Closing::Run {
             hesadi = customer.card.HESADI;
             hesgrup = customer.card.Grup;
         }
-        const double vade = rules.discountVade ? header.indpercent * -1 : 0.0;
+        const double vade = rules.discountVade ? 0.0 - header.indpercent : 0.0; // never -0
         const bool genius = rules.kind == TransferType;
         const bool free = rules.kind == ComplimentaryKind || rules.kind == UnpaidKind;
         const QString saleColumns =

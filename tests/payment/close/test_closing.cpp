@@ -512,6 +512,33 @@ const QList<Case> &cases() {
           {"table", {Freed}}},
          {"receipt:NAKIT 370:2"},
          {closing::CustomerCardMissing.instruction}},
+        {"quick close of a recipe with waste",
+         Bill{{{"2001", 1, 320, "MUTFAK", 140}}},
+         {},
+         [](ClosingTest &t) {
+             t.sql().exec("INSERT INTO Q_ITEMS (KODU, ADI, GRUP, BIRIMAGR) VALUES ('9001', 'Kıyma', 'Hammadde', 1000), "
+                          "('9002', 'Soğan', 'Hammadde', 1000)");
+             t.sql().exec(
+                 "INSERT INTO Q_ITEMS_DETAY (ReceteKodu, StokKodu, StokAdi, Miktar, Tutar, AMBMIKTAR, firemik, "
+                 "firetut) VALUES ('2001', '9001', 'Kıyma', 0.15, 60, 'KG', 0.02, 8), "
+                 "('2001', '9002', 'Soğan', 0.05, 2, 'KG', 0, 0)");
+         },
+         [](ClosingTest &t) { return t.closing().closeQuick("NAKIT"); },
+         CloseStop::None,
+         {{"cash", {"Ayşe Kasiyer|<D>|<T>|1.Adisyon|NAKIT|320|SALON|1|0"}},
+          {"accounts", {"SALON|SALON|Kasa|Pos Ödeme|NAKIT|320|0|1|<D>|<T>|2|Ali Garson|SALON|0"}},
+          {"audit", {"HESAP ODEME|P.O.S.: SALON MasaNo:5|Toplam:320|0|1|SALON|5|<D>|<T>"}},
+          // A waste row follows the ingredient whose firemik is above 0, none the other.
+          {"stock",
+           {"Satış|2001|Izgara Köfte|Ana Yemekler|MUTFAK|0|0|0|1|1|320|320|10|SALON|Günlük Müsteri|Kasa|1|140|0|"
+            "Ali Garson|0|1|<D>",
+            "Satış|9001|Kıyma|Hammadde|MUTFAK|KG|1000|0.15|1|0.15|60|60|0|SALON|Günlük Müsteri|Kasa|0|60|0||0|1|<D>",
+            "Zayi|9001|Kıyma|Hammadde|MUTFAK|KG|1000|0.02|0.02|0.02|8|8|0|SALON|Günlük Müsteri|Kasa|0|8|0||0|1|<D>",
+            "Satış|9002|Soğan|Hammadde|MUTFAK|KG|1000|0.05|1|0.05|2|2|0|SALON|Günlük Müsteri|Kasa|0|2|0||0|1|<D>"}},
+          {"journal", {"1|NAKIT|<D>|<T>|Ayşe Kasiyer|Ali Garson|||320|0|0|2|0|0|SALON|5"}},
+          {"table", {Freed}}},
+         {"receipt:NAKIT:1", "footer:NAKIT:1"},
+         {}},
         {"register approves a split payment",
          Lunch,
          {{"NAKIT", 200}, {"KREDI KARTI", 170}},
