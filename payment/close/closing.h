@@ -136,7 +136,7 @@ public:
     Closing(Db &db, Context &ctx, ClosePrompts &prompts, ClosingPrints &prints, Db *outside = nullptr);
 
     // "Hesap Al" of the payment window: the payment lines in their stored order, the posting day D (the
-    // window's tarih). ctx.panel.toplam_ed is not used: the amount due is the header's subtotal.
+    // window's tarih). The lines must add up to the header's subtotal; the register reads ctx.panel.toplam_ed.
     CloseResult closeTable(const QList<PaymentLine> &lines, const QDate &postingDay);
 
     // "Ikram" / "Ödenmez" of the payment window: the whole bill closed with no money taken.
