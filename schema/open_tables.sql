@@ -134,6 +134,19 @@ CREATE TABLE Q_disc_kdr (
 );
 CREATE INDEX ix_q_disc_kdr_hall_masa ON Q_disc_kdr (hall_name, masa);
 
+-- Payment lines of a table being paid, one per payment type offered at the till, in S_ID order (the order
+-- entered). tutar stays NULL until an amount is entered.
+CREATE TABLE Q_sanal (
+    S_ID @IDENTITY@,
+    odeme VARCHAR(50) DEFAULT '',
+    tutar DOUBLE PRECISION,
+    hall_name VARCHAR(50) DEFAULT '',
+    Masa VARCHAR(80) DEFAULT '',
+    pwd VARCHAR(50) DEFAULT '',
+    fis INTEGER DEFAULT 0
+);
+CREATE INDEX ix_q_sanal_hall_masa ON Q_sanal (hall_name, Masa);
+
 -- Rows for the kitchen display, read outside the program; never deleted here.
 CREATE TABLE Q_Pda_screen (
     ReceteAdi VARCHAR(200) DEFAULT '',

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "app/context.h"
+#include "payment/yazarkasa/yazarkasa.h"
+#include "platform/task_text.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace molvet {
+
+class Db;
+
+// Closing a billed table: the checks, the hand-off to the fiscal register, the closing receipt, the
+// postings (account movements, bill journal, audit log, cash book, the check handed to the outside
+// back-office database, stock movements with recipes exploded) and the reset of the table.
+//
+// Every close asks and tells through ClosePrompts and prints through ClosingPrints; it never raises a
+// dialog. The register's rows are committed before its wait; everything the close posts afterwards runs
+// in one transaction (and, for a check handed to the outside database, in one transaction there as
+// well), so a close either posts completely or leaves every table as it was. A refusal writes nothing.
+namespace closing {
+
+inline const QString WalkInCustomer = QStringLiteral("Günlük Müsteri");
+inline const QString CreditType = QStringLiteral("KREDI");
+inline const QString HotelCreditType = QStringLiteral("OTEL_KREDI");
+inline const QString TransferType = QStringLiteral("GENIUS"); // the check goes to the outside database
+inline const QString HallAccountGroup = QStringLiteral("Kasa");
+// The stock-movement kind of a sale; the complimentary and unpaid closes book their own kind.
+inline const QString SaleKind = QStringLiteral("Satış");
+inline const QString ComplimentaryKind = QStringLiteral("IKRAM");
+inline const QString UnpaidKind = QStringLiteral("ODENMEZ");
+// The register's payment codes of the closes without payment lines.
+inline const QString CashRegisterCode = QStringLiteral("PAYMENT_CASH_TL");
+inline const QString ComplimentaryRegisterCode = QStringLiteral("PAYMENT_IKRAM");
+inline const QString UnpaidRegisterCode = QStringLiteral("PAYMENT_ODEMESIZ");
+// The account movements' Detay of the one-touch and quick closes.
+inline const QString PosPaymentDetail = QStringLiteral("Pos Ödeme");
+inline const QString PaymentLogReason = QStringLiteral("HESAP ODEME");
+
+// The longest reason text the complimentary and unpaid closes can post: the account movement's Detay
+// (110 characters) holds the kind ("ODENMEZ"), two blanks and the reason.
+constexpr int ReasonMaxLength = 101;
+
+// Refusals and questions of the closes.
+extern const TaskText SumMismatch;         // "Toplamları Kontrol Ediniz"
+extern const TaskText WalkInCredit;        // "Günlük Müşteri Borcu Krediye Kaldırılamaz"
+extern const TaskText CreditQuestion;      // Yes/No: "Kredi Tutarı Cari Hesaba Borç Bakiyesi" CR LF "Olarak ..."
+extern const TaskText CreditLimit;         // "Tanımlı Kredi Bakiyesi Yetersiz.. işlem Başarısız "
+extern const TaskText ChooseCustomer;      // "Cari Seçiniz"
+extern const TaskText FreeCloseCancelled;  // "Ödenmez Kapatma İsteği İptal Edildi"
+extern const TaskText AllowanceExceeded;   // "Tanımlı Ödenmez-Ikram Kredi Bakiyesi Yetersiz.. işlem Başarısız"
+extern const TaskText PriceMissing;        // "FIYAT GIRISI YAPINIZ"
+extern const TaskText CustomerCardMissing; // a named customer without a card is closed as a walk-in
+extern const TaskText HandOffFailed;       // the outside database refused the check; nothing was posted
+
+} // namespace closing
+
+// One payment line of the payment window (Q_sanal), in the order entered. An empty amount is 0; a line
+// "has an amount" when its amount is not 0 to the cent.
+struct PaymentLine {
+    QString odeme; // payment type (Q_odemetipi.odemetipi)
+    double tutar = 0;
+};
+
+// What a close asks and tells; the window layer shows the dialogs, tests answer them.
+class ClosePrompts {
+public:
+    virtual ~ClosePrompts() = default;
+    // A notice or refusal (message box with its OK).
+    virtual void tell(const TaskText &text) = 0;
+    // A Yes/No question; true is "Yes".
+    virtual bool confirm(const TaskText &text) = 0;
+    // The code dialog in the given mode (CodeMode::PaymentRight, CodeMode::TransferRight); false when it
+    // answered "0" (refused or given up).
+    virtual bool askRight(int mode) = 0;
+    // The reason window of the complimentary and unpaid closes; the text entered (possibly empty).
+    virtual QString askReason() = 0;
+    // The fiscal bridge's own questions and notices.
+    virtual FiscalPrompts &fiscal() = 0;
+};
+
+// The print-outs a close makes. Each reads the table as it stands at that moment (before the reset);
+// the payment-type text is the context's edtodemetipi1.
+class ClosingPrints {
+public:
+    virtual ~ClosingPrints() = default;
+    // The closing receipt on the hall's bill printer.
+    virtual void closingReceipt() = 0;
+    // The closing footer on the hall's official-bill printer.
+    virtual void closingFooter() = 0;
+    // Bill format 1 again with the transfer block (the payment window's Tag 99), after a check went to the
+    // outside database.
+    virtual void transferBill() = 0;
+};
+
+// Why a close stopped; None when it closed the table.
+enum class CloseStop {
+    None,
+    SumMismatch,    // the payment lines do not add up to the amount due
+    WalkInCredit,   // a walk-in cannot pay on credit
+    CreditDeclined, // "No" to the credit question
+    CreditLimit,    // the customer's credit limit is exceeded
+    Register,       // the fiscal register did not print (result "11")
+    NoCustomer,     // complimentary / unpaid close of a table without a customer where one is required
+    Approval,       // the code dialog refused the complimentary / unpaid close
+    Allowance,      // the customer's complimentary / unpaid allowance is exceeded
+    NegativeTotal,  // the bill's subtotal is below 0 (silent)
+    PriceMissing,   // an order line's total is below 0
+    NotPayable,     // no table, a hall with aqua set (silent), or the table no longer billed under this bill
+    PaymentRefused, // the payment code dialog answered "0" (silent)
+    HandOffFailed,  // the outside database refused the check: nothing was posted anywhere
+};
+
+struct CloseResult {
+    CloseStop stop = CloseStop::None;
+    bool closed() const { return stop == CloseStop::None; }
+    // The outside table number of a check handed to the outside database (0 when none was).
+    qint64 transferTable = 0;
+};
+
+// The complimentary and unpaid closes of the payment window.
+enum class FreeCloseKind { Complimentary, Unpaid };
+
+// The closes of the current table of ctx (hall ctx.pos_ed, table ctx.masano, bill ctx.adi_ed), for the
+// customer ctx.panel.cari_ed with its card ctx.caribul, the header row ctx.masahar, the cashier ctx.cash_ed
+// and the covers ctx.panel.kuv_ed. Each close reads the header, the lines, the hall, the terminal and the
+// card fresh under its row locks; on success the table is free (or its header gone in a hall with masaac),
+// ctx.masano is empty and the caller refreshes the table panel / map. Database errors roll back what the
+// close posted and are thrown on (DbError) for the standard error box.
+class Closing {
+public:
+    // outside: the external back-office database when this terminal hands checks to it (ibmaktar);
+    // nullptr when it is not connected (a "GENIUS" line is then posted without a hand-off).
+    Closing(Db &db, Context &ctx, ClosePrompts &prompts, ClosingPrints &prints, Db *outside = nullptr);
+
+    // "Hesap Al" of the payment window: the payment lines in their stored order, the posting day D (the
+    // window's tarih). The lines must add up to the header's subtotal; the register reads ctx.panel.toplam_ed.
+    CloseResult closeTable(const QList<PaymentLine> &lines, const QDate &postingDay);
+
+    // "Ikram" / "Ödenmez" of the payment window: the whole bill closed with no money taken.
+    CloseResult closeFree(FreeCloseKind kind, const QDate &postingDay);
+
+    // The main window's one-touch button: the whole bill in paymentType (the terminal's odemebutonu),
+    // with the opening checks of that button (negative subtotal, price missing, aqua, payment code).
+    CloseResult closeOneTouch(const QString &paymentType);
+
+    // A card of the quick-close window: the whole bill in paymentType. The opening checks are the
+    // window's (quickCloseCheck).
+    CloseResult closeQuick(const QString &paymentType);
+
+    // The opening checks of the payment window ("Hesap") and the quick-close window ("Hızlı Hesap"),
+    // without writing anything: negative subtotal (silent), a line with a negative total (PriceMissing,
+    // told), for the payment window also a hall with aqua set or no table (silent), then the payment code
+    // when the terminal asks for it.
+    CloseStop openingCheck(bool paymentWindow);
+
+    // The payment types the quick-close window offers: POS set, not "KREDI", "OTEL_KREDI" or "GENIUS",
+    // in their order.
+    static QStringList quickCloseTypes(Db &db);
+
+private:
+    struct Run;
+    bool registerConfigured();
+    // Hands the receipt to the register; false when it was not printed.
+    bool sendToRegister();
+    // The check of the current table handed to the outside database; its outside table number.
+    qint64 handOffCheck(Run &run);
+    // The one-touch and quick closes: the whole bill in one payment type.
+    CloseResult closeSingle(const QString &paymentType, bool quick);
+
+    Db &m_db;
+    Context &m_ctx;
+    ClosePrompts &m_prompts;
+    ClosingPrints &m_prints;
+    Db *m_outside;
+};
+
+} // namespace molvet
