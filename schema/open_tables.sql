@@ -131,6 +131,20 @@ CREATE TABLE Q_disc_kdr (
 );
 CREATE INDEX ix_q_disc_kdr_hall_masa ON Q_disc_kdr (hall_name, masa);
 
+-- The payment lines of a table being paid: one per payment type offered at the till, in the order the
+-- types are offered (sira). tutar stays NULL until an amount is entered for the type.
+CREATE TABLE Q_sanal (
+    S_ID @IDENTITY@,
+    sira INTEGER DEFAULT 0,
+    odeme VARCHAR(50) DEFAULT '',
+    tutar DOUBLE PRECISION,
+    hall_name VARCHAR(50) DEFAULT '',
+    Masa VARCHAR(80) DEFAULT '',
+    pwd VARCHAR(50) DEFAULT '',
+    fis INTEGER DEFAULT 0
+);
+CREATE INDEX ix_q_sanal_hall_masa ON Q_sanal (hall_name, Masa);
+
 -- Rows for the kitchen display, read outside the program; never deleted here.
 CREATE TABLE Q_Pda_screen (
     ReceteAdi VARCHAR(200) DEFAULT '',

@@ -219,6 +219,7 @@ void Tanamenu_frm::connectHandlers() {
             [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
 
     connectUnbuiltControls();
+    connectPaymentButtons();
 
     connect(haberver, &AlertWindow::dismissed, this, &Tanamenu_frm::haberverCanDeleteMessage);
     connect(tmr, &QTimer::timeout, this, &Tanamenu_frm::tmrTimer);
