@@ -68,7 +68,7 @@ public:
     virtual void tell(const TaskText &text) = 0;
     // A Yes/No question; true is "Yes".
     virtual bool confirm(const TaskText &text) = 0;
-    // The code dialog in the given mode (Rights::PaymentRight, Rights::TransferRight); false when it
+    // The code dialog in the given mode (CodeMode::PaymentRight, CodeMode::TransferRight); false when it
     // answered "0" (refused or given up).
     virtual bool askRight(int mode) = 0;
     // The reason window of the complimentary and unpaid closes; the text entered (possibly empty).
@@ -104,7 +104,7 @@ enum class CloseStop {
     Allowance,          // the customer's complimentary / unpaid allowance is exceeded
     NegativeTotal,      // the bill's subtotal is below 0 (silent)
     PriceMissing,       // an order line's total is below 0
-    NotPayable,         // no table, a hall with aqua set (silent)
+    NotPayable,         // no table, a hall with aqua set (silent), or the table no longer billed under this bill
     PaymentRefused,     // the payment code dialog answered "0" (silent)
     HandOffFailed,      // the outside database refused the check: nothing was posted anywhere
 };
@@ -157,6 +157,15 @@ public:
     static QStringList quickCloseTypes(Db &db);
 
 private:
+    struct Run;
+    bool registerConfigured();
+    // Hands the receipt to the register; false when it was not printed.
+    bool sendToRegister();
+    // The check of the current table handed to the outside database; its outside table number.
+    qint64 handOffCheck(Run &run);
+    // The one-touch and quick closes: the whole bill in one payment type.
+    CloseResult closeSingle(const QString &paymentType, bool quick);
+
     Db &m_db;
     Context &m_ctx;
     ClosePrompts &m_prompts;
