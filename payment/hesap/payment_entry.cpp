@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/data/customer_card.h"
 #include "app/data/table_header.h"
+#include "app/data/terminal_row.h"
 #include "payment/close/closing.h"
 #include "payment/hesap/close_dialogs.h"
 #include "payment/hesap/hesap_frm.h"
@@ -42,7 +43,9 @@ void openPayment(Db &db, Tanamenu_frm &main, Tsifresor_frm *code, Thesap_frm *he
 
 void closeAtOnce(Db &db, Tanamenu_frm &main, Tsifresor_frm *code) {
     MainWindowClose close(db, main, code);
-    if (!close.closing.closeOneTouch(main.izinler().odemebutonu).closed())
+    // The button's caption: the terminal's cash payment type.
+    const QString type = readTerminal(db, main.context().lblpcadi).odemebutonu;
+    if (!close.closing.closeOneTouch(type).closed())
         return;
     // The table is free: the panel empties, and the payment buttons wait for the next table.
     main.context().panel = {};

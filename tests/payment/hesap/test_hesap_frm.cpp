@@ -6,15 +6,20 @@
 
 #include "app/db/db.h"
 #include "app/numbers.h"
+#include "app/sifresor/sifresor_frm.h"
+#include "payment/close/closing.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hesap/payment_lines.h"
+#include "payment/hizlihesap/hizlihesap_frm.h"
 #include "platform/dialog_answers.h"
 #include "platform/window_base.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QTableWidget>
 #include <QTest>
 
@@ -34,6 +39,7 @@ protected:
         main->prepareFromLogin(QString::fromUtf8(SampleRestaurant::CashierName), Terminal, Salon);
         context().pos_ed = Salon;
         context().masano = Table;
+        context().adi_ed = 1001;
         bill(100);
     }
     void TearDown() override {
@@ -50,6 +56,36 @@ protected:
         db().exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteAdi, adet, bfiyat, total) "
                                  "VALUES (?, ?, 'Izgara Köfte', 1, ?, ?)"),
                   {Salon, Table, subtotal, subtotal});
+        // The bill's journal placeholder, as the bill print leaves it.
+        db().exec(QStringLiteral("INSERT INTO Q_adisyon (adisyon, hall_name, masa) VALUES (1001, ?, ?)"),
+                  {Salon, Table});
+    }
+    // The table's customer, on the header and on the panel.
+    void customer(const QString &name) {
+        db().exec(QStringLiteral("UPDATE Q_master_table SET HESADI = ? WHERE hall_name = ? AND Masa = ?"),
+                  {name, Salon, Table});
+        context().panel.cari_ed = name;
+    }
+    void setHall(const QString &assignments) {
+        db().exec(QStringLiteral("UPDATE Q_Admin SET %1 WHERE hall_name = ?").arg(assignments), {Salon});
+    }
+    bool tableFree() {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
+                           {Salon, Table})
+                   .toInt() == 0;
+    }
+    // The cash book's rows of the bill: payment type and amount in cents, in the order booked.
+    QStringList cashBook() {
+        QStringList out;
+        for (const QSqlRecord &r : db().rows(QStringLiteral("SELECT Q_odemetipi, Alacak FROM Q_Kasa_Detay "
+                                                            "WHERE ADEGIS = '1001' ORDER BY KAYIT_NO")))
+            out << QStringLiteral("%1 %2").arg(r.value(0).toString()).arg(cents(r.value(1).toDouble()));
+        return out;
+    }
+    // Types amount on the line at row.
+    void pay(int row, const QString &amount) {
+        touchLine(row);
+        test::typeOnKeypad(w, amount);
     }
 
     // The window shown as its opener shows it, without the modal loop.
@@ -242,6 +278,246 @@ TEST_F(PaymentWindowTest, HesapOpensThePaymentWindow) {
     EXPECT_TRUE(buttonsOff);
     EXPECT_FALSE(hesap->isEnabled());
     EXPECT_TRUE(stored().isEmpty());
+}
+
+// A cash close end to end: the whole amount on the cash line, "Hesap Al"; the cash book has the payment,
+// the table is free, the payment lines are gone and the window has closed.
+TEST_F(PaymentWindowTest, CashCloseThroughTheWindow) {
+    open(100);
+    press("btn4");
+    press("btn1");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(cashBook(), QStringList{"NAKIT 10000"});
+    EXPECT_TRUE(tableFree());
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_TRUE(context().masano.isEmpty());
+}
+
+// A split payment books each line with an amount, in the lines' order; "Seç Kapat" puts the whole amount
+// on the touched line and closes at once.
+TEST_F(PaymentWindowTest, SplitPaymentAndSecKapat) {
+    open(100);
+    pay(1, QStringLiteral("60"));
+    pay(0, QStringLiteral("40"));
+    press("btn1");
+    EXPECT_EQ(cashBook(), (QStringList{"NAKIT 4000", "KREDI KARTI 6000"}));
+    EXPECT_TRUE(tableFree());
+
+    bill(75);
+    context().masano = Table;
+    context().adi_ed = 1001;
+    db().exec(QStringLiteral("DELETE FROM Q_Kasa_Detay"));
+    open(75);
+    touchLine(3);
+    press("SpeedButton1");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(cashBook(), QStringList{"YEMEK CEKI 7500"});
+}
+
+// The close's refusals keep the window open with its lines and write nothing: amounts that do not add up
+// to the amount due to the cent, and a walk-in's credit.
+TEST_F(PaymentWindowTest, RefusedClosesKeepTheWindowOpen) {
+    struct Case {
+        const char *name;
+        QList<QPair<int, const char *>> amounts;
+        const TaskText *told;
+    };
+    const Case cases[] = {
+        {"short by a cent", {{0, "99.99"}}, &closing::SumMismatch},
+        {"more than due", {{0, "60"}, {1, "60"}}, &closing::SumMismatch},
+        {"walk-in on credit", {{0, "40"}, {2, "60"}}, &closing::WalkInCredit},
+    };
+    open(100);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->hide();
+        open(100);
+        for (const auto &[row, amount] : c.amounts)
+            pay(row, QString::fromLatin1(amount));
+        DialogAnswers::clear();
+        DialogAnswers::push(AnswerTamam);
+        press("btn1");
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(DialogAnswers::lastShown().instruction, c.told->instruction);
+        EXPECT_TRUE(cashBook().isEmpty());
+        EXPECT_FALSE(tableFree());
+        EXPECT_EQ(stored().size(), 4);
+    }
+}
+
+// The complimentary and unpaid closes: the hall's approval switches and the customer's allowance refuse
+// before anything is written, each with its words; a close that passes asks the reason and books it.
+TEST_F(PaymentWindowTest, ComplimentaryAndUnpaidClosesFollowTheirRules) {
+    struct Case {
+        const char *name;
+        const char *button;
+        const char *hall;    // Q_Admin assignments
+        const char *card;    // the customer's allowance and what is used of it; empty: walk-in
+        bool codeGiven;      // the transfer right's code, when the hall asks for it
+        const QString *told; // the refusal's words; null: the close goes through
+    };
+    const QString chooseCustomer = closing::ChooseCustomer.instruction;
+    const QString cancelled = closing::FreeCloseCancelled.instruction;
+    const QString allowance = closing::AllowanceExceeded.instruction;
+    const Case cases[] = {
+        {"customer required", "btn_odenmez", "odenmezcari = 1", "", true, &chooseCustomer},
+        {"code refused", "btn_ikram", "odenmez_ikram = 1", "", false, &cancelled},
+        {"code refused, unpaid", "btn_odenmez", "odenmez_ikram = 1", "", false, &cancelled},
+        {"allowance 0", "btn_ikram", "odenmez_ikram = 0", "garson_maxodenmez = 0", true, &allowance},
+        {"allowance used up", "btn_odenmez", "odenmez_ikram = 0", "garson_maxodenmez = 150, garson_maxodenmez1 = 60",
+         true, &allowance},
+        {"within the allowance", "btn_odenmez", "odenmez_ikram = 1", "garson_maxodenmez = 150, garson_maxodenmez1 = 50",
+         true, nullptr},
+        {"no allowance", "btn_ikram", "odenmezcari = 1", "garson_maxodenmez = -1", true, nullptr},
+        {"walk-in", "btn_ikram", "odenmez_ikram = 0", "", true, nullptr},
+    };
+    const QString deniz = QStringLiteral("Deniz Yılmaz");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setHall(QStringLiteral("odenmezcari = 0, odenmez_ikram = 0"));
+        setHall(QString::fromLatin1(c.hall));
+        if (*c.card) {
+            customer(deniz);
+            db().exec(QStringLiteral("UPDATE Q_Customer SET garson_maxodenmez1 = 0 WHERE HESADI = ?"), {deniz});
+            db().exec(QStringLiteral("UPDATE Q_Customer SET %1 WHERE HESADI = ?").arg(QString::fromLatin1(c.card)),
+                      {deniz});
+        } else {
+            customer(QString());
+        }
+        context().masano = Table;
+        open(100);
+        DialogAnswers::clear();
+        DialogAnswers::push(AnswerTamam);
+        // Only a close that asks the code or gets as far as the reason shows a window.
+        const bool asksCode = QString::fromLatin1(c.hall) == QLatin1String("odenmez_ikram = 1");
+        const auto giveReason = [](QWidget *reasonWindow) {
+            auto *edt = test::child<QLineEdit>(reasonWindow, QStringLiteral("edt"));
+            edt->setText(QStringLiteral("Doğum günü"));
+            QTest::keyClick(edt, Qt::Key_Return);
+        };
+        if (asksCode) {
+            const bool given = c.codeGiven;
+            test::whenModalShown([this, given, giveReason](QWidget *modal) {
+                if (!given) {
+                    test::child<QPushButton>(modal, QStringLiteral("btnIptal"))->click();
+                    return;
+                }
+                test::typeOnKeypad(modal, QString::fromLatin1(SampleRestaurant::CashierCode));
+                test::child<QPushButton>(modal, QStringLiteral("btnGiris"))->click();
+                test::whenModalShown(giveReason);
+            });
+        } else if (!c.told) {
+            test::whenModalShown(giveReason);
+        }
+        press(c.button);
+        QCoreApplication::processEvents();
+        const QString kind = QString::fromLatin1(c.button) == QLatin1String("btn_ikram") ? closing::ComplimentaryKind
+                                                                                         : closing::UnpaidKind;
+        if (c.told) {
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_FALSE(tableFree());
+            bool said = false;
+            for (const ShownDialog &d : DialogAnswers::shown())
+                said = said || d.instruction == *c.told || d.text == *c.told;
+            EXPECT_TRUE(said) << c.told->toStdString();
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_Customer_details")).toInt(), 0);
+            w->hide();
+        } else {
+            EXPECT_FALSE(w->isVisible());
+            EXPECT_TRUE(tableFree());
+            const QList<QSqlRecord> moves =
+                db().rows(QStringLiteral("SELECT Detay FROM Q_Customer_details ORDER BY KAYIT_NO"));
+            ASSERT_FALSE(moves.isEmpty());
+            EXPECT_EQ(moves.first().value(0).toString(), kind + QStringLiteral("  Doğum günü"));
+            EXPECT_TRUE(windows.odenmez_detay_frm->reason().isEmpty()) << "the clean-up empties the reason";
+            db().exec(QStringLiteral("DELETE FROM Q_Customer_details"));
+            db().exec(QStringLiteral("DELETE FROM Q_adisyon"));
+            bill(100);
+        }
+    }
+}
+
+// The payment buttons' opening checks: a bill below 0 opens nothing and says nothing, a line without its
+// price says so, a refused payment code opens nothing and leaves the buttons enabled.
+TEST_F(PaymentWindowTest, EntryPointsStopOnTheirChecks) {
+    auto *panel = test::child<QWidget>(main.get(), QStringLiteral("mssdetya"));
+    struct Case {
+        const char *name;
+        const char *sql;
+        bool codeAsked;
+        const QString *told;
+    };
+    const QString priceMissing = closing::PriceMissing.instruction;
+    const Case cases[] = {
+        {"bill below 0", "UPDATE Q_master_table SET subtotal = -1", false, nullptr},
+        {"line without its price", "UPDATE Q_master_detay SET total = -5", false, &priceMissing},
+        {"payment code refused", "UPDATE Q_admin_c SET sifreliodeme = 1", true, nullptr},
+    };
+    for (const char *button : {"btnHesapKes", "btn1", "btncokhizli"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(button) + ": " + c.name);
+            db().exec(QStringLiteral("UPDATE Q_master_table SET subtotal = 100"));
+            db().exec(QStringLiteral("UPDATE Q_master_detay SET total = 100"));
+            db().exec(QStringLiteral("UPDATE Q_admin_c SET sifreliodeme = 0"));
+            db().exec(QString::fromLatin1(c.sql));
+            context().masano = Table;
+            auto *b = test::child<QPushButton>(panel, QString::fromLatin1(button));
+            main->setPaymentEnabled(true);
+            DialogAnswers::clear();
+            DialogAnswers::push(AnswerTamam);
+            QStringList opened;
+            test::whenModalShown(
+                [&](QWidget *modal) {
+                    opened << modal->objectName();
+                    if (modal == windows.sifresor_frm)
+                        test::child<QPushButton>(modal, QStringLiteral("btnIptal"))->click();
+                    else
+                        modal->close();
+                },
+                500);
+            b->click();
+            QTest::qWait(c.codeAsked ? 100 : 600);
+            EXPECT_EQ(opened, c.codeAsked ? QStringList{"sifresor_frm"} : QStringList{});
+            EXPECT_TRUE(b->isEnabled());
+            EXPECT_FALSE(tableFree());
+            if (c.told)
+                EXPECT_EQ(DialogAnswers::lastShown().instruction, *c.told);
+            else
+                EXPECT_TRUE(DialogAnswers::shown().isEmpty() ||
+                            DialogAnswers::lastShown().kind != QLatin1String("task"));
+        }
+    }
+}
+
+// The cash button closes the whole bill in its caption's payment type at once and leaves the payment
+// buttons disabled; "Hızlı Hesap" offers no credit type and closes in the touched card's type.
+TEST_F(PaymentWindowTest, CashButtonAndQuickCloseClose) {
+    auto *panel = test::child<QWidget>(main.get(), QStringLiteral("mssdetya"));
+    main->setPaymentEnabled(true);
+    test::child<QPushButton>(panel, QStringLiteral("btn1"))->click();
+    EXPECT_EQ(cashBook(), QStringList{"NAKIT 10000"});
+    EXPECT_TRUE(tableFree());
+    EXPECT_FALSE(test::child<QPushButton>(panel, QStringLiteral("btncokhizli"))->isEnabled());
+
+    db().exec(QStringLiteral("DELETE FROM Q_Kasa_Detay"));
+    bill(100);
+    context().masano = Table;
+    context().adi_ed = 1001;
+    main->setPaymentEnabled(true);
+    QStringList cards;
+    test::whenModalShown([&](QWidget *modal) {
+        auto *list = test::child<QListWidget>(modal, QStringLiteral("DBAdvCardList1"));
+        for (int i = 0; i < list->count(); ++i)
+            cards << list->item(i)->text();
+        QListWidgetItem *card = list->findItems(QStringLiteral("KREDI KARTI"), Qt::MatchExactly).value(0);
+        ASSERT_NE(card, nullptr);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(card).center());
+    });
+    test::child<QPushButton>(panel, QStringLiteral("btncokhizli"))->click();
+    EXPECT_EQ(cards, (QStringList{"NAKIT", "KREDI KARTI", "YEMEK CEKI"}));
+    EXPECT_EQ(cashBook(), QStringList{"KREDI KARTI 10000"});
+    EXPECT_TRUE(tableFree());
+    EXPECT_FALSE(windows.hizlihesap_frm->isVisible());
 }
 
 } // namespace
