@@ -280,6 +280,36 @@ TEST_F(PaymentWindowTest, HesapOpensThePaymentWindow) {
     EXPECT_TRUE(stored().isEmpty());
 }
 
+// "Oda Kredi" shows exactly in a hotel hall, each time the window is shown.
+TEST_F(PaymentWindowTest, RoomChargeShowsOnlyInAHotelHall) {
+    for (const int otel : {1, 0, 1}) {
+        SCOPED_TRACE(otel);
+        setHall(QStringLiteral("otel = %1").arg(otel));
+        open(100);
+        EXPECT_EQ(test::child<QPushButton>(w, QStringLiteral("btn7"))->isVisible(), otel == 1);
+        w->hide();
+    }
+}
+
+// A terminal that asks the payment right: the code of a user with the right opens the window.
+TEST_F(PaymentWindowTest, PaymentRightsCodeOpensTheWindow) {
+    db().exec(QStringLiteral("UPDATE Q_admin_c SET sifreliodeme = 1"));
+    auto *panel = test::child<QWidget>(main.get(), QStringLiteral("mssdetya"));
+    QStringList opened;
+    test::whenModalShown([&](QWidget *code) {
+        opened << code->objectName();
+        test::whenModalShown([&](QWidget *modal) {
+            opened << modal->objectName();
+            test::child<QPushButton>(modal, QStringLiteral("btn2"))->click();
+        });
+        test::typeOnKeypad(code, QString::fromLatin1(SampleRestaurant::CashierCode));
+        test::child<QPushButton>(code, QStringLiteral("btnGiris"))->click();
+    });
+    main->setPaymentEnabled(true);
+    test::child<QPushButton>(panel, QStringLiteral("btnHesapKes"))->click();
+    EXPECT_EQ(opened, (QStringList{"sifresor_frm", "hesap_frm"}));
+}
+
 // A cash close end to end: the whole amount on the cash line, "Hesap Al"; the cash book has the payment,
 // the table is free, the payment lines are gone and the window has closed.
 TEST_F(PaymentWindowTest, CashCloseThroughTheWindow) {
