@@ -2,7 +2,9 @@
 
 #include "app/context.h"
 #include "app/data/hall_settings.h"
+#include "app/data/terminal_row.h"
 #include "app/db/db.h"
+#include "app/dorek_data_frm.h"
 #include "app/numbers.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "app/widgets/keypad_entry.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -46,14 +49,15 @@ QString amountText(const std::optional<double> &amount) {
     return amount ? FloatToStr(*amount) : QString();
 }
 
-} // namespace
-
+// What the keypad has built so far: an empty entry and a lone "." pay nothing yet.
 std::optional<double> amountOf(const QString &text) {
     const QString t = text.trimmed();
     if (t.isEmpty() || t == QLatin1String("."))
         return 0.0;
     return parseEntry(t);
 }
+
+} // namespace
 
 Thesap_frm::Thesap_frm(Db &db, Context &context, MainWindowOps &main, QWidget *parent)
     : MolvetWindow(QStringLiteral("hesap_frm"), QStringLiteral("Hesap Ödeme"),
@@ -211,7 +215,34 @@ void Thesap_frm::setAmountDue(double amount) {
     tutar_ed->setText(FloatToStr(amount));
 }
 
+bool Thesap_frm::openOutsideLink() {
+    m_outside.reset();
+    if (!readTerminal(m_db, m_context.lblpcadi).ibmaktar)
+        return true;
+    const QString name = QString::fromLatin1(Tdorek_data_frm::IbmConnectionName);
+    if (!QSqlDatabase::contains(name))
+        return false;
+    QSqlDatabase link = QSqlDatabase::database(name);
+    if (!link.isOpen())
+        return false;
+    auto outside = std::make_unique<Db>(link);
+    try {
+        outside->scalar(QStringLiteral("SELECT COUNT(*) FROM CHECK_HEADER"));
+        outside->scalar(QStringLiteral("SELECT COUNT(*) FROM CHECK_LINE"));
+    } catch (const DbError &) {
+        return false;
+    }
+    m_outside = std::move(outside);
+    return true;
+}
+
 void Thesap_frm::FormShow() {
+    if (!openOutsideLink()) {
+        // The window opens without payment lines.
+        showNotice(this, OutsideLinkFailed);
+        dbgrd1->setRowCount(0);
+        return;
+    }
     dbgrd1->setColumnWidth(0, 200);
     btn7->setVisible(readHall(m_db, m_context.pos_ed).otel);
     tarih->setDate(Clock::today());
@@ -387,7 +418,7 @@ void Thesap_frm::btn_odenmezClick() {
 void Thesap_frm::runClose(const std::function<CloseResult(Closing &)> &close) {
     WindowClosePrompts prompts(this, TaskDialog1, m_code, odenmez_detay_frm);
     BillClosingPrints prints(m_db, m_context, prompts);
-    Closing closing(m_db, m_context, prompts, prints);
+    Closing closing(m_db, m_context, prompts, prints, m_outside.get());
     if (!close(closing).closed())
         return;
     if (odenmez_detay_frm)

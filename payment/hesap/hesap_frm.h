@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QDateEdit;
 class QLineEdit;
@@ -23,6 +24,9 @@ class MainWindowOps;
 class Todenmez_detay_frm;
 class Tsifresor_frm;
 struct Context;
+
+// The outside back-office link of a terminal that hands checks to it could not be opened.
+inline const QString OutsideLinkFailed = QStringLiteral("IBM Sunucu Baglantı Hatası");
 
 // The refusal of an amount below 0 typed into the grid.
 inline const TaskText NegativeAmount{QStringLiteral("Ödeme Tutarı Sıfırdan Küçük Olamaz"), QString(), QString(),
@@ -75,6 +79,8 @@ private:
 
     void FormCreate();
     void buildLayout();
+    // Opens the outside back-office link when the terminal hands checks to it; false when it failed.
+    bool openOutsideLink();
     PaymentLines paymentLines() const;
     void showLines();
     int currentSira() const;
@@ -92,6 +98,8 @@ private:
     Tsifresor_frm *m_code = nullptr;
     Todenmez_detay_frm *odenmez_detay_frm = nullptr;
     QDialog *fatura_frm = nullptr;
+    // The outside back-office database while this terminal hands checks to it; null otherwise.
+    std::unique_ptr<Db> m_outside;
     double m_due = 0;
 
     QTabWidget *AdvOfficePager1 = nullptr;
@@ -107,8 +115,5 @@ private:
     KeypadEntry *m_nakit = nullptr;
     KeypadEntry *m_puzeri = nullptr;
 };
-
-// The amount a keypad entry or a grid cell stands for; empty and "0" both pay nothing.
-std::optional<double> amountOf(const QString &text);
 
 } // namespace molvet

@@ -5,6 +5,7 @@
 #include "support/keypad_typing.h"
 
 #include "app/db/db.h"
+#include "app/dorek_data_frm.h"
 #include "app/numbers.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "payment/close/closing.h"
@@ -16,9 +17,11 @@
 #include "platform/window_base.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <QTest>
@@ -308,6 +311,55 @@ TEST_F(PaymentWindowTest, PaymentRightsCodeOpensTheWindow) {
     main->setPaymentEnabled(true);
     test::child<QPushButton>(panel, QStringLiteral("btnHesapKes"))->click();
     EXPECT_EQ(opened, (QStringList{"sifresor_frm", "hesap_frm"}));
+}
+
+// A terminal that hands checks to the outside back-office database: without the link the window says so
+// and opens without payment lines; with it (an SQLite file standing in), a "GENIUS" payment hands the
+// check over.
+TEST_F(PaymentWindowTest, OutsideLinkOfATerminalThatHandsChecksOver) {
+    db().exec(QStringLiteral("UPDATE Q_admin_c SET ibmaktar = 1"));
+    db().exec(QStringLiteral("INSERT INTO Q_odemetipi (odemetipi, SIRA, POS) VALUES ('GENIUS', 5, 1)"));
+    const QString name = QString::fromLatin1(Tdorek_data_frm::IbmConnectionName);
+    ASSERT_FALSE(QSqlDatabase::contains(name));
+    DialogAnswers::clear();
+    open(100);
+    EXPECT_EQ(DialogAnswers::lastShown().text, OutsideLinkFailed);
+    EXPECT_EQ(grid()->rowCount(), 0);
+    EXPECT_TRUE(stored().isEmpty());
+    w->hide();
+
+    // The bill printed again with the transfer block is spooled in the current directory.
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(database.dir());
+    {
+        QSqlDatabase link = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        link.setDatabaseName(database.dir() + QStringLiteral("/outside.db"));
+        ASSERT_TRUE(link.open());
+        Db outside(link);
+        outside.exec(QStringLiteral("CREATE TABLE CHECK_HEADER (ID INTEGER, TABLE_NUM INTEGER, FK_POS INTEGER, "
+                                    "FK_USER INTEGER, FK_OPENING_USER INTEGER, FK_CLOSING_USER INTEGER, TRANS_DATE "
+                                    "DATE, GROSS_TOTAL DOUBLE, BILL_NUMBER VARCHAR(20), DISCOUNT_PERCENT DOUBLE, "
+                                    "FK_TRANSACTION_HEADER INTEGER)"));
+        outside.exec(QStringLiteral(
+            "CREATE TABLE CHECK_LINE (ID INTEGER, LINE_NO INTEGER, FK_CHECK_HEADER INTEGER, FK_CHECK_LINE INTEGER, "
+            "ITEM_TYPE INTEGER, VAT_PERCENT DOUBLE, FK_DEPARTMENT_VAT VARCHAR(20), AMOUNT DOUBLE, FK_UNIT INTEGER, "
+            "FK_PAYMENT_TYPE INTEGER, UNIT_PRICE DOUBLE, ORG_UNIT_PRICE DOUBLE, FK_STOCK_CARD VARCHAR(50), "
+            "STOCK_CODE VARCHAR(50), DESCRIPTION VARCHAR(200), BARCODE VARCHAR(50), CREATE_DATE DATE, MODIFY_DATE "
+            "DATE, FK_USER_CREATE INTEGER, FK_USER_MODIFY INTEGER, FK_STORE_LU INTEGER, FK_STORE_LS INTEGER, "
+            "UPDATESEQ INTEGER, CURRENCY_UNIT_PRICE DOUBLE, MULDIV DOUBLE, DISCOUNT_TOTAL DOUBLE)"));
+        open(100);
+        ASSERT_EQ(grid()->rowCount(), 5);
+        EXPECT_EQ(grid()->item(4, 0)->text(), "GENIUS");
+        pay(4, QStringLiteral("100"));
+        press("btn1");
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(tableFree());
+        EXPECT_EQ(outside.scalar(QStringLiteral("SELECT ID FROM CHECK_HEADER")).toInt(), 1001);
+        EXPECT_EQ(outside.scalar(QStringLiteral("SELECT COUNT(*) FROM CHECK_LINE")).toInt(), 1);
+        link.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QDir::setCurrent(cwd);
 }
 
 // A cash close end to end: the whole amount on the cash line, "Hesap Al"; the cash book has the payment,
