@@ -103,11 +103,11 @@ double roundHalfUp(double value) {
 
 // What differs between the closes in the stock postings.
 struct StockRules {
-    QString kind;            // Islem: "Satış", "IKRAM", "ODENMEZ" or "GENIUS"
-    QString reason;          // appended to the sale row's note
-    bool branchMark = true;  // subeonay written (True for "GENIUS")
+    QString kind;              // Islem: "Satış", "IKRAM", "ODENMEZ" or "GENIUS"
+    QString reason;            // appended to the sale row's note
+    bool branchMark = true;    // subeonay written (True for "GENIUS")
     bool discountVade = false; // Vade = the header's indpercent × −1 (quick close)
-    bool wasteRows = false;  // a "Zayi" row after an ingredient with firemik above 0 (quick close)
+    bool wasteRows = false;    // a "Zayi" row after an ingredient with firemik above 0 (quick close)
 };
 
 // What differs between the closes in the clean-up.
@@ -173,21 +173,19 @@ struct Closing::Run {
                  header.waiter, table.hall, header.indtotal});
     }
 
-    Account customerAccount() const {
-        return {customer.card.HESNO, customer.card.HESADI, customer.card.Grup};
-    }
+    Account customerAccount() const { return {customer.card.HESNO, customer.card.HESADI, customer.card.Grup}; }
 
     void cashBookRow(const QString &type, double amount, std::optional<bool> branchMark) {
         if (branchMark)
             db.exec(QStringLiteral("INSERT INTO Q_Kasa_Detay (HESADI, Saat, Tarih, Detay, Q_odemetipi, Alacak, AADI, "
                                    "ADEGIS, subeonay) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {ctx.cash_ed, now(), day, billNo + QStringLiteral(".Adisyon"), type, amount, table.hall,
-                     ctx.adi_ed, *branchMark ? 1 : 0});
+                    {ctx.cash_ed, now(), day, billNo + QStringLiteral(".Adisyon"), type, amount, table.hall, ctx.adi_ed,
+                     *branchMark ? 1 : 0});
         else
-            db.exec(QStringLiteral("INSERT INTO Q_Kasa_Detay (HESADI, Saat, Tarih, Detay, Q_odemetipi, Alacak, AADI, "
-                                   "ADEGIS) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {ctx.cash_ed, now(), day, billNo + QStringLiteral(".Adisyon"), type, amount, table.hall,
-                     ctx.adi_ed});
+            db.exec(
+                QStringLiteral("INSERT INTO Q_Kasa_Detay (HESADI, Saat, Tarih, Detay, Q_odemetipi, Alacak, AADI, "
+                               "ADEGIS) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {ctx.cash_ed, now(), day, billNo + QStringLiteral(".Adisyon"), type, amount, table.hall, ctx.adi_ed});
     }
 
     void auditRow(const QString &reason, const QString &detail) {
@@ -238,9 +236,8 @@ struct Closing::Run {
                            "BIRIMMIK, Adet, Giren, Cikan, Fiyat, Tutar, Kdv, hesgrup, HESNO, urun, hall_name, "
                            "Maliyet, Vade, ack");
         for (const OrderLine &line : lines) {
-            const QSqlRecord product =
-                record::firstRow(db.rows(QStringLiteral("SELECT KODU, ADI, GRUP, KDV FROM Q_ITEMS WHERE KODU = ?"),
-                                         {line.ReceteKodu}));
+            const QSqlRecord product = record::firstRow(
+                db.rows(QStringLiteral("SELECT KODU, ADI, GRUP, KDV FROM Q_ITEMS WHERE KODU = ?"), {line.ReceteKodu}));
             double amount = 0;
             QString note;
             if (free) {
@@ -328,10 +325,26 @@ struct Closing::Run {
                                            "Fiyat, Tutar, Kdv, hesgrup, HESNO, urun, hall_name, Maliyet, Vade) "
                                            "VALUES (?, ?, ?, 'Zayi', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 0, ?, ?, "
                                            "0, ?, ?, ?)"),
-                            {hesadi, now(), ctx.adi_ed, day, text(r, "StokKodu"), text(r, "StokAdi"),
-                             text(ingredient, "GRUP"), line.department, text(r, "AMBMIKTAR"),
-                             FloatToStr(number(ingredient, "BIRIMAGR")), firemik, firemik, firemik, firetut, firetut,
-                             hesgrup, hesno, table.hall, firetut, vade});
+                            {hesadi,
+                             now(),
+                             ctx.adi_ed,
+                             day,
+                             text(r, "StokKodu"),
+                             text(r, "StokAdi"),
+                             text(ingredient, "GRUP"),
+                             line.department,
+                             text(r, "AMBMIKTAR"),
+                             FloatToStr(number(ingredient, "BIRIMAGR")),
+                             firemik,
+                             firemik,
+                             firemik,
+                             firetut,
+                             firetut,
+                             hesgrup,
+                             hesno,
+                             table.hall,
+                             firetut,
+                             vade});
                 }
             }
         }
@@ -441,9 +454,8 @@ CloseResult Closing::closeTable(const QList<PaymentLine> &lines, const QDate &po
             for (const PaymentLine &l : lines) {
                 if (!(l.tutar > 0 && hasAmount(l.tutar)))
                     continue;
-                const QSqlRecord type = record::firstRow(
-                    m_db.rows(QStringLiteral("SELECT ask_pwd, kasasira FROM Q_odemetipi WHERE odemetipi = ?"),
-                              {l.odeme}));
+                const QSqlRecord type = record::firstRow(m_db.rows(
+                    QStringLiteral("SELECT ask_pwd, kasasira FROM Q_odemetipi WHERE odemetipi = ?"), {l.odeme}));
                 m_ctx.kasa.result = fiscal::NotPrinted;
                 if (withAmount <= 1) {
                     m_ctx.kasa.paymentCode = text(type, "ask_pwd");
@@ -473,8 +485,16 @@ CloseResult Closing::closeTable(const QList<PaymentLine> &lines, const QDate &po
         return {CloseStop::HandOffFailed};
     }
 
-    Run run{m_db, m_ctx, table, {}, readHall(m_db, table.hall), readTerminal(m_db, m_ctx.lblpcadi),
-            customer, {}, postingDay, billText(m_ctx.adi_ed)};
+    Run run{m_db,
+            m_ctx,
+            table,
+            {},
+            readHall(m_db, table.hall),
+            readTerminal(m_db, m_ctx.lblpcadi),
+            customer,
+            {},
+            postingDay,
+            billText(m_ctx.adi_ed)};
     bool printReceipt = false;
     const auto body = [&] {
         run.lock();
@@ -532,15 +552,15 @@ CloseResult Closing::closeTable(const QList<PaymentLine> &lines, const QDate &po
 
         // 8. and 9. The journal rows completed; the placeholder row goes, unless no line had an amount:
         // then it becomes the bill's one journal row (amount 0, the first line's type).
-        m_db.exec(QStringLiteral("UPDATE Q_adisyon SET carikod = ?, saat = ?, kasiyer = ?, tarih = ? WHERE adisyon = ?"),
-                  {customer.walkIn ? QString() : customer.card.HESNO, run.now(), m_ctx.cash_ed, postingDay,
-                   m_ctx.adi_ed});
+        m_db.exec(
+            QStringLiteral("UPDATE Q_adisyon SET carikod = ?, saat = ?, kasiyer = ?, tarih = ? WHERE adisyon = ?"),
+            {customer.walkIn ? QString() : customer.card.HESNO, run.now(), m_ctx.cash_ed, postingDay, m_ctx.adi_ed});
         if (lastType.isEmpty()) {
             lastType = lines.isEmpty() ? QString() : lines.first().odeme;
             m_db.exec(QStringLiteral("UPDATE Q_adisyon SET islem = ?, garson = ?, cari = ?, tutar = 0, hall_name = ?, "
                                      "masa = ? WHERE adisyon = ? AND islem IS NULL"),
-                      {lastType, h.waiter, customer.walkIn ? table.hall : m_ctx.panel.cari_ed, table.hall,
-                       table.table, m_ctx.adi_ed});
+                      {lastType, h.waiter, customer.walkIn ? table.hall : m_ctx.panel.cari_ed, table.hall, table.table,
+                       m_ctx.adi_ed});
         } else {
             m_db.exec(QStringLiteral("DELETE FROM Q_adisyon WHERE adisyon = ? AND islem IS NULL"), {m_ctx.adi_ed});
         }
@@ -646,7 +666,8 @@ qint64 Closing::handOffCheck(Run &run) {
         if (cents(line.bfiyat) == 0)
             continue;
         m_db.exec(QStringLiteral("UPDATE Q_IBM_ENT SET kasano = kasano + 1 WHERE Q_I = ?"), {ibmId});
-        const qint64 id = m_db.scalar(QStringLiteral("SELECT kasano FROM Q_IBM_ENT WHERE Q_I = ?"), {ibmId}).toLongLong();
+        const qint64 id =
+            m_db.scalar(QStringLiteral("SELECT kasano FROM Q_IBM_ENT WHERE Q_I = ?"), {ibmId}).toLongLong();
         outside([&] {
             out.exec(QStringLiteral(
                          "INSERT INTO CHECK_LINE (ID, LINE_NO, FK_CHECK_HEADER, FK_CHECK_LINE, ITEM_TYPE, VAT_PERCENT, "
@@ -694,7 +715,8 @@ CloseResult Closing::closeFree(FreeCloseKind freeKind, const QDate &postingDay) 
     // 3. The register.
     if (registerConfigured()) {
         m_ctx.kasa.result = fiscal::NotPrinted;
-        m_ctx.kasa.paymentCode = freeKind == FreeCloseKind::Complimentary ? ComplimentaryRegisterCode : UnpaidRegisterCode;
+        m_ctx.kasa.paymentCode =
+            freeKind == FreeCloseKind::Complimentary ? ComplimentaryRegisterCode : UnpaidRegisterCode;
         m_ctx.kasa.amount = header.subtotal;
         m_ctx.kasa.bankIndex.clear();
         if (!sendToRegister())
@@ -714,8 +736,9 @@ CloseResult Closing::closeFree(FreeCloseKind freeKind, const QDate &postingDay) 
         const TableHeader &h = run.header;
         // 5. The allowance used, raised relatively.
         if (!customer.walkIn && cents(card.garson_maxodenmez) != 0)
-            m_db.exec(QStringLiteral("UPDATE Q_Customer SET garson_maxodenmez1 = garson_maxodenmez1 + ? WHERE HESNO = ?"),
-                      {h.subtotal, card.HESNO});
+            m_db.exec(
+                QStringLiteral("UPDATE Q_Customer SET garson_maxodenmez1 = garson_maxodenmez1 + ? WHERE HESNO = ?"),
+                {h.subtotal, card.HESNO});
         // 7. Account movements without amounts.
         const QString detail = K + QStringLiteral("  ") + reason;
         if (customer.walkIn) {
@@ -757,9 +780,9 @@ CloseStop Closing::openingCheck(bool paymentWindow) {
         if (readHall(m_db, table.hall).aqua || m_ctx.masano.isEmpty())
             return CloseStop::NotPayable;
     }
-    const QVariant negative =
-        m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = ? AND total < 0"),
-                    {table.hall, table.table});
+    const QVariant negative = m_db.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = ? AND total < 0"),
+        {table.hall, table.table});
     if (negative.toInt() > 0) {
         m_prompts.tell(PriceMissing);
         return CloseStop::PriceMissing;
@@ -775,9 +798,9 @@ CloseResult Closing::closeOneTouch(const QString &paymentType) {
     m_ctx.masahar = readHeader(m_db, table);
     if (m_ctx.masahar.subtotal < 0)
         return {CloseStop::NegativeTotal};
-    const QVariant negative =
-        m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = ? AND total < 0"),
-                    {table.hall, table.table});
+    const QVariant negative = m_db.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = ? AND total < 0"),
+        {table.hall, table.table});
     if (negative.toInt() > 0) {
         m_prompts.tell(PriceMissing);
         return {CloseStop::PriceMissing};

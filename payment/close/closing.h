@@ -94,19 +94,19 @@ public:
 // Why a close stopped; None when it closed the table.
 enum class CloseStop {
     None,
-    SumMismatch,        // the payment lines do not add up to the amount due
-    WalkInCredit,       // a walk-in cannot pay on credit
-    CreditDeclined,     // "No" to the credit question
-    CreditLimit,        // the customer's credit limit is exceeded
-    Register,           // the fiscal register did not print (result "11")
-    NoCustomer,         // complimentary / unpaid close of a table without a customer where one is required
-    Approval,           // the code dialog refused the complimentary / unpaid close
-    Allowance,          // the customer's complimentary / unpaid allowance is exceeded
-    NegativeTotal,      // the bill's subtotal is below 0 (silent)
-    PriceMissing,       // an order line's total is below 0
-    NotPayable,         // no table, a hall with aqua set (silent), or the table no longer billed under this bill
-    PaymentRefused,     // the payment code dialog answered "0" (silent)
-    HandOffFailed,      // the outside database refused the check: nothing was posted anywhere
+    SumMismatch,    // the payment lines do not add up to the amount due
+    WalkInCredit,   // a walk-in cannot pay on credit
+    CreditDeclined, // "No" to the credit question
+    CreditLimit,    // the customer's credit limit is exceeded
+    Register,       // the fiscal register did not print (result "11")
+    NoCustomer,     // complimentary / unpaid close of a table without a customer where one is required
+    Approval,       // the code dialog refused the complimentary / unpaid close
+    Allowance,      // the customer's complimentary / unpaid allowance is exceeded
+    NegativeTotal,  // the bill's subtotal is below 0 (silent)
+    PriceMissing,   // an order line's total is below 0
+    NotPayable,     // no table, a hall with aqua set (silent), or the table no longer billed under this bill
+    PaymentRefused, // the payment code dialog answered "0" (silent)
+    HandOffFailed,  // the outside database refused the check: nothing was posted anywhere
 };
 
 struct CloseResult {

@@ -49,20 +49,4 @@ bool WindowClosePrompts::newSheet(const TaskText &text) {
     return true;
 }
 
-BillClosingPrints::BillClosingPrints(Db &db, Context &context, bills::BillPrompts &prompts)
-    : m_printer(db, context, prompts, m_pause) {}
-
-void BillClosingPrints::closingReceipt() {
-    m_printer.closingReceipt();
-}
-
-void BillClosingPrints::closingFooter() {
-    m_printer.closingFooter();
-}
-
-void BillClosingPrints::transferBill() {
-    int tag = bills::TransferTag;
-    m_printer.print(1, tag);
-}
-
 } // namespace molvet

@@ -3,6 +3,7 @@
 #include "bills/bill_printer.h"
 #include "bills/sheet_paging.h"
 #include "payment/close/closing.h"
+#include "payment/close/closing_prints.h"
 #include "payment/yazarkasa/yazarkasa_window.h"
 
 #include <QString>
@@ -40,17 +41,13 @@ private:
 };
 
 // The print-outs of a close on the hall's printers, spooled in the current directory.
-class BillClosingPrints : public ClosingPrints {
-public:
-    BillClosingPrints(Db &db, Context &context, bills::BillPrompts &prompts);
+struct HallClosingPrints {
+    HallClosingPrints(Db &db, Context &context, bills::BillPrompts &prompts)
+        : printer(db, context, prompts, pause), prints(printer) {}
 
-    void closingReceipt() override;
-    void closingFooter() override;
-    void transferBill() override;
-
-private:
-    bills::BusyWaitPause m_pause;
-    bills::BillPrinter m_printer;
+    bills::BusyWaitPause pause;
+    bills::BillPrinter printer;
+    BillClosingPrints prints;
 };
 
 } // namespace molvet

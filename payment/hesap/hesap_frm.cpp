@@ -417,8 +417,8 @@ void Thesap_frm::btn_odenmezClick() {
 
 void Thesap_frm::runClose(const std::function<CloseResult(Closing &)> &close) {
     WindowClosePrompts prompts(this, TaskDialog1, m_code, odenmez_detay_frm);
-    BillClosingPrints prints(m_db, m_context, prompts);
-    Closing closing(m_db, m_context, prompts, prints, m_outside.get());
+    HallClosingPrints prints(m_db, m_context, prompts);
+    Closing closing(m_db, m_context, prompts, prints.prints, m_outside.get());
     if (!close(closing).closed())
         return;
     if (odenmez_detay_frm)

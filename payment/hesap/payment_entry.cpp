@@ -18,10 +18,10 @@ namespace {
 struct MainWindowClose {
     MainWindowClose(Db &db, Tanamenu_frm &main, Tsifresor_frm *code)
         : prompts(&main, main.taskDialog(), code, nullptr), prints(db, main.context(), prompts),
-          closing(db, main.context(), prompts, prints) {}
+          closing(db, main.context(), prompts, prints.prints) {}
 
     WindowClosePrompts prompts;
-    BillClosingPrints prints;
+    HallClosingPrints prints;
     Closing closing;
 };
 

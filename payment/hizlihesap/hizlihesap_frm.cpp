@@ -44,8 +44,8 @@ void Thizlihesap_frm::DBAdvCardList1Click(QListWidgetItem *card) {
         return;
     Context &context = m_main.context();
     WindowClosePrompts prompts(this, TaskDialog1, nullptr, nullptr);
-    BillClosingPrints prints(m_db, context, prompts);
-    if (!Closing(m_db, context, prompts, prints).closeQuick(card->text()).closed())
+    HallClosingPrints prints(m_db, context, prompts);
+    if (!Closing(m_db, context, prompts, prints.prints).closeQuick(card->text()).closed())
         return;
     context.masano.clear();
     m_main.masa_yenile();
