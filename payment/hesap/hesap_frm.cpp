@@ -259,21 +259,28 @@ void Thesap_frm::FormShow() {
 }
 
 void Thesap_frm::showLines() {
-    const int current = dbgrd1->currentRow();
+    // The items are updated in place: this also runs from the grid's own edit of an item.
     const QSignalBlocker block(dbgrd1);
     const QList<PaymentRow> lines = paymentLines().rows();
-    dbgrd1->setRowCount(int(lines.size()));
+    if (dbgrd1->rowCount() != lines.size())
+        dbgrd1->setRowCount(int(lines.size()));
     for (int r = 0; r < lines.size(); ++r) {
-        auto *type = new QTableWidgetItem(lines[r].odeme);
-        type->setFlags(type->flags() & ~Qt::ItemIsEditable);
+        QTableWidgetItem *type = dbgrd1->item(r, 0);
+        if (!type) {
+            type = new QTableWidgetItem;
+            type->setFlags(type->flags() & ~Qt::ItemIsEditable);
+            dbgrd1->setItem(r, 0, type);
+        }
+        type->setText(lines[r].odeme);
         type->setData(Qt::UserRole, lines[r].sira);
-        dbgrd1->setItem(r, 0, type);
-        auto *amount = new QTableWidgetItem(amountText(lines[r].tutar));
-        amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        dbgrd1->setItem(r, 1, amount);
+        QTableWidgetItem *amount = dbgrd1->item(r, 1);
+        if (!amount) {
+            amount = new QTableWidgetItem;
+            amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            dbgrd1->setItem(r, 1, amount);
+        }
+        amount->setText(amountText(lines[r].tutar));
     }
-    if (current >= 0 && current < dbgrd1->rowCount())
-        dbgrd1->setCurrentCell(current, dbgrd1->currentColumn() < 0 ? 0 : dbgrd1->currentColumn());
 }
 
 int Thesap_frm::currentSira() const {

@@ -13,7 +13,7 @@ namespace molvet {
 
 Thizlihesap_frm::Thizlihesap_frm(Db &db, MainWindowOps &main, QWidget *parent)
     : MolvetWindow(QStringLiteral("hizlihesap_frm"), QStringLiteral("Hızlı Hesap"),
-                   {.translated = true, .escapeCloses = true, .taskDialog = true}, parent),
+                   {.translated = false, .escapeCloses = true, .taskDialog = true}, parent),
       m_db(db), m_main(main) {
     resize(213, 649);
     fitToScreen(this, ScreenFit::Centred);

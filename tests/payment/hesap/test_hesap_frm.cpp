@@ -207,6 +207,18 @@ TEST_F(PaymentWindowTest, GridEntryRefusesNegativeAndNonNumericAmounts) {
     grid()->item(2, 1)->setText(QStringLiteral("-1"));
     EXPECT_EQ(DialogAnswers::lastShown().instruction, NegativeAmount.instruction);
     EXPECT_EQ(cents(*stored()[2].tutar), 1250);
+
+    // Typed into the cell's own editor, as the cashier does.
+    grid()->setCurrentCell(3, 1);
+    grid()->editItem(grid()->item(3, 1));
+    auto *editor = grid()->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("7.5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lineText(3), "7,5");
+    EXPECT_EQ(cents(*stored()[3].tutar), 750);
 }
 
 // "&Kapat" leaves the table billed and drops its payment lines.
