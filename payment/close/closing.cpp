@@ -63,6 +63,11 @@ public:
     HandOffError() : std::runtime_error("outside hand-off failed") {}
 };
 
+// A statement on the point-of-sale database that failed while the outside transaction was open.
+struct LocalFailure {
+    DbError error;
+};
+
 struct Account {
     QString HESNO;
     QString HESADI;
@@ -586,16 +591,32 @@ CloseResult Closing::closeTable(const QList<PaymentLine> &lines, const QDate &po
         run.cleanUp({false, true});
     };
 
+    // With a check to hand over, the outside transaction runs inside the local one and commits just before
+    // it. A failure of the outside database (its statements, its BEGIN or its COMMIT) rolls both back and
+    // is told; a failure of the local database reaches the caller as it is.
     try {
         m_db.transaction([&] {
-            if (handOff)
-                m_outside->transaction(body);
-            else
+            if (!handOff) {
                 body();
+                return;
+            }
+            try {
+                m_outside->transaction([&] {
+                    try {
+                        body();
+                    } catch (const DbError &local) {
+                        throw LocalFailure{local};
+                    }
+                });
+            } catch (const DbError &) {
+                throw HandOffError();
+            }
         });
     } catch (const HandOffError &) {
         m_prompts.tell(HandOffFailed);
         return {CloseStop::HandOffFailed};
+    } catch (const LocalFailure &failure) {
+        throw failure.error;
     }
     if (result.closed())
         m_ctx.masano.clear();

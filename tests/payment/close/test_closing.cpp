@@ -10,6 +10,9 @@
 #include "payment/close/closing_prints.h"
 
 #include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QThread>
@@ -19,6 +22,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -802,6 +806,71 @@ TEST_F(CheckHandOff, AFailedHandOffRollsBackBothSidesAndSaysSo) {
     EXPECT_EQ(ctx.masano, "5");
 }
 
+// The bill discount spread over the check lines never gives a line more than its total, and never more
+// than the discount in all.
+TEST_F(CheckHandOff, DiscountSpreadNeverExceedsALinesTotal) {
+    struct Spread {
+        QList<double> totals;
+        double discount;
+        QStringList shares; // DISCOUNT_TOTAL of the check lines, highest total first
+    };
+    const QList<Spread> spreads = {
+        {{20, 20, 20}, 50, {"20", "20", "10"}},
+        {{50, 20, 5}, 10, {"10", "0", "0"}},
+    };
+    for (const Spread &sp : spreads) {
+        SCOPED_TRACE(sp.discount);
+        sql().exec("DELETE FROM Q_master_detay");
+        sql().exec("DELETE FROM Q_adisyon");
+        const double billNo = sql().allocateBillNumber();
+        double total = 0;
+        for (double t : sp.totals) {
+            sql().exec("INSERT INTO Q_master_detay (hall_name, Masa, ReceteKodu, ReceteAdi, bfiyat, adet, total) "
+                       "VALUES ('SALON', '5', '2001', 'Izgara Köfte', ?, 1, ?)",
+                       {t, t});
+            total += t;
+        }
+        sql().exec("UPDATE Q_master_table SET waiter = 'Ali Garson', Adsno = ?, total = ?, subtotal = ?, "
+                   "indtotal = ? WHERE hall_name = 'SALON' AND Masa = '5'",
+                   {billNo, total, total - sp.discount, sp.discount});
+        ctx.adi_ed = billNo;
+        ctx.masano = "5";
+        outside->exec("DELETE FROM CHECK_LINE");
+        entered = {{"GENIUS", total - sp.discount}};
+        ASSERT_TRUE(close().closed());
+        QStringList shares;
+        for (const QSqlRecord &r : outside->rows("SELECT DISCOUNT_TOTAL FROM CHECK_LINE ORDER BY ID"))
+            shares << cell(r.value(0));
+        EXPECT_EQ(shares, sp.shares);
+    }
+}
+
+// A local write failing at each point in turn takes the outside check back with it.
+TEST_F(CheckHandOff, ALocalFailureTakesTheOutsideCheckBack) {
+    injectFaults(sql());
+    const auto before = dumpAll();
+    const QStringList headersBefore = headers();
+    int failures = 0;
+    for (int at = 1;; ++at) {
+        ASSERT_LT(at, 500);
+        SCOPED_TRACE(at);
+        sql().exec("UPDATE fault SET n = 0, at = ?", {at});
+        try {
+            ASSERT_TRUE(close().closed());
+        } catch (const DbError &) {
+            ++failures;
+            EXPECT_EQ(dumpAll(), before);
+            EXPECT_EQ(headers(), headersBefore);
+            EXPECT_TRUE(checkLines().isEmpty());
+            continue;
+        }
+        break;
+    }
+    EXPECT_GT(failures, 10);
+    EXPECT_EQ(headers().size(), 2);
+    EXPECT_EQ(checkLines().size(), 4);
+}
+
 struct NoBillPrompts : bills::BillPrompts {
     void tell(const TaskText &) override {}
     bool newSheet(const TaskText &) override { return true; }
@@ -938,6 +1007,69 @@ TEST_F(ClosingTest, TerminalsClosingAtOnceLoseNothing) {
         EXPECT_EQ(out.scalar("SELECT COUNT(DISTINCT TABLE_NUM) FROM CHECK_HEADER").toInt(), closes / 2);
     }
     QSqlDatabase::removeDatabase("outside-check");
+}
+
+// Terminal programs killed (SIGKILL) at random moments in the middle of their closes: every bill is
+// posted completely or not at all, and the bill a killed program left is closed once by the next run.
+TEST_F(ClosingTest, ATerminalKilledMidCloseLeavesNoHalfClose) {
+    QStringList target;
+    if (database.isPostgres()) {
+        const auto pg = test::TestDatabase::pgServer();
+        target << "pg" << pg.host << QString::number(pg.port) << pg.database << pg.user
+               << sql().scalar("SELECT current_schema()").toString();
+    } else {
+        target << database.sqliteFile();
+    }
+    std::mt19937 random(12);
+    QSet<qint64> reported;
+    const auto run = [&](int count, int killAfterMs) {
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (const char *table : {"1", "2"}) {
+            programs.push_back(std::make_unique<QProcess>());
+            programs.back()->start(QStringLiteral(MOLVET_CLOSE_PROBE),
+                                   target + QStringList{table, QString::number(count)});
+            ASSERT_TRUE(programs.back()->waitForStarted());
+        }
+        if (killAfterMs > 0) {
+            QThread::msleep(killAfterMs);
+            for (auto &p : programs)
+                p->kill();
+        }
+        for (auto &p : programs) {
+            ASSERT_TRUE(p->waitForFinished(60000));
+            if (killAfterMs == 0) {
+                EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+            }
+            for (const QByteArray &line : p->readAllStandardOutput().split('\n'))
+                if (line.startsWith("C "))
+                    reported.insert(line.mid(2).toLongLong());
+        }
+    };
+    for (int round = 0; round < 5; ++round)
+        run(100000, std::uniform_int_distribution<int>(150, 600)(random));
+    run(2, 0);
+
+    const auto bills = [&](const char *sql) {
+        QMap<qint64, int> counts;
+        for (const QSqlRecord &r : this->sql().rows(QString::fromLatin1(sql)))
+            counts[r.value(0).toLongLong()] = r.value(1).toInt();
+        return counts;
+    };
+    const auto journal = bills("SELECT adisyon, COUNT(*) FROM Q_adisyon WHERE islem IS NOT NULL GROUP BY adisyon");
+    ASSERT_GT(journal.size(), 4);
+    for (const qint64 b : reported)
+        EXPECT_TRUE(journal.contains(b)) << b;
+    QMap<qint64, int> once;
+    for (auto it = journal.begin(); it != journal.end(); ++it)
+        once[it.key()] = 1;
+    EXPECT_EQ(journal, once);
+    EXPECT_EQ(bills("SELECT ads, COUNT(*) FROM Q_Customer_details GROUP BY ads"), once);
+    EXPECT_EQ(bills("SELECT ADEGIS, COUNT(*) FROM Q_Kasa_Detay GROUP BY ADEGIS"), once);
+    EXPECT_EQ(bills("SELECT adisyon, COUNT(*) FROM Q_bugs GROUP BY adisyon"), once);
+    EXPECT_EQ(bills("SELECT adsno, COUNT(*) FROM Q_Items_mov GROUP BY adsno"), once);
+    EXPECT_EQ(
+        sql().scalar("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = 'SALON' AND Masa IN ('1', '2')").toInt(),
+        0);
 }
 
 } // namespace
