@@ -3,6 +3,10 @@
 #include "app/indt/indt_frm.h"
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "payment/hesap/hesap_frm.h"
+#include "payment/hesap/odenmez_detay_frm.h"
+#include "payment/hesap/payment_entry.h"
+#include "payment/hizlihesap/hizlihesap_frm.h"
 #include "platform/terminal_key.h"
 #include "tableservice/anamenu/anamenu_frm.h"
 #include "tableservice/clayar/clayar_frm.h"
@@ -29,6 +33,9 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.mars_frm = new Tmars_frm(db, context, main);
     w.yenimasa_frm = new Tyenimasa_frm(db, context, main);
     w.clayar_frm = new Tclayar_frm(db, main);
+    w.odenmez_detay_frm = new Todenmez_detay_frm(main);
+    w.hesap_frm = new Thesap_frm(db, context, *main, main);
+    w.hizlihesap_frm = new Thizlihesap_frm(db, *main, main);
 
     w.sifresor_frm->setNumericPad(w.indt_frm);
     w.oz_ekle_frm->setCodeDialog(w.sifresor_frm);
@@ -39,6 +46,12 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     main->setNewTableWindow(w.yenimasa_frm);
     main->setTerminalSettingsWindow(w.clayar_frm);
     main->setOrderEntry([ekle = w.ekle_frm] { ekle->exec(); });
+    w.hesap_frm->setCodeDialog(w.sifresor_frm);
+    w.hesap_frm->setReasonWindow(w.odenmez_detay_frm);
+    main->setPaymentEntries(
+        {[&db, main, code = w.sifresor_frm, hesap = w.hesap_frm] { openPayment(db, *main, code, hesap); },
+         [&db, main, code = w.sifresor_frm] { closeAtOnce(db, *main, code); },
+         [&db, main, code = w.sifresor_frm, quick = w.hizlihesap_frm] { openQuickClose(db, *main, code, quick); }});
 
     w.login_frm = std::make_unique<Tlogin_frm>(
         db, main, options.terminalKey.isEmpty() ? terminalKey() : options.terminalKey, options.launcher);

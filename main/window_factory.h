@@ -12,9 +12,12 @@ struct Context;
 class Tanamenu_frm;
 class Tclayar_frm;
 class Tekle_frm;
+class Thesap_frm;
+class Thizlihesap_frm;
 class Tindt_frm;
 class Tlogin_frm;
 class Tmars_frm;
+class Todenmez_detay_frm;
 class Toz_ekle_frm;
 class Tsifresor_frm;
 class Tyenimasa_frm;
@@ -38,6 +41,9 @@ struct WindowSet {
     Tmars_frm *mars_frm = nullptr;
     Tyenimasa_frm *yenimasa_frm = nullptr;
     Tclayar_frm *clayar_frm = nullptr;
+    Todenmez_detay_frm *odenmez_detay_frm = nullptr;
+    Thesap_frm *hesap_frm = nullptr;
+    Thizlihesap_frm *hizlihesap_frm = nullptr;
     std::unique_ptr<Tlogin_frm> login_frm;
 
     WindowSet();

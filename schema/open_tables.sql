@@ -134,10 +134,11 @@ CREATE TABLE Q_disc_kdr (
 );
 CREATE INDEX ix_q_disc_kdr_hall_masa ON Q_disc_kdr (hall_name, masa);
 
--- Payment lines of a table being paid, one per payment type offered at the till, in S_ID order (the order
--- entered). tutar stays NULL until an amount is entered.
+-- The payment lines of a table being paid: one per payment type offered at the till, in the order the
+-- types are offered (sira). tutar stays NULL until an amount is entered for the type.
 CREATE TABLE Q_sanal (
     S_ID @IDENTITY@,
+    sira INTEGER DEFAULT 0,
     odeme VARCHAR(50) DEFAULT '',
     tutar DOUBLE PRECISION,
     hall_name VARCHAR(50) DEFAULT '',

@@ -67,8 +67,8 @@ inline const TaskText TableNote{QString(), QStringLiteral("Mesaj Yazınız"), QS
 // (TableMapView, TablePanelView, ManagementPage); this window holds the context and the timer and runs
 // the handlers, spread over: anamenu_frm.cpp (layout, showing, map, panel refresh, timer, halls, exit),
 // anamenu_tables.cpp (table click and opening), anamenu_menu.cpp (management entries and the key
-// gesture), anamenu_kitchen.cpp, anamenu_totals.cpp, anamenu_quick.cpp and, beside the bill library,
-// bills/dispatch_buttons.cpp (the bill buttons).
+// gesture), anamenu_kitchen.cpp, anamenu_totals.cpp, anamenu_quick.cpp, anamenu_payment.cpp and,
+// beside the bill library, bills/dispatch_buttons.cpp (the bill buttons).
 class Tanamenu_frm : public MolvetWindow, public LoginHandOver, public MainWindowOps {
     Q_OBJECT
 public:
@@ -101,6 +101,15 @@ public:
     QDialog *window(const QString &instanceName) const { return m_windows.value(instanceName); }
     // Order entry for the current table; until it exists, opening a table stops after its header row.
     void setOrderEntry(std::function<void()> open) { m_openOrderEntry = std::move(open); }
+    // The payment buttons' entry points ("Hesap", the one-touch cash button, "Hızlı Hesap"), which live
+    // in the payment subsystem; a button without one does nothing.
+    struct PaymentEntries {
+        std::function<void()> hesap, cash, quick;
+    };
+    void setPaymentEntries(PaymentEntries entries) { m_payment = std::move(entries); }
+    // "Hesap", the cash button and "Hızlı Hesap"; they follow the table's state again at the next
+    // table-panel refresh.
+    void setPaymentEnabled(bool enabled);
 
     // The login hands over the cashier, the terminal key and the default hall, and shows this window modally.
     void showFromLogin(const QString &cashier, const QString &terminalKey, const QString &defaultHall) override;
@@ -183,6 +192,10 @@ public Q_SLOTS:
     void btnFisClick();
     void btnCClick();
     void btnresmiadisyonClick();
+    // anamenu_payment.cpp: the payment buttons.
+    void btnHesapKesClick();
+    void btn1Click();
+    void btncokhizliClick();
 
 protected:
     void FormShow() override;
@@ -205,6 +218,7 @@ private:
     void connectUnbuiltControls();
     // bills/dispatch_buttons.cpp.
     void connectBillButtons();
+    void connectPaymentButtons();
     bool serviceCodeGiven();
     void FormKeyPress(QKeyEvent *event);
 
@@ -248,6 +262,7 @@ private:
     Tmars_frm *mars_frm = nullptr;
     QHash<QString, QDialog *> m_windows;
     std::function<void()> m_openOrderEntry;
+    PaymentEntries m_payment;
 };
 
 } // namespace molvet

@@ -5,6 +5,9 @@
 #include "app/indt/indt_frm.h"
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "payment/hesap/hesap_frm.h"
+#include "payment/hesap/odenmez_detay_frm.h"
+#include "payment/hizlihesap/hizlihesap_frm.h"
 #include "tableservice/clayar/clayar_frm.h"
 #include "tableservice/ekle/ekle_frm.h"
 #include "tableservice/mars/mars_frm.h"
@@ -22,9 +25,10 @@ namespace {
 class WindowSetTest : public test::FloorTest {
 protected:
     QWidget *window(const QString &name) {
-        const QList<QWidget *> all = {windows.anamenu_frm,  windows.ekle_frm,   windows.oz_ekle_frm,
-                                      windows.sifresor_frm, windows.indt_frm,   windows.mars_frm,
-                                      windows.yenimasa_frm, windows.clayar_frm, windows.login_frm.get()};
+        const QList<QWidget *> all = {windows.anamenu_frm,  windows.ekle_frm,          windows.oz_ekle_frm,
+                                      windows.sifresor_frm, windows.indt_frm,          windows.mars_frm,
+                                      windows.yenimasa_frm, windows.clayar_frm,        windows.login_frm.get(),
+                                      windows.hesap_frm,    windows.odenmez_detay_frm, windows.hizlihesap_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -118,6 +122,14 @@ const QList<WindowComponents> &windowComponents() {
              NewTableKeyNames},
         {"clayar_frm", {"cxDBVerticalGrid1"}},
         {"login_frm", QStringList{"sifre_ed", "edt1", "AdvAlertWindow1"} + KeypadKeyNames},
+        {"hesap_frm",
+         {"AdvOfficePager1", "dbgrd1",      "btnYedi", "btnSekiz",   "btnDokuz",     "btnDort",    "btnAlti",
+          "btnBir",          "btnIki",      "btnUc",   "btnBes",     "btnSifir",     "btnUcSifir", "btnNokta",
+          "btnGeriAl",       "btnSil",      "btn4",    "btn5",       "tutar_ed",     "puzeri",     "p1",
+          "nakit_ed",        "bak",         "tarih",   "btn1",       "SpeedButton1", "btn3",       "btn2",
+          "btn_ikram",       "btn_odenmez", "btn7",    "TaskDialog1"}},
+        {"odenmez_detay_frm", {"edt", "AdvTouchKeyboard1"}},
+        {"hizlihesap_frm", {"DBAdvCardList1"}},
     };
     return table;
 }

@@ -64,6 +64,7 @@ QList<Relation> expectedTables() {
         {"Q_mars", words("KDR_ID hall_name Masa MADI adet YAZ")},
         {"Q_SETUP", words("SILME_NO")},
         {"Q_disc_kdr", words("auto_no waiter hall_name masa")},
+        {"Q_sanal", words("S_ID sira odeme tutar hall_name Masa pwd fis")},
         {"Q_Pda_screen", words("ReceteAdi hall_name masa department adet ozellik PRNT_PATH garson")},
         {"Q_bugs", words("S_ID GUN ZAMAN garson username sebep URUN_ADI ADET hall_name masa total adisyon item_trans "
                          "bill_trans deta indirim servis ind_geri servis_geri silindi iade PCNAME")},

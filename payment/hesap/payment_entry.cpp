@@ -1,0 +1,66 @@
+#include "payment_entry.h"
+
+#include "app/context.h"
+#include "app/data/customer_card.h"
+#include "app/data/table_header.h"
+#include "app/data/terminal_row.h"
+#include "payment/close/closing.h"
+#include "payment/hesap/close_dialogs.h"
+#include "payment/hesap/hesap_frm.h"
+#include "payment/hizlihesap/hizlihesap_frm.h"
+#include "tableservice/anamenu/anamenu_frm.h"
+
+namespace molvet {
+
+namespace {
+
+// A close or check of the main window, asking and printing there.
+struct MainWindowClose {
+    MainWindowClose(Db &db, Tanamenu_frm &main, Tsifresor_frm *code)
+        : prompts(&main, main.taskDialog(), code, nullptr), prints(db, main.context(), prompts),
+          closing(db, main.context(), prompts, prints.prints) {}
+
+    WindowClosePrompts prompts;
+    HallClosingPrints prints;
+    Closing closing;
+};
+
+} // namespace
+
+void openPayment(Db &db, Tanamenu_frm &main, Tsifresor_frm *code, Thesap_frm *hesap) {
+    if (!hesap)
+        return;
+    Context &ctx = main.context();
+    MainWindowClose close(db, main, code);
+    if (close.closing.openingCheck(true) != CloseStop::None)
+        return;
+    ctx.masahar = readHeader(db, ctx.currentTable());
+    ctx.caribul = readCustomer(db, ctx.panel.cari_ed);
+    hesap->setAmountDue(ctx.masahar.subtotal);
+    main.setPaymentEnabled(false);
+    hesap->exec();
+}
+
+void closeAtOnce(Db &db, Tanamenu_frm &main, Tsifresor_frm *code) {
+    MainWindowClose close(db, main, code);
+    // The button's caption: the terminal's cash payment type.
+    const QString type = readTerminal(db, main.context().lblpcadi).odemebutonu;
+    if (!close.closing.closeOneTouch(type).closed())
+        return;
+    // The table is free: the panel empties, and the payment buttons wait for the next table.
+    main.context().panel = {};
+    main.masa_yenile();
+    main.setPaymentEnabled(false);
+}
+
+void openQuickClose(Db &db, Tanamenu_frm &main, Tsifresor_frm *code, Thizlihesap_frm *quick) {
+    if (!quick)
+        return;
+    MainWindowClose close(db, main, code);
+    if (close.closing.openingCheck(false) != CloseStop::None)
+        return;
+    main.setPaymentEnabled(false);
+    quick->exec();
+}
+
+} // namespace molvet

@@ -1,0 +1,55 @@
+#include "hizlihesap_frm.h"
+
+#include "app/context.h"
+#include "payment/close/closing.h"
+#include "payment/hesap/close_dialogs.h"
+#include "platform/style.h"
+#include "tableservice/anamenu/main_window_ops.h"
+
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace molvet {
+
+Thizlihesap_frm::Thizlihesap_frm(Db &db, MainWindowOps &main, QWidget *parent)
+    : MolvetWindow(QStringLiteral("hizlihesap_frm"), QStringLiteral("Hızlı Hesap"),
+                   {.translated = false, .escapeCloses = true, .taskDialog = true}, parent),
+      m_db(db), m_main(main) {
+    resize(213, 649);
+    fitToScreen(this, ScreenFit::Centred);
+    DBAdvCardList1 = new QListWidget(this);
+    DBAdvCardList1->setObjectName(QStringLiteral("DBAdvCardList1"));
+    DBAdvCardList1->setSpacing(4);
+    QFont f = DBAdvCardList1->font();
+    f.setPointSize(14);
+    f.setBold(true);
+    DBAdvCardList1->setFont(f);
+    connect(DBAdvCardList1, &QListWidget::itemClicked, this, &Thizlihesap_frm::DBAdvCardList1Click);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(DBAdvCardList1);
+    translationDone();
+}
+
+void Thizlihesap_frm::FormShow() {
+    DBAdvCardList1->clear();
+    for (const QString &type : Closing::quickCloseTypes(m_db)) {
+        auto *card = new QListWidgetItem(type, DBAdvCardList1);
+        card->setTextAlignment(Qt::AlignCenter);
+        card->setSizeHint(QSize(180, 2 * TouchTargetHeight));
+    }
+}
+
+void Thizlihesap_frm::DBAdvCardList1Click(QListWidgetItem *card) {
+    if (!card)
+        return;
+    Context &context = m_main.context();
+    WindowClosePrompts prompts(this, TaskDialog1, nullptr, nullptr);
+    HallClosingPrints prints(m_db, context, prompts);
+    if (!Closing(m_db, context, prompts, prints.prints).closeQuick(card->text()).closed())
+        return;
+    context.masano.clear();
+    m_main.masa_yenile();
+    done(QDialog::Accepted);
+}
+
+} // namespace molvet
