@@ -9,6 +9,7 @@
 //                 close then prints "C <bill> <turn>".
 //   terminal=T    the terminal row (Q_admin_c.pcadi) the closes read.
 //   outside=FILE  the outside back-office database, an SQLite file with the check tables.
+//   customer=NAME the named customer of the credit turn (by default Deniz Yılmaz).
 //   wait          prints "R" once connected and starts on the first line read from stdin; prints
 //                 "D <ms since the epoch>" when the last close is done.
 #include "app/db/connect.h"
@@ -45,7 +46,6 @@ struct NoPrints : ClosingPrints {
 };
 
 constexpr double BillTotal = 320;
-const QString NamedCustomer = QStringLiteral("Deniz Yılmaz");
 
 // The payment lines and the customer of the close in turn `turn` of the mix (all add up to 320).
 struct Turn {
@@ -53,12 +53,12 @@ struct Turn {
     QString customer;
 };
 
-Turn turnOf(int turn, bool outside) {
+Turn turnOf(int turn, bool outside, const QString &customer) {
     switch (turn) {
     case 1:
         return {{{QStringLiteral("NAKIT"), 200}, {QStringLiteral("KREDI KARTI"), 120}}, {}};
     case 2:
-        return {{{QStringLiteral("NAKIT"), 20}, {QStringLiteral("KREDI"), 300}}, NamedCustomer};
+        return {{{QStringLiteral("NAKIT"), 20}, {QStringLiteral("KREDI"), 300}}, customer};
     case 3:
         if (outside)
             return {{{QStringLiteral("GENIUS"), BillTotal}}, {}};
@@ -84,6 +84,7 @@ int main(int argc, char **argv) {
     bool wait = false;
     QString terminal;
     QString outsideFile;
+    QString customer = QStringLiteral("Deniz Yılmaz");
     for (const QString &o : options) {
         if (o == QLatin1String("mix"))
             mix = true;
@@ -93,6 +94,8 @@ int main(int argc, char **argv) {
             terminal = o.mid(9);
         else if (o.startsWith(QLatin1String("outside=")))
             outsideFile = o.mid(8);
+        else if (o.startsWith(QLatin1String("customer=")))
+            customer = o.mid(9);
         else
             return 2;
     }
@@ -124,7 +127,7 @@ int main(int argc, char **argv) {
         try {
             for (int i = 0; i < count; ++i) {
                 const int turn = mix ? i % 4 : 0;
-                const Turn t = turnOf(turn, outside != nullptr);
+                const Turn t = turnOf(turn, outside != nullptr, customer);
                 Context ctx;
                 ctx.pos_ed = QStringLiteral("SALON");
                 ctx.masano = table;
