@@ -133,24 +133,21 @@ void BM_Floor(benchmark::State &state, bool postgres) {
 }
 
 constexpr int ClosesEach = 50;
-std::map<int, double> g_closesPerSecond; // programs -> closes per second (the last run)
+std::map<int, double> g_closesPerSecond; // programs -> closes per second over all runs
 
-// The probe's command line for the benchmark's PostgreSQL schema.
-QStringList probeTarget(Db &db) {
-    const auto pg = test::TestDatabase::pgServer();
-    return {QStringLiteral("pg"), pg.host, QString::number(pg.port),
-            pg.database,          pg.user, db.scalar(QStringLiteral("SELECT current_schema()")).toString()};
-}
+// The probe's command line for the benchmark's PostgreSQL schema, taken while MOLVET_TEST_PG is set
+// (the SQLite database unsets it).
+QStringList g_probeTarget;
 
 // Seconds from the start signal until the last of `programs` probes has done its closes; < 0 on failure.
-double runTerminals(Db &db, int programs, QString *failure) {
+double runTerminals(int programs, QString *failure) {
     std::vector<std::unique_ptr<QProcess>> probes;
     for (int p = 0; p < programs; ++p) {
         probes.push_back(std::make_unique<QProcess>());
         probes.back()->start(QStringLiteral(MOLVET_CLOSE_PROBE),
-                             probeTarget(db) + QStringList{QString::number(p + 1), QString::number(ClosesEach),
-                                                           QStringLiteral("mix"), QStringLiteral("wait"),
-                                                           QStringLiteral("customer=Bench Müşteri %1").arg(p + 1)});
+                             g_probeTarget + QStringList{QString::number(p + 1), QString::number(ClosesEach),
+                                                         QStringLiteral("mix"), QStringLiteral("wait"),
+                                                         QStringLiteral("customer=Bench Müşteri %1").arg(p + 1)});
     }
     for (auto &probe : probes) {
         while (!probe->canReadLine())
@@ -181,18 +178,21 @@ double runTerminals(Db &db, int programs, QString *failure) {
 
 // Time per close with `programs` terminal programs closing at once.
 void BM_Terminals(benchmark::State &state, int programs) {
-    Db &db = database(true).db();
+    const int closes = programs * ClosesEach;
+    double total = 0;
+    int runs = 0;
     for (auto _ : state) {
         QString failure;
-        const double seconds = runTerminals(db, programs, &failure);
+        const double seconds = runTerminals(programs, &failure);
         if (seconds < 0) {
             state.SkipWithError(failure.toStdString().c_str());
             return;
         }
-        const int closes = programs * ClosesEach;
         state.SetIterationTime(seconds / closes);
-        g_closesPerSecond[programs] = closes / seconds;
+        total += seconds;
+        ++runs;
     }
+    g_closesPerSecond[programs] = closes * runs / total;
 }
 
 } // namespace
@@ -214,6 +214,10 @@ int main(int argc, char **argv) {
             db.exec(
                 QStringLiteral("INSERT INTO Q_Customer (HESNO, HESADI, Grup, ustlimit) VALUES (?, ?, 'Müşteri', -1)"),
                 {QStringLiteral("120.9%1").arg(p, 2, 10, QLatin1Char('0')), QStringLiteral("Bench Müşteri %1").arg(p)});
+        const auto pg = test::TestDatabase::pgServer();
+        g_probeTarget =
+            QStringList{QStringLiteral("pg"), pg.host, QString::number(pg.port),
+                        pg.database,          pg.user, db.scalar(QStringLiteral("SELECT current_schema()")).toString()};
         for (const auto &[programs, name] : {std::pair{8, "project"}, std::pair{1, "floor"}})
             benchmark::RegisterBenchmark((std::string("close-terminals/postgres/8/") + name).c_str(), BM_Terminals,
                                          programs)
