@@ -294,10 +294,12 @@ double Db::nextLineLink() {
 double Db::allocateBillNumber() {
     QVariant value;
     transaction([&] {
-        m_dialect->lockTable(*this, QStringLiteral("Q_adisyon"));
         // The high-water mark Q_SETUP.ADISYON_NO remembers every number handed out, so a cancelled
         // highest bill (its rows deleted) never gives its number again; the journal's highest counts too
-        // (rows written before the mark existed). The row lock of the update serialises the allocators.
+        // (rows written before the mark existed). The row lock of the update serialises the allocators;
+        // one that waited for it computes from the mark the other committed, which is at least every
+        // number in the journal, so the journal itself is not locked: closes writing their journal rows
+        // on other terminals neither wait for an allocation nor hold one up.
         value = scalar(QStringLiteral(
             "UPDATE Q_SETUP SET ADISYON_NO = (SELECT CASE WHEN MAX(adisyon) > COALESCE(Q_SETUP.ADISYON_NO, 0) "
             "THEN MAX(adisyon) ELSE COALESCE(Q_SETUP.ADISYON_NO, 0) END FROM Q_adisyon) + 1 RETURNING ADISYON_NO"));

@@ -115,6 +115,29 @@ TEST(Db, BillNumbersFollowTheHighestStored) {
     EXPECT_TRUE(db.scalar("SELECT islem FROM Q_adisyon WHERE adisyon = 18").isNull());
 }
 
+// A bill number is handed out while another terminal's close has written its journal rows and not yet
+// committed: the allocation does not wait for the close.
+TEST(Db, ABillNumberDoesNotWaitForAnOpenClose) {
+    if (TestDatabase::pgServer().host.isEmpty())
+        GTEST_SKIP() << "the embedded file has one writer at a time";
+    TestDatabase t;
+    Db &closing = t.db();
+    const double first = closing.allocateBillNumber();
+    {
+        Db other(t.openAnother("allocator"));
+        other.exec("SET lock_timeout = '2s'");
+        closing.transaction([&] {
+            closing.exec("INSERT INTO Q_adisyon (adisyon, islem, tutar) VALUES (?, 'NAKIT', 320)", {first});
+            closing.exec("DELETE FROM Q_adisyon WHERE adisyon = ? AND islem IS NULL", {first});
+            double next = 0;
+            EXPECT_NO_THROW(next = other.allocateBillNumber());
+            EXPECT_EQ(next, first + 1);
+        });
+    }
+    QSqlDatabase::removeDatabase("allocator");
+    EXPECT_EQ(closing.allocateBillNumber(), first + 2);
+}
+
 // Several terminals (connections) allocating at once never receive the same number.
 TEST(Db, CountersAreUniqueAcrossConnections) {
     TestDatabase t;
