@@ -88,6 +88,17 @@ struct Customer {
     CustomerCard card;
 };
 
+// Credit beyond the card's limit (-1: none).
+bool overCreditLimit(const CustomerCard &card, double credit) {
+    return cents(card.ustlimit) != cents(-1) && cents(card.ustlimit) < cents(credit + card.usedkredi);
+}
+
+// A complimentary or unpaid amount beyond the card's allowance (-1: none).
+bool overAllowance(const CustomerCard &card, double amount) {
+    return cents(card.garson_maxodenmez) != cents(-1) &&
+           cents(card.garson_maxodenmez) < cents(amount + card.garson_maxodenmez1);
+}
+
 Customer customerOf(Db &db, const QString &name) {
     Customer c;
     if (name.isEmpty() || name == WalkInCustomer)
@@ -152,9 +163,21 @@ struct Closing::Run {
                 {table.hall, table.table});
         header = readHeader(db, table);
         ctx.masahar = header;
-        if (!customer.walkIn)
-            db.rows(QStringLiteral("SELECT CARIHESAP_ID FROM Q_Customer WHERE HESNO = ?") + lockRows,
-                    {customer.card.HESNO});
+        if (!customer.walkIn) {
+            // The card's limits as they stand under its lock: another terminal's close may have used
+            // credit or allowance since the card was read for the questions.
+            const auto card =
+                db.rows(QStringLiteral("SELECT ustlimit, usedkredi, garson_maxodenmez, garson_maxodenmez1 "
+                                       "FROM Q_Customer WHERE HESNO = ?") +
+                            lockRows,
+                        {customer.card.HESNO});
+            if (!card.isEmpty()) {
+                customer.card.ustlimit = number(card.first(), "ustlimit");
+                customer.card.usedkredi = number(card.first(), "usedkredi");
+                customer.card.garson_maxodenmez = number(card.first(), "garson_maxodenmez");
+                customer.card.garson_maxodenmez1 = number(card.first(), "garson_maxodenmez1");
+            }
+        }
         lines.clear();
         const auto rows = db.rows(QStringLiteral("SELECT QD_ID, ReceteKodu, ReceteAdi, department, waiter, mal, "
                                                  "bfiyat, adet, total FROM Q_master_detay "
@@ -456,7 +479,7 @@ CloseResult Closing::closeTable(const QList<PaymentLine> &lines, const QDate &po
         if (!m_prompts.confirm(CreditQuestion))
             return {CloseStop::CreditDeclined};
         const CustomerCard &card = customer.card;
-        if (cents(card.ustlimit) != cents(-1) && cents(card.ustlimit) < cents(credit + card.usedkredi)) {
+        if (overCreditLimit(card, credit)) {
             m_prompts.tell(CreditLimit);
             return {CloseStop::CreditLimit};
         }
@@ -519,6 +542,10 @@ CloseResult Closing::closeTable(const QList<PaymentLine> &lines, const QDate &po
         run.lock();
         if (!run.stillBilled()) {
             result.stop = CloseStop::NotPayable;
+            return;
+        }
+        if (credit > 0 && overCreditLimit(run.customer.card, credit)) {
+            result.stop = CloseStop::CreditLimit;
             return;
         }
         const TableHeader &h = run.header;
@@ -632,6 +659,8 @@ CloseResult Closing::closeTable(const QList<PaymentLine> &lines, const QDate &po
     } catch (const LocalFailure &failure) {
         throw failure.error;
     }
+    if (result.stop == CloseStop::CreditLimit)
+        m_prompts.tell(CreditLimit);
     if (result.closed())
         m_ctx.masano.clear();
     return result;
@@ -742,8 +771,7 @@ CloseResult Closing::closeFree(FreeCloseKind freeKind, const QDate &postingDay) 
     if (customer.cardMissing)
         m_prompts.tell(CustomerCardMissing);
     const CustomerCard &card = customer.card;
-    if (!customer.walkIn && cents(card.garson_maxodenmez) != cents(-1) &&
-        cents(card.garson_maxodenmez) < cents(header.subtotal + card.garson_maxodenmez1)) {
+    if (!customer.walkIn && overAllowance(card, header.subtotal)) {
         m_prompts.tell(AllowanceExceeded);
         return {CloseStop::Allowance};
     }
@@ -766,6 +794,10 @@ CloseResult Closing::closeFree(FreeCloseKind freeKind, const QDate &postingDay) 
         run.lock();
         if (!run.stillBilled()) {
             result.stop = CloseStop::NotPayable;
+            return;
+        }
+        if (!customer.walkIn && overAllowance(run.customer.card, run.header.subtotal)) {
+            result.stop = CloseStop::Allowance;
             return;
         }
         const TableHeader &h = run.header;
@@ -801,6 +833,8 @@ CloseResult Closing::closeFree(FreeCloseKind freeKind, const QDate &postingDay) 
         // 12.
         run.cleanUp({false, true});
     });
+    if (result.stop == CloseStop::Allowance)
+        m_prompts.tell(AllowanceExceeded);
     if (result.closed())
         m_ctx.masano.clear();
     return result;

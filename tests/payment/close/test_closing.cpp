@@ -45,8 +45,11 @@ struct FakePrompts : ClosePrompts, FiscalPrompts {
     QString reason;
 
     void tell(const TaskText &text) override { told << text.instruction; }
+    std::function<void()> whileAsking; // what another terminal does while the question is on screen
     bool confirm(const TaskText &text) override {
         told << text.instruction;
+        if (whileAsking)
+            whileAsking();
         return yes;
     }
     bool askRight(int mode) override {
@@ -364,6 +367,19 @@ const QList<Case> &cases() {
          [](ClosingTest &t) { return t.closing().closeTable(t.entered, Day); },
          CloseStop::CreditLimit,
          {},
+         {},
+         {closing::CreditQuestion.instruction, closing::CreditLimit.instruction}},
+        {"credit used up by another terminal while the question is asked",
+         NamedLunch,
+         {{"NAKIT", 70}, {"KREDI", 300}},
+         [](ClosingTest &t) {
+             t.prompts.whileAsking = [&t] {
+                 t.sql().exec("UPDATE Q_Customer SET usedkredi = usedkredi + 900 WHERE HESNO = '120.001'");
+             };
+         },
+         [](ClosingTest &t) { return t.closing().closeTable(t.entered, Day); },
+         CloseStop::CreditLimit,
+         {{"customer", {"120.001|900|0"}}},
          {},
          {closing::CreditQuestion.instruction, closing::CreditLimit.instruction}},
         {"named customer says No to the credit",
