@@ -9,6 +9,7 @@
 #include "payment/close/closing.h"
 #include "payment/close/closing_prints.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -1115,17 +1116,31 @@ TEST_F(ClosingTest, ATerminalKilledMidCloseLeavesNoHalfClose) {
                                    target + QStringList{table, QString::number(count)});
             ASSERT_TRUE(programs.back()->waitForStarted());
         }
+        std::vector<QByteArray> output(programs.size());
         if (killAfterMs > 0) {
+            // The clock starts once each program is closing bills: a start slowed by a busy machine must not
+            // make a round in which nothing is closed.
+            for (size_t i = 0; i < programs.size(); ++i) {
+                QElapsedTimer waited;
+                waited.start();
+                while (!output[i].startsWith("C ") && !output[i].contains("\nC ") && waited.elapsed() < 60000 &&
+                       programs[i]->state() == QProcess::Running) {
+                    programs[i]->waitForReadyRead(1000);
+                    output[i] += programs[i]->readAllStandardOutput();
+                }
+            }
             QThread::msleep(killAfterMs);
             for (auto &p : programs)
                 p->kill();
         }
-        for (auto &p : programs) {
-            ASSERT_TRUE(p->waitForFinished(60000));
+        for (size_t i = 0; i < programs.size(); ++i) {
+            QProcess &p = *programs[i];
+            ASSERT_TRUE(p.waitForFinished(60000));
             if (killAfterMs == 0) {
-                EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+                EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
             }
-            for (const QByteArray &line : p->readAllStandardOutput().split('\n'))
+            output[i] += p.readAllStandardOutput();
+            for (const QByteArray &line : output[i].split('\n'))
                 if (line.startsWith("C "))
                     reported.insert(line.mid(2).toLongLong());
         }
