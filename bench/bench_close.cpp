@@ -16,6 +16,7 @@
 #include "bench/ratio.h"
 #include "payment/close/closing.h"
 #include "sample/sample_restaurant.h"
+#include "tests/payment/close/silent_close.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -35,22 +36,8 @@ namespace {
 
 constexpr int Lines = 20;
 
-struct Quiet : ClosePrompts, FiscalPrompts {
-    void tell(const TaskText &) override {}
-    bool confirm(const TaskText &) override { return true; }
-    bool askRight(int) override { return true; }
-    QString askReason() override { return {}; }
-    FiscalPrompts &fiscal() override { return *this; }
-    bool confirmLimit(const QString &) override { return true; }
-    QString askTaxNumber() override { return {}; }
-    void notice(const QString &) override {}
-};
-
-struct NoPrints : ClosingPrints {
-    void closingReceipt() override {}
-    void closingFooter() override {}
-    void transferBill() override {}
-};
+using test::NoPrints;
+using test::Quiet;
 
 std::map<bool, std::unique_ptr<test::TestDatabase>> g_databases;
 QByteArray g_pgServer;

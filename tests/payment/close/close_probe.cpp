@@ -15,6 +15,7 @@
 #include "app/db/connect.h"
 #include "app/db/db.h"
 #include "payment/close/closing.h"
+#include "tests/payment/close/silent_close.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -28,22 +29,8 @@ namespace {
 
 using namespace molvet;
 
-struct Quiet : ClosePrompts, FiscalPrompts {
-    void tell(const TaskText &) override {}
-    bool confirm(const TaskText &) override { return true; }
-    bool askRight(int) override { return true; }
-    QString askReason() override { return {}; }
-    FiscalPrompts &fiscal() override { return *this; }
-    bool confirmLimit(const QString &) override { return true; }
-    QString askTaxNumber() override { return {}; }
-    void notice(const QString &) override {}
-};
-
-struct NoPrints : ClosingPrints {
-    void closingReceipt() override {}
-    void closingFooter() override {}
-    void transferBill() override {}
-};
+using test::NoPrints;
+using test::Quiet;
 
 constexpr double BillTotal = 320;
 
