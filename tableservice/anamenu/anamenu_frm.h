@@ -263,6 +263,30 @@ private:
     QHash<QString, QDialog *> m_windows;
     std::function<void()> m_openOrderEntry;
     PaymentEntries m_payment;
+
+    // anamenu_adjust.cpp: the bill adjustments of the current table (new unit price, service and
+    // discount by amount and percentage, covers, cover price, an item on the house).
+public Q_SLOTS:
+    void btn9Click();
+    void btn11Click();
+    void btn15Click();
+    void btn13Click();
+    void btn12Click();
+    void kuv_edClick();
+    void kvdgeClick();
+    void ktpClick();
+    void kftClick();
+    void btnurunikramClick();
+
+private:
+    void connectAdjustmentButtons();
+    // The current table with its lines loaded into the panel, with at least one line.
+    bool currentTableHasLines() const;
+    // The QD_ID of the line selected in the lines grid (the first line when none is selected).
+    std::optional<qint64> selectedLine() const;
+    // The service (pad mode 12 or 13) and discount (pad mode 10 or 11) questions and their writes.
+    void askService(int padMode);
+    void askDiscount(int padMode);
 };
 
 } // namespace molvet

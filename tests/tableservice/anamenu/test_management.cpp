@@ -277,11 +277,9 @@ TEST_F(ManagementFixture, AnEntryWithoutItsWindowSaysSoAndAsksNothing) {
     EXPECT_TRUE(bareAnswerer.shownModes.isEmpty());
 }
 
-// The table page's buttons whose operation is not built yet say so (also those that press another).
+// The table page's buttons whose operation is not built yet say so.
 TEST_F(ManagementFixture, UnbuiltTablePageButtonsSaySo) {
-    QStringList controls = management::unbuiltPanelControls();
-    controls << "AdvGlowButton1"
-             << "sw2";
+    const QStringList controls = management::unbuiltPanelControls();
     for (const QString &name : controls) {
         SCOPED_TRACE(name.toStdString());
         DialogAnswers::clear();

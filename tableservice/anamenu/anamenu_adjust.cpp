@@ -1,0 +1,205 @@
+// The bill adjustments of the current table: the questions (the code dialog where the hall asks for a
+// right, the numeric pad for the amounts), then one transaction of the adjustment logic with the
+// totals recomputation, then the panel refresh. A closed code dialog or a cancelled pad changes
+// nothing; only a 0 typed and confirmed removes a service or discount.
+#include "anamenu_frm.h"
+
+#include "app/data/hall_settings.h"
+#include "app/db/db.h"
+#include "app/indt/indt_frm.h"
+#include "app/numbers.h"
+#include "app/rights.h"
+#include "app/sifresor/sifresor_frm.h"
+#include "tableservice/adjust/bill_adjustments.h"
+#include "tableservice/anamenu/table_panel_view.h"
+
+#include <QAbstractItemModel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+namespace molvet {
+
+namespace {
+
+// Whether a dialog's last showing ended with its confirming answer (not "Close", Escape or the title bar).
+bool confirmed(QDialog *dialog) {
+    return dialog->QDialog::result() == QDialog::Accepted;
+}
+
+// The code dialog's answer in a mode: empty when it was closed or refused.
+std::optional<QString> askCode(Tsifresor_frm *dialog, int mode) {
+    if (!dialog)
+        return std::nullopt;
+    dialog->setTag(mode);
+    dialog->exec();
+    if (!confirmed(dialog))
+        return std::nullopt;
+    return dialog->result();
+}
+
+} // namespace
+
+void Tanamenu_frm::connectAdjustmentButtons() {
+    // "S.Tutar" and "Servis %" press btn11 and btn15; "Kuver" and "Kuver Fiyatı" run the covers and the
+    // cover price.
+    const QList<QPair<const char *, void (Tanamenu_frm::*)()>> buttons = {
+        {"btn9", &Tanamenu_frm::btn9Click},   {"btn11", &Tanamenu_frm::btn11Click},
+        {"btn15", &Tanamenu_frm::btn15Click}, {"a34", &Tanamenu_frm::btn13Click},
+        {"btn13", &Tanamenu_frm::btn13Click}, {"a35", &Tanamenu_frm::btn12Click},
+        {"btn12", &Tanamenu_frm::btn12Click}, {"btnurunikram", &Tanamenu_frm::btnurunikramClick},
+        {"kvdge", &Tanamenu_frm::kvdgeClick}, {"kft", &Tanamenu_frm::kftClick},
+    };
+    for (const auto &[name, handler] : buttons)
+        if (auto *button = mssdetya->findChild<QPushButton *>(QString::fromLatin1(name)))
+            connect(button, &QPushButton::clicked, this, handler);
+}
+
+bool Tanamenu_frm::currentTableHasLines() const {
+    return m_db && !m_context.masano.isEmpty() && m_panelTable && *m_panelTable == m_context.currentTable() &&
+           mssdetya->cxGrid1->model()->rowCount() > 0;
+}
+
+std::optional<qint64> Tanamenu_frm::selectedLine() const {
+    const QAbstractItemModel *lines = mssdetya->cxGrid1->model();
+    if (lines->rowCount() == 0)
+        return std::nullopt;
+    const QModelIndex current = mssdetya->cxGrid1->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    const QVariant id = lines->index(row, 0).data(Qt::UserRole);
+    if (!id.isValid())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+void Tanamenu_frm::btn9Click() {
+    if (!currentTableHasLines())
+        return;
+    const HallSettings hall = readHall(*m_db, m_context.pos_ed);
+    m_context.masahar = readHeader(*m_db, m_context.currentTable());
+    if (!hall.fiyat_degisim)
+        return;
+    const std::optional<qint64> line = selectedLine();
+    if (!line)
+        return;
+    const std::optional<QString> answer =
+        askCode(sifresor_frm, hall.fiyat_degisim_askpwd ? CodeMode::PriceChangeRight : CodeMode::NewPrice);
+    if (!answer)
+        return;
+    const double price = parseEntry(*answer).value_or(0);
+    if (!BillAdjustments(*m_db, m_context, [this] { servis_auto(); }).changePrice(*line, price))
+        return;
+    tmr->start();
+    masa_yenile();
+}
+
+void Tanamenu_frm::btn11Click() {
+    askService(PadMode::ServiceAmount);
+}
+
+void Tanamenu_frm::btn15Click() {
+    askService(PadMode::ServicePercent);
+}
+
+void Tanamenu_frm::btn13Click() {
+    askDiscount(PadMode::DiscountPercent);
+}
+
+void Tanamenu_frm::btn12Click() {
+    askDiscount(PadMode::DiscountAmount);
+}
+
+void Tanamenu_frm::askService(int padMode) {
+    auto *pad = findChild<Tindt_frm *>(QStringLiteral("indt_frm"));
+    if (!currentTableHasLines() || !pad)
+        return;
+    tmr->stop();
+    const HallSettings hall = readHall(*m_db, m_context.pos_ed);
+    m_context.masahar = readHeader(*m_db, m_context.currentTable());
+    pad->setResult(QStringLiteral("0"));
+    pad->setTag(padMode);
+    // With the right asked for, the code dialog shows the pad once the code has passed.
+    bool answered = false;
+    if (hall.ask_ser)
+        answered = askCode(sifresor_frm, CodeMode::ServiceRight).has_value() && confirmed(pad);
+    else
+        answered = pad->exec() == QDialog::Accepted;
+    tmr->start();
+    if (!answered)
+        return;
+    const double value = pad->resultNumber();
+    const AdjustmentKind kind = padMode == PadMode::ServiceAmount ? AdjustmentKind::Amount : AdjustmentKind::Percent;
+    BillAdjustments(*m_db, m_context, [this] { servis_auto(); }).setService(kind, value);
+    masa_yenile();
+}
+
+void Tanamenu_frm::askDiscount(int padMode) {
+    auto *pad = findChild<Tindt_frm *>(QStringLiteral("indt_frm"));
+    if (!currentTableHasLines() || !pad)
+        return;
+    tmr->stop();
+    const HallSettings hall = readHall(*m_db, m_context.pos_ed);
+    // The pad refuses an amount that is not below the amount due it reads here.
+    m_context.masahar = readHeader(*m_db, m_context.currentTable());
+    pad->setResult(QStringLiteral("0"));
+    pad->setTag(padMode);
+    bool answered = false;
+    if (hall.ask_disc)
+        answered = askCode(sifresor_frm, CodeMode::DiscountRight).has_value() && confirmed(pad);
+    else
+        answered = pad->exec() == QDialog::Accepted;
+    tmr->start();
+    if (!answered)
+        return;
+    const double value = pad->resultNumber();
+    const QString authoriser = hall.ask_disc ? sifresor_frm->bulusername() : m_context.cash_ed;
+    const AdjustmentKind kind = padMode == PadMode::DiscountAmount ? AdjustmentKind::Amount : AdjustmentKind::Percent;
+    BillAdjustments(*m_db, m_context, [this] { servis_auto(); }).setDiscount(kind, value, authoriser);
+    masa_yenile();
+}
+
+void Tanamenu_frm::kuv_edClick() {
+    if (!currentTableHasLines())
+        return;
+    const std::optional<QString> answer = askCode(sifresor_frm, CodeMode::CoverCount);
+    const double covers = answer ? parseEntry(*answer).value_or(0) : 0;
+    if (covers <= 0)
+        return;
+    if (BillAdjustments(*m_db, m_context).setCovers(covers))
+        masa_yenile();
+}
+
+void Tanamenu_frm::kvdgeClick() {
+    kuv_edClick();
+}
+
+void Tanamenu_frm::ktpClick() {
+    if (!m_db || m_context.masano.isEmpty())
+        return;
+    const std::optional<QString> answer = askCode(sifresor_frm, CodeMode::CoverPrice);
+    const std::optional<double> price = answer ? parseEntry(*answer) : std::nullopt;
+    if (!price)
+        return;
+    BillAdjustments(*m_db, m_context, [this] { servis_auto(); }).setCoverPrice(*price, m_context.panel.kuv_ed);
+    masa_yenile();
+}
+
+void Tanamenu_frm::kftClick() {
+    ktpClick();
+}
+
+void Tanamenu_frm::btnurunikramClick() {
+    // Only a line of the table can go on the house.
+    if (!currentTableHasLines())
+        return;
+    const std::optional<qint64> line = selectedLine();
+    if (!line)
+        return;
+    const std::optional<QString> answer = askCode(sifresor_frm, CodeMode::ComplimentaryRight);
+    if (!answer || *answer == QLatin1String("0"))
+        return;
+    if (BillAdjustments(*m_db, m_context, [this] { servis_auto(); }).putOnTheHouse(*line))
+        masa_yenile();
+}
+
+} // namespace molvet
