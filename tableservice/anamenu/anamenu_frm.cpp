@@ -219,6 +219,7 @@ void Tanamenu_frm::connectHandlers() {
             [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
 
     connectUnbuiltControls();
+    connectReturnButton();
     connectBillButtons();
     connectPaymentButtons();
 
