@@ -220,6 +220,7 @@ void Tanamenu_frm::connectHandlers() {
 
     connectUnbuiltControls();
     connectAdjustmentButtons();
+    connectReturnButton();
     connectBillButtons();
     connectPaymentButtons();
 

@@ -196,6 +196,14 @@ public Q_SLOTS:
     void btnHesapKesClick();
     void btn1Click();
     void btncokhizliClick();
+    // anamenu_return.cpp: "iade", the return of the selected sent line.
+    void btnIadeClick();
+
+private:
+    // anamenu_return.cpp: the button's connection, the selected line and the return-note dialog.
+    void connectReturnButton();
+    std::optional<double> selectedLineId() const;
+    TaskDialog *iadesor2 = nullptr;
 
 protected:
     void FormShow() override;
