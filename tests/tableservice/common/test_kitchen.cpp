@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -44,7 +43,8 @@ QByteArray readAll(const QString &path) {
 }
 
 QByteArray golden(const QString &name) {
-    const QString dir = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("golden"));
+    // The test's source folder by absolute path (__FILE__ may be relative under a compiler cache).
+    const QString dir = QDir(QStringLiteral(QT_TESTCASE_SOURCEDIR)).filePath(QStringLiteral("golden"));
     const QByteArray bytes = readAll(QDir(dir).filePath(name));
     EXPECT_FALSE(bytes.isEmpty()) << "golden file " << name.toStdString();
     return bytes;
