@@ -221,6 +221,7 @@ void Tanamenu_frm::connectHandlers() {
     connectUnbuiltControls();
     connectBillButtons();
     connectPaymentButtons();
+    connectTransferButtons();
 
     connect(haberver, &AlertWindow::dismissed, this, &Tanamenu_frm::haberverCanDeleteMessage);
     connect(tmr, &QTimer::timeout, this, &Tanamenu_frm::tmrTimer);
