@@ -42,6 +42,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.ekle_frm->setCodeDialog(w.sifresor_frm);
     w.ekle_frm->setOptionsWindow(w.oz_ekle_frm);
     main->setCodeDialog(w.sifresor_frm);
+    main->setTransferPad(w.indt_frm);
     main->setCourseCallWindow(w.mars_frm);
     main->setNewTableWindow(w.yenimasa_frm);
     main->setTerminalSettingsWindow(w.clayar_frm);

@@ -223,6 +223,7 @@ void Tanamenu_frm::connectHandlers() {
     connectReturnButton();
     connectBillButtons();
     connectPaymentButtons();
+    connectTransferButtons();
 
     connect(haberver, &AlertWindow::dismissed, this, &Tanamenu_frm::haberverCanDeleteMessage);
     connect(tmr, &QTimer::timeout, this, &Tanamenu_frm::tmrTimer);

@@ -35,6 +35,7 @@ class SplashScreen;
 class TableMapView;
 class TablePanelView;
 class Tclayar_frm;
+class Tindt_frm;
 class Tmars_frm;
 class Tsifresor_frm;
 class Tyenimasa_frm;
@@ -295,6 +296,22 @@ private:
     // The service (pad mode 12 or 13) and discount (pad mode 10 or 11) questions and their writes.
     void askService(int padMode);
     void askDiscount(int padMode);
+    // anamenu_transfer.cpp: "Masa Transfer" and "Ürün Transfer" remember the current table (and line) as
+    // the source of a pending transfer; the next click on the map takes the clicked table as its target
+    // and runs masatransfer or uruntransfer.
+public Q_SLOTS:
+    void btn_hes_transClick();
+    void btn_transClick();
+
+public:
+    void masatransfer();
+    void uruntransfer();
+    // The numeric pad that asks an item transfer's quantity.
+    void setTransferPad(Tindt_frm *pad) { m_transferPad = pad; }
+
+private:
+    void connectTransferButtons();
+    Tindt_frm *m_transferPad = nullptr;
 };
 
 } // namespace molvet

@@ -60,9 +60,15 @@ void Tanamenu_frm::gridClickCell(int row, int column) {
         return;
     }
     // A pending table or item transfer takes the clicked table as its target (the context still holds the
-    // table shown before the click); until the transfers are built the click ends here.
-    if (!m_context.edtmasa.isEmpty() || !m_context.edtumasa.isEmpty())
+    // table shown before the click); the clicked table is not opened.
+    if (!m_context.edtmasa.isEmpty()) {
+        masatransfer();
         return;
+    }
+    if (!m_context.edtumasa.isEmpty()) {
+        uruntransfer();
+        return;
+    }
 
     const QString hall = m_context.pos_ed;
     const QString table = m_context.masano;

@@ -56,8 +56,6 @@ const QList<ManagementEntry> &entries() {
 const QStringList &unbuiltPanelControls() {
     static const QStringList controls = {
         QStringLiteral("AdvGlowButton18"),
-        QStringLiteral("btn_trans"),
-        QStringLiteral("btn_hes_trans"),
         QStringLiteral("btnhesapbol"),
     };
     return controls;

@@ -1,0 +1,109 @@
+// A program of the transfer test: another terminal on the database given as its first argument (an
+// embedded file, or "pg:<host>:<port>/<database>/<schema>" on the PostgreSQL server). It waits until
+// the file named by its last argument exists, so that every terminal starts at once, then runs
+// <rounds> rounds by the rule named in its second argument, printing "T" after each round:
+//   gather <table>  on table <table> of SALON: two soups added, one of them moved onto BAHÇE 21, a soup
+//                   added to BAHÇE 21, and the whole table moved onto BAHÇE 21;
+//   swap <n>        a soup added to SALON 1 and moved onto SALON 2 (n even), or the other way (n odd).
+#include "app/context.h"
+#include "app/db/connect.h"
+#include "app/db/db.h"
+#include "tableservice/ekle/order_entry.h"
+#include "tableservice/transfer/transfers.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QThread>
+
+using namespace molvet;
+
+namespace {
+
+QSqlDatabase open(const QString &target, const QString &name) {
+    if (!target.startsWith(QLatin1String("pg:")))
+        return openSqlite(target, name);
+    // pg:<host>:<port>/<database>/<schema>
+    const QStringList parts = target.mid(3).split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return {};
+    const QStringList hostPort = parts.at(0).split(QLatin1Char(':'));
+    QSqlDatabase db = openPostgres(hostPort.value(0), hostPort.value(1).toInt(), parts.at(1),
+                                   qEnvironmentVariable("MOLVET_TEST_PG_USER", QStringLiteral("mol")), name);
+    if (db.isOpen())
+        QSqlQuery(db).exec(QStringLiteral("SET search_path TO %1").arg(parts.at(2)));
+    return db;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 6)
+        return 2;
+    const bool swap = args.at(2) == QLatin1String("swap");
+    const bool even = args.at(3).toInt() % 2 == 0;
+    const TableRef own{QStringLiteral("SALON"), swap ? QString::fromLatin1(even ? "1" : "2") : args.at(3)};
+    const TableRef target = swap ? TableRef{QStringLiteral("SALON"), QString::fromLatin1(even ? "2" : "1")}
+                                 : TableRef{QString::fromUtf8("BAHÇE"), QStringLiteral("21")};
+    const int rounds = args.at(4).toInt();
+    QTextStream out(stdout);
+    int code = 0;
+    {
+        Db db(open(args.at(1), QStringLiteral("probe")));
+        if (!db.connection().isOpen())
+            return 3;
+        Context context;
+        context.cash_ed = QStringLiteral("Kasa");
+        OrderEntry entry(db, context);
+        Transfers transfers(db, context);
+        LineRequest r;
+        r.grup = QStringLiteral("Çorbalar");
+        r.urun = QStringLiteral("Mercimek Çorbası");
+        r.waiter = QStringLiteral("Ali Garson");
+        r.opening = {r.waiter, r.waiter, QStringLiteral("12:00:00")};
+        r.price = 90;
+
+        while (!QFile::exists(args.at(5)))
+            QThread::usleep(200);
+        try {
+            for (int i = 0; i < rounds && code == 0; ++i) {
+                r.quantity = swap ? 1 : 2;
+                if (entry.add(own, r) != AddResult::Added)
+                    code = 5;
+                // The table's last line; terminals sharing the table may move it first, then the next.
+                TransferResult moved;
+                for (int attempt = 0; attempt < 1000 && code == 0; ++attempt) {
+                    const qint64 line = db.scalar(QStringLiteral("SELECT MAX(QD_ID) FROM Q_master_detay "
+                                                                 "WHERE hall_name = ? AND Masa = ?"),
+                                                  {own.hall, own.table})
+                                            .toLongLong();
+                    moved = transfers.moveItem(own, line, target, 1.0, std::nullopt);
+                    if (moved.outcome != TransferResult::Outcome::LineGone)
+                        break;
+                }
+                if (code == 0 && !moved.done())
+                    code = 6;
+                if (swap) {
+                    if (code == 0)
+                        out << "T" << Qt::endl;
+                    continue;
+                }
+                r.quantity = 1;
+                if (code == 0 && entry.add(target, r) != AddResult::Added)
+                    code = 7;
+                if (code == 0 && !transfers.moveTable(own, target).done())
+                    code = 8;
+                if (code == 0)
+                    out << "T" << Qt::endl;
+            }
+        } catch (const DbError &e) {
+            QTextStream(stderr) << e.message() << '\n';
+            code = 4;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    return code;
+}
