@@ -59,8 +59,8 @@ const QStringList &unbuiltPanelControls() {
         QStringLiteral("a34"),           QStringLiteral("a35"),          QStringLiteral("AdvGlowButton18"),
         QStringLiteral("btn9"),          QStringLiteral("btnIade"),      QStringLiteral("btn_trans"),
         QStringLiteral("btn_hes_trans"), QStringLiteral("btnurunikram"), QStringLiteral("kvdge"),
-        QStringLiteral("kft"),           QStringLiteral("btnhesapbol"),  QStringLiteral("btn15"),
-        QStringLiteral("btn11"),         QStringLiteral("btn13"),        QStringLiteral("btn12"),
+        QStringLiteral("kft"),           QStringLiteral("btn15"),        QStringLiteral("btn11"),
+        QStringLiteral("btn13"),         QStringLiteral("btn12"),
     };
     return controls;
 }
