@@ -6,6 +6,7 @@
 #include "app/dorek_data_frm.h"
 #include "app/indt/indt_frm.h"
 #include "app/numbers.h"
+#include "app/printer.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "payment/close/closing.h"
@@ -276,8 +277,14 @@ void Thesapbol_frm::AdvGlowButton2Click() {
     }
     const double D = m_split.discount();
     m_split.clearDiscount();
-    const SplitPostResult r =
-        SplitBill(m_db, m_context, m_outside.get()).post(m_split.lines(), m_paymentType, A, D, m_context.tarih);
+    SplitPostResult r;
+    try {
+        r = SplitBill(m_db, m_context, m_outside.get()).post(m_split.lines(), m_paymentType, A, D, m_context.tarih);
+    } catch (const SpoolFileError &) {
+        // Only the receipt failed, after the part was posted: the list must not be posted a second time.
+        afterPost();
+        throw;
+    }
     switch (r.stop) {
     case SplitPostStop::None:
         break;
@@ -296,6 +303,10 @@ void Thesapbol_frm::AdvGlowButton2Click() {
     case SplitPostStop::AmountZero:
         return;
     }
+    afterPost();
+}
+
+void Thesapbol_frm::afterPost() {
     m_paymentType.clear();
     DBAdvCardList1->clearSelection();
     m_split.clear();

@@ -59,6 +59,8 @@ private:
     void loadTableLines();
     void showSplitList();
     void showAmount();
+    // A part posted: the list, the chosen type and the amount emptied, the table shown as it now stands.
+    void afterPost();
     // FormClose and "Kapat": the unposted list is dropped.
     void FormClose();
 

@@ -5,6 +5,7 @@
 #include "support/keypad_typing.h"
 
 #include "app/db/db.h"
+#include "app/printer.h"
 #include "payment/hesapbol/hesapbol_frm.h"
 #include "payment/hesapbol/split_bill.h"
 #include "platform/dialog_answers.h"
@@ -130,6 +131,23 @@ TEST_F(SplitWindowTest, MovesLinesAndPostsAPart) {
     ASSERT_EQ(grid("cxGrid1")->rowCount(), 2);
     EXPECT_EQ(grid("cxGrid1")->item(0, 1)->text(), "3");
     EXPECT_TRUE(QFile::exists(printer("adisyon1")));
+}
+
+// A receipt that cannot be spooled reaches the error box after the part was posted; the list is emptied
+// all the same, so it cannot be posted twice.
+TEST_F(SplitWindowTest, AFailedReceiptDoesNotLeaveTheListToBePostedAgain) {
+    ASSERT_TRUE(QDir(database.dir()).mkdir(QStringLiteral("hesbol.txt")));
+    open();
+    move(0, QStringLiteral("2"));
+    chooseCard("NAKIT");
+    EXPECT_THROW(w->AdvGlowButton2Click(), SpoolFileError);
+    EXPECT_EQ(rows("SELECT adet FROM Q_master_detay WHERE ReceteKodu = '2001'"), (QStringList{"3"}));
+    EXPECT_EQ(grid("cxGrid2")->rowCount(), 0);
+    DialogAnswers::clear();
+    DialogAnswers::push(AnswerTamam);
+    press("AdvGlowButton2");
+    EXPECT_EQ(DialogAnswers::lastShown().instruction, splitbill::ChoosePaymentType.instruction);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Q_adisyon WHERE islem IS NOT NULL"), (QStringList{"1"}));
 }
 
 // A discount equal to the list's sum leaves nothing to pay: "Tutar Sıfır". The audit row is written for the
