@@ -6,6 +6,7 @@
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hesap/payment_entry.h"
+#include "payment/hesapbol/hesapbol_frm.h"
 #include "payment/hizlihesap/hizlihesap_frm.h"
 #include "platform/terminal_key.h"
 #include "tableservice/anamenu/anamenu_frm.h"
@@ -36,6 +37,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.odenmez_detay_frm = new Todenmez_detay_frm(main);
     w.hesap_frm = new Thesap_frm(db, context, *main, main);
     w.hizlihesap_frm = new Thizlihesap_frm(db, *main, main);
+    w.hesapbol_frm = new Thesapbol_frm(db, context, *main, main);
 
     w.sifresor_frm->setNumericPad(w.indt_frm);
     w.oz_ekle_frm->setCodeDialog(w.sifresor_frm);
@@ -49,10 +51,13 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     main->setOrderEntry([ekle = w.ekle_frm] { ekle->exec(); });
     w.hesap_frm->setCodeDialog(w.sifresor_frm);
     w.hesap_frm->setReasonWindow(w.odenmez_detay_frm);
+    w.hesapbol_frm->setCodeDialog(w.sifresor_frm);
+    w.hesapbol_frm->setNumericPad(w.indt_frm);
     main->setPaymentEntries(
         {[&db, main, code = w.sifresor_frm, hesap = w.hesap_frm] { openPayment(db, *main, code, hesap); },
          [&db, main, code = w.sifresor_frm] { closeAtOnce(db, *main, code); },
-         [&db, main, code = w.sifresor_frm, quick = w.hizlihesap_frm] { openQuickClose(db, *main, code, quick); }});
+         [&db, main, code = w.sifresor_frm, quick = w.hizlihesap_frm] { openQuickClose(db, *main, code, quick); },
+         [&db, main, code = w.sifresor_frm, split = w.hesapbol_frm] { openSplitBill(db, *main, code, split); }});
 
     w.login_frm = std::make_unique<Tlogin_frm>(
         db, main, options.terminalKey.isEmpty() ? terminalKey() : options.terminalKey, options.launcher);

@@ -13,6 +13,7 @@ class Tanamenu_frm;
 class Tclayar_frm;
 class Tekle_frm;
 class Thesap_frm;
+class Thesapbol_frm;
 class Thizlihesap_frm;
 class Tindt_frm;
 class Tlogin_frm;
@@ -44,6 +45,7 @@ struct WindowSet {
     Todenmez_detay_frm *odenmez_detay_frm = nullptr;
     Thesap_frm *hesap_frm = nullptr;
     Thizlihesap_frm *hizlihesap_frm = nullptr;
+    Thesapbol_frm *hesapbol_frm = nullptr;
     std::unique_ptr<Tlogin_frm> login_frm;
 
     WindowSet();

@@ -46,6 +46,17 @@ const TaskText PriceMissing = notice("FIYAT GIRISI YAPINIZ");
 const TaskText CustomerCardMissing = notice("Cari Kartı Bulunamadı, Günlük Müşteri Olarak Kapatıldı");
 const TaskText HandOffFailed = notice("IBM Aktarım Hatası, Hesap Kapatılmadı", TaskIcon::Error);
 
+qint64 outsideTableNumber(Db &outside) {
+    // One the outside system has taken over, else one above the highest.
+    const QVariant taken = outside.scalar(QString::fromLatin1(
+        "SELECT TABLE_NUM FROM CHECK_HEADER WHERE TABLE_NUM <> 0 AND FK_TRANSACTION_HEADER IS NOT NULL "
+        "ORDER BY TABLE_NUM"));
+    if (taken.isValid())
+        return taken.toLongLong();
+    const QVariant highest = outside.scalar(QStringLiteral("SELECT MAX(TABLE_NUM) FROM CHECK_HEADER"));
+    return highest.isNull() ? qint64(1) : highest.toLongLong() + 1;
+}
+
 } // namespace closing
 
 namespace {
@@ -682,16 +693,7 @@ qint64 Closing::handOffCheck(Run &run) {
         }
     };
 
-    // The table number: one the outside system has taken over, else one above the highest.
-    qint64 tn = outside([&] {
-        const QVariant taken = out.scalar(QString::fromLatin1(
-            "SELECT TABLE_NUM FROM CHECK_HEADER WHERE TABLE_NUM <> 0 AND FK_TRANSACTION_HEADER IS NOT NULL "
-            "ORDER BY TABLE_NUM"));
-        if (taken.isValid())
-            return taken.toLongLong();
-        const QVariant highest = out.scalar(QStringLiteral("SELECT MAX(TABLE_NUM) FROM CHECK_HEADER"));
-        return highest.isNull() ? qint64(1) : highest.toLongLong() + 1;
-    });
+    const qint64 tn = outside([&] { return closing::outsideTableNumber(out); });
     m_db.exec(QStringLiteral("UPDATE Q_IBM_ENT SET masa = ? WHERE Q_I = ?"), {QString::number(tn), ibmId});
 
     const QDate today = Clock::today();

@@ -55,6 +55,11 @@ extern const TaskText PriceMissing;        // "FIYAT GIRISI YAPINIZ"
 extern const TaskText CustomerCardMissing; // a named customer without a card is closed as a walk-in
 extern const TaskText HandOffFailed;       // the outside database refused the check; nothing was posted
 
+// The outside table number of a check handed to the outside database: the number of a check the outside
+// system has taken over, else one above the highest (1 when it has none). Throws DbError of the outside
+// database.
+qint64 outsideTableNumber(Db &outside);
+
 } // namespace closing
 
 // One payment line of the payment window (Q_sanal), in the order entered. An empty amount is 0; a line

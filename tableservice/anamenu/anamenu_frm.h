@@ -105,11 +105,11 @@ public:
     // The payment buttons' entry points ("Hesap", the one-touch cash button, "Hızlı Hesap"), which live
     // in the payment subsystem; a button without one does nothing.
     struct PaymentEntries {
-        std::function<void()> hesap, cash, quick;
+        std::function<void()> hesap, cash, quick, split;
     };
     void setPaymentEntries(PaymentEntries entries) { m_payment = std::move(entries); }
-    // "Hesap", the cash button and "Hızlı Hesap"; they follow the table's state again at the next
-    // table-panel refresh.
+    // "Hesap", the cash button and "Hızlı Hesap" ("Hesap Bölme" opens the split bill); they follow the table's state
+    // again at the next table-panel refresh.
     void setPaymentEnabled(bool enabled);
 
     // The login hands over the cashier, the terminal key and the default hall, and shows this window modally.
@@ -197,6 +197,7 @@ public Q_SLOTS:
     void btnHesapKesClick();
     void btn1Click();
     void btncokhizliClick();
+    void btnhesapbolClick();
     // anamenu_return.cpp: "iade", the return of the selected sent line.
     void btnIadeClick();
 

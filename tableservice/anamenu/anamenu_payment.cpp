@@ -1,5 +1,6 @@
 // The main window's payment buttons: "Hesap" opens the payment window, the cash button closes the
-// table at once in its caption's payment type, "Hızlı Hesap" opens the quick close. The checks and
+// table at once in its caption's payment type, "Hızlı Hesap" opens the quick close, "Hesap Bölme" the
+// split bill. The checks and
 // the windows belong to the payment subsystem, which start-up hands over as the entry points.
 #include "anamenu_frm.h"
 
@@ -15,7 +16,8 @@ void Tanamenu_frm::connectPaymentButtons() {
         void (Tanamenu_frm::*handler)();
     } buttons[] = {{"btnHesapKes", &Tanamenu_frm::btnHesapKesClick},
                    {"btn1", &Tanamenu_frm::btn1Click},
-                   {"btncokhizli", &Tanamenu_frm::btncokhizliClick}};
+                   {"btncokhizli", &Tanamenu_frm::btncokhizliClick},
+                   {"btnhesapbol", &Tanamenu_frm::btnhesapbolClick}};
     for (const auto &b : buttons)
         if (auto *button = mssdetya->findChild<QPushButton *>(QString::fromLatin1(b.name)))
             connect(button, &QPushButton::clicked, this, b.handler);
@@ -38,6 +40,11 @@ void Tanamenu_frm::btn1Click() {
 void Tanamenu_frm::btncokhizliClick() {
     if (m_payment.quick)
         m_payment.quick();
+}
+
+void Tanamenu_frm::btnhesapbolClick() {
+    if (m_payment.split)
+        m_payment.split();
 }
 
 } // namespace molvet

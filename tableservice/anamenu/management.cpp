@@ -56,7 +56,6 @@ const QList<ManagementEntry> &entries() {
 const QStringList &unbuiltPanelControls() {
     static const QStringList controls = {
         QStringLiteral("AdvGlowButton18"),
-        QStringLiteral("btnhesapbol"),
     };
     return controls;
 }

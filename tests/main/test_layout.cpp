@@ -13,6 +13,7 @@
 #include "app/sifresor/sifresor_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
+#include "payment/hesapbol/hesapbol_frm.h"
 #include "payment/hizlihesap/hizlihesap_frm.h"
 #include "platform/style.h"
 #include "platform/tile_columns.h"
@@ -248,7 +249,7 @@ TEST_P(LayoutTest, DialogsFitTheScreen) {
     const QList<QWidget *> dialogs = {windows.oz_ekle_frm,     windows.sifresor_frm, windows.indt_frm,
                                       windows.yenimasa_frm,    windows.mars_frm,     windows.clayar_frm,
                                       windows.login_frm.get(), windows.hesap_frm,    windows.odenmez_detay_frm,
-                                      windows.hizlihesap_frm};
+                                      windows.hizlihesap_frm,  windows.hesapbol_frm};
     for (QWidget *w : dialogs) {
         ASSERT_NE(w, nullptr);
         showOnScreen(w);

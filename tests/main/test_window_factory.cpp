@@ -7,6 +7,7 @@
 #include "app/sifresor/sifresor_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
+#include "payment/hesapbol/hesapbol_frm.h"
 #include "payment/hizlihesap/hizlihesap_frm.h"
 #include "tableservice/clayar/clayar_frm.h"
 #include "tableservice/ekle/ekle_frm.h"
@@ -28,7 +29,8 @@ protected:
         const QList<QWidget *> all = {windows.anamenu_frm,  windows.ekle_frm,          windows.oz_ekle_frm,
                                       windows.sifresor_frm, windows.indt_frm,          windows.mars_frm,
                                       windows.yenimasa_frm, windows.clayar_frm,        windows.login_frm.get(),
-                                      windows.hesap_frm,    windows.odenmez_detay_frm, windows.hizlihesap_frm};
+                                      windows.hesap_frm,    windows.odenmez_detay_frm, windows.hizlihesap_frm,
+                                      windows.hesapbol_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -130,6 +132,9 @@ const QList<WindowComponents> &windowComponents() {
           "btn_ikram",       "btn_odenmez", "btn7",    "TaskDialog1"}},
         {"odenmez_detay_frm", {"edt", "AdvTouchKeyboard1"}},
         {"hizlihesap_frm", {"DBAdvCardList1"}},
+        {"hesapbol_frm",
+         {"cxGrid1", "solaat", "cxGrid2", "AdvGlowButton3", "AdvGlowButton4", "DBAdvCardList1", "Label1", "para",
+          "AdvGlowButton2", "AdvGlowButton1", "TaskDialog1"}},
     };
     return table;
 }

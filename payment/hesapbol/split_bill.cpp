@@ -1,0 +1,441 @@
+#include "split_bill.h"
+
+#include "app/data/hall_settings.h"
+#include "app/data/table_header.h"
+#include "app/data/terminal_row.h"
+#include "app/db/db.h"
+#include "app/db/dialect.h"
+#include "app/db/record.h"
+#include "app/gunluk.h"
+#include "app/numbers.h"
+#include "payment/close/closing.h"
+#include "platform/clock.h"
+#include "printing/amounts.h"
+#include "printing/blocks.h"
+#include "printing/text.h"
+#include "tableservice/common/totals.h"
+
+#include <QHash>
+#include <QSqlRecord>
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace molvet {
+
+namespace splitbill {
+
+namespace {
+TaskText notice(const char *instruction, TaskIcon icon = TaskIcon::Information) {
+    TaskText t;
+    t.instruction = QString::fromUtf8(instruction);
+    t.icon = icon;
+    return t;
+}
+} // namespace
+
+const TaskText RegisterActive = notice("Yazar Kasa Aktifken Kullanılmaz");
+const TaskText AlreadyAdded = notice("Ürün zaten eklenmiş");
+const TaskText ChoosePaymentType = notice("Lütfen ödeme Tipi Seçiniz");
+const TaskText AmountZero = notice("Tutar Sıfır");
+const TaskText OutsideLinkFailed = notice("IBM Sunucu Baglantı Hatası", TaskIcon::Error);
+const TaskText LinesChanged = [] {
+    TaskText t = notice("Masanın Ürünleri Değişti, Hesap Bölünmedi", TaskIcon::Warning);
+    t.content = QString::fromUtf8("Bölünen ürünlerden biri masada artık yok ya da miktarı azaldı. "
+                                  "Hiçbir kayıt yapılmadı; listeyi yeniden hazırlayınız.");
+    return t;
+}();
+
+} // namespace splitbill
+
+namespace {
+
+using record::number;
+using record::text;
+
+// Quantities compared in thousandths (a weighed line holds 0.25).
+qint64 thousandths(double quantity) {
+    return std::llround(quantity * 1000);
+}
+
+// A statement on the outside back-office database that failed: the part rolls back on both sides.
+class HandOffError : public std::runtime_error {
+public:
+    HandOffError() : std::runtime_error("outside hand-off failed") {}
+};
+
+// A statement on the point-of-sale database that failed while the outside transaction was open.
+struct LocalFailure {
+    DbError error;
+};
+
+// Thrown inside the transaction when a moved line is gone or short: nothing of the part stays.
+struct LinesChangedStop {};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The split list.
+
+SplitList::Move SplitList::add(const TableLine &line, double q) {
+    double amount = line.total;
+    if (thousandths(line.adet) == 1000) {
+        q = 1;
+    } else {
+        if (!(q > 0) || thousandths(q) > thousandths(line.adet))
+            return Move::Refused;
+        amount = q * line.bfiyat;
+    }
+    for (const SplitLine &s : m_lines)
+        if (s.id == line.QD_ID)
+            return Move::AlreadyAdded;
+    // The cost of the moved part: the whole cost when the whole line moves.
+    const double mal = thousandths(q) == thousandths(line.adet) ? line.mal : line.mal * q / line.adet;
+    m_lines.append(
+        {line.QD_ID, line.ReceteAdi, q, mal, line.bfiyat, amount, line.ReceteKodu, line.department, line.waiter});
+    return Move::Added;
+}
+
+void SplitList::remove(int row) {
+    if (row >= 0 && row < m_lines.size())
+        m_lines.removeAt(row);
+}
+
+void SplitList::clear() {
+    m_lines.clear();
+    clearDiscount();
+}
+
+double SplitList::sum() const {
+    double s = 0;
+    for (const SplitLine &l : m_lines)
+        s += l.toplam;
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The split receipt.
+
+LineBuffer composeSplitReceipt(const SplitReceipt &r) {
+    using namespace printing;
+    const QString mode1A = escpos::printMode(0x1A);
+    const QString shortRule = rule(23);
+    LineBuffer b;
+    if (!r.caption1.isEmpty()) {
+        b << mode1A + shortRule << fold(r.caption1);
+        if (!r.caption2.isEmpty())
+            b << fold(r.caption2);
+    }
+    b << shortRule;
+    b << QStringLiteral("Masa: ") + r.hall + QStringLiteral("-") + r.table + QStringLiteral(" / ") + fold(r.waiter);
+    b << dateText(r.at) + QStringLiteral(" - ") + timeText(r.at);
+    b << mode1A + RuleLine;
+    b << QStringLiteral("------------- H E S A P  BO L M E -------------");
+    b << RuleLine;
+    for (const SplitLine &l : r.lines)
+        b << cutPadded(fold(l.urun), 30, 30) + rightAligned(FloatToStr(l.adet) + QStringLiteral("x"), 3) +
+                 rightAligned(numberText(l.toplam, NumberFormat::Grouped2), 13);
+    b << mode1A + RuleLine;
+    b << mode1A + QStringLiteral("GENEL TOPLAM :") + rightAligned(numberText(r.amount, NumberFormat::Grouped2), 3);
+    b << mode1A + RuleLine;
+    b << QStringLiteral("Odeme Tipi: ") + r.paymentType;
+    b << RuleLine;
+    b << QString();
+    if (r.transfer)
+        addLines(b, {QString(), QStringLiteral("GENIUS MASA TRANSFER"), QString(),
+                     QStringLiteral("MASA  :") + r.transferTable, QString()});
+    addLines(b, {escpos::FeedBare, escpos::PrintModeBare, escpos::Esc, escpos::Cut, QString(), QString(),
+                 escpos::DrawerPulse});
+    return b;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The split bill.
+
+SplitBill::SplitBill(Db &db, Context &ctx, Db *outside, QString spoolDir)
+    : m_db(db), m_ctx(ctx), m_outside(outside), m_spoolDir(std::move(spoolDir)) {}
+
+SplitOpenStop SplitBill::openingCheck() {
+    if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_Yazarkasa")).toInt() > 0)
+        return SplitOpenStop::RegisterActive;
+    const TableRef table = m_ctx.currentTable();
+    m_ctx.masahar = readHeader(m_db, table);
+    if (m_ctx.masahar.subtotal < 0)
+        return SplitOpenStop::NegativeTotal;
+    if (readHall(m_db, table.hall).aqua)
+        return SplitOpenStop::Wristband;
+    if (m_ctx.masano.isEmpty())
+        return SplitOpenStop::NoTable;
+    for (const TableLine &l : tableLines())
+        if (l.total < 0)
+            return SplitOpenStop::PriceMissing;
+    return SplitOpenStop::None;
+}
+
+bool SplitBill::asksPaymentCode() {
+    return readTerminal(m_db, m_ctx.lblpcadi).sifreliodeme;
+}
+
+QList<TableLine> SplitBill::tableLines() {
+    QList<TableLine> lines;
+    const auto rows = m_db.rows(QStringLiteral("SELECT QD_ID, ReceteAdi, ReceteKodu, department, waiter, adet, bfiyat, "
+                                               "mal, total FROM Q_master_detay WHERE hall_name = ? AND Masa = ? "
+                                               "ORDER BY QD_ID"),
+                                {m_ctx.pos_ed, m_ctx.masano});
+    for (const QSqlRecord &r : rows)
+        lines.append({number(r, "QD_ID"), text(r, "ReceteAdi"), text(r, "ReceteKodu"), text(r, "department"),
+                      text(r, "waiter"), number(r, "adet"), number(r, "bfiyat"), number(r, "mal"), number(r, "total")});
+    return lines;
+}
+
+QStringList SplitBill::paymentTypes(Db &db) {
+    QStringList types;
+    for (const QSqlRecord &r : db.rows(QStringLiteral("SELECT odemetipi FROM Q_odemetipi WHERE POS = 1 AND "
+                                                      "odemetipi NOT IN (?, ?) ORDER BY SIRA, auto_no"),
+                                       {closing::CreditType, closing::HotelCreditType}))
+        types << text(r, "odemetipi");
+    return types;
+}
+
+void SplitBill::discountAudit(double sum, double amountToPay) {
+    const QString who = logOperator(m_ctx);
+    m_db.exec(QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, username, sebep, deta, servis, ADET, hall_name, "
+                             "masa, total, adisyon, item_trans, bill_trans) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', '')"),
+              {Clock::today(), Clock::timeText(), who, who, splitbill::DiscountLogReason, splitbill::DiscountLogReason,
+               amountToPay, amountToPay, m_ctx.pos_ed, m_ctx.masano, sum});
+}
+
+SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P, double A, double D, const QDate &day) {
+    using namespace closing;
+    if (P.isEmpty())
+        return {SplitPostStop::NoPaymentType};
+    if (cents(A) == 0)
+        return {SplitPostStop::AmountZero};
+
+    const TableRef table = m_ctx.currentTable();
+    const QString kind = P == TransferType ? TransferType : SaleKind;
+    const TerminalRow terminal = readTerminal(m_db, m_ctx.lblpcadi);
+    const HallSettings hall = readHall(m_db, table.hall);
+    const bool handOff = P == TransferType && terminal.ibmaktar;
+    if (handOff && m_outside == nullptr)
+        return {SplitPostStop::HandOffFailed};
+
+    SplitPostResult result;
+    SplitReceipt receipt;
+    const auto body = [&] {
+        const QString lockRows = m_db.dialect().lockRows();
+        const QString now = Clock::timeText();
+        // Row locks in the one order: the table header, then the lines.
+        m_db.rows(QStringLiteral("SELECT Q_ID FROM Q_master_table WHERE hall_name = ? AND Masa = ?") + lockRows,
+                  {table.hall, table.table});
+        const TableHeader header = readHeader(m_db, table);
+        m_ctx.masahar = header;
+        QHash<qint64, double> onTable;
+        for (const QSqlRecord &r : m_db.rows(
+                 QStringLiteral("SELECT QD_ID, adet FROM Q_master_detay WHERE hall_name = ? AND Masa = ?") + lockRows,
+                 {table.hall, table.table}))
+            onTable.insert(std::llround(number(r, "QD_ID")), number(r, "adet"));
+        // Every moved line is still there with at least the quantity moved, or nothing is posted.
+        for (const SplitLine &l : lines) {
+            const auto it = onTable.constFind(std::llround(l.id));
+            if (it == onTable.constEnd() || thousandths(*it) < thousandths(l.adet))
+                throw LinesChangedStop{};
+        }
+
+        // Bill journal: a new number, its placeholder row becoming the part's journal row.
+        const double N = m_db.allocateBillNumber();
+        const QString billNo = FloatToStr(N);
+        result.billNumber = N;
+        m_db.exec(QStringLiteral("UPDATE Q_adisyon SET pax = 1, kuver = 1, detay = '0', islem = ?, tarih = ?, "
+                                 "saat = ?, kasiyer = ?, garson = ?, tutar = ?, ind = ?, servis = 0, hall_name = ?, "
+                                 "masa = ? WHERE adisyon = ?"),
+                  {P, day, now, m_ctx.cash_ed, header.waiter, A, D, table.hall, table.table, N});
+
+        // The check handed to the outside database.
+        if (handOff) {
+            Db &out = *m_outside;
+            const auto outside = [&](const auto &fn) {
+                try {
+                    return fn();
+                } catch (const DbError &) {
+                    throw HandOffError();
+                }
+            };
+            // The terminals' counters live in the one Q_IBM_ENT row; locked, they are handed out once.
+            const QSqlRecord ibm = record::firstRow(
+                m_db.rows(QStringLiteral("SELECT Q_I, FK_POS, FK_USER FROM Q_IBM_ENT ORDER BY Q_I") + lockRows));
+            const QVariant ibmId = ibm.value(QStringLiteral("Q_I"));
+            const qint64 tn = outside([&] { return outsideTableNumber(out); });
+            m_db.exec(QStringLiteral("UPDATE Q_IBM_ENT SET masa = ? WHERE Q_I = ?"), {QString::number(tn), ibmId});
+            const QDate today = Clock::today();
+            const double user = number(ibm, "FK_USER");
+            outside([&] {
+                out.exec(QStringLiteral("DELETE FROM CHECK_HEADER WHERE TABLE_NUM = ?"), {tn});
+                out.exec(QStringLiteral("INSERT INTO CHECK_HEADER (ID, TABLE_NUM, FK_POS, FK_USER, FK_OPENING_USER, "
+                                        "FK_CLOSING_USER, TRANS_DATE, GROSS_TOTAL, BILL_NUMBER, DISCOUNT_PERCENT) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '0', 0)"),
+                         {N, tn, number(ibm, "FK_POS"), user, user, user, today, A});
+                return 0;
+            });
+            for (const SplitLine &l : lines) {
+                const QSqlRecord product = record::firstRow(m_db.rows(
+                    QStringLiteral("SELECT BIRIM, KDV, KALITE, TANIMI, BARKOD FROM Q_ITEMS WHERE KODU = ?"), {l.kodu}));
+                const bool byWeight = text(product, "BIRIM") != QLatin1String("1");
+                // The counter is raised for every split line, a line without a price included.
+                m_db.exec(QStringLiteral("UPDATE Q_IBM_ENT SET kasano = kasano + 1 WHERE Q_I = ?"), {ibmId});
+                const qint64 id =
+                    m_db.scalar(QStringLiteral("SELECT kasano FROM Q_IBM_ENT WHERE Q_I = ?"), {ibmId}).toLongLong();
+                if (cents(l.fiyat) == 0)
+                    continue;
+                outside([&] {
+                    out.exec(QStringLiteral("INSERT INTO CHECK_LINE (ID, LINE_NO, FK_CHECK_HEADER, FK_CHECK_LINE, "
+                                            "ITEM_TYPE, VAT_PERCENT, FK_DEPARTMENT_VAT, AMOUNT, FK_UNIT, "
+                                            "FK_PAYMENT_TYPE, UNIT_PRICE, ORG_UNIT_PRICE, FK_STOCK_CARD, STOCK_CODE, "
+                                            "DESCRIPTION, BARCODE, CREATE_DATE, MODIFY_DATE, FK_USER_CREATE, "
+                                            "FK_USER_MODIFY, FK_STORE_LU, FK_STORE_LS, UPDATESEQ, "
+                                            "CURRENCY_UNIT_PRICE, MULDIV, DISCOUNT_TOTAL) VALUES (?, ?, ?, 0, 0, ?, "
+                                            "?, ?, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 1, 0, ?, 0)"),
+                             {id, id, N, number(product, "KDV"), text(product, "KALITE"),
+                              byWeight ? l.adet * 1000 : l.adet, l.fiyat, l.fiyat, text(product, "TANIMI"), l.kodu,
+                              l.urun, text(product, "BARKOD"), today, today, byWeight ? 1000 : 1});
+                    return 0;
+                });
+            }
+            result.transferTable = tn;
+        }
+
+        // Cash book and the hall's own account.
+        m_db.exec(QStringLiteral("INSERT INTO Q_Kasa_Detay (HESADI, Saat, Tarih, Detay, Q_odemetipi, Alacak, AADI, "
+                                 "ADEGIS) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {m_ctx.cash_ed, now, day, billNo + QStringLiteral(".Adisyon"), P, A, table.hall, N});
+        m_db.exec(QStringLiteral("INSERT INTO Q_Customer_details (Pax, Saat, Tarih, HESNO, HESADI, Grup, ads, Detay, "
+                                 "Q_odemetipi, Borc, Alacak, Garson, Salon, indirim) "
+                                 "VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                  {now, day, table.hall.left(19), table.hall, HallAccountGroup, N, PosPaymentDetail, P, A, A,
+                   header.waiter, table.hall});
+
+        // Audit row.
+        m_ctx.log.LogReason = splitbill::LogReason;
+        m_ctx.log.LogItem = QStringLiteral("P.O.S.: ") + table.hall + QStringLiteral(" MasaNo:") + table.table;
+        m_ctx.log.LogDetail = QStringLiteral("Toplam:") + FloatToStr(A);
+        m_ctx.log.LogQuantity = 0;
+        gunluk(m_db, m_ctx);
+
+        // Stock movements of the moved quantities, in list order: the sale row, then the recipe's rows.
+        const int branchMark = kind == TransferType ? 1 : 0;
+        for (const SplitLine &l : lines) {
+            const QSqlRecord product = record::firstRow(
+                m_db.rows(QStringLiteral("SELECT KODU, ADI, GRUP, KDV FROM Q_ITEMS WHERE KODU = ?"), {l.kodu}));
+            m_db.exec(QStringLiteral("INSERT INTO Q_Items_mov (HESADI, Saat, adsno, Islem, tarih, StokKodu, StokAdi, "
+                                     "Grup, department, Olcu, Birim, BIRIMMIK, Adet, Giren, Cikan, Fiyat, Tutar, Kdv, "
+                                     "hesgrup, HESNO, urun, hall_name, Maliyet, Vade, ack) VALUES (?, ?, ?, ?, ?, ?, "
+                                     "?, ?, ?, '0', '0', 0, ?, 0, ?, ?, ?, ?, ?, ?, 1, ?, ?, 0, ?)"),
+                      {table.hall, now, N, kind, day, text(product, "KODU"), text(product, "ADI"),
+                       text(product, "GRUP"), l.department, l.adet, l.adet, l.fiyat, l.toplam, number(product, "KDV"),
+                       HallAccountGroup, table.hall, table.hall, l.mal, l.waiter});
+            if (product.isEmpty())
+                continue;
+            const auto recipe = m_db.rows(
+                QStringLiteral("SELECT d.StokKodu, d.StokAdi, d.Miktar, d.Tutar, d.AMBMIKTAR, i.GRUP AS igrup, "
+                               "i.BIRIMAGR AS ibirimagr FROM Q_ITEMS_DETAY d LEFT JOIN Q_ITEMS i ON i.KODU = "
+                               "d.StokKodu WHERE d.ReceteKodu = ? ORDER BY d.StokAdi, d.U_ID"),
+                {text(product, "KODU")});
+            for (const QSqlRecord &r : recipe) {
+                const double miktar = number(r, "Miktar");
+                const double tutar = number(r, "Tutar");
+                m_db.exec(QStringLiteral("INSERT INTO Q_Items_mov (HESADI, Saat, adsno, Islem, tarih, StokKodu, "
+                                         "StokAdi, Grup, department, Olcu, Birim, BIRIMMIK, Adet, Giren, Cikan, Fiyat, "
+                                         "Tutar, Kdv, hesgrup, HESNO, urun, hall_name, Maliyet, Vade, subeonay) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 0, ?, ?, 0, ?, "
+                                         "?, 0, ?)"),
+                          {table.hall,
+                           now,
+                           N,
+                           kind,
+                           day,
+                           text(r, "StokKodu"),
+                           text(r, "StokAdi"),
+                           text(r, "igrup"),
+                           l.department,
+                           text(r, "AMBMIKTAR"),
+                           FloatToStr(number(r, "ibirimagr")),
+                           miktar,
+                           l.adet,
+                           miktar * l.adet,
+                           tutar,
+                           tutar * l.adet,
+                           HallAccountGroup,
+                           table.hall,
+                           table.hall,
+                           tutar,
+                           branchMark});
+            }
+        }
+
+        // The moved quantities off the table's lines, relatively; a line moved whole goes.
+        for (const SplitLine &l : lines) {
+            const double left = onTable.value(std::llround(l.id));
+            if (thousandths(left) == thousandths(l.adet))
+                m_db.exec(QStringLiteral("DELETE FROM Q_master_detay WHERE QD_ID = ? AND hall_name = ? AND Masa = ?"),
+                          {l.id, table.hall, table.table});
+            else
+                m_db.exec(QStringLiteral("UPDATE Q_master_detay SET adet = adet - ?, total = total - ?, "
+                                         "mal = mal - ? WHERE QD_ID = ? AND hall_name = ? AND Masa = ?"),
+                          {l.adet, l.toplam, l.mal, l.id, table.hall, table.table});
+        }
+        // The rest of the table is billed again; its totals follow its remaining lines.
+        m_db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = 0, subtotal = subtotal - ?, total = total - ? "
+                                 "WHERE hall_name = ? AND Masa = ?"),
+                  {A, A, table.hall, table.table});
+        Totals(m_db).recompute(table.hall, table.table, TotalsKind::CurrentTable);
+
+        receipt = {hall.caption1,
+                   hall.caption2,
+                   table.hall,
+                   table.table,
+                   header.waiter,
+                   Clock::now(),
+                   lines,
+                   A,
+                   P,
+                   handOff,
+                   QString::number(result.transferTable)};
+    };
+
+    // With a check to hand over, the outside transaction runs inside the local one and commits just before
+    // it; a failure of either side rolls both back.
+    try {
+        m_db.transaction([&] {
+            if (!handOff) {
+                body();
+                return;
+            }
+            try {
+                m_outside->transaction([&] {
+                    try {
+                        body();
+                    } catch (const DbError &local) {
+                        throw LocalFailure{local};
+                    }
+                });
+            } catch (const DbError &) {
+                throw HandOffError();
+            }
+        });
+    } catch (const LinesChangedStop &) {
+        return {SplitPostStop::LinesChanged};
+    } catch (const HandOffError &) {
+        return {SplitPostStop::HandOffFailed};
+    } catch (const LocalFailure &failure) {
+        throw failure.error;
+    }
+    m_ctx.masahar = readHeader(m_db, table);
+
+    // The receipt, once the part is posted.
+    printBuffer(composeSplitReceipt(receipt), spool::SplitReceipt, hall.which_port, {}, m_spoolDir);
+    return result;
+}
+
+} // namespace molvet
