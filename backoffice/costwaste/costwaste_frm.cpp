@@ -132,7 +132,6 @@ Tcostwaste_frm::Tcostwaste_frm(Db &db, QWidget *parent)
     averagesLayout->addWidget(averageTabs, 1);
     pager->addTab(averages, QStringLiteral("Ay Ortalamaları"));
 
-
     connect(btn12, &QPushButton::clicked, this, &Tcostwaste_frm::btn12Click);
     connect(btn1, &QPushButton::clicked, this, &Tcostwaste_frm::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &Tcostwaste_frm::btn2Click);

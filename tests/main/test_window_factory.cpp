@@ -155,6 +155,13 @@ TEST_F(WindowSetTest, EveryWindowHasItsNameAndItsComponents) {
         EXPECT_EQ(w->parent(), main.get()) << w->objectName().toStdString();
 }
 
+// The management menu's entries find the back-office windows by their instance names.
+TEST_F(WindowSetTest, BackOfficeWindowsAreRegisteredByTheirInstanceNames) {
+    EXPECT_EQ(main->window(QStringLiteral("bugs_frm")), windows.bugs_frm);
+    EXPECT_EQ(main->window(QStringLiteral("costwaste_frm")), windows.costwaste_frm);
+    EXPECT_EQ(windows.bugs_frm->parent(), main.get());
+}
+
 TEST_F(WindowSetTest, DatabaseErrorInAHandlerReachesTheErrorBoxAndTheWindowGoesOn) {
     main->prepareFromLogin(QString::fromUtf8(SampleRestaurant::CashierName), Terminal,
                            QString::fromUtf8(SampleRestaurant::Hall));
