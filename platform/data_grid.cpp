@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -149,12 +150,6 @@ public:
         m_texts = texts;
         invalidateFilter();
     }
-    bool active() const {
-        for (const QString &t : m_texts)
-            if (!t.isEmpty())
-                return true;
-        return false;
-    }
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex &parent) const override {
@@ -174,12 +169,13 @@ private:
 
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent) {
     m_model = new GridModel(this);
+    // The filter model is put between the rows and the view only while a filter is set: it follows
+    // every page read at a cost that grows with the rows read so far.
     m_filter = new GridFilter(this);
-    m_filter->setSourceModel(m_model);
 
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("view"));
-    m_view->setModel(m_filter);
+    m_view->setModel(m_model);
     m_view->setSortingEnabled(false);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -220,8 +216,8 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent) {
     connect(m_first, &QToolButton::clicked, this, [this] { setCurrentRow(0); });
     connect(m_prior, &QToolButton::clicked, this, [this] { setCurrentRow(qMax(0, currentRow() - 1)); });
     connect(m_next, &QToolButton::clicked, this, [this] {
-        if (currentRow() + 1 >= rowCount() && m_filter->canFetchMore({}))
-            m_filter->fetchMore({});
+        if (currentRow() + 1 >= rowCount() && m_model->canFetchMore({}))
+            m_model->fetchMore({});
         setCurrentRow(qMin(rowCount() - 1, currentRow() + 1));
     });
     connect(m_last, &QToolButton::clicked, this, [this] {
@@ -234,7 +230,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent) {
     });
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &) {
         updateFooter();
-        const QModelIndex shown = m_filter->mapFromSource(from);
+        const QModelIndex shown = m_filterOn ? m_filter->mapFromSource(from) : from;
         Q_EMIT cellEdited(shown.row(), from.column(), m_model->value(from.row(), from.column()));
     });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { updateFooter(); });
@@ -280,8 +276,12 @@ void DataGrid::setPageSize(int rows) {
 }
 
 int DataGrid::rowCount() const {
-    return m_filter->rowCount();
+    return shown()->rowCount();
 }
+QAbstractItemModel *DataGrid::shown() const {
+    return m_filterOn ? static_cast<QAbstractItemModel *>(m_filter) : m_model;
+}
+
 int DataGrid::loadedRows() const {
     return m_model->rowCount();
 }
@@ -294,12 +294,13 @@ void DataGrid::fetchAll() {
 }
 
 QVariant DataGrid::value(int row, int column) const {
-    const QModelIndex source = m_filter->mapToSource(m_filter->index(row, column));
+    const QModelIndex source =
+        m_filterOn ? m_filter->mapToSource(m_filter->index(row, column)) : m_model->index(row, column);
     return source.isValid() ? m_model->value(source.row(), column) : QVariant();
 }
 
 QString DataGrid::text(int row, int column) const {
-    return m_filter->index(row, column).data(Qt::DisplayRole).toString();
+    return shown()->index(row, column).data(Qt::DisplayRole).toString();
 }
 
 void DataGrid::setFilter(int column, const QString &text) {
@@ -332,7 +333,7 @@ void DataGrid::setCurrentRow(int row) {
     if (row < 0 || row >= rowCount())
         return;
     const int col = qMax(0, m_view->currentIndex().column());
-    m_view->setCurrentIndex(m_filter->index(row, col));
+    m_view->setCurrentIndex(shown()->index(row, col));
 }
 
 void DataGrid::setDeleteAllowed(bool allowed) {
@@ -426,12 +427,19 @@ void DataGrid::applyFilter() {
     if (any)
         m_model->fetchAll();
     m_filter->setTexts(texts);
+    if (any != m_filterOn) {
+        m_filterOn = any;
+        m_filter->setSourceModel(any ? m_model : nullptr);
+        QItemSelectionModel *old = m_view->selectionModel();
+        m_view->setModel(shown());
+        delete old;
+    }
     updateFooter();
 }
 
 void DataGrid::updateFooter() {
     m_footer.clear();
-    const QVariantList sourceTotals = !m_model->complete() && !m_filter->active() ? m_model->totals() : QVariantList();
+    const QVariantList sourceTotals = !m_model->complete() && !m_filterOn ? m_model->totals() : QVariantList();
     for (int c = 0; c < m_columns.size(); ++c) {
         QVariant figure;
         const GridColumn::Footer kind = m_columns.at(c).footer;
@@ -440,12 +448,12 @@ void DataGrid::updateFooter() {
                 figure = c < sourceTotals.size() ? sourceTotals.at(c) : QVariant();
             } else if (kind == GridColumn::Footer::Sum) {
                 double sum = 0;
-                for (int r = 0; r < m_filter->rowCount(); ++r)
+                for (int r = 0; r < rowCount(); ++r)
                     sum += value(r, c).toDouble();
                 figure = sum;
             } else {
                 int count = 0;
-                for (int r = 0; r < m_filter->rowCount(); ++r)
+                for (int r = 0; r < rowCount(); ++r)
                     count += isEmptyValue(value(r, c)) ? 0 : 1;
                 figure = count;
             }

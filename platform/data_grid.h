@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QAbstractItemModel;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -116,6 +117,8 @@ private:
     void placeStrips();
     void updateFooter();
     void applyFilter();
+    // The model the view shows: the rows, or the filter over them while a filter is set.
+    QAbstractItemModel *shown() const;
 
     QList<GridColumn> m_columns;
     GridModel *m_model = nullptr;
@@ -126,6 +129,7 @@ private:
     QList<QLineEdit *> m_filterBoxes;
     QList<QLabel *> m_footerLabels;
     QList<QVariant> m_footer;
+    bool m_filterOn = false;
     QToolButton *m_first = nullptr;
     QToolButton *m_prior = nullptr;
     QToolButton *m_next = nullptr;
