@@ -156,12 +156,18 @@ TEST_F(ChartsTest, TheKindSelectorRedrawsTheSameFigures) {
     query("a1", "a2", "btn12", Start, End);
     auto *kind = test::child<QComboBox>(win, "kind1");
 
+    // Each kind is drawn offscreen as well as built.
+    auto *view = test::child<QChartView>(win, "chart1");
+    view->resize(640, 480);
+    EXPECT_FALSE(view->grab().isNull());
     kind->setCurrentIndex(int(Tcostwaste_frm::ChartKind::Bar));
+    EXPECT_FALSE(view->grab().isNull());
     auto *bars = onlySeries<QHorizontalBarSeries>("chart1");
     ASSERT_NE(bars, nullptr);
     EXPECT_NEAR(bars->barSets().at(1)->at(1), 150.0, 0.005);
 
     kind->setCurrentIndex(int(Tcostwaste_frm::ChartKind::Line));
+    EXPECT_FALSE(view->grab().isNull());
     const QList<QAbstractSeries *> lines = chart("chart1")->series();
     ASSERT_EQ(lines.size(), 2); // Adet and Tutar over the groups
     auto *tutar = qobject_cast<QLineSeries *>(lines.at(1));
@@ -170,12 +176,14 @@ TEST_F(ChartsTest, TheKindSelectorRedrawsTheSameFigures) {
     EXPECT_EQ(tutar->points(), (QList<QPointF>{{0, 45.0}, {1, 150.0}}));
 
     kind->setCurrentIndex(int(Tcostwaste_frm::ChartKind::Area));
+    EXPECT_FALSE(view->grab().isNull());
     ASSERT_EQ(chart("chart1")->series().size(), 2);
     auto *area = qobject_cast<QAreaSeries *>(chart("chart1")->series().at(0));
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->upperSeries()->points(), (QList<QPointF>{{0, 2.0}, {1, 1.0}}));
 
     kind->setCurrentIndex(int(Tcostwaste_frm::ChartKind::Pie));
+    EXPECT_FALSE(view->grab().isNull());
     auto *pie = onlySeries<QPieSeries>("chart1");
     ASSERT_NE(pie, nullptr);
     ASSERT_EQ(pie->count(), 2);
