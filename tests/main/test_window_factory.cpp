@@ -5,6 +5,8 @@
 #include "app/indt/indt_frm.h"
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "backoffice/bugs/bugs_frm.h"
+#include "backoffice/costwaste/costwaste_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hesapbol/hesapbol_frm.h"
@@ -30,7 +32,7 @@ protected:
                                       windows.sifresor_frm, windows.indt_frm,          windows.mars_frm,
                                       windows.yenimasa_frm, windows.clayar_frm,        windows.login_frm.get(),
                                       windows.hesap_frm,    windows.odenmez_detay_frm, windows.hizlihesap_frm,
-                                      windows.hesapbol_frm};
+                                      windows.hesapbol_frm, windows.bugs_frm,          windows.costwaste_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -135,6 +137,10 @@ const QList<WindowComponents> &windowComponents() {
         {"hesapbol_frm",
          {"cxGrid1", "solaat", "cxGrid2", "AdvGlowButton3", "AdvGlowButton4", "DBAdvCardList1", "Label1", "para",
           "AdvGlowButton2", "AdvGlowButton1", "TaskDialog1"}},
+        {"bugs_frm", {"tar", "ara", "grid", "PopupMenu1", "Kaydet", "m1"}},
+        {"costwaste_frm",
+         {"pager", "a1",     "a2",    "btn12", "u1",     "u2",    "btn1",  "od1",    "od2",    "btn2",   "btn11",
+          "grid1", "chart1", "kind1", "grid2", "chart2", "kind2", "grid3", "chart3", "gridAy", "gridGun"}},
     };
     return table;
 }
@@ -151,6 +157,13 @@ TEST_F(WindowSetTest, EveryWindowHasItsNameAndItsComponents) {
     for (QWidget *w : {static_cast<QWidget *>(windows.ekle_frm), static_cast<QWidget *>(windows.sifresor_frm),
                        static_cast<QWidget *>(windows.clayar_frm)})
         EXPECT_EQ(w->parent(), main.get()) << w->objectName().toStdString();
+}
+
+// The management menu's entries find the back-office windows by their instance names.
+TEST_F(WindowSetTest, BackOfficeWindowsAreRegisteredByTheirInstanceNames) {
+    EXPECT_EQ(main->window(QStringLiteral("bugs_frm")), windows.bugs_frm);
+    EXPECT_EQ(main->window(QStringLiteral("costwaste_frm")), windows.costwaste_frm);
+    EXPECT_EQ(windows.bugs_frm->parent(), main.get());
 }
 
 TEST_F(WindowSetTest, DatabaseErrorInAHandlerReachesTheErrorBoxAndTheWindowGoesOn) {
