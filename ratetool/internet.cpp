@@ -60,7 +60,8 @@ CrackedURL CrackURL(const QString &address) {
         c.extra = QLatin1Char('?') + url.query(QUrl::FullyEncoded);
     if (url.hasFragment())
         c.fragment = QLatin1Char('#') + url.fragment(QUrl::FullyEncoded);
-    if (c.scheme.size() > 32 || c.host.size() > 256 || c.path.size() > 2048 || c.extra.size() + c.fragment.size() > 2084)
+    if (c.scheme.size() > 32 || c.host.size() > 256 || c.path.size() > 2048 ||
+        c.extra.size() + c.fragment.size() > 2084)
         return {};
     c.ok = true;
     return c;
@@ -137,7 +138,7 @@ int TRequest::SendRequest(QNetworkAccessManager *manager) {
     // The extra lines first, then the properties' headers in their fixed order.
     QString lines = Headers;
     const std::pair<Variable, const char *> properties[] = {
-        {Accept, "Accept"},         {Cookie, "Cookie"},         {Referer, "Referer"},
+        {Accept, "Accept"},        {Cookie, "Cookie"},         {Referer, "Referer"},
         {UserAgent, "User-Agent"}, {Connection, "Connection"}, {ContentType, "Content-Type"},
     };
     for (const auto &[index, name] : properties)
@@ -149,9 +150,9 @@ int TRequest::SendRequest(QNetworkAccessManager *manager) {
             continue;
         request.setRawHeader(line.left(colon).trimmed().toLatin1(), line.mid(colon + 1).trimmed().toUtf8());
     }
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         AutoRedirect ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                      : QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, AutoRedirect
+                                                                       ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                                       : QNetworkRequest::ManualRedirectPolicy);
     request.setMaximumRedirectsAllowed(MaxRedirects);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -181,14 +182,14 @@ int TRequest::SendRequest(QNetworkAccessManager *manager) {
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
-    const bool answered = !FAborted && !tooLong && status.isValid() &&
-                          (error == QNetworkReply::NoError || isStatusError(error));
+    const bool answered =
+        !FAborted && !tooLong && status.isValid() && (error == QNetworkReply::NoError || isStatusError(error));
     if (answered) {
         FResponse.setStatusCode(status.toInt());
-        QString headers = QStringLiteral("HTTP/1.1 %1 %2\r\n")
-                              .arg(status.toInt())
-                              .arg(QString::fromLatin1(
-                                  reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()));
+        QString headers =
+            QStringLiteral("HTTP/1.1 %1 %2\r\n")
+                .arg(status.toInt())
+                .arg(QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()));
         for (const auto &[name, value] : reply->rawHeaderPairs())
             headers += QStringLiteral("%1: %2\r\n").arg(QString::fromLatin1(name), QString::fromLatin1(value));
         FResponse.setHeaders(headers + QStringLiteral("\r\n"));

@@ -34,9 +34,12 @@ struct Field {
     bool right;
 };
 const Field Fields[] = {
-    {&RateRow::CurrencyCode, 3, "Döviz Kodu", false},   {&RateRow::Unit, 3, "Birim", true},
-    {&RateRow::Isim, 50, "Döviz Cinsi", false},         {&RateRow::ForexBuying, 7, "Döviz Alış", true},
-    {&RateRow::ForexSelling, 7, "Döviz Satış", true},   {&RateRow::BanknoteBuying, 7, "Efektif Alış", true},
+    {&RateRow::CurrencyCode, 3, "Döviz Kodu", false},
+    {&RateRow::Unit, 3, "Birim", true},
+    {&RateRow::Isim, 50, "Döviz Cinsi", false},
+    {&RateRow::ForexBuying, 7, "Döviz Alış", true},
+    {&RateRow::ForexSelling, 7, "Döviz Satış", true},
+    {&RateRow::BanknoteBuying, 7, "Efektif Alış", true},
     {&RateRow::BanknoteSelling, 7, "Efektif Satış", true},
 };
 

@@ -37,10 +37,10 @@ RatesDocument RatesDocument::read(const QByteArray &bytes) {
             continue;
         RateRow row;
         row.CurrencyCode = xml.attributes().value(QLatin1String("CurrencyCode")).toString().trimmed();
-        QString *const fields[] = {&row.Unit,         &row.Isim,           &row.ForexBuying,    &row.ForexSelling,
-                                   &row.BanknoteBuying, &row.BanknoteSelling};
-        const QLatin1String names[] = {QLatin1String("Unit"),         QLatin1String("Isim"),
-                                       QLatin1String("ForexBuying"),  QLatin1String("ForexSelling"),
+        QString *const fields[] = {&row.Unit,         &row.Isim,           &row.ForexBuying,
+                                   &row.ForexSelling, &row.BanknoteBuying, &row.BanknoteSelling};
+        const QLatin1String names[] = {QLatin1String("Unit"),           QLatin1String("Isim"),
+                                       QLatin1String("ForexBuying"),    QLatin1String("ForexSelling"),
                                        QLatin1String("BanknoteBuying"), QLatin1String("BanknoteSelling")};
         while (xml.readNextStartElement()) {
             bool known = false;

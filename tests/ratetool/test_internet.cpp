@@ -58,7 +58,8 @@ TEST(CrackURL, PartsAndRefusals) {
         QString path, extra;
     };
     const Case cases[] = {
-        {"https://www.example.com.tr/kurlar/today.xml", true, "https", "www.example.com.tr", -1, "/kurlar/today.xml", ""},
+        {"https://www.example.com.tr/kurlar/today.xml", true, "https", "www.example.com.tr", -1, "/kurlar/today.xml",
+         ""},
         {"HTTP://127.0.0.1:8080/a/b.xml?gun=1&x=2#son", true, "http", "127.0.0.1", 8080, "/a/b.xml", "?gun=1&x=2"},
         {"http://host", true, "http", "host", -1, "/", ""},
         {"", false, "", "", -1, "", ""},
@@ -169,18 +170,27 @@ TEST_F(Internet, RedirectsFollowedUpToTenAndNotWhenOff) {
     ASSERT_EQ(get(followed, server.url("/a")), 0);
     EXPECT_EQ(followed.Response().StatusCode(), 200);
     EXPECT_EQ(followed.Response().ContentStream(), "<belge/>");
-    EXPECT_EQ(server.requests().size(), 5);
+    const auto targets = [&](qsizetype from) {
+        QList<QByteArray> out;
+        for (const test::HttpRequest &r : server.requests().mid(from))
+            if (out.isEmpty() || out.last() != r.target) // Qt may send a request again on a fresh connection
+                out << r.target;
+        return out;
+    };
+    EXPECT_EQ(targets(0), (QList<QByteArray>{"/a", "/b", "/c", "/d", "/kurlar/today.xml"}));
+    const qsizetype before = server.requests().size();
 
     TRequest manual;
     manual.AutoRedirect = false;
     ASSERT_EQ(get(manual, server.url("/a")), 0);
     EXPECT_EQ(manual.Response().StatusCode(), 301);
     EXPECT_TRUE(manual.Response().Headers().contains("Location: /b\r\n"));
-    EXPECT_EQ(server.requests().size(), 6);
+    EXPECT_EQ(targets(before), QList<QByteArray>{"/a"});
 
     // Ten redirects are followed, the eleventh fails.
     for (int i = 0; i < 11; ++i)
-        server.serve(QStringLiteral("/r%1").arg(i), HttpReply::redirect(302, QStringLiteral("/r%1").arg(i + 1).toLatin1()));
+        server.serve(QStringLiteral("/r%1").arg(i),
+                     HttpReply::redirect(302, QStringLiteral("/r%1").arg(i + 1).toLatin1()));
     server.serve("/r10", HttpReply::ok("on"));
     TRequest ten;
     EXPECT_EQ(get(ten, server.url("/r0")), 0);

@@ -43,10 +43,16 @@ TEST(RatesDocument, ValidityByEncodingAndShape) {
         {"latin-5", day, true, {"USD", "EUR", "GBP", "JPY", "KWD"}, ""},
         {"utf-8 declared over latin-5", utf8Day, false, {}, "Kur belgesi okunamadı: satır"},
         {"unknown encoding", unknown, false, {}, "Kur belgesi okunamadı: satır 1, sütun"},
-        {"cut inside a currency", day.left(day.indexOf("<ForexSelling>43.7982")), false, {"USD", "EUR"},
+        {"cut inside a currency",
+         day.left(day.indexOf("<ForexSelling>43.7982")),
+         false,
+         {"USD", "EUR"},
          "Kur belgesi okunamadı: satır"},
         {"broken", QByteArray(oneCurrency).replace("</Unit>", "</Birim>"), false, {}, "Kur belgesi okunamadı: satır 5"},
-        {"no rates document", "<?xml version=\"1.0\"?><html><body>Bak\xc4\xb1m</body></html>", false, {},
+        {"no rates document",
+         "<?xml version=\"1.0\"?><html><body>Bak\xc4\xb1m</body></html>",
+         false,
+         {},
          "Belgede döviz kuru bulunamadı"},
         {"only XDR", test::ratesDocument({test::dayCurrencies()[4]}), false, {}, "Belgede döviz kuru bulunamadı"},
         {"empty", "", false, {}, "Kur belgesi okunamadı"},
@@ -164,8 +170,9 @@ TEST_F(RatesStoreTest, SecondRunOfTheDayUpdatesSellingOnlyAndAddsNewCurrencies) 
 // place, without a further row.
 TEST_F(RatesStoreTest, WithoutTheUniqueIndexTheStoreUpdatesInPlace) {
     db().exec("DROP INDEX ux_kur_kurdate_kisa");
-    db().exec("INSERT INTO kur (kurdate, kisa, ad, tlal, tlsat) VALUES (?, 'USD', 'USD', 1, 1), (?, 'USD', 'USD', 2, 2)",
-              {today, today});
+    db().exec(
+        "INSERT INTO kur (kurdate, kisa, ad, tlal, tlsat) VALUES (?, 'USD', 'USD', 1, 1), (?, 'USD', 'USD', 2, 2)",
+        {today, today});
     RatesStore(db()).store(today, rows(test::dayCurrencies()));
     const QList<KurRow> after = kur();
     ASSERT_EQ(after.size(), 5);
