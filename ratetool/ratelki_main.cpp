@@ -1,7 +1,17 @@
-// Ratelki, the exchange-rate tool. For now it only starts and ends; the rates document comes later.
-#include <QCoreApplication>
+// Ratelki, the exchange-rate tool: fetches the day's rates, stores them in `kur` and ends. Molvet's
+// login starts it at every start of the program; it reads ayar.INI from the current directory.
+#include "ratetool/ratelki_form.h"
+
+#include <QApplication>
+#include <QDir>
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    return 0;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ratelki"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Ratelki"));
+    molvet::TRatelkiForm RatelkiForm({.dir = QDir::currentPath()});
+    if (!RatelkiForm.FormCreate())
+        return 1;
+    RatelkiForm.exec();
+    return RatelkiForm.stored() ? 0 : 1;
 }

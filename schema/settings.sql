@@ -377,7 +377,7 @@ CREATE TABLE kur (
     ex9 DOUBLE PRECISION DEFAULT 0,
     ex10 VARCHAR(50) DEFAULT ''
 );
-CREATE INDEX ix_kur_kurdate_kisa ON kur (kurdate, kisa);
+CREATE UNIQUE INDEX ux_kur_kurdate_kisa ON kur (kurdate, kisa);
 
 -- Accounts registered to a wristband, filled outside the program.
 CREATE TABLE A_Pool (
