@@ -10,17 +10,20 @@ namespace molvet {
 class Db;
 struct Context;
 class Tanamenu_frm;
+class Tcarisec_frm;
 class Tclayar_frm;
 class Tekle_frm;
 class Thesap_frm;
 class Thizlihesap_frm;
 class Tindt_frm;
+class Tkoda_sec_frm;
 class Tlogin_frm;
 class Tmars_frm;
 class Todenmez_detay_frm;
 class Toz_ekle_frm;
 class Tsifresor_frm;
 class Tyenimasa_frm;
+class Tyenimusteri_frm;
 
 // What the windows need from the machine they run on.
 struct WindowOptions {
@@ -44,6 +47,9 @@ struct WindowSet {
     Todenmez_detay_frm *odenmez_detay_frm = nullptr;
     Thesap_frm *hesap_frm = nullptr;
     Thizlihesap_frm *hizlihesap_frm = nullptr;
+    Tcarisec_frm *carisec_frm = nullptr;
+    Tyenimusteri_frm *yenimusteri_frm = nullptr;
+    Tkoda_sec_frm *koda_sec_frm = nullptr;
     std::unique_ptr<Tlogin_frm> login_frm;
 
     WindowSet();

@@ -263,6 +263,16 @@ private:
     QHash<QString, QDialog *> m_windows;
     std::function<void()> m_openOrderEntry;
     PaymentEntries m_payment;
+
+    // anamenu_customer.cpp: "Cari Seç", the customer picker on the current table.
+public:
+    // The picker "Cari Seç" shows; handing it over connects the button.
+    void setCustomerPicker(class Tcarisec_frm *picker);
+public Q_SLOTS:
+    void AdvGlowButton18Click();
+
+private:
+    Tcarisec_frm *carisec_frm = nullptr;
 };
 
 } // namespace molvet

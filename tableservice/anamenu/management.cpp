@@ -56,11 +56,11 @@ const QList<ManagementEntry> &entries() {
 const QStringList &unbuiltPanelControls() {
     // "S.Tutar" and "Servis %" press btn11 and btn15.
     static const QStringList controls = {
-        QStringLiteral("a34"),           QStringLiteral("a35"),          QStringLiteral("AdvGlowButton18"),
-        QStringLiteral("btn9"),          QStringLiteral("btnIade"),      QStringLiteral("btn_trans"),
-        QStringLiteral("btn_hes_trans"), QStringLiteral("btnurunikram"), QStringLiteral("kvdge"),
-        QStringLiteral("kft"),           QStringLiteral("btnhesapbol"),  QStringLiteral("btn15"),
-        QStringLiteral("btn11"),         QStringLiteral("btn13"),        QStringLiteral("btn12"),
+        QStringLiteral("a34"),          QStringLiteral("a35"),       QStringLiteral("btn9"),
+        QStringLiteral("btnIade"),      QStringLiteral("btn_trans"), QStringLiteral("btn_hes_trans"),
+        QStringLiteral("btnurunikram"), QStringLiteral("kvdge"),     QStringLiteral("kft"),
+        QStringLiteral("btnhesapbol"),  QStringLiteral("btn15"),     QStringLiteral("btn11"),
+        QStringLiteral("btn13"),        QStringLiteral("btn12"),
     };
     return controls;
 }
