@@ -4,6 +4,7 @@
 #include "support/fixtures.h"
 
 #include "app/db/db.h"
+#include "app/dorek_data_frm.h"
 #include "app/numbers.h"
 #include "payment/hesap/exchange.h"
 #include "payment/hesap/hesap_frm.h"
@@ -12,8 +13,10 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -223,6 +226,32 @@ TEST_F(RoomChargeTest, ChargesTheBillToTheLatestFolio) {
     EXPECT_EQ(count("Q_yazarkasa_C"), 0);
     EXPECT_TRUE(context().masano.isEmpty());
     EXPECT_FALSE(w->isVisible());
+}
+
+// On a terminal that hands checks to the outside back-office database (an SQLite file standing in), the
+// room charge hands nothing over: no check, no counter moved.
+TEST_F(RoomChargeTest, NothingGoesToTheOutsideDatabase) {
+    db().exec("UPDATE Q_admin_c SET ibmaktar = 1");
+    const QList<QStringList> counters = {rowsOf(db(), "SELECT kasano, masa FROM Q_IBM_ENT")};
+    const QString name = QString::fromLatin1(Tdorek_data_frm::IbmConnectionName);
+    {
+        QSqlDatabase link = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        link.setDatabaseName(database.dir() + QStringLiteral("/outside.db"));
+        ASSERT_TRUE(link.open());
+        Db outside(link);
+        outside.exec("CREATE TABLE CHECK_HEADER (ID INTEGER, TABLE_NUM INTEGER)");
+        outside.exec("CREATE TABLE CHECK_LINE (ID INTEGER, FK_CHECK_HEADER INTEGER)");
+        open();
+        DialogAnswers::push(AnswerYes);
+        press("btn7");
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(count("Q_master_detay"), 0);
+        EXPECT_EQ(outside.scalar("SELECT COUNT(*) FROM CHECK_HEADER").toInt(), 0);
+        EXPECT_EQ(outside.scalar("SELECT COUNT(*) FROM CHECK_LINE").toInt(), 0);
+        EXPECT_EQ(QList<QStringList>{rowsOf(db(), "SELECT kasano, masa FROM Q_IBM_ENT")}, counters);
+        link.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 // A table whose account is no room of a folio, and "Hayır" to the question: nothing is written and the
