@@ -200,6 +200,7 @@ void Tcarisec_frm::hideEvent(QHideEvent *event) {
 
 void Tcarisec_frm::FormClose() {
     otom->hide();
+    alfabe->show();
     m_keyboardTarget = nullptr;
 }
 
@@ -215,6 +216,8 @@ bool Tcarisec_frm::eventFilter(QObject *watched, QEvent *event) {
 
 void Tcarisec_frm::showKeyboard(QLineEdit *target) {
     m_keyboardTarget = target;
+    // The keyboard takes the alphabet bar's place, so the picker keeps to the smallest screen.
+    alfabe->hide();
     otom->show();
 }
 

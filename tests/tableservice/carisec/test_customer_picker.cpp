@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,29 @@ TEST_F(PickerTest, SearchesNeverOfferTheHallsOwnAccounts) {
         press(w, "SpeedButton2");
     });
     picker->pick(PickerMode::Table);
+}
+
+// A click on a search field shows the touch keyboard, which types into that field; the picker with the
+// keyboard still fits the smallest screen, and closing it hides the keyboard.
+TEST_F(PickerTest, TouchKeyboardTypesIntoTheClickedSearch) {
+    onPicker([](Tcarisec_frm *w) {
+        auto *name = test::child<QLineEdit>(w, "Edit2");
+        QTest::mouseClick(name, Qt::LeftButton);
+        auto *keyboard = test::child<QWidget>(w, "otom");
+        EXPECT_TRUE(keyboard->isVisible());
+        EXPECT_LE(w->minimumSizeHint().height(), 600);
+        EXPECT_LE(w->minimumSizeHint().width(), 800);
+        for (QPushButton *key : keyboard->findChildren<QPushButton *>())
+            if (key->text() == QStringLiteral("D")) {
+                key->click();
+                break;
+            }
+        EXPECT_EQ(name->text(), "D");
+        EXPECT_EQ(cardNames(w), QStringList{"Deniz Yılmaz"});
+        press(w, "SpeedButton2");
+    });
+    picker->pick(PickerMode::Table);
+    EXPECT_FALSE(test::child<QWidget>(picker, "otom")->isVisible());
 }
 
 // "B/A Güncelle": after "Yes", each card with movements carries their sums (two movements, summed
