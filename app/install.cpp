@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <utility>
+
 namespace molvet {
 
 namespace {
@@ -47,6 +49,12 @@ void Installation::ensureRows(Db &db) {
             db.exec(QStringLiteral("INSERT INTO Q_CATEGORY (CATEGORY) SELECT ? WHERE NOT EXISTS "
                                    "(SELECT 1 FROM Q_CATEGORY WHERE CATEGORY = ?)"),
                     {category, category});
+        // The currencies the exchange offers; nothing in the program writes them afterwards.
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM kurtanim")).toInt() == 0)
+            for (const auto &[code, name] :
+                 {std::pair{"EUR", "Euro"}, std::pair{"USD", "Amerikan Doları"}, std::pair{"GBP", "İngiliz Sterlini"}})
+                db.exec(QStringLiteral("INSERT INTO kurtanim (ad, kisa) VALUES (?, ?)"),
+                        {QString::fromUtf8(name), QString::fromLatin1(code)});
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_userkontrol")).toInt() == 0)
             db.exec(QStringLiteral("INSERT INTO Q_userkontrol (username, pwd, bolum, yonetim) VALUES (?, ?, ?, 1)"),
                     {QString::fromLatin1(FirstAdminName), firstAdminCode(db), QStringLiteral("Admin")});

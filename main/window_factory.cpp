@@ -12,6 +12,9 @@
 #include "payment/hizlihesap/hizlihesap_frm.h"
 #include "platform/terminal_key.h"
 #include "tableservice/anamenu/anamenu_frm.h"
+#include "tableservice/carisec/carisec_frm.h"
+#include "tableservice/carisec/koda_sec_frm.h"
+#include "tableservice/carisec/yenimusteri_frm.h"
 #include "tableservice/clayar/clayar_frm.h"
 #include "tableservice/ekle/ekle_frm.h"
 #include "tableservice/mars/mars_frm.h"
@@ -32,16 +35,19 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.ekle_frm = new Tekle_frm(db, *main, main);
     w.oz_ekle_frm = new Toz_ekle_frm(db, context, main);
     w.sifresor_frm = new Tsifresor_frm(db, context, main);
+    w.carisec_frm = new Tcarisec_frm(db, context, *main, main);
     w.indt_frm = new Tindt_frm(context, main);
     w.mars_frm = new Tmars_frm(db, context, main);
     w.yenimasa_frm = new Tyenimasa_frm(db, context, main);
     w.clayar_frm = new Tclayar_frm(db, main);
     w.odenmez_detay_frm = new Todenmez_detay_frm(main);
     w.hesap_frm = new Thesap_frm(db, context, *main, main);
+    w.yenimusteri_frm = new Tyenimusteri_frm(db, main);
     w.hizlihesap_frm = new Thizlihesap_frm(db, *main, main);
     w.hesapbol_frm = new Thesapbol_frm(db, context, *main, main);
     w.bugs_frm = new Tbugs_frm(db, main);
     w.costwaste_frm = new Tcostwaste_frm(db, main);
+    w.koda_sec_frm = new Tkoda_sec_frm(main);
 
     main->registerWindow(QStringLiteral("bugs_frm"), w.bugs_frm);
     main->registerWindow(QStringLiteral("costwaste_frm"), w.costwaste_frm);
@@ -51,6 +57,8 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.ekle_frm->setOptionsWindow(w.oz_ekle_frm);
     main->setCodeDialog(w.sifresor_frm);
     main->setTransferPad(w.indt_frm);
+    w.carisec_frm->setNewCustomerWindow(w.yenimusteri_frm);
+    main->setCustomerPicker(w.carisec_frm);
     main->setCourseCallWindow(w.mars_frm);
     main->setNewTableWindow(w.yenimasa_frm);
     main->setTerminalSettingsWindow(w.clayar_frm);

@@ -11,6 +11,7 @@ class Db;
 struct Context;
 class Tanamenu_frm;
 class Tbugs_frm;
+class Tcarisec_frm;
 class Tclayar_frm;
 class Tcostwaste_frm;
 class Tekle_frm;
@@ -18,12 +19,14 @@ class Thesap_frm;
 class Thesapbol_frm;
 class Thizlihesap_frm;
 class Tindt_frm;
+class Tkoda_sec_frm;
 class Tlogin_frm;
 class Tmars_frm;
 class Todenmez_detay_frm;
 class Toz_ekle_frm;
 class Tsifresor_frm;
 class Tyenimasa_frm;
+class Tyenimusteri_frm;
 
 // What the windows need from the machine they run on.
 struct WindowOptions {
@@ -50,6 +53,9 @@ struct WindowSet {
     Thesapbol_frm *hesapbol_frm = nullptr;
     Tbugs_frm *bugs_frm = nullptr;
     Tcostwaste_frm *costwaste_frm = nullptr;
+    Tcarisec_frm *carisec_frm = nullptr;
+    Tyenimusteri_frm *yenimusteri_frm = nullptr;
+    Tkoda_sec_frm *koda_sec_frm = nullptr;
     std::unique_ptr<Tlogin_frm> login_frm;
 
     WindowSet();

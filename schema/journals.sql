@@ -317,3 +317,17 @@ CREATE TABLE folioextra (
     ex5 VARCHAR(20) DEFAULT ''
 );
 CREATE INDEX ix_folioextra_rezno ON folioextra (rezno);
+
+-- The currencies the exchange offers (code kisa, name ad); a new installation gets EUR, USD and GBP.
+CREATE TABLE kurtanim (
+    ad VARCHAR(50) DEFAULT '',
+    kisa VARCHAR(10) DEFAULT ''
+);
+
+-- The in-house hotel guests by room, filled by the hotel front-office program.
+CREATE TABLE Q_Pda_Rack (
+    odano VARCHAR(10) DEFAULT '',
+    musteriadi VARCHAR(50) DEFAULT '',
+    pansiyon VARCHAR(20) DEFAULT '',
+    uyruk VARCHAR(30) DEFAULT ''
+);

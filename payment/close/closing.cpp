@@ -842,6 +842,26 @@ CloseResult Closing::closeFree(FreeCloseKind freeKind, const QDate &postingDay) 
     return result;
 }
 
+CloseResult Closing::closeWithPostings(const QDate &postingDay,
+                                       const std::function<void(const TableHeader &)> &postings) {
+    const TableRef table = m_ctx.currentTable();
+    CloseResult result;
+    Run run{m_db, m_ctx, table, {}, readHall(m_db, table.hall), {}, Customer{}, {}, postingDay, billText(m_ctx.adi_ed)};
+    m_db.transaction([&] {
+        run.lock();
+        if (!run.stillBilled()) {
+            result.stop = CloseStop::NotPayable;
+            return;
+        }
+        postings(run.header);
+        run.stock({SaleKind, {}, true, false, false});
+        run.cleanUp({false, true});
+    });
+    if (result.closed())
+        m_ctx.masano.clear();
+    return result;
+}
+
 CloseStop Closing::openingCheck(bool paymentWindow) {
     const TableRef table = m_ctx.currentTable();
     m_ctx.masahar = readHeader(m_db, table);

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace molvet {
 
 class Db;
@@ -154,6 +156,12 @@ public:
     // A card of the quick-close window: the whole bill in paymentType. The opening checks are the
     // window's (quickCloseCheck).
     CloseResult closeQuick(const QString &paymentType);
+
+    // A close whose postings the caller makes (the hotel room charge): under the close's row locks and in
+    // its transaction, postings runs with the header as locked, then the stock movements of kind "Satış"
+    // (on the walk-in's stock account) and the clean-up. Nothing goes to the register; no receipt, cash
+    // book or audit row. NotPayable when the table is no longer billed under ctx.adi_ed.
+    CloseResult closeWithPostings(const QDate &postingDay, const std::function<void(const TableHeader &)> &postings);
 
     // The opening checks of the payment window ("Hesap") and the quick-close window ("Hızlı Hesap"),
     // without writing anything: negative subtotal (silent), a line with a negative total (PriceMissing,

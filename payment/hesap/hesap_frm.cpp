@@ -90,6 +90,7 @@ void Thesap_frm::FormCreate() {
     connect(btn3, &QPushButton::clicked, this, &Thesap_frm::btn3Click);
     connect(btn_ikram, &QPushButton::clicked, this, &Thesap_frm::btn_ikramClick);
     connect(btn_odenmez, &QPushButton::clicked, this, &Thesap_frm::btn_odenmezClick);
+    buildExchangePage();
     translationDone();
 }
 
@@ -246,6 +247,7 @@ void Thesap_frm::FormShow() {
     dbgrd1->setColumnWidth(0, 200);
     btn7->setVisible(readHall(m_db, m_context.pos_ed).otel);
     tarih->setDate(Clock::today());
+    showExchangePage();
     paymentLines().prepare();
     setTarget(Target::None);
     nakit_ed->blockSignals(true);

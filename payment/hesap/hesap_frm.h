@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -114,6 +116,24 @@ private:
                 *btn_odenmez = nullptr, *btn7 = nullptr;
     KeypadEntry *m_nakit = nullptr;
     KeypadEntry *m_puzeri = nullptr;
+
+    // hesap_exchange.cpp: the page "Döviz Bozdurma" (foreign cash exchanged at the day's rate) and the
+    // hotel room charge "Oda Kredi".
+public Q_SLOTS:
+    void dvzExit();
+    void mikPropertiesChange();
+    void AdvGlassButton1Click();
+    void btn7Click();
+
+private:
+    // The exchange page's components, on the page made by buildLayout; btn7 connected.
+    void buildExchangePage();
+    // The currencies read again and the page emptied, when the window is shown.
+    void showExchangePage();
+    QComboBox *dvz = nullptr;
+    QLineEdit *fiy = nullptr, *mik = nullptr, *topla = nullptr;
+    QLabel *lbldz1 = nullptr;
+    QPushButton *AdvGlassButton1 = nullptr;
 };
 
 } // namespace molvet

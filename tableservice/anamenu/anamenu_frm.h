@@ -313,6 +313,15 @@ public:
 private:
     void connectTransferButtons();
     Tindt_frm *m_transferPad = nullptr;
+    // anamenu_customer.cpp: "Cari Seç", the customer picker on the current table.
+public:
+    // The picker "Cari Seç" shows; handing it over connects the button.
+    void setCustomerPicker(class Tcarisec_frm *picker);
+public Q_SLOTS:
+    void AdvGlowButton18Click();
+
+private:
+    Tcarisec_frm *carisec_frm = nullptr;
 };
 
 } // namespace molvet

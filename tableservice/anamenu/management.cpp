@@ -54,9 +54,7 @@ const QList<ManagementEntry> &entries() {
 }
 
 const QStringList &unbuiltPanelControls() {
-    static const QStringList controls = {
-        QStringLiteral("AdvGlowButton18"),
-    };
+    static const QStringList controls = {};
     return controls;
 }
 

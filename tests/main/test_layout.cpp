@@ -17,6 +17,8 @@
 #include "payment/hizlihesap/hizlihesap_frm.h"
 #include "platform/style.h"
 #include "platform/tile_columns.h"
+#include "tableservice/carisec/carisec_frm.h"
+#include "tableservice/carisec/yenimusteri_frm.h"
 #include "tableservice/clayar/clayar_frm.h"
 #include "tableservice/ekle/ekle_frm.h"
 #include "tableservice/mars/mars_frm.h"
@@ -246,10 +248,11 @@ TEST_P(LayoutTest, OrderEntryFillsTheScreenWithWholeTiles) {
 }
 
 TEST_P(LayoutTest, DialogsFitTheScreen) {
-    const QList<QWidget *> dialogs = {windows.oz_ekle_frm,     windows.sifresor_frm, windows.indt_frm,
-                                      windows.yenimasa_frm,    windows.mars_frm,     windows.clayar_frm,
-                                      windows.login_frm.get(), windows.hesap_frm,    windows.odenmez_detay_frm,
-                                      windows.hizlihesap_frm,  windows.hesapbol_frm};
+    const QList<QWidget *> dialogs = {windows.oz_ekle_frm,     windows.sifresor_frm,   windows.indt_frm,
+                                      windows.yenimasa_frm,    windows.mars_frm,       windows.clayar_frm,
+                                      windows.login_frm.get(), windows.hesap_frm,      windows.odenmez_detay_frm,
+                                      windows.hizlihesap_frm,  windows.hesapbol_frm,   windows.hizlihesap_frm,
+                                      windows.carisec_frm,     windows.yenimusteri_frm};
     for (QWidget *w : dialogs) {
         ASSERT_NE(w, nullptr);
         showOnScreen(w);

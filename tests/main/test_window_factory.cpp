@@ -11,6 +11,9 @@
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hesapbol/hesapbol_frm.h"
 #include "payment/hizlihesap/hizlihesap_frm.h"
+#include "tableservice/carisec/carisec_frm.h"
+#include "tableservice/carisec/koda_sec_frm.h"
+#include "tableservice/carisec/yenimusteri_frm.h"
 #include "tableservice/clayar/clayar_frm.h"
 #include "tableservice/ekle/ekle_frm.h"
 #include "tableservice/mars/mars_frm.h"
@@ -32,7 +35,8 @@ protected:
                                       windows.sifresor_frm, windows.indt_frm,          windows.mars_frm,
                                       windows.yenimasa_frm, windows.clayar_frm,        windows.login_frm.get(),
                                       windows.hesap_frm,    windows.odenmez_detay_frm, windows.hizlihesap_frm,
-                                      windows.hesapbol_frm, windows.bugs_frm,          windows.costwaste_frm};
+                                      windows.hesapbol_frm, windows.bugs_frm,          windows.costwaste_frm,
+                                      windows.carisec_frm,  windows.yenimusteri_frm,   windows.koda_sec_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -127,11 +131,12 @@ const QList<WindowComponents> &windowComponents() {
         {"clayar_frm", {"cxDBVerticalGrid1"}},
         {"login_frm", QStringList{"sifre_ed", "edt1", "AdvAlertWindow1"} + KeypadKeyNames},
         {"hesap_frm",
-         {"AdvOfficePager1", "dbgrd1",      "btnYedi", "btnSekiz",   "btnDokuz",     "btnDort",    "btnAlti",
-          "btnBir",          "btnIki",      "btnUc",   "btnBes",     "btnSifir",     "btnUcSifir", "btnNokta",
-          "btnGeriAl",       "btnSil",      "btn4",    "btn5",       "tutar_ed",     "puzeri",     "p1",
-          "nakit_ed",        "bak",         "tarih",   "btn1",       "SpeedButton1", "btn3",       "btn2",
-          "btn_ikram",       "btn_odenmez", "btn7",    "TaskDialog1"}},
+         {"AdvOfficePager1", "dbgrd1",      "btnYedi",        "btnSekiz",    "btnDokuz",     "btnDort",    "btnAlti",
+          "btnBir",          "btnIki",      "btnUc",          "btnBes",      "btnSifir",     "btnUcSifir", "btnNokta",
+          "btnGeriAl",       "btnSil",      "btn4",           "btn5",        "tutar_ed",     "puzeri",     "p1",
+          "nakit_ed",        "bak",         "tarih",          "btn1",        "SpeedButton1", "btn3",       "btn2",
+          "btn_ikram",       "btn_odenmez", "btn7",           "TaskDialog1", "dvz",          "fiy",        "mik",
+          "topla",           "lbldz1",      "AdvGlassButton1"}},
         {"odenmez_detay_frm", {"edt", "AdvTouchKeyboard1"}},
         {"hizlihesap_frm", {"DBAdvCardList1"}},
         {"hesapbol_frm",
@@ -141,6 +146,12 @@ const QList<WindowComponents> &windowComponents() {
         {"costwaste_frm",
          {"pager", "a1",     "a2",    "btn12", "u1",     "u2",    "btn1",  "od1",    "od2",    "btn2",   "btn11",
           "grid1", "chart1", "kind1", "grid2", "chart2", "kind2", "grid3", "chart3", "gridAy", "gridGun"}},
+        {"carisec_frm",
+         {"btn5", "SpeedButton1", "SpeedButton2", "btn31", "btncip", "lbl1", "edt1", "lbl2", "Edit2",
+          "AdvOfficePager11", "DBAdvCardList1", "AdvOfficePager12", "cxGrid1DBCardView1", "otom"}},
+        {"yenimusteri_frm",
+         {"kod", "unv", "tel", "ad1", "verd", "vno", "grp", "fax", "chk1", "btn1", "AdvGlowButton1"}},
+        {"koda_sec_frm", {}},
     };
     return table;
 }

@@ -1,0 +1,9 @@
+#include "koda_sec_frm.h"
+
+namespace molvet {
+
+Tkoda_sec_frm::Tkoda_sec_frm(QWidget *parent)
+    : MolvetWindow(QStringLiteral("koda_sec_frm"), QStringLiteral("Oda Sec"),
+                   {.translated = false, .escapeCloses = true, .taskDialog = false}, parent) {}
+
+} // namespace molvet
