@@ -218,7 +218,6 @@ void Tanamenu_frm::connectHandlers() {
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
 
-    connectUnbuiltControls();
     connectAdjustmentButtons();
     connectReturnButton();
     connectBillButtons();

@@ -225,7 +225,6 @@ private:
     // anamenu_menu.cpp: a guarded entry (modes 1903 and 5858) and a service-code entry (mode 3456).
     void guardedEntry(int mode, const QString &instanceName, bool timerOff);
     bool entryWindowExists(int mode, const QString &instanceName) const;
-    void connectUnbuiltControls();
     // bills/dispatch_buttons.cpp.
     void connectBillButtons();
     void connectPaymentButtons();

@@ -155,13 +155,6 @@ bool Tanamenu_frm::entryWindowExists(int mode, const QString &instanceName) cons
     return instanceName == TerminalSettingsWindow ? clayar_frm != nullptr : window(instanceName) != nullptr;
 }
 
-// The table page's buttons whose operation is not built yet say so.
-void Tanamenu_frm::connectUnbuiltControls() {
-    for (const QString &name : management::unbuiltPanelControls())
-        if (auto *button = mssdetya->findChild<QPushButton *>(name))
-            connect(button, &QPushButton::clicked, this, [this] { showNotice(this, management::NotAvailable); });
-}
-
 // An entry whose window is not built yet asks nothing and gives the notice NotAvailable.
 // An entry behind a code question: mode 0 asks none; the management and account rights (1903, 5858) ask
 // for a user's code; the service-code prompt (3456) for the service code; the closed-bills and cashier

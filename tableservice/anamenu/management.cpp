@@ -53,11 +53,6 @@ const QList<ManagementEntry> &entries() {
     return list;
 }
 
-const QStringList &unbuiltPanelControls() {
-    static const QStringList controls = {};
-    return controls;
-}
-
 const ManagementEntry &entry(const QString &control) {
     static const ManagementEntry none;
     for (const ManagementEntry &e : entries())

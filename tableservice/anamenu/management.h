@@ -34,9 +34,6 @@ const ManagementEntry &entry(const QString &control);
 inline const QString PausedText = QStringLiteral("DURAKLATILDI YENIDEN BASLATANA KADAR");
 // Shown, as a notice, by an entry or a button whose window is not in this program yet.
 inline const QString NotAvailable = QStringLiteral("Bu işlem henüz kullanılamıyor");
-// The controls of the table page ("Detay") whose operation is not in this program yet; each gives the
-// notice NotAvailable. A control leaves this list when its operation is connected.
-const QStringList &unbuiltPanelControls();
 // Shown when the account balances have been recomputed.
 inline const QString AccountsUpdated = QStringLiteral("Cari Bilgileri Güncellendi!!!");
 

@@ -277,24 +277,6 @@ TEST_F(ManagementFixture, AnEntryWithoutItsWindowSaysSoAndAsksNothing) {
     EXPECT_TRUE(bareAnswerer.shownModes.isEmpty());
 }
 
-// The table page's buttons whose operation is not built yet say so.
-TEST_F(ManagementFixture, UnbuiltTablePageButtonsSaySo) {
-    const QStringList controls = management::unbuiltPanelControls();
-    for (const QString &name : controls) {
-        SCOPED_TRACE(name.toStdString());
-        DialogAnswers::clear();
-        auto *button = test::child<QPushButton>(w, name);
-        if (!button)
-            continue;
-        button->setEnabled(true);
-        button->click();
-        ASSERT_EQ(DialogAnswers::shown().size(), 1);
-        EXPECT_EQ(DialogAnswers::lastShown().kind, "notice");
-        EXPECT_EQ(DialogAnswers::lastShown().text, management::NotAvailable);
-    }
-    EXPECT_TRUE(answerer->shownModes.isEmpty());
-}
-
 TEST_F(ManagementFixture, ClosedBillsAndCashierReportAreOpenedByTheCodeDialog) {
     answerer->codes = {"2222", "1212"};
     trigger("AdvGlowButton3");
