@@ -3,11 +3,14 @@
 #include "app/indt/indt_frm.h"
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "backoffice/kasarapor/kasarapor_frm.h"
+#include "backoffice/raporlar/raporlar_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hesap/payment_entry.h"
 #include "payment/hizlihesap/hizlihesap_frm.h"
 #include "platform/terminal_key.h"
+#include "report/report.h"
 #include "tableservice/anamenu/anamenu_frm.h"
 #include "tableservice/clayar/clayar_frm.h"
 #include "tableservice/ekle/ekle_frm.h"
@@ -26,12 +29,15 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     WindowSet w;
     w.anamenu_frm = main;
     main->setData(&db);
+    w.dorek = new report::Report(QStringLiteral("dorek"), main);
     w.ekle_frm = new Tekle_frm(db, *main, main);
     w.oz_ekle_frm = new Toz_ekle_frm(db, context, main);
     w.sifresor_frm = new Tsifresor_frm(db, context, main);
     w.indt_frm = new Tindt_frm(context, main);
     w.mars_frm = new Tmars_frm(db, context, main);
     w.yenimasa_frm = new Tyenimasa_frm(db, context, main);
+    w.kasarapor_frm = new Tkasarapor_frm(db, main);
+    w.raporlar_frm = new Traporlar_frm(db, main);
     w.clayar_frm = new Tclayar_frm(db, main);
     w.odenmez_detay_frm = new Todenmez_detay_frm(main);
     w.hesap_frm = new Thesap_frm(db, context, *main, main);
@@ -45,6 +51,9 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     main->setCourseCallWindow(w.mars_frm);
     main->setNewTableWindow(w.yenimasa_frm);
     main->setTerminalSettingsWindow(w.clayar_frm);
+    // The cash reports open from the cash-desk list; the report selector from the management menu.
+    main->registerWindow(QStringLiteral("kasarapor_frm"), w.kasarapor_frm);
+    main->registerWindow(QStringLiteral("raporlar_frm"), w.raporlar_frm);
     main->setOrderEntry([ekle = w.ekle_frm] { ekle->exec(); });
     w.hesap_frm->setCodeDialog(w.sifresor_frm);
     w.hesap_frm->setReasonWindow(w.odenmez_detay_frm);

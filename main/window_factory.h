@@ -21,6 +21,12 @@ class Todenmez_detay_frm;
 class Toz_ekle_frm;
 class Tsifresor_frm;
 class Tyenimasa_frm;
+class Tkasarapor_frm;
+class Traporlar_frm;
+
+namespace report {
+class Report;
+}
 
 // What the windows need from the machine they run on.
 struct WindowOptions {
@@ -44,6 +50,11 @@ struct WindowSet {
     Todenmez_detay_frm *odenmez_detay_frm = nullptr;
     Thesap_frm *hesap_frm = nullptr;
     Thizlihesap_frm *hizlihesap_frm = nullptr;
+    Tkasarapor_frm *kasarapor_frm = nullptr;
+    Traporlar_frm *raporlar_frm = nullptr;
+    // The main window's report (anamenu_frm.dorek), a child of the main window: the customer statements
+    // load their templates into it and the maintenance window's designer opens it.
+    report::Report *dorek = nullptr;
     std::unique_ptr<Tlogin_frm> login_frm;
 
     WindowSet();

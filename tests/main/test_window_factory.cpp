@@ -5,6 +5,8 @@
 #include "app/indt/indt_frm.h"
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "backoffice/kasarapor/kasarapor_frm.h"
+#include "backoffice/raporlar/raporlar_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hizlihesap/hizlihesap_frm.h"
@@ -25,10 +27,11 @@ namespace {
 class WindowSetTest : public test::FloorTest {
 protected:
     QWidget *window(const QString &name) {
-        const QList<QWidget *> all = {windows.anamenu_frm,  windows.ekle_frm,          windows.oz_ekle_frm,
-                                      windows.sifresor_frm, windows.indt_frm,          windows.mars_frm,
-                                      windows.yenimasa_frm, windows.clayar_frm,        windows.login_frm.get(),
-                                      windows.hesap_frm,    windows.odenmez_detay_frm, windows.hizlihesap_frm};
+        const QList<QWidget *> all = {windows.anamenu_frm,   windows.ekle_frm,          windows.oz_ekle_frm,
+                                      windows.sifresor_frm,  windows.indt_frm,          windows.mars_frm,
+                                      windows.yenimasa_frm,  windows.clayar_frm,        windows.login_frm.get(),
+                                      windows.hesap_frm,     windows.odenmez_detay_frm, windows.hizlihesap_frm,
+                                      windows.kasarapor_frm, windows.raporlar_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -130,6 +133,14 @@ const QList<WindowComponents> &windowComponents() {
           "btn_ikram",       "btn_odenmez", "btn7",    "TaskDialog1"}},
         {"odenmez_detay_frm", {"edt", "AdvTouchKeyboard1"}},
         {"hizlihesap_frm", {"DBAdvCardList1"}},
+        {"kasarapor_frm",
+         {"sbastar", "sbassaat", "sbittar", "sbitsaat", "genel", "kasalar", "kbak", "kmas", "ktahsil", "btnlistele",
+          "dorek", "TaskDialog1"}},
+        {"raporlar_frm", {"sbastar",   "sbassaat", "sbittar",    "sbitsaat",  "ads",      "adeta",     "acmasa",
+                          "usat",      "ugrupra",  "hitler",     "grupista",  "enhit",    "salon",     "posb",
+                          "bon",       "tuketbtn", "pr",         "uzayi1",    "indbuton", "carikredi", "kasiyer_nakit",
+                          "satissade", "btnikram", "btnodenmez", "btnservis", "kdvayir",  "odee2",     "kuver",
+                          "yyi",       "dorek10",  "zayibtn",    "ia",        "btn1",     "dorek",     "TaskDialog1"}},
     };
     return table;
 }
@@ -144,8 +155,11 @@ TEST_F(WindowSetTest, EveryWindowHasItsNameAndItsComponents) {
     }
     // The main window owns every window but the login.
     for (QWidget *w : {static_cast<QWidget *>(windows.ekle_frm), static_cast<QWidget *>(windows.sifresor_frm),
-                       static_cast<QWidget *>(windows.clayar_frm)})
+                       static_cast<QWidget *>(windows.clayar_frm), static_cast<QWidget *>(windows.raporlar_frm)})
         EXPECT_EQ(w->parent(), main.get()) << w->objectName().toStdString();
+    // The main window's report, which the customer statements and the designer share.
+    EXPECT_EQ(main->findChild<QObject *>(QStringLiteral("dorek"), Qt::FindDirectChildrenOnly),
+              static_cast<QObject *>(windows.dorek));
 }
 
 TEST_F(WindowSetTest, DatabaseErrorInAHandlerReachesTheErrorBoxAndTheWindowGoesOn) {
