@@ -4,14 +4,20 @@ namespace molvet::reports {
 
 namespace {
 
+// A statement on the cash book that narrows by the row's day before zaman takes the days, then the times.
 DatasetQuery ds(const char *dataset, const char *reportName, const char *sql,
                 PeriodKind period = PeriodKind::DateTime) {
-    return {QString::fromLatin1(dataset), QString::fromLatin1(reportName), QString::fromUtf8(sql), period, {}};
+    const QString text = QString::fromUtf8(sql);
+    if (period == PeriodKind::DateTime &&
+        text.contains(QLatin1String("arih BETWEEN ? AND ? AND zaman BETWEEN ? AND ?")))
+        period = PeriodKind::DaysThenDateTime;
+    return {QString::fromLatin1(dataset), QString::fromLatin1(reportName), text, period, {}};
 }
 
-const char *const CashBoxTotals = "SELECT HESADI, Q_odemetipi, SUM(Borc) AS Borc, SUM(Alacak) AS Alacak "
-                                  "FROM Q_kasa_sorgu WHERE zaman BETWEEN ? AND ? GROUP BY HESADI, Q_odemetipi "
-                                  "ORDER BY HESADI, Q_odemetipi";
+const char *const CashBoxTotals =
+    "SELECT HESADI, Q_odemetipi, SUM(Borc) AS Borc, SUM(Alacak) AS Alacak "
+    "FROM Q_kasa_sorgu WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY HESADI, Q_odemetipi "
+    "ORDER BY HESADI, Q_odemetipi";
 const char *const Expenses = "SELECT * FROM Q_Kasiyer_islem_MASRAF WHERE zaman BETWEEN ? AND ? "
                              "ORDER BY HESADI, Q_odemetipi, zaman";
 
@@ -23,7 +29,8 @@ const QList<ReportOption> &kasaraporOptions() {
          QStringLiteral("Genel İşlemler Raporu"),
          {ds("genrap", "genrapx",
              "SELECT HESADI, Q_odemetipi, SUM(Borc) AS Borc, SUM(Alacak) AS Alacak FROM Q_kasa_sorgu "
-             "WHERE Q_odemetipi <> 'KREDI' AND zaman BETWEEN ? AND ? GROUP BY HESADI, Q_odemetipi "
+             "WHERE Q_odemetipi <> 'KREDI' AND Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY HESADI, "
+             "Q_odemetipi "
              "ORDER BY HESADI, Q_odemetipi"),
           ds("genrap1", "genrap1x",
              "SELECT kasiyer, HESADI, SUM(Borc) AS Borc, SUM(indirim) AS \"İndirim\", SUM(Alacak) AS Alacak "

@@ -80,6 +80,9 @@ QList<report::Dataset> openDatasets(Db &db, const ReportOption &option, const Pe
         case PeriodKind::Days:
             values << period.start.date() << period.end.date();
             break;
+        case PeriodKind::DaysThenDateTime:
+            values << period.start.date() << period.end.date() << period.start << period.end;
+            break;
         case PeriodKind::None:
             break;
         }

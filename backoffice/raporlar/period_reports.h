@@ -20,7 +20,10 @@ namespace reports {
 enum class PeriodKind {
     DateTime, // the start and end dates with their times, against a date-and-time column (zaman)
     Days,     // the two dates alone, against a day column: whole days, the start day included
-    None,     // no period
+    // The two dates against the row's day column first (its index narrows a long journal to the period's
+    // days), then the dates with their times against zaman, which decides.
+    DaysThenDateTime,
+    None, // no period
 };
 
 // One dataset of a report option: the statement that fills it and the name its template finds it by.

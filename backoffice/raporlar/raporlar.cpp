@@ -9,20 +9,28 @@ QString q(const char *sql) {
     return QString::fromUtf8(sql);
 }
 
+// A statement on a journal that narrows by the row's day before zaman ("tarih BETWEEN ? AND ? AND zaman
+// BETWEEN ? AND ?") takes the days, then the times.
 DatasetQuery ds(const char *dataset, const char *reportName, const char *sql, PeriodKind period = PeriodKind::DateTime,
                 const QVariantList &extra = {}) {
-    return {QString::fromLatin1(dataset), QString::fromLatin1(reportName), q(sql), period, extra};
+    const QString text = q(sql);
+    if (period == PeriodKind::DateTime &&
+        text.contains(QLatin1String("arih BETWEEN ? AND ? AND zaman BETWEEN ? AND ?")))
+        period = PeriodKind::DaysThenDateTime;
+    return {QString::fromLatin1(dataset), QString::fromLatin1(reportName), text, period, extra};
 }
 
 ReportOption option(const char *component, const char *caption, QList<DatasetQuery> datasets, const char *file) {
     return {QString::fromLatin1(component), QString::fromUtf8(caption), std::move(datasets), QString::fromLatin1(file)};
 }
 
-const char *const BillsInPeriod = "SELECT * FROM Q_Ads WHERE zaman BETWEEN ? AND ? ORDER BY ADS_NO";
-const char *const ProductSales = "SELECT * FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND zaman BETWEEN ? AND ? "
-                                 "ORDER BY S_ID";
-const char *const ProductSalesByQuantity = "SELECT * FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND zaman "
-                                           "BETWEEN ? AND ? ORDER BY Adet DESC, S_ID";
+const char *const BillsInPeriod =
+    "SELECT * FROM Q_Ads WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY ADS_NO";
+const char *const ProductSales =
+    "SELECT * FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+    "ORDER BY S_ID";
+const char *const ProductSalesByQuantity = "SELECT * FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND tarih "
+                                           "BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY Adet DESC, S_ID";
 const char *const UnpaidAndComplimentary = "SELECT * FROM Q_Odenmez_ikramS WHERE zaman BETWEEN ? AND ? AND Islem = ? "
                                            "ORDER BY HESADI, adsno, S_ID";
 
@@ -37,12 +45,13 @@ const QList<ReportOption> &raporlarOptions() {
                {ds("acikmasa", "ackmasa", "SELECT * FROM Q_master_table WHERE subtotal > 0 ORDER BY hall_name, Masa",
                    P::None)},
                "acikmasalar.fr3"),
-        option("usat", "Ürün Satış Miktarları",
-               {ds("urunsatis", "usatis",
-                   "SELECT StokKodu, StokAdi, Grup, SUM(Adet) AS Adet, SUM(Maliyet) AS Maliyet, SUM(Tutar) AS Tutar "
-                   "FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND zaman BETWEEN ? AND ? "
-                   "GROUP BY StokKodu, StokAdi, Grup ORDER BY SUM(Tutar) DESC, StokKodu")},
-               "urunsatisrap.fr3"),
+        option(
+            "usat", "Ürün Satış Miktarları",
+            {ds("urunsatis", "usatis",
+                "SELECT StokKodu, StokAdi, Grup, SUM(Adet) AS Adet, SUM(Maliyet) AS Maliyet, SUM(Tutar) AS Tutar "
+                "FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+                "GROUP BY StokKodu, StokAdi, Grup ORDER BY SUM(Tutar) DESC, StokKodu")},
+            "urunsatisrap.fr3"),
         option("ugrupra", "Ürün Grubu Satış Raporu", {ds("ugrup", "ugrups", ProductSales)}, "urungruprap.fr3"),
         option("hitler", "Ürün Satış Tutarları Average", {ds("hitsatilan", "hitsatis", ProductSalesByQuantity)},
                "hitsatilan.fr3"),
@@ -50,19 +59,21 @@ const QList<ReportOption> &raporlarOptions() {
                {ds("ugrup", "ugrups", ProductSales),
                 ds("grptop", "grptop2",
                    "SELECT Grup, SUM(Tutar) AS Tutar FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' "
-                   "AND zaman BETWEEN ? AND ? GROUP BY Grup ORDER BY Grup")},
+                   "AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY Grup ORDER BY Grup")},
                "urungruprap2.fr3"),
         option("enhit", "En Hit Ürünler", {ds("hitsatyuzde", "hitsatpercent", ProductSalesByQuantity)},
                "hitsatilan2.fr3"),
         option("salon", "Pos Ayrıntılı Adisyonlar",
                {ds("salongelir", "salgelir9998",
-                   "SELECT * FROM Q_Ads WHERE islem NOT IN ('ODENMEZ', 'IKRAM') AND zaman BETWEEN ? AND ? "
+                   "SELECT * FROM Q_Ads WHERE islem NOT IN ('ODENMEZ', 'IKRAM') AND tarih BETWEEN ? AND ? AND zaman "
+                   "BETWEEN ? AND ? "
                    "ORDER BY hall_name, ADS_NO")},
                "salongelir.fr3"),
         option("posb", "Salonlara Göre Satış Tutarları",
                {ds("poss", "posi",
                    "SELECT hall_name, islem, tarih, SUM(tutar) AS tutar, SUM(ind) AS ind, SUM(servis) AS servis "
-                   "FROM Q_Ads WHERE tutar <> 0 AND zaman BETWEEN ? AND ? GROUP BY hall_name, islem, tarih "
+                   "FROM Q_Ads WHERE tutar <> 0 AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY "
+                   "hall_name, islem, tarih "
                    "ORDER BY hall_name, tarih, islem")},
                "reportpos1.fr3"),
         option("bon", "Gün Bazında Garson Satışları",
@@ -82,7 +93,8 @@ const QList<ReportOption> &raporlarOptions() {
             "urunzayi.fr3"),
         option("indbuton", "Indirim Raporu",
                {ds("indr", "indra",
-                   "SELECT * FROM Q_Ads WHERE ind <> 0 AND zaman BETWEEN ? AND ? ORDER BY kasiyer, islem, ADS_NO")},
+                   "SELECT * FROM Q_Ads WHERE ind <> 0 AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY "
+                   "kasiyer, islem, ADS_NO")},
                "indrapor.fr3"),
         option("carikredi", "Cari Kredi Listesi",
                {ds("ckredi", "kred",
@@ -91,11 +103,13 @@ const QList<ReportOption> &raporlarOptions() {
                "carikredi.fr3"),
         option("kasiyer_nakit", "Kasiyer Nakit Adisyonlar Raporu",
                {ds("kasi_nakit", "kasi_nakt",
-                   "SELECT * FROM Q_Ads WHERE islem = 'NAKIT' AND zaman BETWEEN ? AND ? ORDER BY kasiyer, ADS_NO")},
+                   "SELECT * FROM Q_Ads WHERE islem = 'NAKIT' AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+                   "ORDER BY kasiyer, ADS_NO")},
                "kasiyernakit.fr3"),
         option("satissade", "Kasiyer Adisyon Raporu",
                {ds("adis2", "adis2",
-                   "SELECT * FROM Q_Ads WHERE islem NOT IN ('ODENMEZ', 'IKRAM') AND zaman BETWEEN ? AND ? "
+                   "SELECT * FROM Q_Ads WHERE islem NOT IN ('ODENMEZ', 'IKRAM') AND tarih BETWEEN ? AND ? AND zaman "
+                   "BETWEEN ? AND ? "
                    "ORDER BY kasiyer, islem, ADS_NO")},
                "kasiyersade.fr3"),
         option("btnikram", "Ikram Raporu",
@@ -106,7 +120,8 @@ const QList<ReportOption> &raporlarOptions() {
                "odenmezrap.fr3"),
         option("btnservis", "Servis Eklenen Adisyonlar",
                {ds("serv", "servi",
-                   "SELECT * FROM Q_Ads WHERE servis <> 0 AND zaman BETWEEN ? AND ? ORDER BY kasiyer, islem, ADS_NO")},
+                   "SELECT * FROM Q_Ads WHERE servis <> 0 AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY "
+                   "kasiyer, islem, ADS_NO")},
                "serviseklenen.fr3"),
         option("kdvayir", "Ürün Satış Net Kdv Ayrımı",
                {ds("kdvay", "kdvv", "SELECT * FROM Q_URUN_SAT_KDV WHERE zaman BETWEEN ? AND ? ORDER BY Grup, Urun")},

@@ -157,6 +157,9 @@ TEST_F(WindowSetTest, EveryWindowHasItsNameAndItsComponents) {
     for (QWidget *w : {static_cast<QWidget *>(windows.ekle_frm), static_cast<QWidget *>(windows.sifresor_frm),
                        static_cast<QWidget *>(windows.clayar_frm), static_cast<QWidget *>(windows.raporlar_frm)})
         EXPECT_EQ(w->parent(), main.get()) << w->objectName().toStdString();
+    // The windows the main window opens by instance name: "Günsonu Raporları" and the cash-desk list's reports.
+    EXPECT_EQ(main->window("raporlar_frm"), windows.raporlar_frm);
+    EXPECT_EQ(main->window("kasarapor_frm"), windows.kasarapor_frm);
     // The main window's report, which the customer statements and the designer share.
     EXPECT_EQ(main->findChild<QObject *>(QStringLiteral("dorek"), Qt::FindDirectChildrenOnly),
               static_cast<QObject *>(windows.dorek));
