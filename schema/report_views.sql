@@ -213,18 +213,30 @@ FROM Q_Items_mov m
 WHERE m.Islem = 'Satış' AND m.urun = 1;
 
 -- Covers per day and hall: per closed bill its covers (the largest pax of its journal rows), summed per
--- day of closing and hall. Periods on Tarih, a day; Ay is the month's Turkish name.
+-- day of closing and hall. Periods on Tarih, a day. Ay and Gun are the month's and the weekday's
+-- Turkish names, taken from the day's "yyyy-MM-dd" text by the same arithmetic on both databases
+-- (Zeller's congruence: 0 is Saturday).
 CREATE VIEW Q_kuver AS
-SELECT CAST(SUM(b.pax) AS DOUBLE PRECISION) AS kuver, b.tarih AS Tarih, b.hall_name AS Salon,
-       CAST(CASE CAST(SUBSTR(CAST(b.tarih AS VARCHAR(10)), 6, 2) AS INTEGER)
-                 WHEN 1 THEN 'Ocak' WHEN 2 THEN 'Şubat' WHEN 3 THEN 'Mart' WHEN 4 THEN 'Nisan'
-                 WHEN 5 THEN 'Mayıs' WHEN 6 THEN 'Haziran' WHEN 7 THEN 'Temmuz' WHEN 8 THEN 'Ağustos'
-                 WHEN 9 THEN 'Eylül' WHEN 10 THEN 'Ekim' WHEN 11 THEN 'Kasım' WHEN 12 THEN 'Aralık' END
-            AS VARCHAR(10)) AS Ay
-FROM (SELECT a.adisyon, a.tarih, a.hall_name, MAX(COALESCE(a.pax, 0)) AS pax
-      FROM Q_adisyon a WHERE a.islem IS NOT NULL AND a.islem <> 'Transfer'
-      GROUP BY a.adisyon, a.tarih, a.hall_name) b
-GROUP BY b.tarih, b.hall_name;
+SELECT c.kuver, c.Tarih, c.Salon,
+       CAST(CASE c.m WHEN 1 THEN 'Ocak' WHEN 2 THEN 'Şubat' WHEN 3 THEN 'Mart' WHEN 4 THEN 'Nisan'
+                     WHEN 5 THEN 'Mayıs' WHEN 6 THEN 'Haziran' WHEN 7 THEN 'Temmuz' WHEN 8 THEN 'Ağustos'
+                     WHEN 9 THEN 'Eylül' WHEN 10 THEN 'Ekim' WHEN 11 THEN 'Kasım' WHEN 12 THEN 'Aralık' END
+            AS VARCHAR(10)) AS Ay,
+       CAST(CASE (c.d + (13 * (c.mm + 1)) / 5 + c.yy % 100 + (c.yy % 100) / 4 + (c.yy / 100) / 4 + 5 * (c.yy / 100)) % 7
+                 WHEN 0 THEN 'Cumartesi' WHEN 1 THEN 'Pazar' WHEN 2 THEN 'Pazartesi' WHEN 3 THEN 'Salı'
+                 WHEN 4 THEN 'Çarşamba' WHEN 5 THEN 'Perşembe' WHEN 6 THEN 'Cuma' END
+            AS VARCHAR(10)) AS Gun
+FROM (SELECT n.kuver, n.Tarih, n.Salon, n.m, n.d,
+             CASE WHEN n.m < 3 THEN n.m + 12 ELSE n.m END AS mm,
+             CASE WHEN n.m < 3 THEN n.y - 1 ELSE n.y END AS yy
+      FROM (SELECT CAST(SUM(b.pax) AS DOUBLE PRECISION) AS kuver, b.tarih AS Tarih, b.hall_name AS Salon,
+                   CAST(SUBSTR(CAST(b.tarih AS VARCHAR(10)), 1, 4) AS INTEGER) AS y,
+                   CAST(SUBSTR(CAST(b.tarih AS VARCHAR(10)), 6, 2) AS INTEGER) AS m,
+                   CAST(SUBSTR(CAST(b.tarih AS VARCHAR(10)), 9, 2) AS INTEGER) AS d
+            FROM (SELECT a.adisyon, a.tarih, a.hall_name, MAX(COALESCE(a.pax, 0)) AS pax
+                  FROM Q_adisyon a WHERE a.islem IS NOT NULL AND a.islem <> 'Transfer'
+                  GROUP BY a.adisyon, a.tarih, a.hall_name) b
+            GROUP BY b.tarih, b.hall_name) n) c;
 
 -- Product sales net of VAT: the sold products ("Satış", urun 1) with their group's category, the amount
 -- net of VAT (NETFIYAT) and the VAT in it (KDVSI) at the line's rate.

@@ -61,7 +61,7 @@ QPushButton *PeriodReportWindow::buildForm(QGridLayout *periodGrid, QGridLayout 
     for (int i = 0; i < m_options.size(); ++i) {
         auto *button = new QRadioButton(m_options.at(i).caption, this);
         button->setObjectName(m_options.at(i).component);
-        button->setMinimumHeight(32);
+        button->setMinimumHeight(28);
         optionGrid->addWidget(button, i % rowsPerColumn, i / rowsPerColumn);
         m_buttons << button;
     }

@@ -25,7 +25,7 @@ Traporlar_frm::Traporlar_frm(Db &db, QWidget *parent)
 
     auto *periodGrid = new QGridLayout;
     auto *optionGrid = new QGridLayout;
-    btn1 = buildForm(periodGrid, optionGrid, 14, QStringLiteral("btn1"), QStringLiteral(" Seçili Raporu Göster"));
+    btn1 = buildForm(periodGrid, optionGrid, 10, QStringLiteral("btn1"), QStringLiteral(" Seçili Raporu Göster"));
     connect(btn1, &QPushButton::clicked, this, &Traporlar_frm::btn1Click);
     // The form's components are the window's children; the page only lays them out.
     auto *pageLayout = new QVBoxLayout(page);

@@ -74,7 +74,7 @@ TEST_F(ReportViewsTest, EveryViewHasTheColumnsItsReportsRead) {
         {"Q_CUSTOMER_MOVE", "zaman KAYIT_NO CARIHESAP_ID HESNO HESADI DOVIZ_ID Grup irsno fno Saat Tarih ads Detay "
                             "Islem Q_odemetipi Borc Alacak Garson Salon Pax indirim"},
         {"Q_yiyecek_icecek_grup", "Tutar CATEGORY GRUP department zaman"},
-        {"Q_kuver", "kuver Tarih Salon Ay"},
+        {"Q_kuver", "kuver Tarih Salon Ay Gun"},
         {"Q_URUN_SAT_KDV", "Grup Kategori Urun Maliyet Tutar Adet NETFIYAT KDVSI zaman"},
         {"Q_odemetipleri_kdv", "NETFIYAT KDVSI KDVORAN zaman tarih saat ADS_NO islem adisyon tutar"},
         {"Q_Ads_wai_islem", "indirim servis tutar adstop garson zaman islem tarih"},
@@ -115,7 +115,7 @@ TEST_F(ReportViewsTest, RowsAndComputedValues) {
         {"SELECT OrtFiyat FROM Q_cikan_urun_ort WHERE StokKodu = 'K1'", "50"},
         {"SELECT COUNT(*) FROM Q_CUSTOMER_MOVE WHERE zaman IS NOT NULL", "3"},
         {"SELECT SUM(Tutar) FROM Q_yiyecek_icecek_grup WHERE CATEGORY = 'Yiyecek'", "590"},
-        {"SELECT Ay, kuver FROM Q_kuver ORDER BY Tarih, Salon", "Mart/3,Mart/3,Mart/0"},
+        {"SELECT Ay, Gun, kuver FROM Q_kuver ORDER BY Tarih, Salon", "Mart/Cumartesi/3,Mart/Cumartesi/3,Mart/Pazar/0"},
         {"SELECT ROUND(NETFIYAT * 100), ROUND(KDVSI * 100) FROM Q_URUN_SAT_KDV WHERE Urun = 'Cay' ORDER BY Tutar",
          "1667/333,3333/667"},
         {"SELECT KDVORAN, ROUND(tutar * 100) FROM Q_odemetipleri_kdv WHERE adisyon = 103 AND islem = 'KREDI' "
@@ -127,6 +127,33 @@ TEST_F(ReportViewsTest, RowsAndComputedValues) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
         EXPECT_EQ(column(QString::fromUtf8(c.sql)).join(','), QString::fromUtf8(c.rows));
+    }
+}
+
+// The month and weekday names of Q_kuver, on both databases, against the calendar: every day of
+// two years around a leap day, and the turns of two centuries.
+TEST(ReportViewNames, MonthAndWeekdayNamesFollowTheCalendar) {
+    test::TestDatabase t;
+    Db &db = t.db();
+    QList<QDate> days;
+    for (QDate d(2023, 12, 1); d <= QDate(2025, 3, 31); d = d.addDays(1))
+        days << d;
+    days << QDate(1999, 12, 31) << QDate(2000, 1, 1) << QDate(2000, 2, 29) << QDate(2100, 2, 28) << QDate(2100, 3, 1);
+    db.transaction([&] {
+        for (int i = 0; i < days.size(); ++i)
+            db.exec("INSERT INTO Q_adisyon (adisyon, islem, tarih, saat, pax) VALUES (?, 'NAKIT', ?, '12:00:00', 1)",
+                    {i + 1, days.at(i)});
+    });
+    const QStringList months = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",
+                                "Temmuz", "Ağustos", "Eylül", "Ekim",  "Kasım", "Aralık"};
+    const QStringList weekdays = {"Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi", "Pazar"};
+    const QList<QSqlRecord> rows = db.rows("SELECT Tarih, Ay, Gun FROM Q_kuver ORDER BY Tarih");
+    ASSERT_EQ(rows.size(), days.size());
+    for (const QSqlRecord &r : rows) {
+        const QDate day = QDate::fromString(report::formatValue(r.value(0), "dd.MM.yyyy"), "dd.MM.yyyy");
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(r.value(1).toString(), months.at(day.month() - 1));
+        EXPECT_EQ(r.value(2).toString(), weekdays.at(day.dayOfWeek() - 1));
     }
 }
 
