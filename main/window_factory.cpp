@@ -5,12 +5,15 @@
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/bugs/bugs_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
+#include "backoffice/kasarapor/kasarapor_frm.h"
+#include "backoffice/raporlar/raporlar_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hesap/payment_entry.h"
 #include "payment/hesapbol/hesapbol_frm.h"
 #include "payment/hizlihesap/hizlihesap_frm.h"
 #include "platform/terminal_key.h"
+#include "report/report.h"
 #include "tableservice/anamenu/anamenu_frm.h"
 #include "tableservice/carisec/carisec_frm.h"
 #include "tableservice/carisec/koda_sec_frm.h"
@@ -32,22 +35,26 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     WindowSet w;
     w.anamenu_frm = main;
     main->setData(&db);
+    w.dorek = new report::Report(QStringLiteral("dorek"), main);
+    // In the program's start-up order.
     w.ekle_frm = new Tekle_frm(db, *main, main);
     w.oz_ekle_frm = new Toz_ekle_frm(db, context, main);
     w.sifresor_frm = new Tsifresor_frm(db, context, main);
     w.carisec_frm = new Tcarisec_frm(db, context, *main, main);
     w.indt_frm = new Tindt_frm(context, main);
-    w.mars_frm = new Tmars_frm(db, context, main);
-    w.yenimasa_frm = new Tyenimasa_frm(db, context, main);
-    w.clayar_frm = new Tclayar_frm(db, main);
-    w.odenmez_detay_frm = new Todenmez_detay_frm(main);
     w.hesap_frm = new Thesap_frm(db, context, *main, main);
     w.yenimusteri_frm = new Tyenimusteri_frm(db, main);
+    w.mars_frm = new Tmars_frm(db, context, main);
     w.hizlihesap_frm = new Thizlihesap_frm(db, *main, main);
+    w.yenimasa_frm = new Tyenimasa_frm(db, context, main);
+    w.odenmez_detay_frm = new Todenmez_detay_frm(main);
     w.hesapbol_frm = new Thesapbol_frm(db, context, *main, main);
+    w.koda_sec_frm = new Tkoda_sec_frm(main);
     w.bugs_frm = new Tbugs_frm(db, main);
     w.costwaste_frm = new Tcostwaste_frm(db, main);
-    w.koda_sec_frm = new Tkoda_sec_frm(main);
+    w.kasarapor_frm = new Tkasarapor_frm(db, main);
+    w.raporlar_frm = new Traporlar_frm(db, main);
+    w.clayar_frm = new Tclayar_frm(db, main);
 
     main->registerWindow(QStringLiteral("bugs_frm"), w.bugs_frm);
     main->registerWindow(QStringLiteral("costwaste_frm"), w.costwaste_frm);
@@ -62,6 +69,9 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     main->setCourseCallWindow(w.mars_frm);
     main->setNewTableWindow(w.yenimasa_frm);
     main->setTerminalSettingsWindow(w.clayar_frm);
+    // The cash reports open from the cash-desk list; the report selector from the management menu.
+    main->registerWindow(QStringLiteral("kasarapor_frm"), w.kasarapor_frm);
+    main->registerWindow(QStringLiteral("raporlar_frm"), w.raporlar_frm);
     main->setOrderEntry([ekle = w.ekle_frm] { ekle->exec(); });
     w.hesap_frm->setCodeDialog(w.sifresor_frm);
     w.hesap_frm->setReasonWindow(w.odenmez_detay_frm);

@@ -27,6 +27,12 @@ class Toz_ekle_frm;
 class Tsifresor_frm;
 class Tyenimasa_frm;
 class Tyenimusteri_frm;
+class Tkasarapor_frm;
+class Traporlar_frm;
+
+namespace report {
+class Report;
+}
 
 // What the windows need from the machine they run on.
 struct WindowOptions {
@@ -56,6 +62,11 @@ struct WindowSet {
     Tcarisec_frm *carisec_frm = nullptr;
     Tyenimusteri_frm *yenimusteri_frm = nullptr;
     Tkoda_sec_frm *koda_sec_frm = nullptr;
+    Tkasarapor_frm *kasarapor_frm = nullptr;
+    Traporlar_frm *raporlar_frm = nullptr;
+    // The main window's report (anamenu_frm.dorek), a child of the main window: the customer statements
+    // load their templates into it and the maintenance window's designer opens it.
+    report::Report *dorek = nullptr;
     std::unique_ptr<Tlogin_frm> login_frm;
 
     WindowSet();

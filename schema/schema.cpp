@@ -179,8 +179,9 @@ QStringList definedNames(const QList<QPair<QString, QStringList>> &files) {
 } // namespace
 
 QStringList Schema::files() {
-    return {QStringLiteral("open_tables.sql"), QStringLiteral("settings.sql"),    QStringLiteral("journals.sql"),
-            QStringLiteral("views.sql"),       QStringLiteral("chart_views.sql"), QStringLiteral("installation.sql")};
+    return {QStringLiteral("open_tables.sql"), QStringLiteral("settings.sql"),     QStringLiteral("journals.sql"),
+            QStringLiteral("views.sql"),       QStringLiteral("report_views.sql"), QStringLiteral("chart_views.sql"),
+            QStringLiteral("installation.sql")};
 }
 
 QStringList Schema::statements(const QString &file, const Db &db) {

@@ -3,7 +3,7 @@
 # (see ARCHITECTURE.md), from platform/ at the bottom to main/ at the top.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-grep -rn --include='*.cpp' --include='*.h' '#include "[a-z_]*/' platform app schema sample printing tableservice \
+grep -rn --include='*.cpp' --include='*.h' '#include "[a-z_]*/' platform app schema sample printing report tableservice \
     bills payment backoffice ratetool main 2>/dev/null | awk '
     # A folder'"'"'s rank: a file may include only folders of a lower or equal rank.
     function rank(path) {
@@ -11,7 +11,7 @@ grep -rn --include='*.cpp' --include='*.h' '#include "[a-z_]*/' platform app sch
         if (path ~ /^app\/db\//) return 1
         if (path ~ /^schema\//) return 2
         if (path ~ /^app\//) return 3
-        if (path ~ /^(sample|printing)\//) return 4
+        if (path ~ /^(sample|printing|report)\//) return 4
         if (path ~ /^tableservice\//) return 5
         if (path ~ /^bills\//) return 6
         if (path ~ /^payment\//) return 7

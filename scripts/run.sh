@@ -18,4 +18,11 @@ fi
 if [ ! -f molbase.db ]; then
     "$repo/build/bin/molvet-ornek"
 fi
+# The report templates, read from this folder: the shipped ones that are missing here are copied, so
+# templates edited in the designer stay as they are.
+mkdir -p reports
+for template in "$repo"/build/bin/reports/*.fr3; do
+    [ -f "reports/$(basename "$template")" ] || cp "$template" reports/
+done
+[ -f kasiyer.fr3 ] || cp "$repo/build/bin/kasiyer.fr3" .
 exec "$repo/build/bin/Molvet" "$@"

@@ -7,6 +7,8 @@
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/bugs/bugs_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
+#include "backoffice/kasarapor/kasarapor_frm.h"
+#include "backoffice/raporlar/raporlar_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hesapbol/hesapbol_frm.h"
@@ -31,12 +33,12 @@ namespace {
 class WindowSetTest : public test::FloorTest {
 protected:
     QWidget *window(const QString &name) {
-        const QList<QWidget *> all = {windows.anamenu_frm,  windows.ekle_frm,          windows.oz_ekle_frm,
-                                      windows.sifresor_frm, windows.indt_frm,          windows.mars_frm,
-                                      windows.yenimasa_frm, windows.clayar_frm,        windows.login_frm.get(),
-                                      windows.hesap_frm,    windows.odenmez_detay_frm, windows.hizlihesap_frm,
-                                      windows.hesapbol_frm, windows.bugs_frm,          windows.costwaste_frm,
-                                      windows.carisec_frm,  windows.yenimusteri_frm,   windows.koda_sec_frm};
+        const QList<QWidget *> all = {
+            windows.anamenu_frm,     windows.ekle_frm,     windows.oz_ekle_frm,       windows.sifresor_frm,
+            windows.indt_frm,        windows.mars_frm,     windows.yenimasa_frm,      windows.clayar_frm,
+            windows.login_frm.get(), windows.hesap_frm,    windows.odenmez_detay_frm, windows.hizlihesap_frm,
+            windows.hesapbol_frm,    windows.bugs_frm,     windows.costwaste_frm,     windows.carisec_frm,
+            windows.yenimusteri_frm, windows.koda_sec_frm, windows.kasarapor_frm,     windows.raporlar_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -152,6 +154,14 @@ const QList<WindowComponents> &windowComponents() {
         {"yenimusteri_frm",
          {"kod", "unv", "tel", "ad1", "verd", "vno", "grp", "fax", "chk1", "btn1", "AdvGlowButton1"}},
         {"koda_sec_frm", {}},
+        {"kasarapor_frm",
+         {"sbastar", "sbassaat", "sbittar", "sbitsaat", "genel", "kasalar", "kbak", "kmas", "ktahsil", "btnlistele",
+          "dorek", "TaskDialog1"}},
+        {"raporlar_frm", {"sbastar",   "sbassaat", "sbittar",    "sbitsaat",  "ads",      "adeta",     "acmasa",
+                          "usat",      "ugrupra",  "hitler",     "grupista",  "enhit",    "salon",     "posb",
+                          "bon",       "tuketbtn", "pr",         "uzayi1",    "indbuton", "carikredi", "kasiyer_nakit",
+                          "satissade", "btnikram", "btnodenmez", "btnservis", "kdvayir",  "odee2",     "kuver",
+                          "yyi",       "dorek10",  "zayibtn",    "ia",        "btn1",     "dorek",     "TaskDialog1"}},
     };
     return table;
 }
@@ -166,8 +176,14 @@ TEST_F(WindowSetTest, EveryWindowHasItsNameAndItsComponents) {
     }
     // The main window owns every window but the login.
     for (QWidget *w : {static_cast<QWidget *>(windows.ekle_frm), static_cast<QWidget *>(windows.sifresor_frm),
-                       static_cast<QWidget *>(windows.clayar_frm)})
+                       static_cast<QWidget *>(windows.clayar_frm), static_cast<QWidget *>(windows.raporlar_frm)})
         EXPECT_EQ(w->parent(), main.get()) << w->objectName().toStdString();
+    // The windows the main window opens by instance name: "Günsonu Raporları" and the cash-desk list's reports.
+    EXPECT_EQ(main->window("raporlar_frm"), windows.raporlar_frm);
+    EXPECT_EQ(main->window("kasarapor_frm"), windows.kasarapor_frm);
+    // The main window's report, which the customer statements and the designer share.
+    EXPECT_EQ(main->findChild<QObject *>(QStringLiteral("dorek"), Qt::FindDirectChildrenOnly),
+              static_cast<QObject *>(windows.dorek));
 }
 
 // The management menu's entries find the back-office windows by their instance names.

@@ -577,7 +577,9 @@ TEST(Schema, TextsOfAnOlderDatabaseAreWidenedAndViewsMadeAgain) {
     EXPECT_EQ(db.scalar("SELECT HESNO FROM Q_ITEMS_MOVE_PRODUCT").toString(), hall);
     db.exec("DELETE FROM Q_Items_mov");
     if (!db.isSqlite()) {
-        db.exec("DROP VIEW Q_ITEMS_MOVE_PRODUCT");
+        // An older database's views over the journal, of which only one is left here.
+        for (const QString &view : Schema::viewNames())
+            db.exec(db.dialect().dropView(view));
         db.exec("ALTER TABLE Q_Items_mov ALTER COLUMN HESNO TYPE VARCHAR(20)");
         db.exec("CREATE VIEW Q_ITEMS_MOVE_PRODUCT AS SELECT S_ID, HESNO FROM Q_Items_mov");
         db.exec("INSERT INTO Q_Items_mov (HESNO, StokAdi) VALUES ('K-1', 'Çay')");

@@ -1,0 +1,107 @@
+#include "period_report_window.h"
+
+#include "platform/clock.h"
+#include "report/preview/report_preview.h"
+#include "report/report.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+
+namespace molvet {
+
+namespace {
+
+QTimeEdit *timeField(QWidget *parent, const char *name) {
+    auto *field = new QTimeEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    field->setMinimumHeight(40);
+    return field;
+}
+
+QLineEdit *dateField(QWidget *parent, const char *name) {
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
+    field->setMaxLength(10);
+    field->setMinimumHeight(40);
+    return field;
+}
+
+} // namespace
+
+PeriodReportWindow::PeriodReportWindow(const QString &objectName, const QString &title, Db &db,
+                                       const QList<reports::ReportOption> &options, QWidget *parent)
+    : MolvetWindow(objectName, title, {.translated = true, .escapeCloses = true, .taskDialog = true}, parent), m_db(db),
+      m_options(options) {
+    dorek = new report::Report(QStringLiteral("dorek"), this);
+}
+
+QPushButton *PeriodReportWindow::buildForm(QGridLayout *periodGrid, QGridLayout *optionGrid, int rowsPerColumn,
+                                           const QString &buttonName, const QString &buttonCaption) {
+    sbastar = dateField(this, "sbastar");
+    sbassaat = timeField(this, "sbassaat");
+    sbittar = dateField(this, "sbittar");
+    sbitsaat = timeField(this, "sbitsaat");
+    auto *startLabel = new QLabel(QStringLiteral("Başlangıç Tarihi"), this);
+    startLabel->setObjectName(QStringLiteral("Label1"));
+    auto *endLabel = new QLabel(QStringLiteral("Bitiş Tarihi"), this);
+    endLabel->setObjectName(QStringLiteral("Label2"));
+    periodGrid->addWidget(startLabel, 0, 0);
+    periodGrid->addWidget(sbastar, 0, 1);
+    periodGrid->addWidget(sbassaat, 0, 2);
+    periodGrid->addWidget(endLabel, 1, 0);
+    periodGrid->addWidget(sbittar, 1, 1);
+    periodGrid->addWidget(sbitsaat, 1, 2);
+
+    for (int i = 0; i < m_options.size(); ++i) {
+        auto *button = new QRadioButton(m_options.at(i).caption, this);
+        button->setObjectName(m_options.at(i).component);
+        button->setMinimumHeight(28);
+        optionGrid->addWidget(button, i % rowsPerColumn, i / rowsPerColumn);
+        m_buttons << button;
+    }
+    auto *run = new QPushButton(buttonCaption, this);
+    run->setObjectName(buttonName);
+    run->setMinimumHeight(48);
+    run->setAutoDefault(false);
+    return run;
+}
+
+const reports::ReportOption *PeriodReportWindow::selectedOption() const {
+    for (int i = 0; i < m_buttons.size(); ++i)
+        if (m_buttons.at(i)->isChecked())
+            return &m_options.at(i);
+    return nullptr;
+}
+
+void PeriodReportWindow::FormShow() {
+    const reports::PeriodFields d = reports::defaultPeriod(Clock::today());
+    sbastar->setText(d.startDate);
+    sbassaat->setTime(QTime::fromString(d.startTime, QStringLiteral("HH:mm:ss")));
+    sbittar->setText(d.endDate);
+    sbitsaat->setTime(QTime::fromString(d.endTime, QStringLiteral("HH:mm:ss")));
+}
+
+void PeriodReportWindow::produce() {
+    const reports::PeriodCheck check =
+        reports::checkPeriod({sbastar->text(), sbassaat->text(), sbittar->text(), sbitsaat->text()});
+    if (check.refusal) {
+        tell(*check.refusal);
+        return;
+    }
+    if (check.period.endTime != sbitsaat->text())
+        sbitsaat->setTime(QTime::fromString(check.period.endTime, QStringLiteral("HH:mm:ss")));
+    const reports::ReportOption *option = selectedOption();
+    if (!option)
+        return;
+    dorek->bind(reports::openDatasets(m_db, *option, check.period));
+    dorek->load(reports::templatePath(option->templateName));
+    report::showPreview(*dorek, this);
+}
+
+} // namespace molvet

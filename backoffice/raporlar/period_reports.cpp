@@ -1,0 +1,96 @@
+#include "period_reports.h"
+
+#include "app/db/db.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace molvet::reports {
+
+namespace {
+
+const QString DateFormat = QStringLiteral("dd.MM.yyyy");
+const QString TimeFormat = QStringLiteral("HH:mm:ss");
+
+QDate readDate(const QString &text) {
+    return QDate::fromString(text.trimmed(), DateFormat);
+}
+
+QTime readTime(const QString &text) {
+    const QString t = text.trimmed();
+    QTime time = QTime::fromString(t, TimeFormat);
+    if (!time.isValid())
+        time = QTime::fromString(t, QStringLiteral("HH:mm"));
+    return time.isValid() ? time : QTime(0, 0);
+}
+
+} // namespace
+
+QString templatePath(const QString &templateName) {
+    return QStringLiteral("reports/") + templateName;
+}
+
+PeriodFields defaultPeriod(const QDate &today) {
+    return {today.toString(DateFormat), QStringLiteral("07:00:00"), today.addDays(1).toString(DateFormat),
+            QStringLiteral("05:59:00")};
+}
+
+PeriodCheck checkPeriod(const PeriodFields &fields) {
+    PeriodCheck check;
+    const QDate start = readDate(fields.startDate);
+    const QDate end = readDate(fields.endDate);
+    if (!start.isValid()) {
+        check.refusal = StartDateEmpty;
+        return check;
+    }
+    if (!end.isValid()) {
+        check.refusal = EndDateEmpty;
+        return check;
+    }
+    if (start > end) {
+        check.refusal = StartAfterEnd;
+        return check;
+    }
+    Period &p = check.period;
+    p.endTime =
+        fields.endTime.trimmed() == QLatin1String("00:00:00") ? QStringLiteral("23:59:00") : fields.endTime.trimmed();
+    p.start = QDateTime(start, readTime(fields.startTime));
+    p.end = QDateTime(end, readTime(p.endTime));
+    p.dorektar1 = (fields.startDate.trimmed() + u' ' + fields.startTime.trimmed()).left(30);
+    p.dorektar2 = (fields.endDate.trimmed() + u' ' + p.endTime).left(30);
+    return check;
+}
+
+report::Dataset periodRecord(const Period &period) {
+    report::Dataset d;
+    d.name = PeriodRecord;
+    d.fields = {QStringLiteral("dorektar1"), QStringLiteral("dorektar2")};
+    d.rows = {{period.dorektar1, period.dorektar2}};
+    return d;
+}
+
+QList<report::Dataset> openDatasets(Db &db, const ReportOption &option, const Period &period) {
+    QList<report::Dataset> out;
+    for (const DatasetQuery &q : option.datasets) {
+        QVariantList values;
+        switch (q.period) {
+        case PeriodKind::DateTime:
+            values << period.start << period.end;
+            break;
+        case PeriodKind::Days:
+            values << period.start.date() << period.end.date();
+            break;
+        case PeriodKind::DaysThenDateTime:
+            values << period.start.date() << period.end.date() << period.start << period.end;
+            break;
+        case PeriodKind::None:
+            break;
+        }
+        values << q.extra;
+        out << report::Dataset::fromRecords(q.reportName, db.rows(q.sql, values));
+    }
+    out << periodRecord(period);
+    return out;
+}
+
+} // namespace molvet::reports

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/task_text.h"
+#include "report/report.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+namespace molvet {
+
+class Db;
+
+namespace reports {
+
+// How a dataset takes the period: its statement's first two values are the start and the end.
+enum class PeriodKind {
+    DateTime, // the start and end dates with their times, against a date-and-time column (zaman)
+    Days,     // the two dates alone, against a day column: whole days, the start day included
+    // The two dates against the row's day column first (its index narrows a long journal to the period's
+    // days), then the dates with their times against zaman, which decides.
+    DaysThenDateTime,
+    None, // no period
+};
+
+// One dataset of a report option: the statement that fills it and the name its template finds it by.
+struct DatasetQuery {
+    QString dataset;    // the window's dataset
+    QString reportName; // the report dataset's name in the template
+    QString sql;        // '?' values: the period's two (unless None), then extra
+    PeriodKind period = PeriodKind::DateTime;
+    QVariantList extra;
+};
+
+// One report of a window: its option button, its datasets in the order they are opened, its template.
+struct ReportOption {
+    QString component;
+    QString caption;
+    QList<DatasetQuery> datasets;
+    QString templateName; // file name under reports/
+};
+
+// The report dataset of the period record.
+inline const QString PeriodRecord = QStringLiteral("xxx");
+// Where the templates are, relative to the current directory.
+QString templatePath(const QString &templateName);
+
+// The period fields as they read.
+struct PeriodFields {
+    QString startDate; // "dd.MM.yyyy"
+    QString startTime; // "HH:mm:ss"
+    QString endDate;
+    QString endTime;
+};
+
+// A period that passed the checks: its bounds and the period record's two texts.
+struct Period {
+    QDateTime start;
+    QDateTime end;
+    QString endTime; // the end time as used ("00:00:00" becomes "23:59:00")
+    QString dorektar1;
+    QString dorektar2;
+};
+
+// The notices that refuse a period.
+inline const TaskText StartDateEmpty{QStringLiteral("Lütfen Başlangıç Tarihini Boş Bırakmayınız"), QString(), QString(),
+                                     QStringLiteral("D I K K A T"), TaskIcon::Warning};
+inline const TaskText EndDateEmpty{QStringLiteral("Lütfen Bitiş Tarihini Boş Bırakmayınız"), QString(), QString(),
+                                   QStringLiteral("D I K K A T"), TaskIcon::Warning};
+inline const TaskText StartAfterEnd{QStringLiteral("Başlangıç Tarihi Bitiş Tarihinden Sonra Olamaz"),
+                                    QStringLiteral("Lütfen Tarihleri Kontrol Ediniz"), QString(),
+                                    QStringLiteral("D I K K A T"), TaskIcon::Warning};
+
+// The default period of a day's business: today 07:00:00 to tomorrow 05:59:00.
+PeriodFields defaultPeriod(const QDate &today);
+
+// The checks in order: an empty (or unreadable) start date, an empty end date, a start date after the
+// end date (the dates alone). On success the period with an end time "00:00:00" read as "23:59:00".
+struct PeriodCheck {
+    std::optional<TaskText> refusal;
+    Period period;
+};
+PeriodCheck checkPeriod(const PeriodFields &fields);
+
+// The period record: one row of dorektar1 and dorektar2 (each at most 30 characters).
+report::Dataset periodRecord(const Period &period);
+
+// Opens the option's datasets for the period, in order, and returns them under their report names,
+// followed by the period record.
+QList<report::Dataset> openDatasets(Db &db, const ReportOption &option, const Period &period);
+
+} // namespace reports
+
+} // namespace molvet

@@ -1,0 +1,159 @@
+#include "raporlar.h"
+
+namespace molvet::reports {
+
+namespace {
+
+// Where no order is asked for, rows come in the order of entry (their row number).
+QString q(const char *sql) {
+    return QString::fromUtf8(sql);
+}
+
+// A statement on a journal that narrows by the row's day before zaman ("tarih BETWEEN ? AND ? AND zaman
+// BETWEEN ? AND ?") takes the days, then the times.
+DatasetQuery ds(const char *dataset, const char *reportName, const char *sql, PeriodKind period = PeriodKind::DateTime,
+                const QVariantList &extra = {}) {
+    const QString text = q(sql);
+    if (period == PeriodKind::DateTime &&
+        text.contains(QLatin1String("arih BETWEEN ? AND ? AND zaman BETWEEN ? AND ?")))
+        period = PeriodKind::DaysThenDateTime;
+    return {QString::fromLatin1(dataset), QString::fromLatin1(reportName), text, period, extra};
+}
+
+ReportOption option(const char *component, const char *caption, QList<DatasetQuery> datasets, const char *file) {
+    return {QString::fromLatin1(component), QString::fromUtf8(caption), std::move(datasets), QString::fromLatin1(file)};
+}
+
+const char *const BillsInPeriod =
+    "SELECT * FROM Q_Ads WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY ADS_NO";
+const char *const ProductSales =
+    "SELECT * FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+    "ORDER BY S_ID";
+const char *const ProductSalesByQuantity = "SELECT * FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND tarih "
+                                           "BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY Adet DESC, S_ID";
+const char *const UnpaidAndComplimentary = "SELECT * FROM Q_Odenmez_ikramS WHERE zaman BETWEEN ? AND ? AND Islem = ? "
+                                           "ORDER BY HESADI, adsno, S_ID";
+
+} // namespace
+
+const QList<ReportOption> &raporlarOptions() {
+    using P = PeriodKind;
+    static const QList<ReportOption> options = {
+        option("ads", "Adisyon Tutarları", {ds("adsrap", "adsrap", BillsInPeriod)}, "adisyontutar.fr3"),
+        option("adeta", "Adisyon Detayları", {ds("adsdetay", "adetay", BillsInPeriod)}, "adisyondetay.fr3"),
+        option("acmasa", "Açık Masalar",
+               {ds("acikmasa", "ackmasa", "SELECT * FROM Q_master_table WHERE subtotal > 0 ORDER BY hall_name, Masa",
+                   P::None)},
+               "acikmasalar.fr3"),
+        option(
+            "usat", "Ürün Satış Miktarları",
+            {ds("urunsatis", "usatis",
+                "SELECT StokKodu, StokAdi, Grup, SUM(Adet) AS Adet, SUM(Maliyet) AS Maliyet, SUM(Tutar) AS Tutar "
+                "FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+                "GROUP BY StokKodu, StokAdi, Grup ORDER BY SUM(Tutar) DESC, StokKodu")},
+            "urunsatisrap.fr3"),
+        option("ugrupra", "Ürün Grubu Satış Raporu", {ds("ugrup", "ugrups", ProductSales)}, "urungruprap.fr3"),
+        option("hitler", "Ürün Satış Tutarları Average", {ds("hitsatilan", "hitsatis", ProductSalesByQuantity)},
+               "hitsatilan.fr3"),
+        option("grupista", "Ürün Grup Analiz",
+               {ds("ugrup", "ugrups", ProductSales),
+                ds("grptop", "grptop2",
+                   "SELECT Grup, SUM(Tutar) AS Tutar FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' "
+                   "AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY Grup ORDER BY Grup")},
+               "urungruprap2.fr3"),
+        option("enhit", "En Hit Ürünler", {ds("hitsatyuzde", "hitsatpercent", ProductSalesByQuantity)},
+               "hitsatilan2.fr3"),
+        option("salon", "Pos Ayrıntılı Adisyonlar",
+               {ds("salongelir", "salgelir9998",
+                   "SELECT * FROM Q_Ads WHERE islem NOT IN ('ODENMEZ', 'IKRAM') AND tarih BETWEEN ? AND ? AND zaman "
+                   "BETWEEN ? AND ? "
+                   "ORDER BY hall_name, ADS_NO")},
+               "salongelir.fr3"),
+        option("posb", "Salonlara Göre Satış Tutarları",
+               {ds("poss", "posi",
+                   "SELECT hall_name, islem, tarih, SUM(tutar) AS tutar, SUM(ind) AS ind, SUM(servis) AS servis "
+                   "FROM Q_Ads WHERE tutar <> 0 AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY "
+                   "hall_name, islem, tarih "
+                   "ORDER BY hall_name, tarih, islem")},
+               "reportpos1.fr3"),
+        option("bon", "Gün Bazında Garson Satışları",
+               {ds("garsonodetip", "garsonodetp",
+                   "SELECT * FROM Q_Ads_wai_islem WHERE zaman BETWEEN ? AND ? ORDER BY tarih, garson, islem")},
+               "bonraporu.fr3"),
+        option("tuketbtn", "Tüketim Raporu",
+               {ds("tuket", "tuketrapor",
+                   "SELECT * FROM Q_zayi_tuketim WHERE tuketim <> 0 AND zaman BETWEEN ? AND ? ORDER BY zaman")},
+               "tuketimrapor.fr3"),
+        option("pr", "Personel Tüketim",
+               {ds("pers", "perso", "SELECT * FROM Q_zayipersonel WHERE zaman BETWEEN ? AND ? ORDER BY S_ID")},
+               "personeltuketim.fr3"),
+        option(
+            "uzayi1", "Ürün Zayi Raporu",
+            {ds("uzayi", "urunzayi", "SELECT * FROM Q_urun_zayi WHERE tarih BETWEEN ? AND ? ORDER BY S_ID", P::Days)},
+            "urunzayi.fr3"),
+        option("indbuton", "Indirim Raporu",
+               {ds("indr", "indra",
+                   "SELECT * FROM Q_Ads WHERE ind <> 0 AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY "
+                   "kasiyer, islem, ADS_NO")},
+               "indrapor.fr3"),
+        option("carikredi", "Cari Kredi Listesi",
+               {ds("ckredi", "kred",
+                   "SELECT * FROM Q_CUSTOMER_MOVE WHERE Detay = 'KREDI' AND HESNO <> Salon AND zaman BETWEEN ? AND ? "
+                   "ORDER BY HESADI, KAYIT_NO")},
+               "carikredi.fr3"),
+        option("kasiyer_nakit", "Kasiyer Nakit Adisyonlar Raporu",
+               {ds("kasi_nakit", "kasi_nakt",
+                   "SELECT * FROM Q_Ads WHERE islem = 'NAKIT' AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+                   "ORDER BY kasiyer, ADS_NO")},
+               "kasiyernakit.fr3"),
+        option("satissade", "Kasiyer Adisyon Raporu",
+               {ds("adis2", "adis2",
+                   "SELECT * FROM Q_Ads WHERE islem NOT IN ('ODENMEZ', 'IKRAM') AND tarih BETWEEN ? AND ? AND zaman "
+                   "BETWEEN ? AND ? "
+                   "ORDER BY kasiyer, islem, ADS_NO")},
+               "kasiyersade.fr3"),
+        option("btnikram", "Ikram Raporu",
+               {ds("odemez", "odenmezrapor", UnpaidAndComplimentary, P::DateTime, {QStringLiteral("IKRAM")})},
+               "ikramrap.fr3"),
+        option("btnodenmez", "Ödenmez Raporu",
+               {ds("odemez", "odenmezrapor", UnpaidAndComplimentary, P::DateTime, {QStringLiteral("ODENMEZ")})},
+               "odenmezrap.fr3"),
+        option("btnservis", "Servis Eklenen Adisyonlar",
+               {ds("serv", "servi",
+                   "SELECT * FROM Q_Ads WHERE servis <> 0 AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY "
+                   "kasiyer, islem, ADS_NO")},
+               "serviseklenen.fr3"),
+        option("kdvayir", "Ürün Satış Net Kdv Ayrımı",
+               {ds("kdvay", "kdvv", "SELECT * FROM Q_URUN_SAT_KDV WHERE zaman BETWEEN ? AND ? ORDER BY Grup, Urun")},
+               "kdvsizurunsatis.fr3"),
+        option("odee2", "Günlük Kdv Tutarları",
+               {ds("odetiptop", "odetiptops",
+                   "SELECT * FROM Q_odemetipleri_kdv WHERE zaman BETWEEN ? AND ? ORDER BY islem, tarih, ADS_NO, "
+                   "KDVORAN")},
+               "odetip2.fr3"),
+        option("kuver", "Kuver Raporu",
+               {ds("kuverrap", "kuverr", "SELECT * FROM Q_kuver WHERE Tarih BETWEEN ? AND ? ORDER BY Tarih, Salon",
+                   P::Days)},
+               "kuver.fr3"),
+        option("yyi", "Yiyecek İçecek Gelir Ayrımı",
+               {ds("yiice", "yice",
+                   "SELECT CATEGORY, GRUP, department, SUM(Tutar) AS Tutar FROM Q_yiyecek_icecek_grup "
+                   "WHERE zaman BETWEEN ? AND ? GROUP BY CATEGORY, GRUP, department ORDER BY CATEGORY, GRUP, "
+                   "department")},
+               "yiyecek_icecek_grup.fr3"),
+        option("dorek10", "Satışa Göre Fiyat Ortalamaları",
+               {ds("dorekd10", "dorekf10",
+                   "SELECT * FROM Q_cikan_urun_ort WHERE Tarih BETWEEN ? AND ? ORDER BY Tarih, StokAdi", P::Days)},
+               "report5.fr3"),
+        option("zayibtn", "Stok Zayi Raporu",
+               {ds("zayi", "zayirapor",
+                   "SELECT * FROM Q_zayi_tuketim WHERE Zayi <> 0 AND zaman BETWEEN ? AND ? ORDER BY zaman")},
+               "zayiraporu.fr3"),
+        option("ia", "iadeler",
+               {ds("iad", "iade", "SELECT * FROM Q_iadeler WHERE zaman BETWEEN ? AND ? ORDER BY zaman")},
+               "iadeler.fr3"),
+    };
+    return options;
+}
+
+} // namespace molvet::reports

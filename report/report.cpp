@@ -1,0 +1,577 @@
+#include "report.h"
+
+#include "app/numbers.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+
+#include <cmath>
+
+namespace molvet::report {
+
+namespace {
+
+const QLocale &turkish() {
+    static const QLocale locale(QLocale::Turkish, QLocale::Turkey);
+    return locale;
+}
+
+bool isNumberFormat(const QString &format) {
+    return !format.isEmpty() && (format.front() == u'#' || format.front() == u'0');
+}
+
+// A day or a date and time held as ISO text (SQLite gives them so), or as a QDate/QDateTime
+// (PostgreSQL); invalid when the value is neither.
+QDateTime asDateTime(const QVariant &value, bool *dayOnly) {
+    *dayOnly = false;
+    if (value.typeId() == QMetaType::QDate) {
+        *dayOnly = true;
+        return QDateTime(value.toDate(), QTime(0, 0));
+    }
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() != QMetaType::QString)
+        return {};
+    static const QRegularExpression day(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}$)"));
+    static const QRegularExpression stamp(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}[ T]\d{2}:\d{2}:\d{2})"));
+    const QString text = value.toString();
+    if (day.match(text).hasMatch()) {
+        *dayOnly = true;
+        return QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+    }
+    if (stamp.match(text).hasMatch())
+        return QDateTime::fromString(text.left(19).replace(u'T', u' '), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return {};
+}
+
+QString numberText(double value, const QString &format) {
+    const int point = format.indexOf(u'.');
+    const QString decimals = point < 0 ? QString() : format.mid(point + 1);
+    const int fixed = int(decimals.count(u'0'));
+    const int optional = int(decimals.count(u'#'));
+    if (std::round(value * std::pow(10.0, fixed + optional)) == 0)
+        value = 0; // no "-0,00"
+    QLocale locale = turkish();
+    if (!format.left(point < 0 ? format.size() : point).contains(u','))
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(value, 'f', fixed + optional);
+    if (optional > 0) {
+        const QChar sep = locale.decimalPoint().front();
+        const int at = int(text.indexOf(sep));
+        int keep = int(text.size());
+        while (keep > at + 1 + fixed && text.at(keep - 1) == u'0')
+            --keep;
+        if (keep == at + 1)
+            keep = at;
+        text.truncate(keep);
+    }
+    return text;
+}
+
+// Splits a directive line into words; "double quotes" hold blanks.
+QStringList words(const QString &line) {
+    QStringList out;
+    QString word;
+    bool quoted = false, any = false;
+    for (const QChar c : line) {
+        if (c == u'"') {
+            quoted = !quoted;
+            any = true;
+        } else if (c.isSpace() && !quoted) {
+            if (any || !word.isEmpty())
+                out << word;
+            word.clear();
+            any = false;
+        } else {
+            word += c;
+        }
+    }
+    if (any || !word.isEmpty())
+        out << word;
+    return out;
+}
+
+// The text after the directive's keyword.
+QString rest(const QString &line) {
+    const int space = int(line.indexOf(u' '));
+    return space < 0 ? QString() : line.mid(space + 1).trimmed();
+}
+
+double sumOf(const Dataset &data, const QList<int> &rows, const QString &field) {
+    const int f = data.fieldIndex(field);
+    double total = 0;
+    if (f < 0)
+        return total;
+    for (int r : rows)
+        total += data.rows.at(r).value(f).toDouble();
+    return total;
+}
+
+class Renderer {
+public:
+    Renderer(const Template &t, const QMap<QString, Dataset> &datasets) : m_template(t), m_datasets(datasets) {}
+
+    QList<Line> run() {
+        for (const QString &error : m_template.errors)
+            add(Line::Text, 0, {error});
+        if (!m_template.title.isEmpty())
+            add(Line::Title, 0, {expand(m_template.title)});
+        for (const QString &text : m_template.texts)
+            add(Line::Text, 0, {expand(text)});
+        for (const Band &band : m_template.bands) {
+            const Dataset &data = dataset(band.dataset);
+            QList<int> all;
+            for (int i = 0; i < data.rows.size(); ++i)
+                all << i;
+            renderBand(band, data, all, 0, true);
+        }
+        return m_lines;
+    }
+
+private:
+    const Dataset &dataset(const QString &name) const {
+        static const Dataset none;
+        const auto it = m_datasets.constFind(name);
+        return it == m_datasets.constEnd() ? none : *it;
+    }
+
+    void add(Line::Kind kind, int level, const QStringList &cells, const QList<bool> &numeric = {}) {
+        m_lines.append({kind, level, cells, numeric});
+    }
+
+    // [name.field|format], [sum(name.field)|format], [count(name)]: the first row's value, a sum, a count.
+    QString expand(const QString &text) const {
+        static const QRegularExpression field(QStringLiteral(R"(\[([^\[\]|]+)(?:\|([^\[\]]*))?\])"));
+        QString out;
+        qsizetype at = 0;
+        auto it = field.globalMatch(text);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            out += text.mid(at, m.capturedStart() - at);
+            at = m.capturedEnd();
+            out += placeholder(m.captured(1).trimmed(), m.captured(2).trimmed());
+        }
+        return out + text.mid(at);
+    }
+
+    QString placeholder(const QString &what, const QString &format) const {
+        static const QRegularExpression call(QStringLiteral(R"(^(sum|count)\((.*)\)$)"));
+        if (const auto m = call.match(what); m.hasMatch()) {
+            const QString arg = m.captured(2).trimmed();
+            if (m.captured(1) == QLatin1String("count"))
+                return QString::number(dataset(arg).rows.size());
+            const int dot = int(arg.indexOf(u'.'));
+            const Dataset &data = dataset(arg.left(dot));
+            QList<int> all;
+            for (int i = 0; i < data.rows.size(); ++i)
+                all << i;
+            return formatValue(sumOf(data, all, arg.mid(dot + 1)),
+                               format.isEmpty() ? QStringLiteral("#,##0.00") : format);
+        }
+        const int dot = int(what.indexOf(u'.'));
+        if (dot < 0)
+            return {};
+        const Dataset &data = dataset(what.left(dot));
+        return data.rows.isEmpty() ? QString() : formatValue(data.value(0, what.mid(dot + 1)), format);
+    }
+
+    QList<bool> numericColumns(const Band &band) const {
+        QList<bool> numeric;
+        for (const Column &c : band.columns)
+            numeric << isNumberFormat(c.format);
+        return numeric;
+    }
+
+    void renderRows(const Band &band, const Dataset &data, const QList<int> &rows, int level) {
+        const QList<bool> numeric = numericColumns(band);
+        for (int r : rows) {
+            QStringList cells;
+            for (const Column &c : band.columns)
+                cells << formatValue(data.value(r, c.field), c.format);
+            add(Line::Row, level, cells, numeric);
+            for (const Band &detail : band.details) {
+                const Dataset &child = dataset(detail.dataset);
+                QList<int> own;
+                for (int d = 0; d < child.rows.size(); ++d) {
+                    bool match = true;
+                    for (const auto &[childField, masterField] : detail.masterKeys)
+                        match = match && sameKey(child.value(d, childField), data.value(r, masterField));
+                    if (match)
+                        own << d;
+                }
+                renderBand(detail, child, own, level + 1, !own.isEmpty());
+            }
+        }
+    }
+
+    static bool sameKey(const QVariant &a, const QVariant &b) {
+        bool na = false, nb = false;
+        const double x = a.toDouble(&na), y = b.toDouble(&nb);
+        if (na && nb)
+            return qAbs(x - y) < 1e-9;
+        return a.toString().trimmed() == b.toString().trimmed();
+    }
+
+    void footer(const Band &band, const Dataset &data, const QList<int> &rows, int level, const QString &label) {
+        bool any = false;
+        QStringList cells;
+        for (const Column &c : band.columns) {
+            any = any || c.sum;
+            cells << (c.sum ? formatValue(sumOf(data, rows, c.field),
+                                          c.format.isEmpty() ? QStringLiteral("#,##0.00") : c.format)
+                            : QString());
+        }
+        if (!any)
+            return;
+        if (!cells.isEmpty() && cells.front().isEmpty())
+            cells.front() = label;
+        add(Line::Footer, level, cells, numericColumns(band));
+    }
+
+    void renderBand(const Band &band, const Dataset &data, const QList<int> &rows, int level, bool show) {
+        if (!show)
+            return;
+        if (!band.caption.isEmpty())
+            add(Line::Caption, level, {expand(band.caption)});
+        QStringList captions;
+        for (const Column &c : band.columns)
+            captions << c.caption;
+        if (!captions.isEmpty())
+            add(Line::Header, level, captions, numericColumns(band));
+        if (band.groupField.isEmpty()) {
+            renderRows(band, data, rows, level);
+        } else {
+            QStringList order;
+            QMap<QString, QList<int>> groups;
+            for (int r : rows) {
+                const QString key = formatValue(data.value(r, band.groupField), QString());
+                if (!groups.contains(key))
+                    order << key;
+                groups[key] << r;
+            }
+            for (const QString &key : order) {
+                add(Line::GroupHeader, level, {key});
+                renderRows(band, data, groups.value(key), level);
+                footer(band, data, groups.value(key), level, QStringLiteral("Ara Toplam"));
+            }
+        }
+        footer(band, data, rows, level, QStringLiteral("Toplam"));
+        if (!band.countCaption.isEmpty())
+            add(Line::Count, level, {band.countCaption, QString::number(rows.size())});
+    }
+
+    const Template &m_template;
+    const QMap<QString, Dataset> &m_datasets;
+    QList<Line> m_lines;
+};
+
+QString escaped(const QString &text) {
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+Dataset Dataset::fromRecords(const QString &name, const QList<QSqlRecord> &records) {
+    Dataset d;
+    d.name = name;
+    if (!records.isEmpty())
+        for (int i = 0; i < records.front().count(); ++i)
+            d.fields << records.front().fieldName(i);
+    for (const QSqlRecord &r : records) {
+        QVariantList row;
+        row.reserve(r.count());
+        for (int i = 0; i < r.count(); ++i)
+            row << r.value(i);
+        d.rows << row;
+    }
+    return d;
+}
+
+int Dataset::fieldIndex(const QString &field) const {
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Dataset::value(int row, const QString &field) const {
+    const int f = fieldIndex(field);
+    return f < 0 || row < 0 || row >= rows.size() ? QVariant() : rows.at(row).value(f);
+}
+
+QString formatValue(const QVariant &value, const QString &format) {
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (isNumberFormat(format)) {
+        bool ok = false;
+        const double n = value.typeId() == QMetaType::QString
+                             ? QString(value.toString()).replace(u',', u'.').toDouble(&ok)
+                             : value.toDouble(&ok);
+        return ok ? numberText(n, format) : value.toString();
+    }
+    bool dayOnly = false;
+    const QDateTime at = asDateTime(value, &dayOnly);
+    if (!format.isEmpty() && at.isValid())
+        return at.toString(format);
+    if (at.isValid())
+        return at.toString(dayOnly ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return FloatToStr(value.toDouble());
+    default:
+        return value.toString();
+    }
+}
+
+Template Template::parse(const QString &text) {
+    Template t;
+    // The open bands, innermost last.
+    QList<Band *> open;
+    const QStringList lines = text.split(u'\n');
+    for (int n = 0; n < lines.size(); ++n) {
+        const QString line = lines.at(n).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList w = words(line);
+        const QString key = w.front();
+        Band *band = open.isEmpty() ? nullptr : open.back();
+        const auto refuse = [&] {
+            t.errors << QStringLiteral("Şablon satırı %1 anlaşılmadı: %2").arg(n + 1).arg(line);
+        };
+        if (key == QLatin1String("report") && !band) {
+            t.title = rest(line);
+        } else if (key == QLatin1String("text") && !band) {
+            t.texts << rest(line);
+        } else if (key == QLatin1String("band") && w.size() >= 2) {
+            Band b;
+            b.dataset = w.at(1);
+            if (w.size() >= 4 && w.at(2) == QLatin1String("master") && band) {
+                for (const QString &pair : w.at(3).split(u',')) {
+                    const QStringList sides = pair.split(u'=');
+                    if (sides.size() == 2)
+                        b.masterKeys.append({sides.at(0).trimmed(), sides.at(1).trimmed()});
+                }
+            } else if (w.size() != 2) {
+                refuse();
+                continue;
+            }
+            if (band) {
+                band->details.append(b);
+                open.append(&band->details.back());
+            } else {
+                t.bands.append(b);
+                open.append(&t.bands.back());
+            }
+        } else if (key == QLatin1String("caption") && band) {
+            band->caption = rest(line);
+        } else if (key == QLatin1String("column") && band && w.size() >= 3) {
+            Column c{w.at(1), w.at(2), QString(), false};
+            for (int i = 3; i < w.size(); ++i) {
+                if (w.at(i) == QLatin1String("sum"))
+                    c.sum = true;
+                else
+                    c.format = w.at(i);
+            }
+            band->columns.append(c);
+        } else if (key == QLatin1String("group") && band && w.size() == 2) {
+            band->groupField = w.at(1);
+        } else if (key == QLatin1String("count") && band && w.size() == 2) {
+            band->countCaption = w.at(1);
+        } else if (key == QLatin1String("end") && band) {
+            open.removeLast();
+        } else {
+            refuse();
+        }
+    }
+    if (!open.isEmpty())
+        t.errors << QStringLiteral("Şablonda kapanmayan bant: %1").arg(open.back()->dataset);
+    return t;
+}
+
+Report::Report(const QString &objectName, QObject *parent) : QObject(parent) {
+    setObjectName(objectName);
+}
+
+void Report::clear() {
+    m_fileName.clear();
+    m_text.clear();
+    m_template = Template();
+}
+
+bool Report::load(const QString &path) {
+    clear();
+    m_fileName = path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    loadText(QString::fromUtf8(file.readAll()), path);
+    return true;
+}
+
+void Report::loadText(const QString &text, const QString &path) {
+    clear();
+    m_fileName = path;
+    m_text = text;
+    m_template = Template::parse(text);
+}
+
+bool Report::saveText(const QString &text) {
+    if (m_fileName.isEmpty())
+        return false;
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+        return false;
+    loadText(text, m_fileName);
+    return true;
+}
+
+void Report::bind(const QList<Dataset> &datasets) {
+    m_datasets.clear();
+    for (const Dataset &d : datasets)
+        bind(d);
+}
+
+void Report::bind(const Dataset &dataset) {
+    m_datasets.insert(dataset.name, dataset);
+}
+
+QList<Line> Report::lines() const {
+    if (isEmpty())
+        return {};
+    return Renderer(m_template, m_datasets).run();
+}
+
+QString Report::toPlainText() const {
+    QStringList out;
+    for (const Line &line : lines()) {
+        const QString indent(line.level * 2, u' ');
+        switch (line.kind) {
+        case Line::GroupHeader:
+        case Line::Title:
+        case Line::Text:
+        case Line::Caption:
+            out << indent + line.cells.join(QString());
+            break;
+        case Line::Count:
+            out << indent + line.cells.join(QStringLiteral(": "));
+            break;
+        default:
+            out << indent + line.cells.join(QStringLiteral(" | "));
+            break;
+        }
+    }
+    return out.isEmpty() ? QString() : out.join(u'\n') + u'\n';
+}
+
+QString Report::toHtml() const {
+    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>")
+                       .arg(escaped(m_template.title));
+    bool tableOpen = false;
+    int tableLevel = 0;
+    const auto close = [&] {
+        if (tableOpen)
+            html += QStringLiteral("</table>");
+        tableOpen = false;
+    };
+    for (const Line &line : lines()) {
+        const int margin = line.level * 24;
+        switch (line.kind) {
+        case Line::Title:
+            close();
+            html += QStringLiteral("<h2>%1</h2>").arg(escaped(line.cells.join(QString())));
+            break;
+        case Line::Text:
+        case Line::Caption:
+        case Line::GroupHeader:
+        case Line::Count: {
+            close();
+            const bool bold = line.kind != Line::Text;
+            html += QStringLiteral("<p style=\"margin-left:%1px\">%2%3%4</p>")
+                        .arg(margin)
+                        .arg(bold ? QStringLiteral("<b>") : QString())
+                        .arg(escaped(line.cells.join(line.kind == Line::Count ? QStringLiteral(": ") : QString())))
+                        .arg(bold ? QStringLiteral("</b>") : QString());
+            break;
+        }
+        case Line::Header:
+        case Line::Row:
+        case Line::Footer: {
+            if (!tableOpen || tableLevel != line.level) {
+                close();
+                html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+                                       "style=\"margin-left:%1px; border-collapse:collapse\">")
+                            .arg(margin);
+                tableOpen = true;
+                tableLevel = line.level;
+            }
+            const QString cell = line.kind == Line::Header ? QStringLiteral("th") : QStringLiteral("td");
+            html += QStringLiteral("<tr>");
+            for (int i = 0; i < line.cells.size(); ++i) {
+                const bool right = i < line.numeric.size() && line.numeric.at(i);
+                QString content = escaped(line.cells.at(i));
+                if (line.kind == Line::Footer)
+                    content = QStringLiteral("<b>%1</b>").arg(content);
+                html += QStringLiteral("<%1%2>%3</%1>")
+                            .arg(cell, right ? QStringLiteral(" align=\"right\"") : QString(), content);
+            }
+            html += QStringLiteral("</tr>");
+            break;
+        }
+        }
+    }
+    close();
+    return html + QStringLiteral("</body></html>");
+}
+
+std::unique_ptr<QTextDocument> Report::document() const {
+    auto doc = std::make_unique<QTextDocument>();
+    if (!isEmpty())
+        doc->setHtml(toHtml());
+    return doc;
+}
+
+void Report::print(QPagedPaintDevice *device) const {
+    document()->print(device);
+}
+
+bool Report::exportPdf(const QString &path) const {
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly))
+            return false;
+    }
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setTitle(m_template.title);
+    print(&writer);
+    return true;
+}
+
+bool Report::exportHtml(const QString &path) const {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(toHtml().toUtf8()) >= 0 && file.commit();
+}
+
+bool Report::exportOdf(const QString &path) const {
+    QTextDocumentWriter writer(path, "odf");
+    return writer.write(document().get());
+}
+
+bool Report::exportText(const QString &path) const {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(toPlainText().toUtf8()) >= 0 && file.commit();
+}
+
+} // namespace molvet::report

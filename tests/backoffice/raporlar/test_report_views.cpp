@@ -1,0 +1,160 @@
+// The report views on both databases: each exists with the columns its reports read, and each takes
+// the rows its comment names.
+#include "support/fixtures.h"
+#include "tests/backoffice/raporlar/report_fixture.h"
+
+#include "app/db/dialect.h"
+#include "report/report.h"
+#include "schema/schema.h"
+
+using namespace molvet;
+
+namespace {
+
+QStringList words(const char *text) {
+    return QString::fromLatin1(text).split(' ', Qt::SkipEmptyParts);
+}
+
+class ReportViewsTest : public test::SampleDbTest {
+protected:
+    void SetUp() override {
+        test::SampleDbTest::SetUp();
+        test::loadReportDay(db());
+    }
+    // Each row's values in the report's own texts, joined by '/'.
+    QStringList column(const QString &sql) {
+        QStringList out;
+        for (const QSqlRecord &r : db().rows(sql)) {
+            QStringList values;
+            for (int i = 0; i < r.count(); ++i)
+                values << report::formatValue(r.value(i), QString());
+            out << values.join('/');
+        }
+        return out;
+    }
+};
+
+TEST_F(ReportViewsTest, EveryViewHasTheColumnsItsReportsRead) {
+    const struct {
+        const char *view;
+        const char *columns;
+    } views[] = {
+        {"Q_Customer_Kredi", "HESADI Borc indirim Alacak kasiyer zaman"},
+        {"Q_Customer_tahted", "cari HESADI Q_odemetipi Borc Alacak zaman"},
+        {"Q_Kasiyer_islem_MASRAF", "zaman KASAADI ACIKLAMA HESADI Tarih Saat Detay Islem Q_odemetipi Borc Alacak "
+                                   "Bakiye CARIHESAP_ID AHESAP AADI AGRUP"},
+        {"Q_Kasiyer_islem_TAHSIL", "zaman KASAADI ACIKLAMA HESADI Tarih Saat Detay Islem Q_odemetipi Borc Alacak "
+                                   "Bakiye CARIHESAP_ID AHESAP AADI AGRUP"},
+        {"Q_Kasiyer_bakiye", "zaman KASAADI ACIKLAMA HESADI Tarih Saat Detay Islem Q_odemetipi Borc Alacak Bakiye "
+                             "CARIHESAP_ID AHESAP AADI AGRUP"},
+        {"Q_ITEMS_Move", "StokKodu StokAdi Grup Adet Maliyet Fiyat Tutar Islem urun zaman"},
+        {"Q_ads_iptal", "zaman S_ID GUN Expr1 garson username hall_name masa total adisyon sebep URUN_ADI"},
+        {"Q_Odenmez",
+         "zaman adisyon S_ID tarih Saat waiter ozet fno irsno receno Islem HESNO HESADI hesgrup StokKodu StokAdi Grup "
+         "department Olcu Birim BIRIMMIK AMBMIKTAR Adet Giren Cikan Zayi tuketim urun Maliyet Fiyat Tutar Kdv "
+         "KdvTutari Vade afiyat hall_name adsno uretno ISKONTO1 ISKONTO2 ISKTUTAR1 ISKTUTAR2 PC_NAME PC_USER "
+         "PC_TARIHI kdvsiztutfat kdvsizfiyfat sirket ack sube subeonay masa"},
+        {"Q_Odenmez_ikramS",
+         "zaman GRUPLAR YIYEICE S_ID tarih Saat waiter ozet fno irsno receno Islem HESNO HESADI hesgrup StokKodu "
+         "StokAdi Grup department Olcu Birim BIRIMMIK AMBMIKTAR Adet Giren Cikan Zayi tuketim urun Maliyet Fiyat "
+         "Tutar Kdv KdvTutari Vade afiyat hall_name adsno uretno ISKONTO1 ISKONTO2 ISKTUTAR1 ISKTUTAR2 PC_NAME "
+         "PC_USER PC_TARIHI SFIYAT SFIYAT1 Expr1 urunmu ack"},
+        {"Q_invoicev", "SiraNo HESNO HESADI hesgrup tur Fno fatno tarih saat IrsaliyeNo Department Durum Fgrup "
+                       "Opsiyon iskonto Vadeoran VadeTutar KDV KDVTutar Tutar Toplam emp kayit_tar kayit_saat ACK "
+                       "odemetipi KASAADI PC_NAME PC_USER PC_TARIHI vadetar sirket"},
+        {"Q_urun_zayi", "S_ID tarih Saat waiter Islem HESNO HESADI hesgrup StokKodu StokAdi Grup department Olcu "
+                        "Birim BIRIMMIK AMBMIKTAR Adet Giren Cikan Zayi tuketim urun Maliyet Fiyat Tutar Kdv "
+                        "KdvTutari Vade afiyat PC_NAME PC_USER PC_TARIHI pers sirket zaman"},
+        {"Q_zayi_tuketim", "zaman Z_ID StokKodu StokAdi Grup department Olcu Birim BIRIMMIK AMBMIKTAR Adet Zayi "
+                           "tuketim tarih saat emp kayittar Fiyat Tutar KdvTutari"},
+        {"Q_zayipersonel", "zaman GRUPLAR YIYEICE S_ID tarih Saat waiter ozet fno irsno receno Islem HESNO HESADI "
+                           "hesgrup StokKodu StokAdi Grup department Olcu Birim BIRIMMIK AMBMIKTAR Adet Giren Cikan "
+                           "Zayi tuketim urun Maliyet Fiyat Tutar Kdv KdvTutari Vade afiyat hall_name adsno uretno"},
+        {"Q_cikan_urun_ort", "Tarih StokKodu StokAdi Grup Adet Tutar OrtFiyat"},
+        {"Q_CUSTOMER_MOVE", "zaman KAYIT_NO CARIHESAP_ID HESNO HESADI DOVIZ_ID Grup irsno fno Saat Tarih ads Detay "
+                            "Islem Q_odemetipi Borc Alacak Garson Salon Pax indirim"},
+        {"Q_yiyecek_icecek_grup", "Tutar CATEGORY GRUP department zaman"},
+        {"Q_kuver", "kuver Tarih Salon Ay Gun"},
+        {"Q_URUN_SAT_KDV", "Grup Kategori Urun Maliyet Tutar Adet NETFIYAT KDVSI zaman"},
+        {"Q_odemetipleri_kdv", "NETFIYAT KDVSI KDVORAN zaman tarih saat ADS_NO islem adisyon tutar"},
+        {"Q_Ads_wai_islem", "indirim servis tutar adstop garson zaman islem tarih"},
+        {"Q_iadeler", "zaman garson sebep URUN_ADI ADET deta"},
+    };
+    EXPECT_EQ(std::size(views), 21u);
+    const QStringList defined = Schema::viewNames();
+    for (const auto &v : views) {
+        SCOPED_TRACE(v.view);
+        EXPECT_TRUE(defined.contains(QString::fromLatin1(v.view)));
+        const QStringList have = db().dialect().columns(db(), QString::fromLatin1(v.view).toLower());
+        for (const QString &c : words(v.columns))
+            EXPECT_TRUE(have.contains(c.toLower())) << c.toStdString();
+        // Every view reads on both databases.
+        EXPECT_NO_THROW(db().rows(QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(v.view))));
+    }
+    EXPECT_TRUE(db().rows("SELECT * FROM Q_invoice").size() == 3);
+}
+
+// The rows each view takes, and the computed values, the same on both databases.
+TEST_F(ReportViewsTest, RowsAndComputedValues) {
+    const struct {
+        const char *sql;
+        const char *rows;
+    } cases[] = {
+        // Credit of the customer (not the hall's own row), with the bill's cashier.
+        {"SELECT HESADI, kasiyer FROM Q_Customer_Kredi ORDER BY zaman", "Mehmet/Ayse,Mehmet/Ayse"},
+        {"SELECT cari FROM Q_Customer_tahted", "Mehmet"},
+        {"SELECT Detay FROM Q_Kasiyer_islem_MASRAF", "Temizlik"},
+        {"SELECT Bakiye FROM Q_Kasiyer_bakiye WHERE Detay = 'Temizlik'", "-12"},
+        {"SELECT StokKodu FROM Q_ITEMS_Move WHERE Islem = 'Zayi' ORDER BY zaman", "K3,K1"},
+        {"SELECT Expr1 FROM Q_ads_iptal", "Ads: 99Cari: Salon"},
+        {"SELECT masa, Islem FROM Q_Odenmez ORDER BY S_ID", "5/IKRAM,5/ODENMEZ"},
+        {"SELECT GRUPLAR, YIYEICE, Expr1 FROM Q_Odenmez_ikramS ORDER BY S_ID", "Icecek/0/-8,Yiyecek/1/-50"},
+        {"SELECT pers FROM Q_urun_zayi ORDER BY S_ID", "Ali,Ali"},
+        {"SELECT Zayi, tuketim FROM Q_zayi_tuketim ORDER BY zaman", "2/0,0/1,1/0"},
+        {"SELECT StokKodu FROM Q_zayipersonel", "K2"},
+        {"SELECT OrtFiyat FROM Q_cikan_urun_ort WHERE StokKodu = 'K1'", "50"},
+        {"SELECT COUNT(*) FROM Q_CUSTOMER_MOVE WHERE zaman IS NOT NULL", "3"},
+        {"SELECT SUM(Tutar) FROM Q_yiyecek_icecek_grup WHERE CATEGORY = 'Yiyecek'", "590"},
+        {"SELECT Ay, Gun, kuver FROM Q_kuver ORDER BY Tarih, Salon", "Mart/Cumartesi/3,Mart/Cumartesi/3,Mart/Pazar/0"},
+        {"SELECT ROUND(NETFIYAT * 100), ROUND(KDVSI * 100) FROM Q_URUN_SAT_KDV WHERE Urun = 'Cay' ORDER BY Tutar",
+         "1667/333,3333/667"},
+        {"SELECT KDVORAN, ROUND(tutar * 100) FROM Q_odemetipleri_kdv WHERE adisyon = 103 AND islem = 'KREDI' "
+         "ORDER BY KDVORAN",
+         "10/3571,20/1429"},
+        {"SELECT COUNT(*) FROM Q_Ads_wai_islem", "8"},
+        {"SELECT URUN_ADI FROM Q_iadeler ORDER BY zaman", "Köfte,Cay"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(column(QString::fromUtf8(c.sql)).join(','), QString::fromUtf8(c.rows));
+    }
+}
+
+// The month and weekday names of Q_kuver, on both databases, against the calendar: every day of
+// two years around a leap day, and the turns of two centuries.
+TEST(ReportViewNames, MonthAndWeekdayNamesFollowTheCalendar) {
+    test::TestDatabase t;
+    Db &db = t.db();
+    QList<QDate> days;
+    for (QDate d(2023, 12, 1); d <= QDate(2025, 3, 31); d = d.addDays(1))
+        days << d;
+    days << QDate(1999, 12, 31) << QDate(2000, 1, 1) << QDate(2000, 2, 29) << QDate(2100, 2, 28) << QDate(2100, 3, 1);
+    db.transaction([&] {
+        for (int i = 0; i < days.size(); ++i)
+            db.exec("INSERT INTO Q_adisyon (adisyon, islem, tarih, saat, pax) VALUES (?, 'NAKIT', ?, '12:00:00', 1)",
+                    {i + 1, days.at(i)});
+    });
+    const QStringList months = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",
+                                "Temmuz", "Ağustos", "Eylül", "Ekim",  "Kasım", "Aralık"};
+    const QStringList weekdays = {"Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi", "Pazar"};
+    const QList<QSqlRecord> rows = db.rows("SELECT Tarih, Ay, Gun FROM Q_kuver ORDER BY Tarih");
+    ASSERT_EQ(rows.size(), days.size());
+    for (const QSqlRecord &r : rows) {
+        const QDate day = QDate::fromString(report::formatValue(r.value(0), "dd.MM.yyyy"), "dd.MM.yyyy");
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(r.value(1).toString(), months.at(day.month() - 1));
+        EXPECT_EQ(r.value(2).toString(), weekdays.at(day.dayOfWeek() - 1));
+    }
+}
+
+} // namespace
