@@ -322,8 +322,9 @@ QString probeTarget(test::TestDatabase &database, Db &db) {
 }
 
 struct TransferTerminals : TransferTest {
-    // Runs the terminal programs at once; each must finish every round.
-    void runTerminals(int terminals, const QString &mode, int rounds) {
+    // Runs the terminal programs at once; each must finish every round. Returns what each printed.
+    QStringList runTerminals(int terminals, const QString &mode, int rounds) {
+        QStringList printed;
         const QString go = QDir(database.dir()).filePath(QStringLiteral("go-") + mode);
         std::vector<std::unique_ptr<QProcess>> programs;
         for (int i = 0; i < terminals; ++i) {
@@ -333,13 +334,15 @@ struct TransferTerminals : TransferTest {
                 {probeTarget(database, db()), mode, QString::number(i + 1), QString::number(rounds), go});
         }
         for (auto &p : programs)
-            ASSERT_TRUE(p->waitForStarted(30000));
+            EXPECT_TRUE(p->waitForStarted(30000));
         QFile(go).open(QIODevice::WriteOnly);
         for (auto &p : programs) {
             EXPECT_TRUE(p->waitForFinished(90000));
             EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-            EXPECT_EQ(QString::fromLatin1(p->readAllStandardOutput()).count(QLatin1Char('T')), rounds);
+            printed.append(QString::fromLatin1(p->readAllStandardOutput()));
+            EXPECT_EQ(printed.last().count(QLatin1Char('T')), rounds);
         }
+        return printed;
     }
     // Every header holds the sum of its lines (no service, discount or covers in these halls).
     void expectHeadersHoldTheirLines() {
@@ -384,6 +387,37 @@ TEST_F(TransferTerminals, TransfersBothWaysBetweenTwoTablesNeverDeadlock) {
     EXPECT_EQ(value(QStringLiteral("SELECT SUM(adet) FROM Q_master_detay")), Terminals * Rounds);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Q_bugs WHERE sebep = 'U.Trans'")), Terminals * Rounds);
     expectHeadersHoldTheirLines();
+}
+
+// Eight terminal programs at once on three tables of SALON, each round on the next table: two soups
+// added, the table sent and one sent soup returned, a unit moved onto the following table, and every
+// third round the whole table moved there, the totals recomputed after each step as the main window
+// does. Every unit added and not returned is on a table once, every header holds the sum of its
+// lines, and every return and transfer left its audit row.
+TEST_F(TransferTerminals, AddsReturnsAndTransfersOnSharedTablesLoseNothing) {
+    constexpr int Terminals = 8;
+    constexpr int Rounds = 9;
+    double added = 0, returned = 0;
+    int items = 0, tables = 0;
+    for (const QString &printed : runTerminals(Terminals, QStringLiteral("mix"), Rounds)) {
+        const QStringList units = printed.section(QStringLiteral("units "), 1).trimmed().split(QLatin1Char(' '));
+        ASSERT_EQ(units.size(), 4) << printed.toStdString();
+        added += units.at(0).toDouble();
+        returned += units.at(1).toDouble();
+        items += units.at(2).toInt();
+        tables += units.at(3).toInt();
+    }
+    EXPECT_EQ(added, Terminals * Rounds * 2);
+    // A table moved away by another terminal meanwhile leaves nothing to return or move that round.
+    EXPECT_GT(returned, 0);
+    EXPECT_GT(items, 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COALESCE(SUM(adet), 0) FROM Q_master_detay")), added - returned);
+    EXPECT_EQ(value(QStringLiteral("SELECT COALESCE(SUM(total), 0) FROM Q_master_detay")), (added - returned) * 90);
+    expectHeadersHoldTheirLines();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Q_bugs WHERE sebep = 'Ekle'")), Terminals * Rounds);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Q_bugs WHERE sebep = 'U.Trans'")), items);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Q_bugs WHERE sebep = 'H.Trans'")), tables);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay_MA")), returned);
 }
 
 } // namespace
