@@ -5,6 +5,7 @@
 #include "app/numbers.h"
 #include "app/printer.h"
 
+#include <QSqlQuery>
 #include <QVariant>
 
 #include <cmath>
@@ -73,77 +74,104 @@ double timedLinePrice(const TimedProduct &product, double minutes) {
 
 TotalsResult Totals::recompute(const QString &hall, const QString &table, TotalsKind kind) {
     TotalsResult result;
-    m_db.transaction([&] {
-        // The hall's switches, the header's amounts, the line sum, the customer's discount and (for the
-        // per-product discount only) the two halves of the lines, in one read. The hall row and the
-        // header are the first of their keys; the customer the first of the header's account name.
-        const QSqlRecord r = record::firstRow(m_db.rows(
-            QStringLiteral(
-                "SELECT a.servisac, a.serviskota, a.add_service_percent, a.auto_cust_ind, a.urunind, "
-                "h.HESADI, h.total, h.subtotal, h.kuv_tut, h.servpercent, h.indpercent, h.manindyuz, h.manser, "
-                "l.lineCount, l.toplat, "
-                "(SELECT c.auto_ind FROM Q_Customer c WHERE c.HESADI = h.HESADI "
-                "ORDER BY c.CARIHESAP_ID LIMIT 1) AS auto_ind, "
-                "CASE WHEN a.urunind <> 0 THEN (SELECT w.total FROM Q_master_detay_w_n w "
-                "WHERE w.hall_name = ? AND w.masa = ? LIMIT 1) END AS discountable, "
-                "CASE WHEN a.urunind <> 0 THEN (SELECT SUM(y.total) FROM Q_master_detay_w_y y "
-                "WHERE y.hall_name = ? AND y.masa = ?) END AS excluded "
-                "FROM (SELECT COUNT(*) AS lineCount, SUM(total) AS toplat FROM Q_master_detay "
-                "WHERE hall_name = ? AND Masa = ?) l "
-                "LEFT JOIN Q_Admin a ON a.hall_id = (SELECT MIN(hall_id) FROM Q_Admin WHERE hall_name = ?) "
-                "LEFT JOIN Q_master_table h ON h.Q_ID = "
-                "(SELECT MIN(Q_ID) FROM Q_master_table WHERE hall_name = ? AND Masa = ?)"),
-            {hall, table, hall, table, hall, table, hall, hall, table}));
+    // The write takes effect only while the header still holds the figures the computation read. Every
+    // operation on a table's lines changes its header in the same transaction, so a move, add or
+    // return that another terminal committed after the read (or commits while the write waits for its
+    // row) leaves the write without a row, and the recomputation starts again from what is there now.
+    // Inside a caller's transaction that holds the header's lock the first attempt always writes.
+    constexpr int Attempts = 100;
+    bool written = false;
+    for (int attempt = 1; !written; ++attempt) {
+        written = true;
+        m_db.transaction([&] {
+            // The hall's switches, the header's amounts, the line sum, the customer's discount and (for the
+            // per-product discount only) the two halves of the lines, in one read. The hall row and the
+            // header are the first of their keys; the customer the first of the header's account name.
+            const QSqlRecord r = record::firstRow(m_db.rows(
+                QStringLiteral(
+                    "SELECT a.servisac, a.serviskota, a.add_service_percent, a.auto_cust_ind, a.urunind, "
+                    "h.Q_ID, h.HESADI, h.total, h.subtotal, h.kuv_tut, h.servpercent, h.indpercent, h.manindyuz, "
+                    "h.manser, "
+                    "l.lineCount, l.toplat, "
+                    "(SELECT c.auto_ind FROM Q_Customer c WHERE c.HESADI = h.HESADI "
+                    "ORDER BY c.CARIHESAP_ID LIMIT 1) AS auto_ind, "
+                    "CASE WHEN a.urunind <> 0 THEN (SELECT w.total FROM Q_master_detay_w_n w "
+                    "WHERE w.hall_name = ? AND w.masa = ? LIMIT 1) END AS discountable, "
+                    "CASE WHEN a.urunind <> 0 THEN (SELECT SUM(y.total) FROM Q_master_detay_w_y y "
+                    "WHERE y.hall_name = ? AND y.masa = ?) END AS excluded "
+                    "FROM (SELECT COUNT(*) AS lineCount, SUM(total) AS toplat FROM Q_master_detay "
+                    "WHERE hall_name = ? AND Masa = ?) l "
+                    "LEFT JOIN Q_Admin a ON a.hall_id = (SELECT MIN(hall_id) FROM Q_Admin WHERE hall_name = ?) "
+                    "LEFT JOIN Q_master_table h ON h.Q_ID = "
+                    "(SELECT MIN(Q_ID) FROM Q_master_table WHERE hall_name = ? AND Masa = ?)"),
+                {hall, table, hall, table, hall, table, hall, hall, table}));
 
-        HallSettings settings;
-        settings.servisac = record::flag(r, "servisac");
-        settings.serviskota = number(r, "serviskota");
-        settings.add_service_percent = number(r, "add_service_percent");
-        settings.auto_cust_ind = record::flag(r, "auto_cust_ind");
-        settings.urunind = record::flag(r, "urunind");
-        TableHeader figures;
-        figures.HESADI = record::text(r, "HESADI");
-        figures.total = number(r, "total");
-        figures.subtotal = number(r, "subtotal");
-        figures.kuv_tut = number(r, "kuv_tut");
-        figures.servpercent = number(r, "servpercent");
-        figures.indpercent = number(r, "indpercent");
-        figures.manindyuz = number(r, "manindyuz");
-        figures.manser = number(r, "manser");
+            HallSettings settings;
+            settings.servisac = record::flag(r, "servisac");
+            settings.serviskota = number(r, "serviskota");
+            settings.add_service_percent = number(r, "add_service_percent");
+            settings.auto_cust_ind = record::flag(r, "auto_cust_ind");
+            settings.urunind = record::flag(r, "urunind");
+            TableHeader figures;
+            figures.HESADI = record::text(r, "HESADI");
+            figures.total = number(r, "total");
+            figures.subtotal = number(r, "subtotal");
+            figures.kuv_tut = number(r, "kuv_tut");
+            figures.servpercent = number(r, "servpercent");
+            figures.indpercent = number(r, "indpercent");
+            figures.manindyuz = number(r, "manindyuz");
+            figures.manser = number(r, "manser");
 
-        const bool hasLines = number(r, "lineCount") > 0;
-        const double lineSum = number(r, "toplat");
-        // The current table works from its line sum; the transfer source from the totals its caller has
-        // just stored.
-        if (kind == TotalsKind::CurrentTable && hasLines) {
-            figures.total = lineSum;
-            figures.subtotal = lineSum;
-        }
+            const bool hasLines = number(r, "lineCount") > 0;
+            const double lineSum = number(r, "toplat");
+            // The current table works from its line sum; the transfer source from the totals its caller has
+            // just stored.
+            if (kind == TotalsKind::CurrentTable && hasLines) {
+                figures.total = lineSum;
+                figures.subtotal = lineSum;
+            }
 
-        const double customerDiscount = settings.auto_cust_ind && !figures.HESADI.isEmpty() ? number(r, "auto_ind") : 0;
+            const double customerDiscount =
+                settings.auto_cust_ind && !figures.HESADI.isEmpty() ? number(r, "auto_ind") : 0;
 
-        DiscountSplit split;
-        if (settings.urunind) {
-            split.discountable = number(r, "discountable");
-            split.excluded = number(r, "excluded");
-        }
+            DiscountSplit split;
+            if (settings.urunind) {
+                split.discountable = number(r, "discountable");
+                split.excluded = number(r, "excluded");
+            }
 
-        result = computeTotals(figures, settings, customerDiscount, split, kind);
+            result = computeTotals(figures, settings, customerDiscount, split, kind);
 
-        if (result.write && hasLines)
-            m_db.exec(QStringLiteral("UPDATE Q_master_table SET total = ?, servpercent = ?, subtotal = ?, indtotal = ? "
-                                     "WHERE hall_name = ? AND Masa = ?"),
-                      {lineSum, result.servpercent, result.subtotal, result.indtotal, hall, table});
-        else if (result.write)
-            m_db.exec(QStringLiteral("UPDATE Q_master_table SET servpercent = ?, subtotal = ?, indtotal = ? "
-                                     "WHERE hall_name = ? AND Masa = ?"),
-                      {result.servpercent, result.subtotal, result.indtotal, hall, table});
-        else if (hasLines)
-            // The amount due is refused, but the line sum stands.
-            m_db.exec(
-                QStringLiteral("UPDATE Q_master_table SET total = ?, subtotal = ? WHERE hall_name = ? AND Masa = ?"),
-                {lineSum, lineSum, hall, table});
-    });
+            // The header's figures as read, for the write's condition.
+            const QVariantList unchanged{record::text(r, "HESADI"), number(r, "total"),       number(r, "subtotal"),
+                                         number(r, "kuv_tut"),      number(r, "servpercent"), number(r, "indpercent"),
+                                         number(r, "manindyuz"),    number(r, "manser")};
+            const QString asRead = QStringLiteral(
+                " WHERE hall_name = ? AND Masa = ? AND COALESCE(HESADI, '') = ? AND COALESCE(total, 0) = ? "
+                "AND COALESCE(subtotal, 0) = ? AND COALESCE(kuv_tut, 0) = ? AND COALESCE(servpercent, 0) = ? "
+                "AND COALESCE(indpercent, 0) = ? AND COALESCE(manindyuz, 0) = ? AND COALESCE(manser, 0) = ?");
+            QSqlQuery write;
+            if (result.write && hasLines)
+                write = m_db.exec(
+                    QStringLiteral("UPDATE Q_master_table SET total = ?, servpercent = ?, subtotal = ?, indtotal = ?") +
+                        asRead,
+                    QVariantList{lineSum, result.servpercent, result.subtotal, result.indtotal, hall, table} +
+                        unchanged);
+            else if (result.write)
+                write = m_db.exec(
+                    QStringLiteral("UPDATE Q_master_table SET servpercent = ?, subtotal = ?, indtotal = ?") + asRead,
+                    QVariantList{result.servpercent, result.subtotal, result.indtotal, hall, table} + unchanged);
+            else if (hasLines)
+                // The amount due is refused, but the line sum stands.
+                write = m_db.exec(QStringLiteral("UPDATE Q_master_table SET total = ?, subtotal = ?") + asRead,
+                                  QVariantList{lineSum, lineSum, hall, table} + unchanged);
+            // A missing header row is left missing; after that many attempts the header keeps what the
+            // other terminals wrote.
+            if (write.isActive() && write.numRowsAffected() == 0 && !r.value(QStringLiteral("Q_ID")).isNull() &&
+                attempt < Attempts)
+                written = false;
+        });
+    }
     return result;
 }
 

@@ -5,15 +5,21 @@
 
 #include "app/context.h"
 #include "app/db/db.h"
+#include "tableservice/common/totals.h"
+#include "tableservice/ekle/order_entry.h"
+#include "tableservice/returns/returns.h"
 #include "tableservice/transfer/transfers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlField>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -322,8 +328,9 @@ QString probeTarget(test::TestDatabase &database, Db &db) {
 }
 
 struct TransferTerminals : TransferTest {
-    // Runs the terminal programs at once; each must finish every round.
-    void runTerminals(int terminals, const QString &mode, int rounds) {
+    // Runs the terminal programs at once; each must finish every round. Returns what each printed.
+    QStringList runTerminals(int terminals, const QString &mode, int rounds) {
+        QStringList printed;
         const QString go = QDir(database.dir()).filePath(QStringLiteral("go-") + mode);
         std::vector<std::unique_ptr<QProcess>> programs;
         for (int i = 0; i < terminals; ++i) {
@@ -333,13 +340,15 @@ struct TransferTerminals : TransferTest {
                 {probeTarget(database, db()), mode, QString::number(i + 1), QString::number(rounds), go});
         }
         for (auto &p : programs)
-            ASSERT_TRUE(p->waitForStarted(30000));
+            EXPECT_TRUE(p->waitForStarted(30000));
         QFile(go).open(QIODevice::WriteOnly);
         for (auto &p : programs) {
             EXPECT_TRUE(p->waitForFinished(90000));
             EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-            EXPECT_EQ(QString::fromLatin1(p->readAllStandardOutput()).count(QLatin1Char('T')), rounds);
+            printed.append(QString::fromLatin1(p->readAllStandardOutput()));
+            EXPECT_EQ(printed.last().count(QLatin1Char('T')), rounds);
         }
+        return printed;
     }
     // Every header holds the sum of its lines (no service, discount or covers in these halls).
     void expectHeadersHoldTheirLines() {
@@ -384,6 +393,126 @@ TEST_F(TransferTerminals, TransfersBothWaysBetweenTwoTablesNeverDeadlock) {
     EXPECT_EQ(value(QStringLiteral("SELECT SUM(adet) FROM Q_master_detay")), Terminals * Rounds);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Q_bugs WHERE sebep = 'U.Trans'")), Terminals * Rounds);
     expectHeadersHoldTheirLines();
+}
+
+// Eight terminal programs at once on three tables of SALON, each round on the next table: two soups
+// added, the table sent and one sent soup returned, a unit moved onto the following table, and every
+// third round the whole table moved there, the totals recomputed after each step as the main window
+// does. Every unit added and not returned is on a table once, every header holds the sum of its
+// lines, and every return and transfer left its audit row.
+TEST_F(TransferTerminals, AddsReturnsAndTransfersOnSharedTablesLoseNothing) {
+    constexpr int Terminals = 8;
+    constexpr int Rounds = 9;
+    double added = 0, returned = 0;
+    int items = 0, tables = 0;
+    for (const QString &printed : runTerminals(Terminals, QStringLiteral("mix"), Rounds)) {
+        const QStringList units = printed.section(QStringLiteral("units "), 1).trimmed().split(QLatin1Char(' '));
+        ASSERT_EQ(units.size(), 4) << printed.toStdString();
+        added += units.at(0).toDouble();
+        returned += units.at(1).toDouble();
+        items += units.at(2).toInt();
+        tables += units.at(3).toInt();
+    }
+    EXPECT_EQ(added, Terminals * Rounds * 2);
+    // A table moved away by another terminal meanwhile leaves nothing to return or move that round.
+    EXPECT_GT(returned, 0);
+    EXPECT_GT(items, 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COALESCE(SUM(adet), 0) FROM Q_master_detay")), added - returned);
+    EXPECT_EQ(value(QStringLiteral("SELECT COALESCE(SUM(total), 0) FROM Q_master_detay")), (added - returned) * 90);
+    expectHeadersHoldTheirLines();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Q_bugs WHERE sebep = 'Ekle'")), Terminals * Rounds);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Q_bugs WHERE sebep = 'U.Trans'")), items);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Q_bugs WHERE sebep = 'H.Trans'")), tables);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay_MA")), returned);
+}
+
+// The main window recomputes its table's totals on a connection outside a transaction. A
+// recomputation that starts while another terminal's transaction holds the table (moving it away,
+// adding to it, returning from it) must not write the amounts it read before that commit: the
+// header then holds the sum of its lines. SQLite's write transaction shuts every other writer out
+// from its start, so only the server shows the overlap.
+TEST_F(TransferTest, RecomputationDuringAnotherTerminalsWriteKeepsItsResult) {
+    if (!database.isPostgres())
+        GTEST_SKIP() << "one writer at a time on SQLite";
+    const TableRef s{Salon, QStringLiteral("5")};
+    const TableRef t{Salon, QStringLiteral("6")};
+    struct Case {
+        const char *what;
+        std::function<void(Db &, qint64 line)> write;
+    } cases[] = {
+        {"table moved away", [&](Db &d, qint64) { ASSERT_TRUE(Transfers(d, ctx).moveTable(s, t).done()); }},
+        {"line added",
+         [&](Db &d, qint64) {
+             LineRequest r;
+             r.grup = QStringLiteral("Çorbalar");
+             r.urun = QStringLiteral("Mercimek Çorbası");
+             r.price = 90;
+             r.quantity = 1;
+             r.waiter = Ali;
+             r.opening = {Ali, Ali, QStringLiteral("12:00:00")};
+             ASSERT_EQ(OrderEntry(d, ctx).add(s, r), AddResult::Added);
+         }},
+        {"sent line returned",
+         [&](Db &d, qint64 line) {
+             Returns::Request r;
+             r.QD_ID = static_cast<double>(line);
+             r.quantity = 1;
+             r.auditWaiter = Cashier;
+             r.cashier = Cashier;
+             r.day = QDate::currentDate();
+             ASSERT_EQ(Returns(d, s).giveBack(r).result, Returns::Outcome::Result::Returned);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM Q_master_detay"));
+        exec(QStringLiteral("UPDATE Q_master_table SET waiter = '', total = 0, subtotal = 0"));
+        const qint64 line = addLine(s, QStringLiteral("1001"), QStringLiteral("Mercimek Çorbası"), 2, 90, 60, 1, 1);
+        exec(QStringLiteral("UPDATE Q_master_table SET waiter = ?, total = 180, subtotal = 180 "
+                            "WHERE hall_name = ? AND Masa = ?"),
+             {Ali, s.hall, s.table});
+
+        std::atomic<qint64> pid{0};
+        QString error;
+        std::unique_ptr<QThread> recomputing(QThread::create([&] {
+            {
+                Db other(database.openAnother(QStringLiteral("recompute")));
+                pid = other.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+                try {
+                    Totals(other).recompute(s.hall, s.table, TotalsKind::CurrentTable);
+                } catch (const DbError &e) {
+                    error = e.message();
+                }
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("recompute"));
+        }));
+        {
+            Db watch(database.openAnother(QStringLiteral("watch")));
+            db().transaction([&] {
+                c.write(db(), line);
+                recomputing->start();
+                // Until the recomputation waits for this transaction's lock on the header.
+                QString waiting;
+                for (int i = 0; i < 1000 && waiting != QLatin1String("Lock"); ++i) {
+                    QThread::msleep(10);
+                    if (pid != 0)
+                        waiting = watch
+                                      .scalar(QStringLiteral("SELECT wait_event_type FROM pg_stat_activity "
+                                                             "WHERE pid = ?"),
+                                              {pid.load()})
+                                      .toString();
+                }
+                EXPECT_EQ(waiting, QStringLiteral("Lock"));
+            });
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("watch"));
+        ASSERT_TRUE(recomputing->wait(30000));
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        const double lines =
+            value(QStringLiteral("SELECT COALESCE(SUM(total), 0) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
+                  {s.hall, s.table});
+        expectHeader(s, {{"total", lines}, {"subtotal", lines}});
+    }
 }
 
 } // namespace
