@@ -3,6 +3,8 @@
 #include "app/indt/indt_frm.h"
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "backoffice/bugs/bugs_frm.h"
+#include "backoffice/costwaste/costwaste_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hesap/payment_entry.h"
@@ -36,7 +38,11 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.odenmez_detay_frm = new Todenmez_detay_frm(main);
     w.hesap_frm = new Thesap_frm(db, context, *main, main);
     w.hizlihesap_frm = new Thizlihesap_frm(db, *main, main);
+    w.bugs_frm = new Tbugs_frm(db, main);
+    w.costwaste_frm = new Tcostwaste_frm(db, main);
 
+    main->registerWindow(QStringLiteral("bugs_frm"), w.bugs_frm);
+    main->registerWindow(QStringLiteral("costwaste_frm"), w.costwaste_frm);
     w.sifresor_frm->setNumericPad(w.indt_frm);
     w.oz_ekle_frm->setCodeDialog(w.sifresor_frm);
     w.ekle_frm->setCodeDialog(w.sifresor_frm);

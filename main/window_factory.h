@@ -10,7 +10,9 @@ namespace molvet {
 class Db;
 struct Context;
 class Tanamenu_frm;
+class Tbugs_frm;
 class Tclayar_frm;
+class Tcostwaste_frm;
 class Tekle_frm;
 class Thesap_frm;
 class Thizlihesap_frm;
@@ -44,6 +46,8 @@ struct WindowSet {
     Todenmez_detay_frm *odenmez_detay_frm = nullptr;
     Thesap_frm *hesap_frm = nullptr;
     Thizlihesap_frm *hizlihesap_frm = nullptr;
+    Tbugs_frm *bugs_frm = nullptr;
+    Tcostwaste_frm *costwaste_frm = nullptr;
     std::unique_ptr<Tlogin_frm> login_frm;
 
     WindowSet();

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 grep -rn --include='*.cpp' --include='*.h' '#include "[a-z_]*/' platform app schema sample printing tableservice \
-    bills payment ratetool main 2>/dev/null | awk '
+    bills payment backoffice ratetool main 2>/dev/null | awk '
     # A folder'"'"'s rank: a file may include only folders of a lower or equal rank.
     function rank(path) {
         if (path ~ /^platform\//) return 0

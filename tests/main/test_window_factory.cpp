@@ -5,6 +5,8 @@
 #include "app/indt/indt_frm.h"
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "backoffice/bugs/bugs_frm.h"
+#include "backoffice/costwaste/costwaste_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hizlihesap/hizlihesap_frm.h"
@@ -28,7 +30,8 @@ protected:
         const QList<QWidget *> all = {windows.anamenu_frm,  windows.ekle_frm,          windows.oz_ekle_frm,
                                       windows.sifresor_frm, windows.indt_frm,          windows.mars_frm,
                                       windows.yenimasa_frm, windows.clayar_frm,        windows.login_frm.get(),
-                                      windows.hesap_frm,    windows.odenmez_detay_frm, windows.hizlihesap_frm};
+                                      windows.hesap_frm,    windows.odenmez_detay_frm, windows.hizlihesap_frm,
+                                      windows.bugs_frm,     windows.costwaste_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -130,6 +133,10 @@ const QList<WindowComponents> &windowComponents() {
           "btn_ikram",       "btn_odenmez", "btn7",    "TaskDialog1"}},
         {"odenmez_detay_frm", {"edt", "AdvTouchKeyboard1"}},
         {"hizlihesap_frm", {"DBAdvCardList1"}},
+        {"bugs_frm", {"tar", "ara", "grid", "PopupMenu1", "Kaydet", "m1"}},
+        {"costwaste_frm",
+         {"pager", "a1",     "a2",    "btn12", "u1",     "u2",    "btn1",  "od1",    "od2",    "btn2",   "btn11",
+          "grid1", "chart1", "kind1", "grid2", "chart2", "kind2", "grid3", "chart3", "gridAy", "gridGun"}},
     };
     return table;
 }

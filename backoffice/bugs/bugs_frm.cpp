@@ -1,0 +1,132 @@
+#include "bugs_frm.h"
+
+#include "backoffice/bugs/audit_log.h"
+#include "platform/clock.h"
+#include "platform/data_grid.h"
+#include "platform/style.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace molvet {
+
+namespace {
+
+using Format = GridColumn::Format;
+using Footer = GridColumn::Footer;
+
+QList<GridColumn> gridColumns() {
+    QList<GridColumn> columns;
+    const QStringList &fields = AuditLogRows::fields();
+    for (int c = 0; c < fields.size(); ++c) {
+        GridColumn column{fields.at(c), Tbugs_frm::captions().at(c)};
+        const QString &f = fields.at(c);
+        if (f == QLatin1String("GUN"))
+            column.format = Format::Date;
+        else if (f == QLatin1String("ADET"))
+            column.format = Format::Number, column.footer = Footer::Sum;
+        else if (f == QLatin1String("total") || f == QLatin1String("indirim"))
+            column.format = Format::Money;
+        else if (f == QLatin1String("adisyon"))
+            column.format = Format::Number;
+        if (f == QLatin1String("URUN_ADI") || f == QLatin1String("item_trans") || f == QLatin1String("bill_trans"))
+            column.footer = Footer::Count;
+        columns << column;
+    }
+    return columns;
+}
+
+} // namespace
+
+const QStringList &Tbugs_frm::captions() {
+    static const QStringList list = {
+        QStringLiteral("GUN"),          QStringLiteral("Saat"),      QStringLiteral("Host-name"),
+        QStringLiteral("Garson"),       QStringLiteral("Kullanıcı"), QStringLiteral("Salon"),
+        QStringLiteral("Masa"),         QStringLiteral("Not"),       QStringLiteral("Ürün Adı"),
+        QStringLiteral("F/Değiş/Adet"), QStringLiteral("DT"),        QStringLiteral("Toplam"),
+        QStringLiteral("indirim"),      QStringLiteral("Adisyon"),   QStringLiteral("Ürün Trans."),
+        QStringLiteral("Hesap Trans."),
+    };
+    return list;
+}
+
+// One of the translated windows; Escape closes it.
+Tbugs_frm::Tbugs_frm(Db &db, QWidget *parent)
+    : MolvetWindow(QStringLiteral("bugs_frm"), QStringLiteral("Bug's"),
+                   {.translated = true, .escapeCloses = true, .taskDialog = false}, parent),
+      m_db(db) {
+    fitToScreen(this, ScreenFit::Maximised);
+
+    tar = new QDateEdit(this);
+    tar->setObjectName(QStringLiteral("tar"));
+    tar->hide();
+    ara = new QDateEdit(this);
+    ara->setObjectName(QStringLiteral("ara"));
+    ara->setCalendarPopup(true);
+    ara->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    ara->setMinimumHeight(TouchTargetHeight);
+    connect(ara, &QDateEdit::dateChanged, this, &Tbugs_frm::araPropertiesCloseUp);
+
+    grid = new DataGrid(this);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setColumns(gridColumns());
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Kaydet = PopupMenu1->addAction(QStringLiteral("Kaydet"));
+    Kaydet->setObjectName(QStringLiteral("Kaydet"));
+    m1 = PopupMenu1->addAction(QStringLiteral("Tümü"));
+    m1->setObjectName(QStringLiteral("m1"));
+    connect(m1, &QAction::triggered, this, &Tbugs_frm::m1Click);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(ara);
+    top->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grid, 1);
+
+    translationDone();
+}
+
+void Tbugs_frm::FormShow() {
+    const QDate today = Clock::today();
+    tar->setDate(today);
+    {
+        const QSignalBlocker quiet(ara);
+        ara->setDate(today);
+    }
+    reload(tar->date());
+}
+
+void Tbugs_frm::araPropertiesCloseUp() {
+    reload(ara->date());
+}
+
+void Tbugs_frm::m1Click() {
+    reload(std::nullopt);
+}
+
+void Tbugs_frm::contextMenuEvent(QContextMenuEvent *event) {
+    PopupMenu1->popup(event->globalPos());
+}
+
+void Tbugs_frm::done(int result) {
+    // FormClose: the rows are let go.
+    grid->clear();
+    m_day.reset();
+    MolvetWindow::done(result);
+}
+
+void Tbugs_frm::reload(std::optional<QDate> day) {
+    m_day = day;
+    grid->setSource(std::make_shared<AuditLogRows>(m_db, day));
+}
+
+} // namespace molvet

@@ -1,0 +1,331 @@
+#include "costwaste_frm.h"
+
+#include "platform/data_grid.h"
+#include "platform/style.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace molvet {
+
+namespace {
+
+using Format = GridColumn::Format;
+
+// The first day a date field can hold stands for "no day": the field shows it blank.
+const QDate NoDay(1900, 1, 1);
+
+QDateEdit *dateField(QWidget *parent, const char *name) {
+    auto *field = new QDateEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setCalendarPopup(true);
+    field->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    field->setMinimumDate(NoDay);
+    field->setSpecialValueText(QStringLiteral(" "));
+    field->setDate(NoDay);
+    field->setMinimumHeight(TouchTargetHeight);
+    return field;
+}
+
+QDate dayOf(const QDateEdit *field) {
+    return field->date() == NoDay ? QDate() : field->date();
+}
+
+// One colour per category, spread round the colour wheel.
+QColor categoryColour(int index, int count) {
+    return QColor::fromHsv(int(360.0 * index / qMax(1, count)) % 360, 170, 220);
+}
+
+// The measures of a chart: the caption of each and its value in a row.
+struct Measure {
+    QString name;
+    double (*value)(const ChartRow &);
+};
+
+QList<GridColumn> averageColumns(bool monthFirst) {
+    QList<GridColumn> yearAndName = {{QStringLiteral("yil"), QStringLiteral("Yıl"), Format::Text},
+                                     {QStringLiteral("Gun"), QStringLiteral("Ay")}};
+    if (!monthFirst)
+        yearAndName = {{QStringLiteral("Gun"), QStringLiteral("Gun")}, {QStringLiteral("yil"), QStringLiteral("yil")}};
+    return yearAndName + QList<GridColumn>{{QStringLiteral("indirim"), QStringLiteral("indirim"), Format::Money},
+                                           {QStringLiteral("servis"), QStringLiteral("servis"), Format::Money},
+                                           {QStringLiteral("tutar"), QStringLiteral("tutar"), Format::Money},
+                                           {QStringLiteral("adstop"),
+                                            monthFirst ? QStringLiteral("Adisyon Toplam") : QStringLiteral("adstop"),
+                                            Format::Integer}};
+}
+
+QList<QVariantList> averageRows(const QList<AverageRow> &rows, bool monthFirst) {
+    QList<QVariantList> out;
+    for (const AverageRow &r : rows) {
+        QVariantList head = monthFirst ? QVariantList{r.yil, r.Gun} : QVariantList{r.Gun, r.yil};
+        out << head + QVariantList{r.indirim, r.servis, r.tutar, r.adstop};
+    }
+    return out;
+}
+
+} // namespace
+
+// One of the translated windows; Escape closes it (it has no close button of its own).
+Tcostwaste_frm::Tcostwaste_frm(Db &db, QWidget *parent)
+    : MolvetWindow(QStringLiteral("costwaste_frm"), QStringLiteral("Grafikler"),
+                   {.translated = true, .escapeCloses = true, .taskDialog = false}, parent),
+      m_queries(db) {
+    fitToScreen(this, ScreenFit::Maximised);
+
+    pager = new QTabWidget(this);
+    pager->setObjectName(QStringLiteral("pager"));
+    pager->addTab(makePeriodPage(m_groups, "a1", "a2", btn12, "btn12", "1", QStringLiteral("Chart"), true),
+                  QStringLiteral("Ürün Grupları"));
+    pager->addTab(makePeriodPage(m_products, "u1", "u2", btn1, "btn1", "2", QStringLiteral("Chart"), true),
+                  QStringLiteral("Ürünler"));
+    pager->addTab(makePeriodPage(m_payments, "od1", "od2", btn2, "btn2", "3", QStringLiteral("G"), false),
+                  QStringLiteral("Ödeme Tipleri"));
+    a1 = m_groups.from, a2 = m_groups.to;
+    u1 = m_products.from, u2 = m_products.to;
+    od1 = m_payments.from, od2 = m_payments.to;
+    // Page 1 and 2 fields: Grup or StokAdi, sayac, tut.
+    m_groups.grid->setColumns({{QStringLiteral("Grup"), QStringLiteral("Grup")},
+                               {QStringLiteral("sayac"), QStringLiteral("Adet"), Format::Integer},
+                               {QStringLiteral("tut"), QStringLiteral("Tutar"), Format::Number}});
+    m_products.grid->setColumns({{QStringLiteral("StokAdi"), QStringLiteral("Ürün Adı")},
+                                 {QStringLiteral("sayac"), QStringLiteral("Adet"), Format::Integer},
+                                 {QStringLiteral("tut"), QStringLiteral("Tutar"), Format::Number}});
+    m_payments.grid->setColumns({{QStringLiteral("islem"), QStringLiteral("Ödeme Tipi")},
+                                 {QStringLiteral("sayac"), QStringLiteral("sayac"), Format::Integer},
+                                 {QStringLiteral("tut"), QStringLiteral("Tutar"), Format::Money}});
+
+    auto *averages = new QWidget(pager);
+    btn11 = new QPushButton(QStringLiteral("Sorgula"), averages);
+    btn11->setObjectName(QStringLiteral("btn11"));
+    btn11->setMinimumHeight(TouchTargetHeight);
+    auto *averageTabs = new QTabWidget(averages);
+    averageTabs->setObjectName(QStringLiteral("tabs4"));
+    gridAy = new DataGrid(averageTabs);
+    gridAy->setObjectName(QStringLiteral("gridAy"));
+    gridAy->setColumns(averageColumns(true));
+    gridGun = new DataGrid(averageTabs);
+    gridGun->setObjectName(QStringLiteral("gridGun"));
+    gridGun->setColumns(averageColumns(false));
+    averageTabs->addTab(gridAy, QStringLiteral("AY"));
+    averageTabs->addTab(gridGun, QStringLiteral("GUN"));
+    auto *averagesLayout = new QVBoxLayout(averages);
+    auto *averagesTop = new QHBoxLayout;
+    averagesTop->addWidget(btn11);
+    averagesTop->addStretch();
+    averagesLayout->addLayout(averagesTop);
+    averagesLayout->addWidget(averageTabs, 1);
+    pager->addTab(averages, QStringLiteral("Ay Ortalamaları"));
+
+
+    connect(btn12, &QPushButton::clicked, this, &Tcostwaste_frm::btn12Click);
+    connect(btn1, &QPushButton::clicked, this, &Tcostwaste_frm::btn1Click);
+    connect(btn2, &QPushButton::clicked, this, &Tcostwaste_frm::btn2Click);
+    connect(btn11, &QPushButton::clicked, this, &Tcostwaste_frm::btn11Click);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pager);
+    translationDone();
+}
+
+QWidget *Tcostwaste_frm::makePeriodPage(Page &page, const char *from, const char *to, QPushButton *&button,
+                                        const char *buttonName, const char *suffix, const QString &chartTab,
+                                        bool withKinds) {
+    auto *w = new QWidget(pager);
+    page.from = dateField(w, from);
+    page.to = dateField(w, to);
+    button = new QPushButton(QStringLiteral("Sorgula"), w);
+    button->setObjectName(QString::fromLatin1(buttonName));
+    button->setMinimumHeight(TouchTargetHeight);
+
+    const QString n = QString::fromLatin1(suffix);
+    auto *tabs = new QTabWidget(w);
+    tabs->setObjectName(QStringLiteral("tabs") + n);
+    page.grid = new DataGrid(tabs);
+    page.grid->setObjectName(QStringLiteral("grid") + n);
+    auto *chartPage = new QWidget(tabs);
+    page.chart = new QChartView(chartPage);
+    page.chart->setObjectName(QStringLiteral("chart") + n);
+    page.chart->setRenderHint(QPainter::Antialiasing);
+    auto *chartLayout = new QVBoxLayout(chartPage);
+    if (withKinds) {
+        page.kind = new QComboBox(chartPage);
+        page.kind->setObjectName(QStringLiteral("kind") + n);
+        page.kind->addItems({QStringLiteral("Sütun"), QStringLiteral("Çubuk"), QStringLiteral("Çizgi"),
+                             QStringLiteral("Alan"), QStringLiteral("Pasta")});
+        page.kind->setMinimumHeight(TouchTargetHeight);
+        chartLayout->addWidget(page.kind, 0, Qt::AlignLeft);
+        connect(page.kind, &QComboBox::currentIndexChanged, this, [this, &page] { drawChart(page, true); });
+    }
+    chartLayout->addWidget(page.chart, 1);
+    tabs->addTab(page.grid, QStringLiteral("Data"));
+    tabs->addTab(chartPage, chartTab);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Başlangıç Tarihi"), w));
+    top->addWidget(page.from);
+    top->addWidget(new QLabel(QStringLiteral("Bitiş Tarihi"), w));
+    top->addWidget(page.to);
+    top->addWidget(button);
+    top->addStretch();
+    auto *layout = new QVBoxLayout(w);
+    layout->addLayout(top);
+    layout->addWidget(tabs, 1);
+    return w;
+}
+
+void Tcostwaste_frm::btn12Click() {
+    showPage(m_groups, m_queries.oku(dayOf(a1), dayOf(a2)), true);
+}
+
+void Tcostwaste_frm::btn1Click() {
+    showPage(m_products, m_queries.o1(dayOf(u1), dayOf(u2)), true);
+}
+
+void Tcostwaste_frm::btn2Click() {
+    showPage(m_payments, m_queries.o2(dayOf(od1), dayOf(od2)), false);
+}
+
+// Read once while the window is open: a second "Sorgula" keeps what the grids show.
+void Tcostwaste_frm::btn11Click() {
+    if (m_averagesOpen)
+        return;
+    gridAy->setRows(averageRows(m_queries.ayorta(), true));
+    gridGun->setRows(averageRows(m_queries.gunorta(), false));
+    m_averagesOpen = true;
+}
+
+void Tcostwaste_frm::done(int result) {
+    // Closing lets every result go; the date fields keep their days.
+    for (Page *page : {&m_groups, &m_products, &m_payments}) {
+        page->rows.clear();
+        page->grid->clear();
+        QChart *old = page->chart->chart();
+        page->chart->setChart(new QChart);
+        delete old;
+    }
+    gridAy->clear();
+    gridGun->clear();
+    m_averagesOpen = false;
+    MolvetWindow::done(result);
+}
+
+void Tcostwaste_frm::showPage(Page &page, QList<ChartRow> rows, bool colourByCategory) {
+    page.rows = std::move(rows);
+    QList<QVariantList> gridRows;
+    for (const ChartRow &r : page.rows)
+        gridRows << QVariantList{r.category, r.sayac, r.tut};
+    page.grid->setRows(gridRows);
+    drawChart(page, colourByCategory);
+}
+
+// Columns and bars: with colours per category, one bar set per category holding its measures (the
+// axis names the measures); otherwise one set per measure over the categories. Lines and areas: one
+// series per measure over the categories. Pie: the amounts (tut), one slice per category.
+void Tcostwaste_frm::drawChart(Page &page, bool colourByCategory) {
+    static const Measure count{QStringLiteral("Adet"), [](const ChartRow &r) { return double(r.sayac); }};
+    static const Measure amount{QStringLiteral("Tutar"), [](const ChartRow &r) { return r.tut; }};
+    const QList<Measure> measures = colourByCategory ? QList<Measure>{count, amount} : QList<Measure>{amount};
+    const ChartKind kind = page.kind ? ChartKind(page.kind->currentIndex()) : ChartKind::Column;
+    const QList<ChartRow> &rows = page.rows;
+
+    auto *chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    QStringList categories;
+    for (const ChartRow &r : rows)
+        categories << r.category;
+
+    if (kind == ChartKind::Pie) {
+        auto *pie = new QPieSeries(chart);
+        for (int i = 0; i < rows.size(); ++i) {
+            QPieSlice *slice = pie->append(rows.at(i).category, rows.at(i).tut);
+            slice->setColor(categoryColour(i, int(rows.size())));
+            slice->setLabelVisible(true);
+        }
+        chart->addSeries(pie);
+    } else if (kind == ChartKind::Line || kind == ChartKind::Area) {
+        auto *axisX = new QBarCategoryAxis(chart);
+        axisX->append(categories);
+        auto *axisY = new QValueAxis(chart);
+        chart->addAxis(axisX, Qt::AlignBottom);
+        chart->addAxis(axisY, Qt::AlignLeft);
+        double top = 0;
+        for (const Measure &m : measures) {
+            auto *line = new QLineSeries(chart);
+            line->setName(m.name);
+            for (int i = 0; i < rows.size(); ++i) {
+                line->append(i, m.value(rows.at(i)));
+                top = qMax(top, m.value(rows.at(i)));
+            }
+            line->setPointLabelsVisible(true);
+            line->setPointLabelsFormat(QStringLiteral("@yPoint"));
+            QAbstractSeries *series = line;
+            if (kind == ChartKind::Area) {
+                auto *area = new QAreaSeries(line);
+                area->setName(m.name);
+                area->setPointLabelsVisible(true);
+                area->setPointLabelsFormat(QStringLiteral("@yPoint"));
+                series = area;
+            }
+            chart->addSeries(series);
+            series->attachAxis(axisX);
+            series->attachAxis(axisY);
+        }
+        axisY->setRange(0, top > 0 ? top * 1.1 : 1);
+    } else {
+        QAbstractBarSeries *bars =
+            kind == ChartKind::Bar ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries) : new QBarSeries;
+        QStringList axisNames;
+        if (colourByCategory) {
+            for (const Measure &m : measures)
+                axisNames << m.name;
+            for (int i = 0; i < rows.size(); ++i) {
+                auto *set = new QBarSet(rows.at(i).category);
+                for (const Measure &m : measures)
+                    set->append(m.value(rows.at(i)));
+                set->setColor(categoryColour(i, int(rows.size())));
+                bars->append(set);
+            }
+        } else {
+            axisNames = categories;
+            for (const Measure &m : measures) {
+                auto *set = new QBarSet(m.name);
+                for (const ChartRow &r : rows)
+                    set->append(m.value(r));
+                bars->append(set);
+            }
+        }
+        bars->setLabelsVisible(true);
+        bars->setLabelsPosition(QAbstractBarSeries::LabelsCenter);
+        chart->addSeries(bars);
+        auto *names = new QBarCategoryAxis(chart);
+        names->append(axisNames);
+        auto *values = new QValueAxis(chart);
+        const bool horizontal = kind == ChartKind::Bar;
+        chart->addAxis(names, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
+        chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
+        bars->attachAxis(names);
+        bars->attachAxis(values);
+    }
+    chart->legend()->setVisible(true);
+    QChart *old = page.chart->chart();
+    page.chart->setChart(chart);
+    delete old;
+}
+
+} // namespace molvet

@@ -1,0 +1,235 @@
+// The charts window: what each page counts (the sales of the products' own rows, both end days whole,
+// the bill journal per payment type), the charts drawn from the same figures, the chart kinds, the bill
+// totals per month and per day of the week and their staying as first read until the window closes.
+#include "support/fixtures.h"
+
+#include "backoffice/costwaste/chart_queries.h"
+#include "backoffice/costwaste/costwaste_frm.h"
+#include "platform/data_grid.h"
+
+#include <QAbstractBarSeries>
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHorizontalBarSeries>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPushButton>
+
+using namespace molvet;
+
+namespace {
+
+const QDate Start(2025, 3, 1);
+const QDate End(2025, 3, 2);
+
+class ChartsTest : public test::FloorTest {
+protected:
+    void SetUp() override {
+        test::FloorTest::SetUp();
+        win = windows.costwaste_frm;
+        ASSERT_NE(win, nullptr);
+    }
+
+    void movement(const QDate &day, const QString &time, const QString &kind, const QString &group,
+                  const QString &product, double price, double out, int own) {
+        db().exec(QStringLiteral("INSERT INTO Q_Items_mov (tarih, Saat, Islem, Grup, StokAdi, Fiyat, Cikan, urun) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {day, time, kind, group, product, price, out, own});
+    }
+    void journal(double bill, const QString &type, const QDate &day, double amount, double ind = 0, double servis = 0) {
+        db().exec(QStringLiteral("INSERT INTO Q_adisyon (adisyon, islem, tarih, saat, tutar, ind, servis) "
+                                 "VALUES (?, ?, ?, '12:00:00', ?, ?, ?)"),
+                  {bill, type, day, amount, ind, servis});
+    }
+    // Sales of 1 and 2 March 2025 and the rows around them that do not count.
+    void sales() {
+        const QString sale = QStringLiteral("Satış");
+        movement(Start, "10:00:00", sale, "Icecek", "Cay", 10, 2, 1);
+        movement(End, "23:59:00", sale, "Icecek", "Kola", 25, 1, 1);       // the end day whole
+        movement(Start, "10:00:00", sale, "Icecek", "Cay", 3, 5, 0);       // an ingredient row
+        movement(Start, "11:00:00", "IKRAM", "Yemek", "Kofte", 100, 1, 1); // complimentary
+        movement(Start, "12:00:00", sale, "Yemek", "Kofte", 100, 1.5, 1);
+        movement(End.addDays(1), "00:00:00", sale, "Yemek", "Kofte", 100, 1, 1);
+        movement(Start.addDays(-1), "23:59:59", sale, "Yemek", "Kofte", 100, 1, 1);
+    }
+    void query(const char *from, const char *to, const char *button, const QDate &a, const QDate &b) {
+        test::child<QDateEdit>(win, from)->setDate(a);
+        test::child<QDateEdit>(win, to)->setDate(b);
+        test::child<QPushButton>(win, button)->click();
+    }
+    DataGrid *grid(const char *name) { return test::child<DataGrid>(win, name); }
+    QChart *chart(const char *name) { return test::child<QChartView>(win, name)->chart(); }
+    template <class S> S *onlySeries(const char *name) {
+        const QList<QAbstractSeries *> all = chart(name)->series();
+        EXPECT_EQ(all.size(), 1);
+        return all.isEmpty() ? nullptr : qobject_cast<S *>(all.first());
+    }
+
+    Tcostwaste_frm *win = nullptr;
+};
+
+struct Expected {
+    QString category;
+    int sayac;
+    double tut;
+};
+
+// The grid's rows and the chart's sets (one per category: sayac, then tut) both hold the figures.
+void expectPage(DataGrid *grid, QChart *chart, const QList<Expected> &expected) {
+    ASSERT_EQ(grid->rowCount(), expected.size());
+    const auto *bars = qobject_cast<QAbstractBarSeries *>(chart->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->barSets().size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const Expected &e = expected.at(i);
+        SCOPED_TRACE(e.category.toStdString());
+        EXPECT_EQ(grid->value(i, 0).toString(), e.category);
+        EXPECT_EQ(grid->value(i, 1).toInt(), e.sayac);
+        EXPECT_NEAR(grid->value(i, 2).toDouble(), e.tut, 0.005);
+        const QBarSet *set = bars->barSets().at(i);
+        EXPECT_EQ(set->label(), e.category);
+        EXPECT_EQ(set->at(0), e.sayac);
+        EXPECT_NEAR(set->at(1), e.tut, 0.005);
+    }
+    EXPECT_TRUE(bars->isLabelsVisible());
+    EXPECT_EQ(bars->labelsPosition(), QAbstractBarSeries::LabelsCenter);
+    // Each category its own colour.
+    if (bars->barSets().size() > 1) {
+        EXPECT_NE(bars->barSets().at(0)->color(), bars->barSets().at(1)->color());
+    }
+}
+
+} // namespace
+
+TEST_F(ChartsTest, GroupsAndProductsCountTheSalesOfTheProductsOwnRowsOverBothEndDays) {
+    sales();
+    // The fields start empty: nothing is found.
+    test::child<QPushButton>(win, "btn12")->click();
+    EXPECT_EQ(grid("grid1")->rowCount(), 0);
+
+    query("a1", "a2", "btn12", Start, End);
+    expectPage(grid("grid1"), chart("chart1"), {{"Icecek", 2, 45.0}, {"Yemek", 1, 150.0}});
+    query("u1", "u2", "btn1", Start, End);
+    expectPage(grid("grid2"), chart("chart2"), {{"Cay", 1, 20.0}, {"Kofte", 1, 150.0}, {"Kola", 1, 25.0}});
+
+    // One day; a start after the end finds nothing.
+    query("a1", "a2", "btn12", End, End);
+    expectPage(grid("grid1"), chart("chart1"), {{"Icecek", 1, 25.0}});
+    query("a1", "a2", "btn12", End, Start);
+    EXPECT_EQ(grid("grid1")->rowCount(), 0);
+}
+
+TEST_F(ChartsTest, PaymentTypesAreTheJournalsRowsPerTypeWithTheCategoriesOnTheAxis) {
+    journal(1, "NAKIT", Start, 100);
+    journal(2, "NAKIT", End, 50.5);
+    journal(3, "KREDI", End, 70);
+    journal(4, "KREDI", End.addDays(1), 1000);
+    query("od1", "od2", "btn2", Start, End);
+
+    DataGrid *g = grid("grid3");
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->text(0, 0), QStringLiteral("KREDI"));
+    EXPECT_EQ(g->value(0, 1).toInt(), 1);
+    EXPECT_EQ(g->text(1, 2), QStringLiteral("150,50"));
+    EXPECT_EQ(g->value(1, 1).toInt(), 2);
+
+    auto *bars = onlySeries<QAbstractBarSeries>("chart3");
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->barSets().size(), 1);
+    EXPECT_EQ(bars->barSets().at(0)->label(), QStringLiteral("Tutar"));
+    EXPECT_DOUBLE_EQ(bars->barSets().at(0)->at(0), 70.0);
+    EXPECT_DOUBLE_EQ(bars->barSets().at(0)->at(1), 150.5);
+    EXPECT_EQ(bars->labelsPosition(), QAbstractBarSeries::LabelsCenter);
+    const auto axes = chart("chart3")->axes(Qt::Horizontal);
+    ASSERT_EQ(axes.size(), 1);
+    EXPECT_EQ(qobject_cast<QBarCategoryAxis *>(axes.first())->categories(),
+              (QStringList{QStringLiteral("KREDI"), QStringLiteral("NAKIT")}));
+}
+
+TEST_F(ChartsTest, TheKindSelectorRedrawsTheSameFigures) {
+    sales();
+    query("a1", "a2", "btn12", Start, End);
+    auto *kind = test::child<QComboBox>(win, "kind1");
+
+    kind->setCurrentIndex(int(Tcostwaste_frm::ChartKind::Bar));
+    auto *bars = onlySeries<QHorizontalBarSeries>("chart1");
+    ASSERT_NE(bars, nullptr);
+    EXPECT_NEAR(bars->barSets().at(1)->at(1), 150.0, 0.005);
+
+    kind->setCurrentIndex(int(Tcostwaste_frm::ChartKind::Line));
+    const QList<QAbstractSeries *> lines = chart("chart1")->series();
+    ASSERT_EQ(lines.size(), 2); // Adet and Tutar over the groups
+    auto *tutar = qobject_cast<QLineSeries *>(lines.at(1));
+    ASSERT_NE(tutar, nullptr);
+    EXPECT_EQ(tutar->name(), QStringLiteral("Tutar"));
+    EXPECT_EQ(tutar->points(), (QList<QPointF>{{0, 45.0}, {1, 150.0}}));
+
+    kind->setCurrentIndex(int(Tcostwaste_frm::ChartKind::Area));
+    ASSERT_EQ(chart("chart1")->series().size(), 2);
+    auto *area = qobject_cast<QAreaSeries *>(chart("chart1")->series().at(0));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->upperSeries()->points(), (QList<QPointF>{{0, 2.0}, {1, 1.0}}));
+
+    kind->setCurrentIndex(int(Tcostwaste_frm::ChartKind::Pie));
+    auto *pie = onlySeries<QPieSeries>("chart1");
+    ASSERT_NE(pie, nullptr);
+    ASSERT_EQ(pie->count(), 2);
+    EXPECT_EQ(pie->slices().at(0)->label(), QStringLiteral("Icecek"));
+    EXPECT_NEAR(pie->sum(), 195.0, 0.005);
+
+    // The grid is untouched, and the page keeps the kind for its next query.
+    EXPECT_EQ(grid("grid1")->rowCount(), 2);
+    query("a1", "a2", "btn12", End, End);
+    ASSERT_NE(onlySeries<QPieSeries>("chart1"), nullptr);
+    EXPECT_NEAR(onlySeries<QPieSeries>("chart1")->sum(), 25.0, 0.005);
+}
+
+TEST_F(ChartsTest, BillTotalsPerMonthAndWeekdayStayAsFirstReadUntilTheWindowCloses) {
+    journal(1, "NAKIT", QDate(2025, 3, 1), 60, 5, 2);                        // Saturday
+    journal(1, "KREDI", QDate(2025, 3, 1), 40);                              // the same bill's second payment
+    journal(2, "NAKIT", QDate(2025, 3, 2), 30);                              // Sunday
+    journal(3, "NAKIT", QDate(2025, 1, 1), 10);                              // Wednesday, January
+    journal(4, "NAKIT", QDate(2024, 2, 29), 7);                              // Thursday, leap day
+    journal(5, "Transfer", QDate(2025, 3, 1), 999);                          // moved to another bill
+    db().exec(QStringLiteral("INSERT INTO Q_adisyon (adisyon) VALUES (6)")); // a bill still open
+
+    test::child<QPushButton>(win, "btn11")->click();
+    DataGrid *ay = grid("gridAy");
+    ASSERT_EQ(ay->rowCount(), 3);
+    // yil, Gun, indirim, servis, tutar, adstop; by year and month.
+    const QList<QStringList> months = {{"2024", "Şubat", "0,00", "0,00", "7,00", "1"},
+                                       {"2025", "Ocak", "0,00", "0,00", "10,00", "1"},
+                                       {"2025", "Mart", "5,00", "2,00", "130,00", "2"}};
+    for (int r = 0; r < months.size(); ++r)
+        for (int c = 0; c < 6; ++c)
+            EXPECT_EQ(ay->text(r, c), months.at(r).at(c)) << r << "," << c;
+
+    DataGrid *gun = grid("gridGun");
+    QStringList days;
+    for (int r = 0; r < gun->rowCount(); ++r)
+        days << gun->text(r, 1) + QLatin1Char(' ') + gun->text(r, 0) + QLatin1Char(' ') + gun->text(r, 4);
+    EXPECT_EQ(days,
+              (QStringList{"2024 Perşembe 7,00", "2025 Çarşamba 10,00", "2025 Cumartesi 100,00", "2025 Pazar 30,00"}));
+
+    // A second "Sorgula" keeps what was read; closing and opening again reads anew.
+    journal(7, "NAKIT", QDate(2025, 3, 3), 1);
+    test::child<QPushButton>(win, "btn11")->click();
+    EXPECT_EQ(ay->text(2, 4), QStringLiteral("130,00"));
+    EXPECT_EQ(gun->rowCount(), 4);
+
+    query("a1", "a2", "btn12", Start, End);
+    win->show();
+    win->reject();
+    EXPECT_EQ(ay->rowCount(), 0);
+    EXPECT_EQ(grid("grid1")->rowCount(), 0);
+    // The date fields keep their days.
+    EXPECT_EQ(test::child<QDateEdit>(win, "a1")->date(), Start);
+    test::child<QPushButton>(win, "btn11")->click();
+    EXPECT_EQ(ay->text(2, 4), QStringLiteral("131,00"));
+    EXPECT_EQ(gun->rowCount(), 5);
+}
