@@ -2,6 +2,7 @@
 
 #include "app/indt/indt_frm.h"
 #include "app/login/login_frm.h"
+#include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/bugs/bugs_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
@@ -9,6 +10,7 @@
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hesap/payment_entry.h"
 #include "payment/hizlihesap/hizlihesap_frm.h"
+#include "payment/kapaliadisyon/kapaliadisyon_frm.h"
 #include "platform/terminal_key.h"
 #include "tableservice/anamenu/anamenu_frm.h"
 #include "tableservice/clayar/clayar_frm.h"
@@ -37,6 +39,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.clayar_frm = new Tclayar_frm(db, main);
     w.odenmez_detay_frm = new Todenmez_detay_frm(main);
     w.hesap_frm = new Thesap_frm(db, context, *main, main);
+    w.kapaliadisyon_frm = new Tkapaliadisyon_frm(db, context, main);
     w.hizlihesap_frm = new Thizlihesap_frm(db, *main, main);
     w.bugs_frm = new Tbugs_frm(db, main);
     w.costwaste_frm = new Tcostwaste_frm(db, main);
@@ -44,6 +47,16 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     main->registerWindow(QStringLiteral("bugs_frm"), w.bugs_frm);
     main->registerWindow(QStringLiteral("costwaste_frm"), w.costwaste_frm);
     w.sifresor_frm->setNumericPad(w.indt_frm);
+    // The closed-bills check shows its window with the role mark and the user of the code.
+    w.sifresor_frm->setRoleWindowOpener(
+        [code = w.sifresor_frm, closed = w.kapaliadisyon_frm](int mode, int roleMark) {
+            if (mode != CodeMode::ClosedBillsCheck)
+                return;
+            closed->setTag(roleMark);
+            closed->setOperatorName(code->bulusername());
+            closed->exec();
+        },
+        {CodeMode::ClosedBillsCheck});
     w.oz_ekle_frm->setCodeDialog(w.sifresor_frm);
     w.ekle_frm->setCodeDialog(w.sifresor_frm);
     w.ekle_frm->setOptionsWindow(w.oz_ekle_frm);

@@ -10,6 +10,7 @@
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hizlihesap/hizlihesap_frm.h"
+#include "payment/kapaliadisyon/kapaliadisyon_frm.h"
 #include "tableservice/clayar/clayar_frm.h"
 #include "tableservice/ekle/ekle_frm.h"
 #include "tableservice/mars/mars_frm.h"
@@ -31,7 +32,7 @@ protected:
                                       windows.sifresor_frm, windows.indt_frm,          windows.mars_frm,
                                       windows.yenimasa_frm, windows.clayar_frm,        windows.login_frm.get(),
                                       windows.hesap_frm,    windows.odenmez_detay_frm, windows.hizlihesap_frm,
-                                      windows.bugs_frm,     windows.costwaste_frm};
+                                      windows.bugs_frm,     windows.costwaste_frm,     windows.kapaliadisyon_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -133,6 +134,9 @@ const QList<WindowComponents> &windowComponents() {
           "btn_ikram",       "btn_odenmez", "btn7",    "TaskDialog1"}},
         {"odenmez_detay_frm", {"edt", "AdvTouchKeyboard1"}},
         {"hizlihesap_frm", {"DBAdvCardList1"}},
+        {"kapaliadisyon_frm",
+         {"btn1", "btn2", "lbl1", "tar", "SpeedButton1", "cxGrid3", "cxGridDBTableView2", "cxGrid3DBTableView1",
+          "TaskDialog1"}},
         {"bugs_frm", {"tar", "ara", "grid", "PopupMenu1", "Kaydet", "m1"}},
         {"costwaste_frm",
          {"pager", "a1",     "a2",    "btn12", "u1",     "u2",    "btn1",  "od1",    "od2",    "btn2",   "btn11",
