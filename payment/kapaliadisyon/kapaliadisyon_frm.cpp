@@ -96,9 +96,10 @@ const QStringList &Tkapaliadisyon_frm::fields() {
     return list;
 }
 
+// One of the translated windows; its title bar close and Escape close it as "Kapat" does.
 Tkapaliadisyon_frm::Tkapaliadisyon_frm(Db &db, Context &context, QWidget *parent)
     : MolvetWindow(QStringLiteral("kapaliadisyon_frm"), QStringLiteral("Kapalı Adisyonlar"),
-                   {.translated = true, .escapeCloses = false, .taskDialog = true}, parent),
+                   {.translated = true, .escapeCloses = true, .taskDialog = true}, parent),
       m_db(db), m_context(context), m_bills(db) {
     fitToScreen(this, ScreenFit::Centred);
 
