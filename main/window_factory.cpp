@@ -2,6 +2,7 @@
 
 #include "app/indt/indt_frm.h"
 #include "app/login/login_frm.h"
+#include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/bugs/bugs_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
@@ -12,6 +13,7 @@
 #include "payment/hesap/payment_entry.h"
 #include "payment/hesapbol/hesapbol_frm.h"
 #include "payment/hizlihesap/hizlihesap_frm.h"
+#include "payment/kapaliadisyon/kapaliadisyon_frm.h"
 #include "platform/terminal_key.h"
 #include "report/report.h"
 #include "tableservice/anamenu/anamenu_frm.h"
@@ -44,6 +46,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.indt_frm = new Tindt_frm(context, main);
     w.hesap_frm = new Thesap_frm(db, context, *main, main);
     w.yenimusteri_frm = new Tyenimusteri_frm(db, main);
+    w.kapaliadisyon_frm = new Tkapaliadisyon_frm(db, context, main);
     w.mars_frm = new Tmars_frm(db, context, main);
     w.hizlihesap_frm = new Thizlihesap_frm(db, *main, main);
     w.yenimasa_frm = new Tyenimasa_frm(db, context, main);
@@ -59,6 +62,16 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     main->registerWindow(QStringLiteral("bugs_frm"), w.bugs_frm);
     main->registerWindow(QStringLiteral("costwaste_frm"), w.costwaste_frm);
     w.sifresor_frm->setNumericPad(w.indt_frm);
+    // The closed-bills check shows its window with the role mark and the user of the code.
+    w.sifresor_frm->setRoleWindowOpener(
+        [code = w.sifresor_frm, closed = w.kapaliadisyon_frm](int mode, int roleMark) {
+            if (mode != CodeMode::ClosedBillsCheck)
+                return;
+            closed->setTag(roleMark);
+            closed->setOperatorName(code->bulusername());
+            closed->exec();
+        },
+        {CodeMode::ClosedBillsCheck});
     w.oz_ekle_frm->setCodeDialog(w.sifresor_frm);
     w.ekle_frm->setCodeDialog(w.sifresor_frm);
     w.ekle_frm->setOptionsWindow(w.oz_ekle_frm);

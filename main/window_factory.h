@@ -20,6 +20,7 @@ class Thesapbol_frm;
 class Thizlihesap_frm;
 class Tindt_frm;
 class Tkoda_sec_frm;
+class Tkapaliadisyon_frm;
 class Tlogin_frm;
 class Tmars_frm;
 class Todenmez_detay_frm;
@@ -55,6 +56,7 @@ struct WindowSet {
     Tclayar_frm *clayar_frm = nullptr;
     Todenmez_detay_frm *odenmez_detay_frm = nullptr;
     Thesap_frm *hesap_frm = nullptr;
+    Tkapaliadisyon_frm *kapaliadisyon_frm = nullptr;
     Thizlihesap_frm *hizlihesap_frm = nullptr;
     Thesapbol_frm *hesapbol_frm = nullptr;
     Tbugs_frm *bugs_frm = nullptr;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/rights.h"
 #include "platform/window_base.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -45,9 +47,14 @@ public:
 
     // The pad that the discount and service checks show after a passed code.
     void setNumericPad(Tindt_frm *pad) { m_pad = pad; }
-    void setRoleWindowOpener(RoleWindowOpener opener) { m_roleWindowOpener = std::move(opener); }
-    // Whether the closed-bills and cashier-report checks have a window to show.
-    bool opensRoleWindows() const { return bool(m_roleWindowOpener); }
+    // modes: the role checks whose window the opener shows (both unless said).
+    void setRoleWindowOpener(RoleWindowOpener opener,
+                             QList<int> modes = {CodeMode::ClosedBillsCheck, CodeMode::CashierReportCheck}) {
+        m_roleWindowOpener = std::move(opener);
+        m_roleWindowModes = std::move(modes);
+    }
+    // Whether the closed-bills or cashier-report check has a window to show.
+    bool opensRoleWindow(int mode) const { return m_roleWindowOpener && m_roleWindowModes.contains(mode); }
 
 public Q_SLOTS:
     // The character keys, the back key and "Sil" are the keypad entry's own; OK and Enter confirm here.
@@ -68,6 +75,7 @@ private:
     int m_roleMark = 0;
     Tindt_frm *m_pad = nullptr;
     RoleWindowOpener m_roleWindowOpener;
+    QList<int> m_roleWindowModes;
 
     QLineEdit *PnlSonuc;
     KeypadEntry *m_keypad;

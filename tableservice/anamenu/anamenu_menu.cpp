@@ -149,7 +149,7 @@ void Tanamenu_frm::keyPressEvent(QKeyEvent *event) {
 // theirs from the code dialog; an entry without a window runs a routine.
 bool Tanamenu_frm::entryWindowExists(int mode, const QString &instanceName) const {
     if (mode == CodeMode::ClosedBillsCheck || mode == CodeMode::CashierReportCheck)
-        return sifresor_frm && sifresor_frm->opensRoleWindows();
+        return sifresor_frm && sifresor_frm->opensRoleWindow(mode);
     if (instanceName.isEmpty())
         return true;
     return instanceName == TerminalSettingsWindow ? clayar_frm != nullptr : window(instanceName) != nullptr;

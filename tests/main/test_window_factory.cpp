@@ -13,6 +13,7 @@
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hesapbol/hesapbol_frm.h"
 #include "payment/hizlihesap/hizlihesap_frm.h"
+#include "payment/kapaliadisyon/kapaliadisyon_frm.h"
 #include "tableservice/carisec/carisec_frm.h"
 #include "tableservice/carisec/koda_sec_frm.h"
 #include "tableservice/carisec/yenimusteri_frm.h"
@@ -33,12 +34,13 @@ namespace {
 class WindowSetTest : public test::FloorTest {
 protected:
     QWidget *window(const QString &name) {
-        const QList<QWidget *> all = {
-            windows.anamenu_frm,     windows.ekle_frm,     windows.oz_ekle_frm,       windows.sifresor_frm,
-            windows.indt_frm,        windows.mars_frm,     windows.yenimasa_frm,      windows.clayar_frm,
-            windows.login_frm.get(), windows.hesap_frm,    windows.odenmez_detay_frm, windows.hizlihesap_frm,
-            windows.hesapbol_frm,    windows.bugs_frm,     windows.costwaste_frm,     windows.carisec_frm,
-            windows.yenimusteri_frm, windows.koda_sec_frm, windows.kasarapor_frm,     windows.raporlar_frm};
+        const QList<QWidget *> all = {windows.anamenu_frm,   windows.ekle_frm,          windows.oz_ekle_frm,
+                                      windows.sifresor_frm,  windows.indt_frm,          windows.mars_frm,
+                                      windows.yenimasa_frm,  windows.clayar_frm,        windows.login_frm.get(),
+                                      windows.hesap_frm,     windows.odenmez_detay_frm, windows.hizlihesap_frm,
+                                      windows.hesapbol_frm,  windows.bugs_frm,          windows.costwaste_frm,
+                                      windows.carisec_frm,   windows.yenimusteri_frm,   windows.koda_sec_frm,
+                                      windows.kasarapor_frm, windows.raporlar_frm,      windows.kapaliadisyon_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -144,6 +146,9 @@ const QList<WindowComponents> &windowComponents() {
         {"hesapbol_frm",
          {"cxGrid1", "solaat", "cxGrid2", "AdvGlowButton3", "AdvGlowButton4", "DBAdvCardList1", "Label1", "para",
           "AdvGlowButton2", "AdvGlowButton1", "TaskDialog1"}},
+        {"kapaliadisyon_frm",
+         {"btn1", "btn2", "lbl1", "tar", "SpeedButton1", "cxGrid3", "cxGridDBTableView2", "cxGrid3DBTableView1",
+          "TaskDialog1"}},
         {"bugs_frm", {"tar", "ara", "grid", "PopupMenu1", "Kaydet", "m1"}},
         {"costwaste_frm",
          {"pager", "a1",     "a2",    "btn12", "u1",     "u2",    "btn1",  "od1",    "od2",    "btn2",   "btn11",

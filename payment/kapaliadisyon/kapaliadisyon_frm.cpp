@@ -1,0 +1,263 @@
+#include "kapaliadisyon_frm.h"
+
+#include "app/context.h"
+#include "app/data/hall_settings.h"
+#include "platform/clock.h"
+#include "platform/data_grid.h"
+#include "platform/dialog_answers.h"
+#include "platform/style.h"
+#include "platform/task_dialog.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace molvet {
+
+namespace {
+
+using Format = GridColumn::Format;
+using Footer = GridColumn::Footer;
+
+// The islem cell's drop-down over the payment types.
+class PaymentTypeDelegate : public QStyledItemDelegate {
+public:
+    PaymentTypeDelegate(const QStringList *types, QObject *parent) : QStyledItemDelegate(parent), m_types(types) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override {
+        auto *box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("islemEditor"));
+        box->addItems(*m_types);
+        return box;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override {
+        static_cast<QComboBox *>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override {
+        model->setData(index, static_cast<QComboBox *>(editor)->currentText(), Qt::EditRole);
+    }
+
+private:
+    const QStringList *m_types;
+};
+
+QList<GridColumn> listColumns() {
+    return {
+        {QStringLiteral("tarih"), QStringLiteral("Tarih"), Format::Date},
+        {QStringLiteral("saat"), QStringLiteral("Saat")},
+        {QStringLiteral("hall_name"), QStringLiteral("P.O.S")},
+        {QStringLiteral("masa"), QStringLiteral("Masa")},
+        {QStringLiteral("islem"), QStringLiteral("islem"), Format::Text, Footer::None, true},
+        {QStringLiteral("kasiyer"), QStringLiteral("Kasiyer")},
+        {QStringLiteral("tutar"), QStringLiteral("Tutar"), Format::Money, Footer::Sum},
+        {QStringLiteral("garson"), QStringLiteral("Garson")},
+        {QStringLiteral("cari"), QStringLiteral("Cari Hesap")},
+        {QStringLiteral("detay"), QStringLiteral("Detay")},
+        {QStringLiteral("ind"), QStringLiteral("indirim"), Format::Money, Footer::Sum},
+        {QStringLiteral("servis"), QStringLiteral("Servis"), Format::Money, Footer::Sum},
+        {QStringLiteral("adisyon"), QStringLiteral("ID"), Format::Integer, Footer::Count},
+        // The journal row's key, hidden: several rows of one bill share its number.
+        {QStringLiteral("ADS_NO"), QStringLiteral("ADS_NO"), Format::Integer},
+    };
+}
+
+QList<GridColumn> detailColumns() {
+    return {
+        {QStringLiteral("StokAdi"), QStringLiteral("StokAdi")},
+        {QStringLiteral("Grup"), QStringLiteral("Grup")},
+        {QStringLiteral("department"), QStringLiteral("Department")},
+        {QStringLiteral("Adet"), QStringLiteral("Adet"), Format::Number},
+        {QStringLiteral("Maliyet"), QStringLiteral("Maliyet"), Format::Money},
+        {QStringLiteral("Fiyat"), QStringLiteral("Fiyat"), Format::Money},
+        {QStringLiteral("Tutar"), QStringLiteral("Tutar"), Format::Money},
+    };
+}
+
+} // namespace
+
+const QStringList &Tkapaliadisyon_frm::fields() {
+    static const QStringList list = [] {
+        QStringList f;
+        for (const GridColumn &c : listColumns())
+            f << c.field;
+        return f;
+    }();
+    return list;
+}
+
+// One of the translated windows; its title bar close and Escape close it as "Kapat" does.
+Tkapaliadisyon_frm::Tkapaliadisyon_frm(Db &db, Context &context, QWidget *parent)
+    : MolvetWindow(QStringLiteral("kapaliadisyon_frm"), QStringLiteral("Kapalı Adisyonlar"),
+                   {.translated = true, .escapeCloses = true, .taskDialog = true}, parent),
+      m_db(db), m_context(context), m_bills(db) {
+    fitToScreen(this, ScreenFit::Centred);
+
+    makeComponents<QPushButton>(this, {{&btn1, "btn1", QStringLiteral("Kapat")},
+                                       {&btn2, "btn2", QStringLiteral("Adisyon İptal")},
+                                       {&SpeedButton1, "SpeedButton1", QStringLiteral("Adisyon Yaz")}});
+    for (QPushButton *b : {btn1, btn2, SpeedButton1})
+        b->setMinimumHeight(TouchTargetHeight);
+    btn2->hide();
+    makeComponents<QLabel>(this, {{&lbl1, "lbl1", QStringLiteral("Tarih:")}});
+    tar = new QDateEdit(this);
+    tar->setObjectName(QStringLiteral("tar"));
+    tar->setCalendarPopup(true);
+    tar->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    tar->setMinimumHeight(TouchTargetHeight);
+
+    cxGrid3 = new QTabWidget(this);
+    cxGrid3->setObjectName(QStringLiteral("cxGrid3"));
+    cxGridDBTableView2 = new DataGrid(cxGrid3);
+    cxGridDBTableView2->setObjectName(QStringLiteral("cxGridDBTableView2"));
+    cxGridDBTableView2->setColumns(listColumns());
+    cxGridDBTableView2->view()->setColumnHidden(cxGridDBTableView2->column(QStringLiteral("ADS_NO")), true);
+    cxGridDBTableView2->view()->setItemDelegateForColumn(cxGridDBTableView2->column(QStringLiteral("islem")),
+                                                         new PaymentTypeDelegate(&m_types, this));
+    cxGrid3DBTableView1 = new DataGrid(cxGrid3);
+    cxGrid3DBTableView1->setObjectName(QStringLiteral("cxGrid3DBTableView1"));
+    cxGrid3DBTableView1->setColumns(detailColumns());
+    cxGrid3->addTab(cxGridDBTableView2, QStringLiteral("Genel"));
+    cxGrid3->addTab(cxGrid3DBTableView1, QStringLiteral("Detay"));
+
+    connect(btn1, &QPushButton::clicked, this, &Tkapaliadisyon_frm::btn1Click);
+    connect(btn2, &QPushButton::clicked, this, &Tkapaliadisyon_frm::btn2Click);
+    connect(SpeedButton1, &QPushButton::clicked, this, &Tkapaliadisyon_frm::SpeedButton1Click);
+    connect(tar, &QDateEdit::dateChanged, this, &Tkapaliadisyon_frm::tarPropertiesCloseUp);
+    connect(cxGridDBTableView2->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { showDetail(); });
+    connect(cxGridDBTableView2, &DataGrid::cellEdited, this, &Tkapaliadisyon_frm::islemEdited);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(btn1);
+    top->addWidget(btn2);
+    top->addSpacing(24);
+    top->addWidget(lbl1);
+    top->addWidget(tar);
+    top->addWidget(SpeedButton1);
+    top->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(cxGrid3, 1);
+
+    translationDone();
+}
+
+void Tkapaliadisyon_frm::FormShow() {
+    {
+        const QSignalBlocker quiet(tar);
+        tar->setDate(Clock::today());
+    }
+    btn2->hide();
+    m_types = m_bills.paymentTypes();
+    if (m_tag == AdminMark)
+        btn2->show();
+    reload();
+}
+
+void Tkapaliadisyon_frm::btn1Click() {
+    accept();
+}
+
+void Tkapaliadisyon_frm::tarPropertiesCloseUp() {
+    reload();
+}
+
+void Tkapaliadisyon_frm::reload() {
+    const int current = cxGridDBTableView2->currentRow();
+    m_rows.clear();
+    if (m_tag == AdminMark || m_tag == CashierMark)
+        m_rows = m_bills.day(tar->date());
+    QList<QVariantList> shown;
+    for (const ClosedBillRow &r : m_rows)
+        shown << QVariantList{r.tarih,  r.saat, r.hall_name, r.masa, r.islem,  r.kasiyer, r.tutar,
+                              r.garson, r.cari, r.detay,     r.ind,  r.servis, r.adisyon, r.ADS_NO};
+    cxGridDBTableView2->setRows(std::move(shown));
+    cxGridDBTableView2->setCurrentRow(qBound(0, current, int(m_rows.size()) - 1));
+    showDetail();
+}
+
+const ClosedBillRow *Tkapaliadisyon_frm::selected() const {
+    const int row = cxGridDBTableView2->currentRow();
+    if (row < 0)
+        return nullptr;
+    const double adsNo =
+        cxGridDBTableView2->value(row, cxGridDBTableView2->column(QStringLiteral("ADS_NO"))).toDouble();
+    for (const ClosedBillRow &r : m_rows)
+        if (std::llround(r.ADS_NO) == std::llround(adsNo))
+            return &r;
+    return nullptr;
+}
+
+void Tkapaliadisyon_frm::showDetail() {
+    const ClosedBillRow *row = selected();
+    QList<QVariantList> shown;
+    if (row)
+        for (const BillMovement &m : m_bills.movements(row->adisyon))
+            shown << QVariantList{m.StokAdi, m.Grup, m.department, m.Adet, m.Maliyet, m.Fiyat, m.Tutar};
+    cxGrid3DBTableView1->setRows(std::move(shown));
+}
+
+ClosedBillOperator Tkapaliadisyon_frm::by() const {
+    return {m_context.tarih, m_context.cash_ed, m_operator};
+}
+
+// A payment type picked in the islem cell: posted at once; an emptied cell or the same type changes
+// nothing. The list is read again afterwards (queued: the grid is still inside its edit).
+void Tkapaliadisyon_frm::islemEdited(int row, int column, const QVariant &value) {
+    if (column != cxGridDBTableView2->column(QStringLiteral("islem")))
+        return;
+    const double adsNo =
+        cxGridDBTableView2->value(row, cxGridDBTableView2->column(QStringLiteral("ADS_NO"))).toDouble();
+    m_bills.changePaymentType(adsNo, value.toString(), by());
+    QMetaObject::invokeMethod(this, &Tkapaliadisyon_frm::reload, Qt::QueuedConnection);
+}
+
+void Tkapaliadisyon_frm::SpeedButton1Click() {
+    const ClosedBillRow *row = selected();
+    if (!row)
+        return;
+    // The current hall's bill printer, not that of the bill's hall.
+    m_bills.printReprint(*row, readHall(m_db, m_context.pos_ed).which_port, m_spoolDir);
+}
+
+void Tkapaliadisyon_frm::btn2Click() {
+    if (m_tag != AdminMark)
+        return;
+    TaskDialog &sor = *TaskDialog1;
+    sor.reset();
+    sor.setTitle(ClosedBills::AskNumber.title);
+    sor.setIcon(ClosedBills::AskNumber.icon);
+    sor.setContent(ClosedBills::AskNumber.content);
+    sor.setFooter(ClosedBills::CancelFooter, TaskIcon::Warning);
+    sor.setInputEnabled(true);
+    sor.exec();
+    const QString typed = sor.inputText().trimmed();
+    const CancelNumber n = ClosedBills::readNumber(typed);
+    if (n.kind == CancelNumber::Kind::Ends)
+        return;
+    if (n.kind == CancelNumber::Kind::NotANumber) {
+        tell(ClosedBills::NotAWholeNumber);
+        return;
+    }
+    const std::optional<ClosedBillRow> bill = m_bills.bill(n.number);
+    if (!bill)
+        return;
+    if (ask(ClosedBills::confirmCancel(typed, *bill),
+            {{AnswerYes, QStringLiteral("Evet")}, {AnswerNo, QStringLiteral("Hayır")}}, AnswerNo) != AnswerYes)
+        return;
+    m_bills.cancel(n.number, *bill, by(), m_spoolDir);
+    reload();
+}
+
+} // namespace molvet
