@@ -7,8 +7,13 @@
 #include "../bills/bill_fixture.h"
 #include "support/fixtures.h"
 
+#include "app/numbers.h"
+#include "payment/hesap/hesap_frm.h"
 #include "platform/dialog_answers.h"
+#include "tableservice/anamenu/anamenu_frm.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -272,3 +277,34 @@ TEST_F(RatelkiBill, AFormatOneBillPrintsTheTotalAtTheStoredRate) {
     EXPECT_EQ(amountAfter("  Eur       : "), "29,43");
     EXPECT_EQ(amountAfter("  Usd       : "), "31,42");
 }
+
+namespace {
+
+// After a run the payment window's exchange page offers the stored selling rate of the day: 100 euros
+// at 36.6903 are worth 3669.03.
+class RatelkiExchange : public test::FloorTest {};
+
+TEST_F(RatelkiExchange, TheExchangePageUsesTheStoredRate) {
+    test::clearProxies();
+    test::TestHttpServer server;
+    server.serve(test::RatesPath, HttpReply::ok(test::ratesDocument(test::dayCurrencies())));
+    db().exec("DELETE FROM kur");
+    test::writeAyarIni(database);
+    test::pointAt(db(), server.url(test::RatesPath));
+    QString errors;
+    ASSERT_EQ(test::runRatelki(database.dir(), test::pgOptions(database), {}, &errors), 0) << errors.toStdString();
+    Clock::pin(QDateTime::currentDateTime()); // the day the program stored
+    main->prepareFromLogin(QString::fromUtf8(SampleRestaurant::CashierName), Terminal,
+                           QString::fromUtf8(SampleRestaurant::Hall));
+    Thesap_frm *w = windows.hesap_frm;
+    w->setAmountDue(0);
+    w->show();
+    QCoreApplication::processEvents();
+    test::child<QComboBox>(w, "dvz")->setCurrentText("EUR");
+    EXPECT_EQ(test::child<QLineEdit>(w, "fiy")->text(), FloatToStr(36.6903));
+    test::child<QLineEdit>(w, "mik")->setText("100");
+    EXPECT_EQ(test::child<QLineEdit>(w, "topla")->text(), FloatToStr(3669.03));
+    w->hide();
+}
+
+} // namespace
