@@ -9,6 +9,7 @@
 #include "bills/bill_texts.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/fatura/invoice.h"
+#include "payment/hesap/hesap_frm.h"
 #include "tableservice/carisec/carisec_frm.h"
 
 #include <QCheckBox>
@@ -356,6 +357,19 @@ TEST_F(InvoiceWindowTest, PickerFillsTheBuyerAndLeavesTheTable) {
     EXPECT_TRUE(context().panel.cari_ed.isEmpty());
     EXPECT_EQ(snapshot(), before);
     w->hide();
+}
+
+// The payment window's "&Fatura" opens the invoice on the current table; "&Kapat" closes it.
+TEST_F(InvoiceWindowTest, PaymentWindowOpensTheInvoice) {
+    buildTable();
+    QString caption;
+    test::whenModalShown([&](QWidget *modal) {
+        caption = modal->windowTitle();
+        test::child<QPushButton>(modal, "btncmdiptal")->click();
+    });
+    test::child<QPushButton>(windows.hesap_frm, "btn3")->click();
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Fatura Masa No:..22 "))) << caption.toStdString();
+    EXPECT_FALSE(windows.fatura_frm->isVisible());
 }
 
 } // namespace
