@@ -8,6 +8,7 @@
 #include "backoffice/costwaste/costwaste_frm.h"
 #include "backoffice/kasarapor/kasarapor_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
+#include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hesap/payment_entry.h"
@@ -46,6 +47,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.indt_frm = new Tindt_frm(context, main);
     w.hesap_frm = new Thesap_frm(db, context, *main, main);
     w.yenimusteri_frm = new Tyenimusteri_frm(db, main);
+    w.fatura_frm = new Tfatura_frm(db, context, main);
     w.kapaliadisyon_frm = new Tkapaliadisyon_frm(db, context, main);
     w.mars_frm = new Tmars_frm(db, context, main);
     w.hizlihesap_frm = new Thizlihesap_frm(db, *main, main);
@@ -88,6 +90,8 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     main->setOrderEntry([ekle = w.ekle_frm] { ekle->exec(); });
     w.hesap_frm->setCodeDialog(w.sifresor_frm);
     w.hesap_frm->setReasonWindow(w.odenmez_detay_frm);
+    w.hesap_frm->setInvoiceWindow(w.fatura_frm);
+    w.fatura_frm->setCustomerPicker(w.carisec_frm);
     w.hesapbol_frm->setCodeDialog(w.sifresor_frm);
     w.hesapbol_frm->setNumericPad(w.indt_frm);
     main->setPaymentEntries(

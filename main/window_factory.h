@@ -16,6 +16,7 @@ class Tclayar_frm;
 class Tcostwaste_frm;
 class Tekle_frm;
 class Thesap_frm;
+class Tfatura_frm;
 class Thesapbol_frm;
 class Thizlihesap_frm;
 class Tindt_frm;
@@ -63,6 +64,7 @@ struct WindowSet {
     Tcostwaste_frm *costwaste_frm = nullptr;
     Tcarisec_frm *carisec_frm = nullptr;
     Tyenimusteri_frm *yenimusteri_frm = nullptr;
+    Tfatura_frm *fatura_frm = nullptr;
     Tkoda_sec_frm *koda_sec_frm = nullptr;
     Tkasarapor_frm *kasarapor_frm = nullptr;
     Traporlar_frm *raporlar_frm = nullptr;

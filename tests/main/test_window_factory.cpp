@@ -9,6 +9,7 @@
 #include "backoffice/costwaste/costwaste_frm.h"
 #include "backoffice/kasarapor/kasarapor_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
+#include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hesapbol/hesapbol_frm.h"
@@ -34,13 +35,13 @@ namespace {
 class WindowSetTest : public test::FloorTest {
 protected:
     QWidget *window(const QString &name) {
-        const QList<QWidget *> all = {windows.anamenu_frm,   windows.ekle_frm,          windows.oz_ekle_frm,
-                                      windows.sifresor_frm,  windows.indt_frm,          windows.mars_frm,
-                                      windows.yenimasa_frm,  windows.clayar_frm,        windows.login_frm.get(),
-                                      windows.hesap_frm,     windows.odenmez_detay_frm, windows.hizlihesap_frm,
-                                      windows.hesapbol_frm,  windows.bugs_frm,          windows.costwaste_frm,
-                                      windows.carisec_frm,   windows.yenimusteri_frm,   windows.koda_sec_frm,
-                                      windows.kasarapor_frm, windows.raporlar_frm,      windows.kapaliadisyon_frm};
+        const QList<QWidget *> all = {
+            windows.anamenu_frm,       windows.ekle_frm,     windows.oz_ekle_frm,       windows.sifresor_frm,
+            windows.indt_frm,          windows.mars_frm,     windows.yenimasa_frm,      windows.clayar_frm,
+            windows.login_frm.get(),   windows.hesap_frm,    windows.odenmez_detay_frm, windows.hizlihesap_frm,
+            windows.hesapbol_frm,      windows.bugs_frm,     windows.costwaste_frm,     windows.carisec_frm,
+            windows.yenimusteri_frm,   windows.koda_sec_frm, windows.kasarapor_frm,     windows.raporlar_frm,
+            windows.kapaliadisyon_frm, windows.fatura_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -159,6 +160,9 @@ const QList<WindowComponents> &windowComponents() {
         {"yenimusteri_frm",
          {"kod", "unv", "tel", "ad1", "verd", "vno", "grp", "fax", "chk1", "btn1", "AdvGlowButton1"}},
         {"koda_sec_frm", {}},
+        {"fatura_frm", {"tarih",   "saat",    "Txtisim",  "txtAdres",  "txtAdres2",   "txtMusVd", "txtMusVdNo",
+                        "chk1",    "edtkart", "txtTutar", "edtservis", "edtalt",      "lblgizli", "chk2",
+                        "cxGrid1", "tmu295",  "btn2",     "btn1",      "btncmdiptal", "mmo1"}},
         {"kasarapor_frm",
          {"sbastar", "sbassaat", "sbittar", "sbitsaat", "genel", "kasalar", "kbak", "kmas", "ktahsil", "btnlistele",
           "dorek", "TaskDialog1"}},
