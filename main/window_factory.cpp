@@ -5,6 +5,8 @@
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/bugs/bugs_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
+#include "backoffice/harcama/harcama_frm.h"
+#include "backoffice/kasagiris/kasagiris_frm.h"
 #include "backoffice/kasarapor/kasarapor_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
 #include "payment/hesap/hesap_frm.h"
@@ -44,7 +46,9 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.indt_frm = new Tindt_frm(context, main);
     w.hesap_frm = new Thesap_frm(db, context, *main, main);
     w.yenimusteri_frm = new Tyenimusteri_frm(db, main);
+    w.harcama_frm = new Tharcama_frm(db, context, main);
     w.mars_frm = new Tmars_frm(db, context, main);
+    w.kasagiris_frm = new Tkasagiris_frm(db, context, main);
     w.hizlihesap_frm = new Thizlihesap_frm(db, *main, main);
     w.yenimasa_frm = new Tyenimasa_frm(db, context, main);
     w.odenmez_detay_frm = new Todenmez_detay_frm(main);
@@ -53,11 +57,13 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.bugs_frm = new Tbugs_frm(db, main);
     w.costwaste_frm = new Tcostwaste_frm(db, main);
     w.kasarapor_frm = new Tkasarapor_frm(db, main);
+    w.kasagiris1_frm = new Tkasagiris1_frm(db, context, main);
     w.raporlar_frm = new Traporlar_frm(db, main);
     w.clayar_frm = new Tclayar_frm(db, main);
 
     main->registerWindow(QStringLiteral("bugs_frm"), w.bugs_frm);
     main->registerWindow(QStringLiteral("costwaste_frm"), w.costwaste_frm);
+    main->registerWindow(QStringLiteral("harcama_frm"), w.harcama_frm);
     w.sifresor_frm->setNumericPad(w.indt_frm);
     w.oz_ekle_frm->setCodeDialog(w.sifresor_frm);
     w.ekle_frm->setCodeDialog(w.sifresor_frm);
