@@ -6,6 +6,8 @@
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/bugs/bugs_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
+#include "backoffice/harcama/harcama_frm.h"
+#include "backoffice/kasagiris/kasagiris_frm.h"
 #include "backoffice/kasarapor/kasarapor_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
 #include "payment/fatura/fatura_frm.h"
@@ -48,8 +50,10 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.hesap_frm = new Thesap_frm(db, context, *main, main);
     w.yenimusteri_frm = new Tyenimusteri_frm(db, main);
     w.fatura_frm = new Tfatura_frm(db, context, main);
+    w.harcama_frm = new Tharcama_frm(db, context, main);
     w.kapaliadisyon_frm = new Tkapaliadisyon_frm(db, context, main);
     w.mars_frm = new Tmars_frm(db, context, main);
+    w.kasagiris_frm = new Tkasagiris_frm(db, context, main);
     w.hizlihesap_frm = new Thizlihesap_frm(db, *main, main);
     w.yenimasa_frm = new Tyenimasa_frm(db, context, main);
     w.odenmez_detay_frm = new Todenmez_detay_frm(main);
@@ -58,11 +62,13 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.bugs_frm = new Tbugs_frm(db, main);
     w.costwaste_frm = new Tcostwaste_frm(db, main);
     w.kasarapor_frm = new Tkasarapor_frm(db, main);
+    w.kasagiris1_frm = new Tkasagiris1_frm(db, context, main);
     w.raporlar_frm = new Traporlar_frm(db, main);
     w.clayar_frm = new Tclayar_frm(db, main);
 
     main->registerWindow(QStringLiteral("bugs_frm"), w.bugs_frm);
     main->registerWindow(QStringLiteral("costwaste_frm"), w.costwaste_frm);
+    main->registerWindow(QStringLiteral("harcama_frm"), w.harcama_frm);
     w.sifresor_frm->setNumericPad(w.indt_frm);
     // The closed-bills check shows its window with the role mark and the user of the code.
     w.sifresor_frm->setRoleWindowOpener(

@@ -30,6 +30,9 @@ class Tsifresor_frm;
 class Tyenimasa_frm;
 class Tyenimusteri_frm;
 class Tkasarapor_frm;
+class Tharcama_frm;
+class Tkasagiris_frm;
+class Tkasagiris1_frm;
 class Traporlar_frm;
 
 namespace report {
@@ -68,6 +71,9 @@ struct WindowSet {
     Tkoda_sec_frm *koda_sec_frm = nullptr;
     Tkasarapor_frm *kasarapor_frm = nullptr;
     Traporlar_frm *raporlar_frm = nullptr;
+    Tharcama_frm *harcama_frm = nullptr;
+    Tkasagiris_frm *kasagiris_frm = nullptr;
+    Tkasagiris1_frm *kasagiris1_frm = nullptr;
     // The main window's report (anamenu_frm.dorek), a child of the main window: the customer statements
     // load their templates into it and the maintenance window's designer opens it.
     report::Report *dorek = nullptr;

@@ -7,6 +7,8 @@
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/bugs/bugs_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
+#include "backoffice/harcama/harcama_frm.h"
+#include "backoffice/kasagiris/kasagiris_frm.h"
 #include "backoffice/kasarapor/kasarapor_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
 #include "payment/fatura/fatura_frm.h"
@@ -41,7 +43,8 @@ protected:
             windows.login_frm.get(),   windows.hesap_frm,    windows.odenmez_detay_frm, windows.hizlihesap_frm,
             windows.hesapbol_frm,      windows.bugs_frm,     windows.costwaste_frm,     windows.carisec_frm,
             windows.yenimusteri_frm,   windows.koda_sec_frm, windows.kasarapor_frm,     windows.raporlar_frm,
-            windows.kapaliadisyon_frm, windows.fatura_frm};
+            windows.kapaliadisyon_frm, windows.fatura_frm,   windows.harcama_frm,       windows.kasagiris_frm,
+            windows.kasagiris1_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -163,6 +166,15 @@ const QList<WindowComponents> &windowComponents() {
         {"fatura_frm", {"tarih",   "saat",    "Txtisim",  "txtAdres",  "txtAdres2",   "txtMusVd", "txtMusVdNo",
                         "chk1",    "edtkart", "txtTutar", "edtservis", "edtalt",      "lblgizli", "chk2",
                         "cxGrid1", "tmu295",  "btn2",     "btn1",      "btncmdiptal", "mmo1"}},
+        {"harcama_frm",
+         {"pager", "ListView", "ddd", "msr", "tut", "btnNokta", "btn2", "btn4", "TouchKeyboard1", "edt1", "tarih",
+          "grid"}},
+        {"kasagiris_frm",
+         {"kasa", "acari", "odetip", "tar", "saat", "borc", "detay", "Tahsilat", "Tediye", "K_ID", "dbedt1", "dbedt2",
+          "tarih", "btn1", "AdvGlowButton1"}},
+        {"kasagiris1_frm",
+         {"kasa", "acari", "odetip", "tar", "saat", "borc", "detay", "Tahsilat", "Tediye", "K_ID", "lbl12", "dbedt1",
+          "dbedt2", "tarih", "btn1", "btn2", "btn4"}},
         {"kasarapor_frm",
          {"sbastar", "sbassaat", "sbittar", "sbitsaat", "genel", "kasalar", "kbak", "kmas", "ktahsil", "btnlistele",
           "dorek", "TaskDialog1"}},
@@ -199,6 +211,7 @@ TEST_F(WindowSetTest, EveryWindowHasItsNameAndItsComponents) {
 TEST_F(WindowSetTest, BackOfficeWindowsAreRegisteredByTheirInstanceNames) {
     EXPECT_EQ(main->window(QStringLiteral("bugs_frm")), windows.bugs_frm);
     EXPECT_EQ(main->window(QStringLiteral("costwaste_frm")), windows.costwaste_frm);
+    EXPECT_EQ(main->window(QStringLiteral("harcama_frm")), windows.harcama_frm);
     EXPECT_EQ(windows.bugs_frm->parent(), main.get());
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QtGlobal>
+
+namespace molvet {
+
+class Db;
+
+namespace expense {
+
+// The longest detail and amount the "." key extends.
+inline constexpr int DetailDotLimit = 50;
+inline constexpr int AmountDotLimit = 10;
+
+// The notices of the save checks.
+inline const QString IncompleteText = QStringLiteral("Eksiksiz Bilgi Girişi Yapınız ");
+inline const QString ZeroAmountText = QStringLiteral("Tutar Sıfır ve Boş Olamaz");
+
+// The outcome of the save checks, in their order.
+enum class Check {
+    Incomplete, // neither an expense place nor an amount
+    ZeroAmount, // the amount reads "0" or is empty
+    NoPlace,    // an amount but no expense place: nothing is saved, nothing said
+    NotANumber, // the amount is not a number
+    Ok,
+};
+Check check(const QString &place, const QString &amount);
+
+// The text after the "." key: "0" is replaced, the key appends "." while the text is shorter than limit.
+QString dot(const QString &text, int limit);
+
+// The expense places, by name.
+QStringList places(Db &db);
+
+// Books an expense of the cashier's box: one cash-book row marked as an expense (CARIHESAP_ID 1), paid in
+// cash, "POS ODEME" when no detail is given.
+void book(Db &db, const QString &cashier, const QString &place, const QString &detail, double amount, const QDate &day,
+          const QString &time);
+
+// The expense lines of a box on a day: Saat, Tarih, Detay, Q_odemetipi, Borc, AADI, KAYIT_NO.
+QList<QVariantList> lines(Db &db, const QDate &day, const QString &cashier);
+
+// Deletes one expense line of the cash book.
+void remove(Db &db, qint64 kayitNo);
+
+} // namespace expense
+
+} // namespace molvet
