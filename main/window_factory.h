@@ -27,7 +27,9 @@ class Toz_ekle_frm;
 class Tsifresor_frm;
 class Tyenimasa_frm;
 class Tyenimusteri_frm;
+class Tkasaislem_frm;
 class Tkasarapor_frm;
+class Tkasiyerdevir_frm;
 class Traporlar_frm;
 
 namespace report {
@@ -62,6 +64,8 @@ struct WindowSet {
     Tcarisec_frm *carisec_frm = nullptr;
     Tyenimusteri_frm *yenimusteri_frm = nullptr;
     Tkoda_sec_frm *koda_sec_frm = nullptr;
+    Tkasaislem_frm *kasaislem_frm = nullptr;
+    Tkasiyerdevir_frm *kasiyerdevir_frm = nullptr;
     Tkasarapor_frm *kasarapor_frm = nullptr;
     Traporlar_frm *raporlar_frm = nullptr;
     // The main window's report (anamenu_frm.dorek), a child of the main window: the customer statements

@@ -7,7 +7,9 @@
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/bugs/bugs_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
+#include "backoffice/kasaislem/kasaislem_frm.h"
 #include "backoffice/kasarapor/kasarapor_frm.h"
+#include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
@@ -34,11 +36,12 @@ class WindowSetTest : public test::FloorTest {
 protected:
     QWidget *window(const QString &name) {
         const QList<QWidget *> all = {
-            windows.anamenu_frm,     windows.ekle_frm,     windows.oz_ekle_frm,       windows.sifresor_frm,
-            windows.indt_frm,        windows.mars_frm,     windows.yenimasa_frm,      windows.clayar_frm,
-            windows.login_frm.get(), windows.hesap_frm,    windows.odenmez_detay_frm, windows.hizlihesap_frm,
-            windows.hesapbol_frm,    windows.bugs_frm,     windows.costwaste_frm,     windows.carisec_frm,
-            windows.yenimusteri_frm, windows.koda_sec_frm, windows.kasarapor_frm,     windows.raporlar_frm};
+            windows.anamenu_frm,     windows.ekle_frm,        windows.oz_ekle_frm,       windows.sifresor_frm,
+            windows.indt_frm,        windows.mars_frm,        windows.yenimasa_frm,      windows.clayar_frm,
+            windows.login_frm.get(), windows.hesap_frm,       windows.odenmez_detay_frm, windows.hizlihesap_frm,
+            windows.hesapbol_frm,    windows.bugs_frm,        windows.costwaste_frm,     windows.carisec_frm,
+            windows.yenimusteri_frm, windows.koda_sec_frm,    windows.kasarapor_frm,     windows.raporlar_frm,
+            windows.kasaislem_frm,   windows.kasiyerdevir_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -154,6 +157,11 @@ const QList<WindowComponents> &windowComponents() {
         {"yenimusteri_frm",
          {"kod", "unv", "tel", "ad1", "verd", "vno", "grp", "fax", "chk1", "btn1", "AdvGlowButton1"}},
         {"koda_sec_frm", {}},
+        {"kasaislem_frm",
+         {"cxGrid3", "oku", "detay", "tediye", "masraf", "kgenel", "gunluk", "KDET", "gunbaz", "tah_tar", "btn1",
+          "btn2", "btn3", "btn6", "btn7"}},
+        {"kasiyerdevir_frm",
+         {"K_ID", "acari", "kasa", "odetip", "tar", "saat", "borc", "detay", "btn1", "btn2", "btn3", "lbl12"}},
         {"kasarapor_frm",
          {"sbastar", "sbassaat", "sbittar", "sbitsaat", "genel", "kasalar", "kbak", "kmas", "ktahsil", "btnlistele",
           "dorek", "TaskDialog1"}},
@@ -190,6 +198,7 @@ TEST_F(WindowSetTest, EveryWindowHasItsNameAndItsComponents) {
 TEST_F(WindowSetTest, BackOfficeWindowsAreRegisteredByTheirInstanceNames) {
     EXPECT_EQ(main->window(QStringLiteral("bugs_frm")), windows.bugs_frm);
     EXPECT_EQ(main->window(QStringLiteral("costwaste_frm")), windows.costwaste_frm);
+    EXPECT_EQ(main->window(QStringLiteral("kasaislem_frm")), windows.kasaislem_frm);
     EXPECT_EQ(windows.bugs_frm->parent(), main.get());
 }
 
