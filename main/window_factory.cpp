@@ -8,7 +8,9 @@
 #include "backoffice/costwaste/costwaste_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
 #include "backoffice/kasagiris/kasagiris_frm.h"
+#include "backoffice/kasaislem/kasaislem_frm.h"
 #include "backoffice/kasarapor/kasarapor_frm.h"
+#include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
@@ -61,6 +63,8 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.koda_sec_frm = new Tkoda_sec_frm(main);
     w.bugs_frm = new Tbugs_frm(db, main);
     w.costwaste_frm = new Tcostwaste_frm(db, main);
+    w.kasaislem_frm = new Tkasaislem_frm(db, main);
+    w.kasiyerdevir_frm = new Tkasiyerdevir_frm(db, main);
     w.kasarapor_frm = new Tkasarapor_frm(db, main);
     w.kasagiris1_frm = new Tkasagiris1_frm(db, context, main);
     w.raporlar_frm = new Traporlar_frm(db, main);
@@ -92,6 +96,17 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     main->setTerminalSettingsWindow(w.clayar_frm);
     // The cash reports open from the cash-desk list; the report selector from the management menu.
     main->registerWindow(QStringLiteral("kasarapor_frm"), w.kasarapor_frm);
+    // The cash-desk list opens the cash reports and the transfers between boxes.
+    main->registerWindow(QStringLiteral("kasaislem_frm"), w.kasaislem_frm);
+    w.kasaislem_frm->setCashReports(w.kasarapor_frm);
+    w.kasaislem_frm->setTransferWindow(w.kasiyerdevir_frm);
+    w.kasaislem_frm->setCashEntry([entry = w.kasagiris1_frm](const QString &, std::optional<qint64> kayitNo) {
+        if (kayitNo)
+            entry->openEntry(*kayitNo);
+        else
+            entry->openNew();
+    });
+    w.kasagiris1_frm->setOnClose([list = w.kasaislem_frm] { list->refreshLists(); });
     main->registerWindow(QStringLiteral("raporlar_frm"), w.raporlar_frm);
     main->setOrderEntry([ekle = w.ekle_frm] { ekle->exec(); });
     w.hesap_frm->setCodeDialog(w.sifresor_frm);

@@ -29,10 +29,12 @@ class Toz_ekle_frm;
 class Tsifresor_frm;
 class Tyenimasa_frm;
 class Tyenimusteri_frm;
+class Tkasaislem_frm;
 class Tkasarapor_frm;
 class Tharcama_frm;
 class Tkasagiris_frm;
 class Tkasagiris1_frm;
+class Tkasiyerdevir_frm;
 class Traporlar_frm;
 
 namespace report {
@@ -69,6 +71,8 @@ struct WindowSet {
     Tyenimusteri_frm *yenimusteri_frm = nullptr;
     Tfatura_frm *fatura_frm = nullptr;
     Tkoda_sec_frm *koda_sec_frm = nullptr;
+    Tkasaislem_frm *kasaislem_frm = nullptr;
+    Tkasiyerdevir_frm *kasiyerdevir_frm = nullptr;
     Tkasarapor_frm *kasarapor_frm = nullptr;
     Traporlar_frm *raporlar_frm = nullptr;
     Tharcama_frm *harcama_frm = nullptr;

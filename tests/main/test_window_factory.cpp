@@ -9,7 +9,9 @@
 #include "backoffice/costwaste/costwaste_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
 #include "backoffice/kasagiris/kasagiris_frm.h"
+#include "backoffice/kasaislem/kasaislem_frm.h"
 #include "backoffice/kasarapor/kasarapor_frm.h"
+#include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
@@ -38,13 +40,13 @@ class WindowSetTest : public test::FloorTest {
 protected:
     QWidget *window(const QString &name) {
         const QList<QWidget *> all = {
-            windows.anamenu_frm,       windows.ekle_frm,     windows.oz_ekle_frm,       windows.sifresor_frm,
-            windows.indt_frm,          windows.mars_frm,     windows.yenimasa_frm,      windows.clayar_frm,
-            windows.login_frm.get(),   windows.hesap_frm,    windows.odenmez_detay_frm, windows.hizlihesap_frm,
-            windows.hesapbol_frm,      windows.bugs_frm,     windows.costwaste_frm,     windows.carisec_frm,
-            windows.yenimusteri_frm,   windows.koda_sec_frm, windows.kasarapor_frm,     windows.raporlar_frm,
-            windows.kapaliadisyon_frm, windows.fatura_frm,   windows.harcama_frm,       windows.kasagiris_frm,
-            windows.kasagiris1_frm};
+            windows.anamenu_frm,       windows.ekle_frm,      windows.oz_ekle_frm,       windows.sifresor_frm,
+            windows.indt_frm,          windows.mars_frm,      windows.yenimasa_frm,      windows.clayar_frm,
+            windows.login_frm.get(),   windows.hesap_frm,     windows.odenmez_detay_frm, windows.hizlihesap_frm,
+            windows.hesapbol_frm,      windows.bugs_frm,      windows.costwaste_frm,     windows.carisec_frm,
+            windows.yenimusteri_frm,   windows.koda_sec_frm,  windows.kasarapor_frm,     windows.raporlar_frm,
+            windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
+            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -175,6 +177,11 @@ const QList<WindowComponents> &windowComponents() {
         {"kasagiris1_frm",
          {"kasa", "acari", "odetip", "tar", "saat", "borc", "detay", "Tahsilat", "Tediye", "K_ID", "lbl12", "dbedt1",
           "dbedt2", "tarih", "btn1", "btn2", "btn4"}},
+        {"kasaislem_frm",
+         {"cxGrid3", "oku", "detay", "tediye", "masraf", "kgenel", "gunluk", "KDET", "gunbaz", "tah_tar", "btn1",
+          "btn2", "btn3", "btn6", "btn7"}},
+        {"kasiyerdevir_frm",
+         {"K_ID", "acari", "kasa", "odetip", "tar", "saat", "borc", "detay", "btn1", "btn2", "btn3", "lbl12"}},
         {"kasarapor_frm",
          {"sbastar", "sbassaat", "sbittar", "sbitsaat", "genel", "kasalar", "kbak", "kmas", "ktahsil", "btnlistele",
           "dorek", "TaskDialog1"}},
@@ -212,6 +219,7 @@ TEST_F(WindowSetTest, BackOfficeWindowsAreRegisteredByTheirInstanceNames) {
     EXPECT_EQ(main->window(QStringLiteral("bugs_frm")), windows.bugs_frm);
     EXPECT_EQ(main->window(QStringLiteral("costwaste_frm")), windows.costwaste_frm);
     EXPECT_EQ(main->window(QStringLiteral("harcama_frm")), windows.harcama_frm);
+    EXPECT_EQ(main->window(QStringLiteral("kasaislem_frm")), windows.kasaislem_frm);
     EXPECT_EQ(windows.bugs_frm->parent(), main.get());
 }
 

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+namespace molvet {
+
+class Db;
+
+// The cash book as the cash-desk list reads it. A day of nullopt reads every day.
+//
+// Kinds of rows: a collection has Borc 0 and no CARIHESAP_ID, a payment Alacak 0 and no CARIHESAP_ID
+// (a row of 0 and 0 is both), an expense a CARIHESAP_ID; a collection or payment whose DOVIZ_ID is
+// neither NULL nor 0 is a half of a transfer between boxes.
+namespace cashdesk {
+
+using Rows = QList<QVariantList>;
+using Day = std::optional<QDate>;
+
+// The fields of each dataset, in the order of its rows' values. The lists of one box end with the
+// row's KAYIT_NO and DOVIZ_ID (kept by the window, not shown).
+const QStringList &boxFields();        // oku
+const QStringList &collectionFields(); // detay
+const QStringList &paymentFields();    // tediye
+const QStringList &expenseFields();    // masraf
+const QStringList &boxTotalFields();   // kgenel
+const QStringList &dailyTotalFields(); // gunluk
+const QStringList &allRowFields();     // KDET
+const QStringList &dayTotalFields();   // gunbaz
+
+// Every cash box, by KASAADI descending.
+Rows boxes(Db &db);
+// The collections, payments and expenses of one box.
+Rows collections(Db &db, const QString &box, Day day);
+Rows payments(Db &db, const QString &box, Day day);
+Rows expenses(Db &db, const QString &box, Day day);
+// Per HESADI and Q_odemetipi over every row: Σ Borc, Σ Alacak, Bakiye = Σ Alacak − Σ Borc.
+Rows boxTotals(Db &db);
+// Per HESADI, Tarih and Q_odemetipi of one day, the same three sums.
+Rows dailyTotals(Db &db, const QDate &day);
+// Every row of every box, by KAYIT_NO.
+Rows allRows(Db &db, Day day);
+// Per Tarih and Q_odemetipi over every row, the same three sums.
+Rows dayTotals(Db &db);
+// The lookups of the expense grid: payment type names and expense places.
+QStringList paymentTypes(Db &db);
+QStringList expensePlaces(Db &db);
+
+// A row of the expense grid as it is posted.
+struct ExpenseDraft {
+    std::optional<qint64> kayitNo; // empty: a new row
+    QDate tarih;
+    QString saat;
+    QString detay;
+    QString aadi; // the expense place
+    QString odemetipi;
+    QString borc; // the amount as entered
+};
+
+// What stands in the way of posting an expense.
+enum class ExpenseStop { None, Incomplete, BadAmount };
+
+// Posts an expense row (masrafBeforePost, then the write): an empty day becomes today; an empty payment
+// type, amount or place cancels the post (Incomplete); the time is the current time; Alacak 0,
+// CARIHESAP_ID 0 and HESADI the current box. An amount that is not a number is BadAmount; nothing is
+// written then. Detay is cut to 49 characters.
+ExpenseStop postExpense(Db &db, ExpenseDraft draft, const QString &box);
+void deleteExpense(Db &db, qint64 kayitNo);
+
+} // namespace cashdesk
+
+} // namespace molvet

@@ -1,0 +1,349 @@
+#include "kasaislem_frm.h"
+
+#include "backoffice/kasaislem/cash_desk.h"
+#include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
+#include "platform/clock.h"
+#include "platform/data_grid.h"
+#include "platform/style.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace molvet {
+
+namespace {
+
+using Format = GridColumn::Format;
+using Footer = GridColumn::Footer;
+
+struct Col {
+    const char *field;
+    QString caption;
+    Format format = Format::Text;
+    Footer footer = Footer::None;
+};
+
+QList<GridColumn> columns(std::initializer_list<Col> list) {
+    QList<GridColumn> out;
+    for (const Col &c : list)
+        out << GridColumn{QString::fromLatin1(c.field), c.caption.isEmpty() ? QString::fromLatin1(c.field) : c.caption,
+                          c.format, c.footer};
+    return out;
+}
+
+// The row's KAYIT_NO and DOVIZ_ID end the lists of one box: kept in the grid, not shown.
+void hideKeys(DataGrid *grid) {
+    for (const char *key : {"KAYIT_NO", "DOVIZ_ID"})
+        if (const int c = grid->column(QString::fromLatin1(key)); c >= 0)
+            grid->view()->setColumnHidden(c, true);
+}
+
+bool isTransferHalf(const QVariant &link) {
+    return !link.isNull() && link.toLongLong() != 0;
+}
+
+} // namespace
+
+// One of the translated windows; Escape closes it.
+Tkasaislem_frm::Tkasaislem_frm(Db &db, QWidget *parent)
+    : MolvetWindow(QStringLiteral("kasaislem_frm"), QStringLiteral("Kasa Işlemleri Listesi"),
+                   {.translated = true, .escapeCloses = true, .taskDialog = false}, parent),
+      m_db(db) {
+    resize(950, 607);
+    fitToScreen(this, ScreenFit::Centred);
+
+    const QList<QPushButton *> buttons =
+        makeComponents<QPushButton>(this, {{&btn2, "btn2", QStringLiteral("&Ekle (Tah.Ted.)")},
+                                           {&btn3, "btn3", QStringLiteral("Kasa &Raporları")},
+                                           {&btn6, "btn6", QStringLiteral("&Kasa Devir")},
+                                           {&btn1, "btn1", QStringLiteral("Ka&pat")},
+                                           {&btn7, "btn7", QStringLiteral("Tümü")}});
+    for (QPushButton *b : buttons)
+        b->setMinimumHeight(TouchTargetHeight);
+    tah_tar = new QDateEdit(this);
+    tah_tar->setObjectName(QStringLiteral("tah_tar"));
+    tah_tar->setCalendarPopup(true);
+    tah_tar->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    tah_tar->setMinimumHeight(TouchTargetHeight);
+
+    cxGrid3 = new QTabWidget(this);
+    cxGrid3->setObjectName(QStringLiteral("cxGrid3"));
+    auto tab = [this](DataGrid *&grid, const char *name, const QString &caption, QList<GridColumn> cols) {
+        grid = new DataGrid(cxGrid3);
+        grid->setObjectName(QString::fromLatin1(name));
+        grid->setColumns(cols);
+        cxGrid3->addTab(grid, caption);
+    };
+    const QString Odeme = QStringLiteral("Ödemetipi");
+    tab(oku, "oku", QStringLiteral("Kasalar"),
+        columns({{"KASAADI", QStringLiteral("Kasa Adı")}, {"ACIKLAMA", QStringLiteral("Açıklama")}}));
+    tab(detay, "detay", QStringLiteral("Tahsilatlar"),
+        columns({{"Tarih", {}, Format::Date},
+                 {"Saat", {}},
+                 {"Detay", {}},
+                 {"Q_odemetipi", Odeme},
+                 {"Alacak", QStringLiteral("Tahsilat"), Format::Money, Footer::Sum},
+                 {"AHESAP", QStringLiteral("Cari Hesap Kodu")},
+                 {"AADI", QStringLiteral("Cari Hesap")},
+                 {"AGRUP", QStringLiteral("Grup")},
+                 {"KAYIT_NO", {}, Format::Integer},
+                 {"DOVIZ_ID", {}, Format::Integer}}));
+    tab(tediye, "tediye", QStringLiteral("Tediyeler"),
+        columns({{"Tarih", {}, Format::Date},
+                 {"Saat", {}},
+                 {"Detay", {}},
+                 {"Q_odemetipi", Odeme},
+                 {"Borc", QStringLiteral("Tutar"), Format::Money, Footer::Sum},
+                 {"AHESAP", QStringLiteral("Cari Hesap Kodu")},
+                 {"AADI", QStringLiteral("Cari Hesap")},
+                 {"AGRUP", QStringLiteral("Grup")},
+                 {"KAYIT_NO", {}, Format::Integer},
+                 {"DOVIZ_ID", {}, Format::Integer}}));
+    QList<GridColumn> expenseColumns = columns({{"Tarih", {}, Format::Date},
+                                                {"Saat", {}},
+                                                {"Detay", {}},
+                                                {"AADI", QStringLiteral("Masraf Yeri")},
+                                                {"Q_odemetipi", QStringLiteral("Ödeme Tipi")},
+                                                {"Borc", QStringLiteral("Tutar"), Format::Money, Footer::Sum},
+                                                {"KAYIT_NO", {}, Format::Integer},
+                                                {"DOVIZ_ID", {}, Format::Integer}});
+    for (int c = 0; c < 6; ++c)
+        expenseColumns[c].editable = true;
+    tab(masraf, "masraf", QStringLiteral("Masraflar"), expenseColumns);
+    masraf->setDeleteAllowed(true);
+    tab(kgenel, "kgenel", QStringLiteral("Kasalar Genel Durum"),
+        columns({{"HESADI", QStringLiteral("Kasa")},
+                 {"Q_odemetipi", QStringLiteral("işlem Tipi")},
+                 {"Borc", {}, Format::Money},
+                 {"Alacak", {}, Format::Money},
+                 {"Bakiye", {}, Format::Money}}));
+    tab(gunluk, "gunluk", QStringLiteral("Günlük Durum"),
+        columns({{"HESADI", QStringLiteral("Kasa")},
+                 {"Q_odemetipi", QStringLiteral("P.Birim")},
+                 {"Tarih", {}, Format::Date},
+                 {"Borc", {}, Format::Money},
+                 {"Alacak", {}, Format::Money},
+                 {"Bakiye", {}, Format::Money}}));
+    tab(KDET, "KDET", QStringLiteral("Kasa Sorgu"),
+        columns({{"KAYIT_NO", {}, Format::Integer},
+                 {"HESADI", QStringLiteral("Kasa")},
+                 {"Q_odemetipi", Odeme, Format::Text, Footer::Count},
+                 {"Saat", {}},
+                 {"Tarih", {}, Format::Date},
+                 {"Detay", {}},
+                 {"Borc", {}, Format::Money, Footer::Sum},
+                 {"Alacak", {}, Format::Money, Footer::Sum},
+                 {"AADI", QStringLiteral("Dty"), Format::Text, Footer::Count}}));
+    tab(gunbaz, "gunbaz", QStringLiteral("Tarih"),
+        columns({{"tarih", QStringLiteral("Tarih"), Format::Date},
+                 {"Q_odemetipi", QStringLiteral("Ödeme Tipi")},
+                 {"Borc", {}, Format::Money, Footer::Sum},
+                 {"Alacak", {}, Format::Money, Footer::Sum},
+                 {"Bakiye", {}, Format::Money, Footer::Sum}}));
+    for (DataGrid *g : {detay, tediye, masraf})
+        hideKeys(g);
+
+    auto *top = new QHBoxLayout;
+    top->addStretch();
+    top->addWidget(tah_tar);
+    top->addWidget(btn7);
+    auto *bottom = new QHBoxLayout;
+    for (QPushButton *b : {btn2, btn3, btn6})
+        bottom->addWidget(b);
+    bottom->addStretch();
+    bottom->addWidget(btn1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(cxGrid3, 1);
+    layout->addLayout(bottom);
+
+    connect(btn1, &QPushButton::clicked, this, &Tkasaislem_frm::btn1Click);
+    connect(btn2, &QPushButton::clicked, this, &Tkasaislem_frm::btn2Click);
+    connect(btn3, &QPushButton::clicked, this, &Tkasaislem_frm::btn3Click);
+    connect(btn6, &QPushButton::clicked, this, &Tkasaislem_frm::btn6Click);
+    connect(btn7, &QPushButton::clicked, this, &Tkasaislem_frm::btn7Click);
+    connect(tah_tar, &QDateEdit::dateChanged, this, &Tkasaislem_frm::tah_tarPropertiesCloseUp);
+    connect(oku->view(), &QTableView::clicked, this, [this](const QModelIndex &index) {
+        chooseBox(index.row());
+        setWindowTitle(m_box);
+    });
+    connect(detay->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        openRow(detay, index.row(), QStringLiteral("Tahsilat"), QStringLiteral("m"));
+    });
+    connect(tediye->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        openRow(tediye, index.row(), QStringLiteral("Tediye"), QStringLiteral("t"));
+    });
+    connect(masraf, &DataGrid::cellEdited, this, &Tkasaislem_frm::expenseEdited);
+    connect(masraf, &DataGrid::deleteRequested, this, &Tkasaislem_frm::expenseDeleted);
+
+    translationDone();
+}
+
+void Tkasaislem_frm::setTransferWindow(Tkasiyerdevir_frm *kasiyerdevir) {
+    m_transfer = kasiyerdevir;
+}
+
+void Tkasaislem_frm::FormShow() {
+    m_open = true;
+    const QDate today = Clock::today();
+    m_day = today;
+    {
+        const QSignalBlocker quiet(tah_tar);
+        tah_tar->setDate(today);
+    }
+    oku->setRows(cashdesk::boxes(m_db));
+    chooseBox(0);
+    KDET->setRows(cashdesk::allRows(m_db, m_day));
+    kgenel->setRows(cashdesk::boxTotals(m_db));
+    gunluk->setRows(cashdesk::dailyTotals(m_db, today));
+}
+
+void Tkasaislem_frm::chooseBox(int row) {
+    m_box = row >= 0 && row < oku->rowCount() ? oku->value(row, 0).toString() : QString();
+    oku->setCurrentRow(row < oku->rowCount() ? row : -1);
+    readBoxLists();
+    masraf->setRows(cashdesk::expenses(m_db, m_box, m_day));
+    hideKeys(masraf);
+}
+
+void Tkasaislem_frm::readBoxLists() {
+    detay->setRows(cashdesk::collections(m_db, m_box, m_day));
+    tediye->setRows(cashdesk::payments(m_db, m_box, m_day));
+    hideKeys(detay);
+    hideKeys(tediye);
+}
+
+void Tkasaislem_frm::refreshLists() {
+    if (!m_open)
+        return;
+    const int row = oku->currentRow();
+    oku->setRows(cashdesk::boxes(m_db));
+    oku->setCurrentRow(row < oku->rowCount() ? row : -1);
+    readBoxLists();
+    update();
+}
+
+void Tkasaislem_frm::btn7Click() {
+    m_day.reset();
+    readBoxLists();
+    masraf->setRows(cashdesk::expenses(m_db, m_box, m_day));
+    hideKeys(masraf);
+    KDET->setRows(cashdesk::allRows(m_db, m_day));
+    gunbaz->setRows(cashdesk::dayTotals(m_db));
+}
+
+void Tkasaislem_frm::tah_tarPropertiesCloseUp() {
+    if (!tah_tar->date().isValid())
+        return;
+    m_day = tah_tar->date();
+    readBoxLists();
+    masraf->setRows(cashdesk::expenses(m_db, m_box, m_day));
+    hideKeys(masraf);
+}
+
+void Tkasaislem_frm::btn1Click() {
+    done(QDialog::Rejected);
+}
+
+void Tkasaislem_frm::btn2Click() {
+    if (!m_cashEntry)
+        return;
+    m_cashEntry(QStringLiteral("yeni"), std::nullopt);
+    refreshLists();
+}
+
+void Tkasaislem_frm::btn3Click() {
+    if (m_cashReports)
+        m_cashReports->exec();
+}
+
+void Tkasaislem_frm::btn6Click() {
+    if (!m_transfer)
+        return;
+    m_transfer->setMode(QStringLiteral("s"));
+    m_transfer->setClosed([this] { refreshLists(); });
+    m_transfer->show();
+}
+
+void Tkasaislem_frm::openRow(DataGrid *grid, int row, const QString &mode, const QString &transferMode) {
+    if (row < 0 || row >= grid->rowCount())
+        return;
+    auto value = [&](const char *field) { return grid->value(row, grid->column(QString::fromLatin1(field))); };
+    if (isTransferHalf(value("DOVIZ_ID"))) {
+        if (!m_transfer)
+            return;
+        Tkasiyerdevir_frm::ShownRow shown;
+        shown.box = m_box;
+        shown.other = value("AADI").toString();
+        shown.paymentType = value("Q_odemetipi").toString();
+        shown.day = value("Tarih").toDate();
+        shown.time = value("Saat").toString();
+        if (grid->column(QStringLiteral("Alacak")) >= 0)
+            shown.alacak = value("Alacak").toDouble();
+        if (grid->column(QStringLiteral("Borc")) >= 0)
+            shown.borc = value("Borc").toDouble();
+        shown.detail = value("Detay").toString();
+        shown.link = value("DOVIZ_ID").toLongLong();
+        m_transfer->setMode(transferMode, shown);
+        m_transfer->setClosed([this] { refreshLists(); });
+        m_transfer->exec();
+        return;
+    }
+    if (!m_cashEntry)
+        return;
+    m_cashEntry(mode, value("KAYIT_NO").toLongLong());
+    refreshLists();
+}
+
+void Tkasaislem_frm::expenseEdited(int row, int column, const QVariant &edited) {
+    auto value = [&](const char *field) {
+        const int c = masraf->column(QString::fromLatin1(field));
+        return c == column ? edited : masraf->value(row, c);
+    };
+    cashdesk::ExpenseDraft draft;
+    const QVariant key = value("KAYIT_NO");
+    if (!key.isNull())
+        draft.kayitNo = key.toLongLong();
+    draft.tarih = value("Tarih").toDate();
+    draft.detay = value("Detay").toString();
+    draft.aadi = value("AADI").toString();
+    draft.odemetipi = value("Q_odemetipi").toString();
+    const QVariant amount = value("Borc");
+    draft.borc = amount.typeId() == QMetaType::Double ? QString::number(amount.toDouble(), 'f', 2) : amount.toString();
+    switch (cashdesk::postExpense(m_db, draft, m_box)) {
+    case cashdesk::ExpenseStop::Incomplete:
+        return;
+    case cashdesk::ExpenseStop::BadAmount:
+        conversionError(draft.borc);
+        return;
+    case cashdesk::ExpenseStop::None:
+        break;
+    }
+    masraf->setRows(cashdesk::expenses(m_db, m_box, m_day));
+    hideKeys(masraf);
+}
+
+void Tkasaislem_frm::expenseDeleted(int row) {
+    const QVariant key = masraf->value(row, masraf->column(QStringLiteral("KAYIT_NO")));
+    if (key.isNull())
+        return;
+    cashdesk::deleteExpense(m_db, key.toLongLong());
+    masraf->setRows(cashdesk::expenses(m_db, m_box, m_day));
+    hideKeys(masraf);
+}
+
+void Tkasaislem_frm::done(int result) {
+    // FormClose: the datasets are let go; gunbaz stays until "Tümü" reads it again.
+    m_open = false;
+    for (DataGrid *g : {oku, detay, tediye, masraf, kgenel, gunluk, KDET})
+        g->clear();
+    MolvetWindow::done(result);
+}
+
+} // namespace molvet
