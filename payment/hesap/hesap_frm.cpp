@@ -2,12 +2,11 @@
 
 #include "app/context.h"
 #include "app/data/hall_settings.h"
-#include "app/data/terminal_row.h"
 #include "app/db/db.h"
-#include "app/dorek_data_frm.h"
 #include "app/numbers.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "app/widgets/keypad_entry.h"
+#include "payment/close/outside_link.h"
 #include "payment/hesap/close_dialogs.h"
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "platform/clock.h"
@@ -24,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlDatabase>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -216,29 +214,8 @@ void Thesap_frm::setAmountDue(double amount) {
     tutar_ed->setText(FloatToStr(amount));
 }
 
-bool Thesap_frm::openOutsideLink() {
-    m_outside.reset();
-    if (!readTerminal(m_db, m_context.lblpcadi).ibmaktar)
-        return true;
-    const QString name = QString::fromLatin1(Tdorek_data_frm::IbmConnectionName);
-    if (!QSqlDatabase::contains(name))
-        return false;
-    QSqlDatabase link = QSqlDatabase::database(name);
-    if (!link.isOpen())
-        return false;
-    auto outside = std::make_unique<Db>(link);
-    try {
-        outside->scalar(QStringLiteral("SELECT COUNT(*) FROM CHECK_HEADER"));
-        outside->scalar(QStringLiteral("SELECT COUNT(*) FROM CHECK_LINE"));
-    } catch (const DbError &) {
-        return false;
-    }
-    m_outside = std::move(outside);
-    return true;
-}
-
 void Thesap_frm::FormShow() {
-    if (!openOutsideLink()) {
+    if (!openOutsideLink(m_db, m_context.lblpcadi, m_outside)) {
         // The window opens without payment lines.
         showNotice(this, OutsideLinkFailed);
         dbgrd1->setRowCount(0);

@@ -81,8 +81,6 @@ private:
 
     void FormCreate();
     void buildLayout();
-    // Opens the outside back-office link when the terminal hands checks to it; false when it failed.
-    bool openOutsideLink();
     PaymentLines paymentLines() const;
     void showLines();
     int currentSira() const;

@@ -1,15 +1,14 @@
 #include "hesapbol_frm.h"
 
 #include "app/data/hall_settings.h"
-#include "app/data/terminal_row.h"
 #include "app/db/db.h"
-#include "app/dorek_data_frm.h"
 #include "app/indt/indt_frm.h"
 #include "app/numbers.h"
 #include "app/printer.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "payment/close/closing.h"
+#include "payment/close/outside_link.h"
 #include "platform/clock.h"
 #include "platform/style.h"
 #include "platform/task_dialog.h"
@@ -21,7 +20,6 @@
 #include <QLCDNumber>
 #include <QLabel>
 #include <QListWidget>
-#include <QSqlDatabase>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -134,27 +132,6 @@ Thesapbol_frm::Thesapbol_frm(Db &db, Context &context, MainWindowOps &main, QWid
     translationDone();
 }
 
-bool Thesapbol_frm::openOutsideLink() {
-    m_outside.reset();
-    if (!readTerminal(m_db, m_context.lblpcadi).ibmaktar)
-        return true;
-    const QString name = QString::fromLatin1(Tdorek_data_frm::IbmConnectionName);
-    if (!QSqlDatabase::contains(name))
-        return false;
-    QSqlDatabase link = QSqlDatabase::database(name);
-    if (!link.isOpen())
-        return false;
-    auto outside = std::make_unique<Db>(link);
-    try {
-        outside->scalar(QStringLiteral("SELECT COUNT(*) FROM CHECK_HEADER"));
-        outside->scalar(QStringLiteral("SELECT COUNT(*) FROM CHECK_LINE"));
-    } catch (const DbError &) {
-        return false;
-    }
-    m_outside = std::move(outside);
-    return true;
-}
-
 void Thesapbol_frm::FormShow() {
     m_split.clear();
     m_paymentType.clear();
@@ -166,7 +143,7 @@ void Thesapbol_frm::FormShow() {
     }
     loadTableLines();
     showSplitList();
-    if (!openOutsideLink())
+    if (!openOutsideLink(m_db, m_context.lblpcadi, m_outside))
         tell(splitbill::OutsideLinkFailed);
 }
 

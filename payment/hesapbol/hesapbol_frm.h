@@ -54,8 +54,6 @@ protected:
     void FormShow() override;
 
 private:
-    // Opens the outside back-office link when the terminal hands checks to it; false when it failed.
-    bool openOutsideLink();
     void loadTableLines();
     void showSplitList();
     void showAmount();
