@@ -109,52 +109,48 @@ void Tanamenu_frm::btn12Click() {
     askDiscount(PadMode::DiscountAmount);
 }
 
-void Tanamenu_frm::askService(int padMode) {
+// The pad's amount for a service or discount question (pad mode padMode) on the current table with lines,
+// behind the code dialog's right codeMode when rightAsked; nothing when there is no table with lines,
+// the code is refused or the pad cancelled. The pad refuses an amount that is not below the amount due
+// it reads from the header loaded here.
+std::optional<double> Tanamenu_frm::askPadAmount(int padMode, bool rightAsked, int codeMode) {
     auto *pad = findChild<Tindt_frm *>(QStringLiteral("indt_frm"));
     if (!currentTableHasLines() || !pad)
-        return;
+        return std::nullopt;
     tmr->stop();
-    const HallSettings hall = readHall(*m_db, m_context.pos_ed);
     m_context.masahar = readHeader(*m_db, m_context.currentTable());
     pad->setResult(QStringLiteral("0"));
     pad->setTag(padMode);
     // With the right asked for, the code dialog shows the pad once the code has passed.
     bool answered = false;
-    if (hall.ask_ser)
-        answered = askCode(sifresor_frm, CodeMode::ServiceRight).has_value() && confirmed(pad);
+    if (rightAsked)
+        answered = askCode(sifresor_frm, codeMode).has_value() && confirmed(pad);
     else
         answered = pad->exec() == QDialog::Accepted;
     tmr->start();
     if (!answered)
+        return std::nullopt;
+    return pad->resultNumber();
+}
+
+void Tanamenu_frm::askService(int padMode) {
+    const HallSettings hall = readHall(*m_db, m_context.pos_ed);
+    const std::optional<double> value = askPadAmount(padMode, hall.ask_ser, CodeMode::ServiceRight);
+    if (!value)
         return;
-    const double value = pad->resultNumber();
     const AdjustmentKind kind = padMode == PadMode::ServiceAmount ? AdjustmentKind::Amount : AdjustmentKind::Percent;
-    BillAdjustments(*m_db, m_context, [this] { servis_auto(); }).setService(kind, value);
+    BillAdjustments(*m_db, m_context, [this] { servis_auto(); }).setService(kind, *value);
     masa_yenile();
 }
 
 void Tanamenu_frm::askDiscount(int padMode) {
-    auto *pad = findChild<Tindt_frm *>(QStringLiteral("indt_frm"));
-    if (!currentTableHasLines() || !pad)
-        return;
-    tmr->stop();
     const HallSettings hall = readHall(*m_db, m_context.pos_ed);
-    // The pad refuses an amount that is not below the amount due it reads here.
-    m_context.masahar = readHeader(*m_db, m_context.currentTable());
-    pad->setResult(QStringLiteral("0"));
-    pad->setTag(padMode);
-    bool answered = false;
-    if (hall.ask_disc)
-        answered = askCode(sifresor_frm, CodeMode::DiscountRight).has_value() && confirmed(pad);
-    else
-        answered = pad->exec() == QDialog::Accepted;
-    tmr->start();
-    if (!answered)
+    const std::optional<double> value = askPadAmount(padMode, hall.ask_disc, CodeMode::DiscountRight);
+    if (!value)
         return;
-    const double value = pad->resultNumber();
     const QString authoriser = hall.ask_disc ? sifresor_frm->bulusername() : m_context.cash_ed;
     const AdjustmentKind kind = padMode == PadMode::DiscountAmount ? AdjustmentKind::Amount : AdjustmentKind::Percent;
-    BillAdjustments(*m_db, m_context, [this] { servis_auto(); }).setDiscount(kind, value, authoriser);
+    BillAdjustments(*m_db, m_context, [this] { servis_auto(); }).setDiscount(kind, *value, authoriser);
     masa_yenile();
 }
 

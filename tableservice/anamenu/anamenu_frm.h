@@ -294,6 +294,7 @@ private:
     // The QD_ID of the line selected in the lines grid (the first line when none is selected).
     std::optional<qint64> selectedLine() const;
     // The service (pad mode 12 or 13) and discount (pad mode 10 or 11) questions and their writes.
+    std::optional<double> askPadAmount(int padMode, bool rightAsked, int codeMode);
     void askService(int padMode);
     void askDiscount(int padMode);
     // anamenu_transfer.cpp: "Masa Transfer" and "Ürün Transfer" remember the current table (and line) as
