@@ -8,6 +8,7 @@
 #include "app/gunluk.h"
 #include "app/numbers.h"
 #include "app/rights.h"
+#include "payment/close/outside_link.h"
 #include "platform/clock.h"
 
 #include <QHash>
@@ -68,17 +69,6 @@ using record::text;
 bool hasAmount(double amount) {
     return cents(amount) != 0;
 }
-
-// A statement on the outside back-office database that failed: the close rolls back on both sides.
-class HandOffError : public std::runtime_error {
-public:
-    HandOffError() : std::runtime_error("outside hand-off failed") {}
-};
-
-// A statement on the point-of-sale database that failed while the outside transaction was open.
-struct LocalFailure {
-    DbError error;
-};
 
 struct Account {
     QString HESNO;
@@ -647,28 +637,10 @@ CloseResult Closing::closeTable(const QList<PaymentLine> &lines, const QDate &po
     // it. A failure of the outside database (its statements, its BEGIN or its COMMIT) rolls both back and
     // is told; a failure of the local database reaches the caller as it is.
     try {
-        m_db.transaction([&] {
-            if (!handOff) {
-                body();
-                return;
-            }
-            try {
-                m_outside->transaction([&] {
-                    try {
-                        body();
-                    } catch (const DbError &local) {
-                        throw LocalFailure{local};
-                    }
-                });
-            } catch (const DbError &) {
-                throw HandOffError();
-            }
-        });
-    } catch (const HandOffError &) {
+        transactionWithOutside(m_db, handOff ? m_outside : nullptr, body);
+    } catch (const OutsideHandOffError &) {
         m_prompts.tell(HandOffFailed);
         return {CloseStop::HandOffFailed};
-    } catch (const LocalFailure &failure) {
-        throw failure.error;
     }
     if (result.stop == CloseStop::CreditLimit)
         m_prompts.tell(CreditLimit);
@@ -689,7 +661,7 @@ qint64 Closing::handOffCheck(Run &run) {
         try {
             return fn();
         } catch (const DbError &) {
-            throw HandOffError();
+            throw OutsideHandOffError();
         }
     };
 

@@ -29,4 +29,37 @@ bool openOutsideLink(Db &db, const QString &terminalKey, std::unique_ptr<Db> &ou
     return true;
 }
 
+namespace {
+
+// A statement on the point-of-sale database that failed while the outside transaction was open.
+struct LocalFailure {
+    DbError error;
+};
+
+} // namespace
+
+void transactionWithOutside(Db &local, Db *outside, const std::function<void()> &body) {
+    try {
+        local.transaction([&] {
+            if (!outside) {
+                body();
+                return;
+            }
+            try {
+                outside->transaction([&] {
+                    try {
+                        body();
+                    } catch (const DbError &error) {
+                        throw LocalFailure{error};
+                    }
+                });
+            } catch (const DbError &) {
+                throw OutsideHandOffError();
+            }
+        });
+    } catch (const LocalFailure &failure) {
+        throw failure.error;
+    }
+}
+
 } // namespace molvet

@@ -9,6 +9,7 @@
 #include "app/gunluk.h"
 #include "app/numbers.h"
 #include "payment/close/closing.h"
+#include "payment/close/outside_link.h"
 #include "platform/clock.h"
 #include "printing/amounts.h"
 #include "printing/blocks.h"
@@ -58,17 +59,6 @@ using record::text;
 qint64 thousandths(double quantity) {
     return std::llround(quantity * 1000);
 }
-
-// A statement on the outside back-office database that failed: the part rolls back on both sides.
-class HandOffError : public std::runtime_error {
-public:
-    HandOffError() : std::runtime_error("outside hand-off failed") {}
-};
-
-// A statement on the point-of-sale database that failed while the outside transaction was open.
-struct LocalFailure {
-    DbError error;
-};
 
 // Thrown inside the transaction when a moved line is gone or short: nothing of the part stays.
 struct LinesChangedStop {};
@@ -260,7 +250,7 @@ SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P,
                 try {
                     return fn();
                 } catch (const DbError &) {
-                    throw HandOffError();
+                    throw OutsideHandOffError();
                 }
             };
             // The terminals' counters live in the one Q_IBM_ENT row; locked, they are handed out once.
@@ -407,29 +397,11 @@ SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P,
     // With a check to hand over, the outside transaction runs inside the local one and commits just before
     // it; a failure of either side rolls both back.
     try {
-        m_db.transaction([&] {
-            if (!handOff) {
-                body();
-                return;
-            }
-            try {
-                m_outside->transaction([&] {
-                    try {
-                        body();
-                    } catch (const DbError &local) {
-                        throw LocalFailure{local};
-                    }
-                });
-            } catch (const DbError &) {
-                throw HandOffError();
-            }
-        });
+        transactionWithOutside(m_db, handOff ? m_outside : nullptr, body);
     } catch (const LinesChangedStop &) {
         return {SplitPostStop::LinesChanged};
-    } catch (const HandOffError &) {
+    } catch (const OutsideHandOffError &) {
         return {SplitPostStop::HandOffFailed};
-    } catch (const LocalFailure &failure) {
-        throw failure.error;
     }
     m_ctx.masahar = readHeader(m_db, table);
 
