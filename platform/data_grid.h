@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAbstractItemModel;
@@ -20,6 +21,12 @@ namespace molvet {
 class GridModel;
 class GridFilter;
 
+// One entry of a lookup column: the value stored, the text shown.
+struct GridChoice {
+    QVariant value;
+    QString text;
+};
+
 // One column of a DataGrid, in the grid's order.
 struct GridColumn {
     enum class Format {
@@ -28,6 +35,8 @@ struct GridColumn {
         Money,   // "#,##0.00"
         Integer, // "#,##0"
         Date,    // "dd.MM.yyyy"
+        Flag,    // a check box over 0/1
+        Picture, // image bytes, shown as a thumbnail
     };
     enum class Footer {
         None,
@@ -39,6 +48,15 @@ struct GridColumn {
     Format format = Format::Text;
     Footer footer = Footer::None;
     bool editable = false;
+    // The editor takes at most this many characters (0: no limit): a column's width on both databases.
+    int maxLength = 0;
+    // Shown and edited as dots (user codes, passwords); the filter never matches on it.
+    bool masked = false;
+    // Not shown (a key the owner keeps in the row).
+    bool hidden = false;
+    // A lookup column: the editor is a drop-down of these choices; the cell shows a choice's text and
+    // holds its value. Empty: a plain editor.
+    QList<GridChoice> choices;
 };
 
 // The program's one data grid: a table of rows under a filter row and over a footer, with a navigator.
@@ -57,7 +75,17 @@ struct GridColumn {
 //    the owner deletes the row and shows the result again.
 //  - Editing: a column with editable set takes edits in place; each accepted edit is kept in the grid and
 //    emitted as cellEdited(). All other cells are read-only.
-// Sorting by header clicks is off: rows come in the source's order. Group sums are not built yet.
+//  - Rows edited in place (setPostHandler): the edits of a row are gathered while it is current and
+//    handed to the post handler when the user leaves the row (another row, Enter on its last cell, the
+//    grid losing focus to another control of the window) or when post() is called. The handler writes
+//    them and returns the row as stored (e.g. with its new key), or a refusal text: the grid then shows
+//    the text, keeps the row current with its edits, and posts nothing else. cancelEdits() (Escape)
+//    drops the current row's edits (and a new row).
+//  - New rows (setInsertAllowed): an empty line under the last row; typing into it begins a new row,
+//    posted as isNew with the values typed (defaults from setNewRowDefaults()). navInsert does the same.
+//  - Group sums (setGroupColumn): the shown rows are gathered by a column's value, each group followed
+//    by a line with the group's sums of the Sum columns (DataGrid::groupSums reads them).
+// Sorting by header clicks is off: rows come in the source's order.
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -104,8 +132,38 @@ public:
     // The text a value is shown with in a format.
     static QString formatValue(const QVariant &value, GridColumn::Format format);
 
+    // Editing rows in place. The handler gets the shown row, the edited values by field (new rows: every
+    // value typed plus the defaults), and whether the row is new; it returns the stored row (one value
+    // per column) or the refusal text.
+    struct PostResult {
+        QVariantList stored; // empty: keep the row as edited
+        QString refusal;     // not empty: refused, the row stays in editing
+    };
+    using PostHandler = std::function<PostResult(int row, const QVariantMap &changed, bool isNew)>;
+    void setPostHandler(PostHandler handler);
+    void setInsertAllowed(bool allowed);
+    void setNewRowDefaults(const QVariantMap &defaults);
+    // Posts the current row's edits now; false when refused (or nothing could be posted).
+    bool post();
+    void cancelEdits();
+    // The current row has edits not yet posted.
+    bool editing() const;
+    // Starts a new row (what navInsert does) and makes it current.
+    void insertRow();
+    // Types a value into a cell of a shown row (the new-row line is row rowCount()) as the editor would.
+    void editCell(int row, int column, const QVariant &value);
+
+    // Group sums by a column's value (-1: none).
+    void setGroupColumn(int column);
+    int groupColumn() const;
+    // The groups' values in their shown order, and the sum of a column in a group.
+    QVariantList groups() const;
+    QVariant groupSum(const QVariant &group, int column) const;
+
 Q_SIGNALS:
     void cellEdited(int row, int column, const QVariant &value);
+    // The current row changed (after a post, if any).
+    void currentRowChanged(int row);
     void deleteRequested(int row);
 
 protected:
