@@ -370,6 +370,9 @@ QString DataGrid::formatValue(const QVariant &value, GridColumn::Format format) 
             day = QDate::fromString(value.toString().left(10), Qt::ISODate);
         return day.isValid() ? day.toString(QStringLiteral("dd.MM.yyyy")) : value.toString();
     }
+    case GridColumn::Format::Flag:
+    case GridColumn::Format::Picture:
+        return {};
     }
     return value.toString();
 }

@@ -56,7 +56,7 @@ struct GridColumn {
     bool hidden = false;
     // A lookup column: the editor is a drop-down of these choices; the cell shows a choice's text and
     // holds its value. Empty: a plain editor.
-    QList<GridChoice> choices;
+    QList<GridChoice> choices = {};
 };
 
 // The program's one data grid: a table of rows under a filter row and over a footer, with a navigator.
