@@ -4,7 +4,10 @@
 #include "app/login/login_frm.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "backoffice/adisyondokum/adisyondokum_frm.h"
 #include "backoffice/bugs/bugs_frm.h"
+#include "backoffice/cariislemdetay/cariislemdetay_frm.h"
+#include "backoffice/caritanim/caritanim_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
 #include "backoffice/kasagiris/kasagiris_frm.h"
@@ -55,6 +58,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.harcama_frm = new Tharcama_frm(db, context, main);
     w.kapaliadisyon_frm = new Tkapaliadisyon_frm(db, context, main);
     w.mars_frm = new Tmars_frm(db, context, main);
+    w.cariislemdetay_frm = new Tcariislemdetay_frm(db, *w.dorek, main);
     w.kasagiris_frm = new Tkasagiris_frm(db, context, main);
     w.hizlihesap_frm = new Thizlihesap_frm(db, *main, main);
     w.yenimasa_frm = new Tyenimasa_frm(db, context, main);
@@ -63,6 +67,8 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.koda_sec_frm = new Tkoda_sec_frm(main);
     w.bugs_frm = new Tbugs_frm(db, main);
     w.costwaste_frm = new Tcostwaste_frm(db, main);
+    w.adisyondokum_frm = new Tadisyondokum_frm(db, *w.dorek, main);
+    w.caritanim_frm = new Tcaritanim_frm(db, main);
     w.kasaislem_frm = new Tkasaislem_frm(db, main);
     w.kasiyerdevir_frm = new Tkasiyerdevir_frm(db, main);
     w.kasarapor_frm = new Tkasarapor_frm(db, main);
@@ -108,6 +114,12 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     });
     w.kasagiris1_frm->setOnClose([list = w.kasaislem_frm] { list->refreshLists(); });
     main->registerWindow(QStringLiteral("raporlar_frm"), w.raporlar_frm);
+    // The management menu's "Cari Işlem" opens the account movements window, which opens the rest.
+    main->registerWindow(QStringLiteral("cariislemdetay_frm"), w.cariislemdetay_frm);
+    w.cariislemdetay_frm->setCustomerPicker(w.carisec_frm);
+    w.cariislemdetay_frm->setCashEntryWindow(w.kasagiris_frm);
+    w.cariislemdetay_frm->setBillHistoryWindow(w.adisyondokum_frm);
+    w.cariislemdetay_frm->setCardsWindow(w.caritanim_frm);
     main->setOrderEntry([ekle = w.ekle_frm] { ekle->exec(); });
     w.hesap_frm->setCodeDialog(w.sifresor_frm);
     w.hesap_frm->setReasonWindow(w.odenmez_detay_frm);

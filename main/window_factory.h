@@ -10,7 +10,10 @@ namespace molvet {
 class Db;
 struct Context;
 class Tanamenu_frm;
+class Tadisyondokum_frm;
 class Tbugs_frm;
+class Tcariislemdetay_frm;
+class Tcaritanim_frm;
 class Tcarisec_frm;
 class Tclayar_frm;
 class Tcostwaste_frm;
@@ -78,6 +81,9 @@ struct WindowSet {
     Tharcama_frm *harcama_frm = nullptr;
     Tkasagiris_frm *kasagiris_frm = nullptr;
     Tkasagiris1_frm *kasagiris1_frm = nullptr;
+    Tcariislemdetay_frm *cariislemdetay_frm = nullptr;
+    Tadisyondokum_frm *adisyondokum_frm = nullptr;
+    Tcaritanim_frm *caritanim_frm = nullptr;
     // The main window's report (anamenu_frm.dorek), a child of the main window: the customer statements
     // load their templates into it and the maintenance window's designer opens it.
     report::Report *dorek = nullptr;

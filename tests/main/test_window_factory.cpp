@@ -5,7 +5,10 @@
 #include "app/indt/indt_frm.h"
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "backoffice/adisyondokum/adisyondokum_frm.h"
 #include "backoffice/bugs/bugs_frm.h"
+#include "backoffice/cariislemdetay/cariislemdetay_frm.h"
+#include "backoffice/caritanim/caritanim_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
 #include "backoffice/kasagiris/kasagiris_frm.h"
@@ -46,7 +49,8 @@ protected:
             windows.hesapbol_frm,      windows.bugs_frm,      windows.costwaste_frm,     windows.carisec_frm,
             windows.yenimusteri_frm,   windows.koda_sec_frm,  windows.kasarapor_frm,     windows.raporlar_frm,
             windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
-            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm};
+            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.cariislemdetay_frm,
+            windows.adisyondokum_frm,  windows.caritanim_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -180,6 +184,12 @@ const QList<WindowComponents> &windowComponents() {
         {"kasaislem_frm",
          {"cxGrid3", "oku", "detay", "tediye", "masraf", "kgenel", "gunluk", "KDET", "gunbaz", "tah_tar", "btn1",
           "btn2", "btn3", "btn6", "btn7"}},
+        {"cariislemdetay_frm",
+         {"islemler", "AdvGlowButton6", "AdvGlowButton2", "AdvGlowButton3", "AdvGlowButton1", "AdvGlowButton5",
+          "AdvGlowButton4", "sayfalar", "oku", "ayy", "fatu", "gtop"}},
+        {"adisyondokum_frm", {"sbastar", "sbittar", "sbassaat", "sbitsaat", "cari", "btn1", "btn2", "TaskDialog1"}},
+        {"caritanim_frm",
+         {"btn_exit", "btn3", "btn2", "btn1", "seviye", "oku", "banka", "pos", "grafik", "diyagram", "aktifler"}},
         {"kasiyerdevir_frm",
          {"K_ID", "acari", "kasa", "odetip", "tar", "saat", "borc", "detay", "btn1", "btn2", "btn3", "lbl12"}},
         {"kasarapor_frm",
