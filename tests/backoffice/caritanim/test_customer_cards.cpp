@@ -163,7 +163,7 @@ TEST_F(CustomerCardsTest, NewCardsGetUniqueAccountNumbers) {
     for (const QString &f : failures)
         EXPECT_TRUE(f.isEmpty()) << f.toStdString();
     QSet<QString> numbers;
-    for (const QSqlRecord &r : db().rows(QStringLiteral("SELECT HESNO FROM Q_Customer WHERE HESADI LIKE 'T%'")))
+    for (const QSqlRecord &r : db().rows(QStringLiteral("SELECT HESNO FROM Q_Customer WHERE HESADI LIKE 'T%-%'")))
         numbers << r.value(0).toString();
     EXPECT_EQ(numbers.size(), Terminals * Each);
 }
@@ -196,8 +196,9 @@ TEST_F(CustomerCardsTest, DeleteRule) {
             movement(hesno, QDate(2026, 1, 5), 10, 10);
         const std::optional<QString> refusal = customer_cards::removeCard(db(), id);
         EXPECT_EQ(refusal.has_value(), !c.deleted);
-        if (refusal)
+        if (refusal) {
             EXPECT_EQ(*refusal, customer_cards::HasMovements);
+        }
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_Customer WHERE CARIHESAP_ID = ?"), {id}).toInt(),
                   c.deleted ? 0 : 1);
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_Customer_banka WHERE HESNO = ?"), {hesno}).toInt(),
