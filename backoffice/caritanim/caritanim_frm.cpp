@@ -214,6 +214,8 @@ void Tcaritanim_frm::buildCards() {
             column("bastar", "Kayıt Tarihi", Format::Date), column("Borc", "Borc", Format::Money, false),
             column("Alacak", "Alacak", Format::Money, false), column("Bakiye", "Bakiye", Format::Money, false)},
         gridOptions, this);
+    // The table grid's own delete knows no rule: the card's delete rule takes its place, without a question.
+    QObject::disconnect(m_cards.grid, &DataGrid::deleteRequested, m_cards.grid, nullptr);
     m_cards.grid->setDeleteAllowed(true);
     connect(m_cards.grid, &DataGrid::deleteRequested, this, &Tcaritanim_frm::deleteCard);
     connect(m_cards.grid, &DataGrid::currentRowChanged, this, &Tcaritanim_frm::cardChanged);
