@@ -298,6 +298,8 @@ public:
         m_filter = filter;
         build(m_entries, m_sums);
         endResetModel();
+        if (!source)
+            return;
         const auto reset = [this] { rebuild(true); };
         connect(source, &QAbstractItemModel::modelReset, this, reset);
         connect(source, &QAbstractItemModel::layoutChanged, this, reset);
@@ -667,8 +669,9 @@ int DataGrid::shownOfModel(int row) const {
 }
 
 void DataGrid::installModel() {
-    if (m_groupColumn >= 0)
-        m_groups->setSource(shown(), m_groupColumn, m_model, m_filterOn ? m_filter : nullptr);
+    // Ungrouped, the groups stop following the rows.
+    m_groups->setSource(m_groupColumn >= 0 ? shown() : nullptr, m_groupColumn, m_model,
+                        m_filterOn ? m_filter : nullptr);
     if (m_view->model() != viewModel()) {
         QItemSelectionModel *old = m_view->selectionModel();
         m_view->setModel(viewModel());

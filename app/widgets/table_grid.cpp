@@ -51,7 +51,8 @@ QVariantList TableGrid::shownRow(const QVariantList &stored) const {
     row << stored.value(0);
     const QList<EditField> &fields = m_editor->fields();
     for (const Column &c : m_columns) {
-        QVariant v;
+        // A key the caller gives (not an identity) may be a column of its own.
+        QVariant v = c.field.compare(m_editor->keyName(), Qt::CaseInsensitive) == 0 ? stored.value(0) : QVariant();
         for (int i = 0; i < fields.size(); ++i)
             if (fields.at(i).name.compare(c.field, Qt::CaseInsensitive) == 0)
                 v = stored.value(i + 1);

@@ -440,3 +440,25 @@ TEST(DataGridPost, GroupSumsFollowTheShownRowsInOrderOfFirstAppearance) {
     grid.setGroupColumn(-1);
     EXPECT_EQ(grid.view()->model()->rowCount(), 2);
 }
+
+TEST(DataGridPost, FlagColumnsAreCheckBoxesOverZeroOrOne) {
+    DataGrid grid;
+    QList<GridColumn> columns = {{QStringLiteral("name"), QStringLiteral("Ad")},
+                                 {QStringLiteral("active"), QStringLiteral("Aktif"), Format::Flag}};
+    columns[1].editable = true;
+    grid.setColumns(columns);
+    grid.setRows({{QStringLiteral("a"), 0}, {QStringLiteral("b"), 1}});
+    QAbstractItemModel *model = grid.view()->model();
+    EXPECT_EQ(model->index(0, 1).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(model->index(1, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(grid.text(1, 1), QString());
+    EXPECT_TRUE(model->flags(model->index(0, 1)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+
+    // A click on the box writes 1; the programmatic edit does what the click does.
+    grid.setCurrentRow(0);
+    EXPECT_TRUE(model->setData(model->index(0, 1), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(grid.value(0, 1), 1);
+    grid.editCell(1, 1, false);
+    EXPECT_EQ(grid.value(1, 1), 0);
+}
