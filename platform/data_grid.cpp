@@ -558,6 +558,8 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent) {
     connect(m_first, &QToolButton::clicked, this, [this] { setCurrentRow(0); });
     connect(m_prior, &QToolButton::clicked, this, [this] { setCurrentRow(qMax(0, currentRow() - 1)); });
     connect(m_next, &QToolButton::clicked, this, [this] {
+        if (currentRow() >= rowCount() && currentRow() >= 0)
+            return; // on the new-row line
         if (currentRow() + 1 >= rowCount() && m_model->canFetchMore({}))
             m_model->fetchMore({});
         setCurrentRow(qMin(rowCount() - 1, currentRow() + 1));
@@ -767,12 +769,17 @@ void DataGrid::onCurrentChanged(const QModelIndex &current, const QModelIndex &p
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_view && event->type() == QEvent::KeyPress) {
+        // Only a grid edited in place takes the keys; a read-only one keeps the view's own (Enter
+        // activates a row, Tab leaves the grid). Escape drops edits only where rows are posted: edits
+        // handed out one by one through cellEdited are already the owner's.
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
+        const bool editable =
+            std::any_of(m_columns.cbegin(), m_columns.cend(), [](const GridColumn &c) { return c.editable; });
+        if (editable && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab)) {
             advance();
             return true;
         }
-        if (key == Qt::Key_Escape && m_editRow >= 0) {
+        if (key == Qt::Key_Escape && m_editRow >= 0 && m_postHandler) {
             cancelEdits();
             return true;
         }
