@@ -39,6 +39,7 @@ class Tkasagiris_frm;
 class Tkasagiris1_frm;
 class Tkasiyerdevir_frm;
 class Traporlar_frm;
+class Treeel_frm;
 
 namespace report {
 class Report;
@@ -81,6 +82,7 @@ struct WindowSet {
     Tharcama_frm *harcama_frm = nullptr;
     Tkasagiris_frm *kasagiris_frm = nullptr;
     Tkasagiris1_frm *kasagiris1_frm = nullptr;
+    Treeel_frm *reeel_frm = nullptr;
     Tcariislemdetay_frm *cariislemdetay_frm = nullptr;
     Tadisyondokum_frm *adisyondokum_frm = nullptr;
     Tcaritanim_frm *caritanim_frm = nullptr;
