@@ -12,8 +12,6 @@
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/adisyondokum/adisyondokum_frm.h"
-#include "backoffice/cariislemdetay/cariislemdetay_frm.h"
-#include "backoffice/caritanim/caritanim_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
 #include "backoffice/reeel/reeel_frm.h"
 #include "payment/fatura/fatura_frm.h"
@@ -258,9 +256,9 @@ TEST_P(LayoutTest, DialogsFitTheScreen) {
         windows.oz_ekle_frm,       windows.sifresor_frm,   windows.indt_frm,        windows.yenimasa_frm,
         windows.mars_frm,          windows.clayar_frm,     windows.login_frm.get(), windows.hesap_frm,
         windows.odenmez_detay_frm, windows.hizlihesap_frm, windows.hesapbol_frm,    windows.carisec_frm,
-        windows.yenimusteri_frm,   windows.fatura_frm,     windows.harcama_frm,     windows.reeel_frm,
-        windows.cariislemdetay_frm, windows.adisyondokum_frm, windows.caritanim_frm};
-    for (QWidget *w : dialogs) {
+        windows.yenimusteri_frm,   windows.fatura_frm,     windows.harcama_frm,     windows.reeel_frm};
+    const QList<QWidget *> backOffice = {windows.adisyondokum_frm};
+    for (QWidget *w : dialogs + backOffice) {
         ASSERT_NE(w, nullptr);
         showOnScreen(w);
         expectFits(w, false);

@@ -50,9 +50,10 @@ protected:
             windows.hesapbol_frm,      windows.bugs_frm,      windows.costwaste_frm,     windows.carisec_frm,
             windows.yenimusteri_frm,   windows.koda_sec_frm,  windows.kasarapor_frm,     windows.raporlar_frm,
             windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
-            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.reeel_frm,
-            windows.cariislemdetay_frm, windows.adisyondokum_frm, windows.caritanim_frm};
-        for (QWidget *w : all)
+            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.reeel_frm};
+        const QList<QWidget *> customers = {windows.cariislemdetay_frm, windows.adisyondokum_frm,
+                                            windows.caritanim_frm};
+        for (QWidget *w : all + customers)
             if (w && w->objectName() == name)
                 return w;
         return nullptr;

@@ -24,10 +24,12 @@ protected:
     void SetUp() override {
         FloorTest::SetUp();
         db().exec("INSERT INTO Q_Cust_Grp (CARGRUP) VALUES ('Tedarik')");
-        db().exec("INSERT INTO Q_Customer (HESNO, HESADI, Grup, Bakiye, aktif) VALUES ('320.001', 'Firma A', 'Tedarik', "
-                  "150, 1)");
-        db().exec("INSERT INTO Q_Customer (HESNO, HESADI, Grup, Bakiye, aktif) VALUES ('320.002', 'Firma B', 'Tedarik', "
-                  "0, 1)");
+        db().exec(
+            "INSERT INTO Q_Customer (HESNO, HESADI, Grup, Bakiye, aktif) VALUES ('320.001', 'Firma A', 'Tedarik', "
+            "150, 1)");
+        db().exec(
+            "INSERT INTO Q_Customer (HESNO, HESADI, Grup, Bakiye, aktif) VALUES ('320.002', 'Firma B', 'Tedarik', "
+            "0, 1)");
         win = windows.caritanim_frm;
         win->show();
         cards = win->cardsGrid();
@@ -142,7 +144,9 @@ TEST_F(CardsWindowTest, BalanceUpdateMonthlyChargesAndPrint) {
 
     db().exec("UPDATE Q_Customer SET borclandirma = 'B', maas = 30 WHERE HESNO = '320.002'");
     auto monthly = [this] {
-        return db().scalar("SELECT COUNT(*) FROM Q_Customer_details WHERE Islem = ?", {QStringLiteral("Aralık")}).toInt();
+        return db()
+            .scalar("SELECT COUNT(*) FROM Q_Customer_details WHERE Islem = ?", {QStringLiteral("Aralık")})
+            .toInt();
     };
     DialogAnswers::push(AnswerNo);
     test::child<QPushButton>(win, "btn1")->click();
