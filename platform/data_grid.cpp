@@ -535,6 +535,8 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent) {
         member = new QToolButton(navigator);
         member->setObjectName(QString::fromLatin1(name));
         member->setText(text);
+        // A touch target.
+        member->setMinimumSize(48, 48);
         navLayout->addWidget(member);
     };
     button(m_first, "navFirst", QStringLiteral("|◀"));
