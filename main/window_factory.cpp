@@ -6,6 +6,7 @@
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/bugs/bugs_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
+#include "backoffice/dorek/dorek_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
 #include "backoffice/kasagiris/kasagiris_frm.h"
 #include "backoffice/kasaislem/kasaislem_frm.h"
@@ -63,6 +64,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.koda_sec_frm = new Tkoda_sec_frm(main);
     w.bugs_frm = new Tbugs_frm(db, main);
     w.costwaste_frm = new Tcostwaste_frm(db, main);
+    w.dorek_frm = new Tdorek_frm(db, w.dorek, main);
     w.kasaislem_frm = new Tkasaislem_frm(db, main);
     w.kasiyerdevir_frm = new Tkasiyerdevir_frm(db, main);
     w.kasarapor_frm = new Tkasarapor_frm(db, main);
@@ -73,6 +75,8 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     main->registerWindow(QStringLiteral("bugs_frm"), w.bugs_frm);
     main->registerWindow(QStringLiteral("costwaste_frm"), w.costwaste_frm);
     main->registerWindow(QStringLiteral("harcama_frm"), w.harcama_frm);
+    // The management menu's "Admin", behind the service code.
+    main->registerWindow(QStringLiteral("dorek_frm"), w.dorek_frm);
     w.sifresor_frm->setNumericPad(w.indt_frm);
     // The closed-bills check shows its window with the role mark and the user of the code.
     w.sifresor_frm->setRoleWindowOpener(

@@ -11,6 +11,7 @@
 #include "app/indt/indt_frm.h"
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "backoffice/dorek/dorek_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
@@ -261,6 +262,13 @@ TEST_P(LayoutTest, DialogsFitTheScreen) {
         expectFits(w, false);
         w->hide();
     }
+}
+
+// The maintenance window, a dialog of its own size.
+TEST_P(LayoutTest, MaintenanceWindowFitsTheScreen) {
+    showOnScreen(windows.dorek_frm);
+    expectFits(windows.dorek_frm, false);
+    windows.dorek_frm->hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(
