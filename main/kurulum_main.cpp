@@ -2,6 +2,7 @@
 //   molvet-kurulum servis-kodu          the 10-digit service code (read from standard input)
 //   molvet-kurulum ilk-yonetici-kodu    the 3-digit first administrator's code (standard input)
 //   molvet-kurulum destek-telefonu NO   the support telephone number shown at login
+//   molvet-kurulum yedek-klasoru DIR    the folder the maintenance window's backups go into
 // Codes are read from standard input so that they never appear in a process list or shell history;
 // from a terminal, after a prompt and without being shown.
 #include "app/db/db.h"
@@ -22,10 +23,12 @@ using namespace molvet;
 
 namespace {
 
-const QString Usage = QStringLiteral("Kullanım: molvet-kurulum servis-kodu | ilk-yonetici-kodu | destek-telefonu NO\n"
+const QString Usage = QStringLiteral("Kullanım: molvet-kurulum servis-kodu | ilk-yonetici-kodu | destek-telefonu NO | "
+                                     "yedek-klasoru KLASÖR\n"
                                      "  servis-kodu          10 haneli servis kodu (standart girişten okunur)\n"
                                      "  ilk-yonetici-kodu    3 haneli ilk yönetici kodu (standart girişten okunur)\n"
                                      "  destek-telefonu NO   girişte gösterilen destek telefonu\n"
+                                     "  yedek-klasoru KLASÖR veritabanı yedeklerinin yazıldığı klasör\n"
                                      "ayar.INI dosyasının bulunduğu klasörde çalıştırılır.");
 
 int fail(const QString &text) {
@@ -66,7 +69,7 @@ int main(int argc, char **argv) {
     const QString what = args.value(0);
     const bool known =
         (args.size() == 1 && (what == QLatin1String("servis-kodu") || what == QLatin1String("ilk-yonetici-kodu"))) ||
-        (args.size() == 2 && what == QLatin1String("destek-telefonu"));
+        (args.size() == 2 && (what == QLatin1String("destek-telefonu") || what == QLatin1String("yedek-klasoru")));
     if (!known)
         return fail(args.isEmpty() ? Usage : QStringLiteral("Bilinmeyen ayar: %1\n%2").arg(args.join(u' '), Usage));
     Tdorek_data_frm dm;
@@ -98,6 +101,8 @@ int main(int argc, char **argv) {
                 db.exec(QStringLiteral("UPDATE Q_userkontrol SET pwd = ? WHERE username = ? AND pwd = ?"),
                         {code, QString::fromLatin1(Installation::FirstAdminName), old});
             });
+        } else if (what == QLatin1String("yedek-klasoru")) {
+            Installation::setSetting(db, QStringLiteral("yedek_klasoru"), args.at(1));
         } else {
             Installation::setSetting(db, QStringLiteral("destek_telefonu"), args.at(1));
         }

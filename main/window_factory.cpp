@@ -9,6 +9,7 @@
 #include "backoffice/cariislemdetay/cariislemdetay_frm.h"
 #include "backoffice/caritanim/caritanim_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
+#include "backoffice/dorek/dorek_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
 #include "backoffice/kasagiris/kasagiris_frm.h"
 #include "backoffice/kasaislem/kasaislem_frm.h"
@@ -71,6 +72,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.costwaste_frm = new Tcostwaste_frm(db, main);
     w.adisyondokum_frm = new Tadisyondokum_frm(db, *w.dorek, main);
     w.caritanim_frm = new Tcaritanim_frm(db, main);
+    w.dorek_frm = new Tdorek_frm(db, w.dorek, main);
     w.kasaislem_frm = new Tkasaislem_frm(db, main);
     w.kasiyerdevir_frm = new Tkasiyerdevir_frm(db, main);
     w.kasarapor_frm = new Tkasarapor_frm(db, main);
@@ -81,6 +83,8 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     main->registerWindow(QStringLiteral("bugs_frm"), w.bugs_frm);
     main->registerWindow(QStringLiteral("costwaste_frm"), w.costwaste_frm);
     main->registerWindow(QStringLiteral("harcama_frm"), w.harcama_frm);
+    // The management menu's "Admin", behind the service code.
+    main->registerWindow(QStringLiteral("dorek_frm"), w.dorek_frm);
     w.sifresor_frm->setNumericPad(w.indt_frm);
     // The closed-bills check shows its window with the role mark and the user of the code; the
     // cashier-report check shows the cashier report with the role mark.

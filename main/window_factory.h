@@ -40,6 +40,7 @@ class Tkasagiris1_frm;
 class Tkasiyerdevir_frm;
 class Traporlar_frm;
 class Treeel_frm;
+class Tdorek_frm;
 
 namespace report {
 class Report;
@@ -86,6 +87,7 @@ struct WindowSet {
     Tcariislemdetay_frm *cariislemdetay_frm = nullptr;
     Tadisyondokum_frm *adisyondokum_frm = nullptr;
     Tcaritanim_frm *caritanim_frm = nullptr;
+    Tdorek_frm *dorek_frm = nullptr;
     // The main window's report (anamenu_frm.dorek), a child of the main window: the customer statements
     // load their templates into it and the maintenance window's designer opens it.
     report::Report *dorek = nullptr;

@@ -12,6 +12,7 @@
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/adisyondokum/adisyondokum_frm.h"
+#include "backoffice/dorek/dorek_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
 #include "backoffice/reeel/reeel_frm.h"
 #include "payment/fatura/fatura_frm.h"
@@ -264,6 +265,13 @@ TEST_P(LayoutTest, DialogsFitTheScreen) {
         expectFits(w, false);
         w->hide();
     }
+}
+
+// The maintenance window, a dialog of its own size.
+TEST_P(LayoutTest, MaintenanceWindowFitsTheScreen) {
+    showOnScreen(windows.dorek_frm);
+    expectFits(windows.dorek_frm, false);
+    windows.dorek_frm->hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(

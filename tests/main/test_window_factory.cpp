@@ -10,6 +10,7 @@
 #include "backoffice/cariislemdetay/cariislemdetay_frm.h"
 #include "backoffice/caritanim/caritanim_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
+#include "backoffice/dorek/dorek_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
 #include "backoffice/kasagiris/kasagiris_frm.h"
 #include "backoffice/kasaislem/kasaislem_frm.h"
@@ -50,7 +51,8 @@ protected:
             windows.hesapbol_frm,      windows.bugs_frm,      windows.costwaste_frm,     windows.carisec_frm,
             windows.yenimusteri_frm,   windows.koda_sec_frm,  windows.kasarapor_frm,     windows.raporlar_frm,
             windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
-            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.reeel_frm};
+            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.reeel_frm,
+            windows.dorek_frm};
         const QList<QWidget *> customers = {windows.cariislemdetay_frm, windows.adisyondokum_frm,
                                             windows.caritanim_frm};
         for (QWidget *w : all + customers)
@@ -174,6 +176,9 @@ const QList<WindowComponents> &windowComponents() {
         {"fatura_frm", {"tarih",   "saat",    "Txtisim",  "txtAdres",  "txtAdres2",   "txtMusVd", "txtMusVdNo",
                         "chk1",    "edtkart", "txtTutar", "edtservis", "edtalt",      "lblgizli", "chk2",
                         "cxGrid1", "tmu295",  "btn2",     "btn1",      "btncmdiptal", "mmo1"}},
+        {"dorek_frm",
+         {"pager", "SQL", "mmo1", "btn1", "btn2", "SpeedButton1", "Edit1", "btn4", "DateLabel1", "btn3", "btnkur",
+          "btn5", "btn6", "btn7"}},
         {"harcama_frm",
          {"pager", "ListView", "ddd", "msr", "tut", "btnNokta", "btn2", "btn4", "TouchKeyboard1", "edt1", "tarih",
           "grid"}},
@@ -235,6 +240,7 @@ TEST_F(WindowSetTest, BackOfficeWindowsAreRegisteredByTheirInstanceNames) {
     EXPECT_EQ(main->window(QStringLiteral("costwaste_frm")), windows.costwaste_frm);
     EXPECT_EQ(main->window(QStringLiteral("harcama_frm")), windows.harcama_frm);
     EXPECT_EQ(main->window(QStringLiteral("kasaislem_frm")), windows.kasaislem_frm);
+    EXPECT_EQ(main->window(QStringLiteral("dorek_frm")), windows.dorek_frm);
     EXPECT_EQ(windows.bugs_frm->parent(), main.get());
 }
 
