@@ -62,8 +62,6 @@ Tuseredit_frm1::Tuseredit_frm1(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("useredit_frm1"), QStringLiteral("Kullanıcı Tanımlama"),
                    {.translated = true, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     resize(780, 560);
     fitToScreen(this, ScreenFit::Centred);
 
