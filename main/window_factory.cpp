@@ -13,6 +13,7 @@
 #include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
 #include "backoffice/reeel/reeel_frm.h"
+#include "backoffice/useredit/useredit_frm1.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
@@ -63,6 +64,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.hesapbol_frm = new Thesapbol_frm(db, context, *main, main);
     w.koda_sec_frm = new Tkoda_sec_frm(main);
     w.reeel_frm = new Treeel_frm(db, context, main);
+    w.useredit_frm1 = new Tuseredit_frm1(db, main);
     w.bugs_frm = new Tbugs_frm(db, main);
     w.costwaste_frm = new Tcostwaste_frm(db, main);
     w.kasaislem_frm = new Tkasaislem_frm(db, main);
@@ -75,6 +77,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     main->registerWindow(QStringLiteral("bugs_frm"), w.bugs_frm);
     main->registerWindow(QStringLiteral("costwaste_frm"), w.costwaste_frm);
     main->registerWindow(QStringLiteral("harcama_frm"), w.harcama_frm);
+    main->registerWindow(QStringLiteral("useredit_frm1"), w.useredit_frm1);
     w.sifresor_frm->setNumericPad(w.indt_frm);
     // The closed-bills check shows its window with the role mark and the user of the code; the
     // cashier-report check shows the cashier report with the role mark.

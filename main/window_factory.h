@@ -37,6 +37,7 @@ class Tkasagiris1_frm;
 class Tkasiyerdevir_frm;
 class Traporlar_frm;
 class Treeel_frm;
+class Tuseredit_frm1;
 
 namespace report {
 class Report;
@@ -80,6 +81,7 @@ struct WindowSet {
     Tkasagiris_frm *kasagiris_frm = nullptr;
     Tkasagiris1_frm *kasagiris1_frm = nullptr;
     Treeel_frm *reeel_frm = nullptr;
+    Tuseredit_frm1 *useredit_frm1 = nullptr;
     // The main window's report (anamenu_frm.dorek), a child of the main window: the customer statements
     // load their templates into it and the maintenance window's designer opens it.
     report::Report *dorek = nullptr;

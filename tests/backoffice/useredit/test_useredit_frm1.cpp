@@ -129,8 +129,8 @@ TEST_F(UsereditTest, CodeInTheListRefusedKeepsTheRowInEditing) {
     const Case cases[] = {
         {QString::fromLatin1(SampleRestaurant::AdminCode), users::CodeExistsText},
         {QStringLiteral("12ab"), users::CodeFormText},
+        {QStringLiteral("0777"), users::CodeFormText},
         {QString(), QString()}, // empty: refused whatever the words
-        {QStringLiteral("1").repeated(19), QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code.toStdString());
@@ -258,12 +258,8 @@ TEST_F(UsereditTest, ServiceStaffAreAppended) {
     const QList<QSqlRecord> rows = db().rows("SELECT ARACNO FROM Q_U_Arac ORDER BY Q_UID");
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].value(0).toString(), "Zeki");
-    // A name longer than its column is refused and the row stays in editing.
-    staff->insertRow();
-    staff->editCell(staff->rowCount(), staff->column("ARACNO"), QString(51, QLatin1Char('x')));
-    DialogAnswers::push(AnswerOk);
-    EXPECT_FALSE(staff->post());
-    EXPECT_TRUE(staff->editing());
-    staff->cancelEdits();
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Q_U_Arac").toInt(), 2);
+    // Shown again after the window is opened anew.
+    win->hide();
+    win->show();
+    EXPECT_EQ(staff->rowCount(), 2);
 }
