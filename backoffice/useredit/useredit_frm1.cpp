@@ -10,11 +10,15 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -62,7 +66,7 @@ Tuseredit_frm1::Tuseredit_frm1(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("useredit_frm1"), QStringLiteral("Kullanıcı Tanımlama"),
                    {.translated = true, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db) {
-    resize(780, 560);
+    resize(1000, 560);
     fitToScreen(this, ScreenFit::Centred);
 
     username = new QLineEdit(this);
@@ -110,7 +114,17 @@ Tuseredit_frm1::Tuseredit_frm1(Db &db, QWidget *parent)
         TableGrid::Options{.insertAllowed = true, .deleteAllowed = true, .confirmDelete = true}, this);
     for (DataGrid *grid : {dbgrd1, dbgrd2})
         connect(grid->view(), &QTableView::doubleClicked, this, &Tuseredit_frm1::dbgrd1DblClick);
-    (new QVBoxLayout(listPage))->addWidget(dbgrd1);
+    dbgrd1->view()->horizontalHeader()->setStretchLastSection(true);
+    dbgrd2->view()->horizontalHeader()->setStretchLastSection(true);
+    // The list is as wide as its columns; a window narrower than that scrolls the whole list, its
+    // filter row with it.
+    auto *listArea = new QScrollArea(listPage);
+    listArea->setObjectName(QStringLiteral("listArea"));
+    listArea->setWidgetResizable(true);
+    listArea->setFrameShape(QFrame::NoFrame);
+    listArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listArea->setWidget(dbgrd1);
+    (new QVBoxLayout(listPage))->addWidget(listArea);
     (new QVBoxLayout(staffPage))->addWidget(dbgrd2);
 
     auto *fields = new QGridLayout;
@@ -136,8 +150,16 @@ Tuseredit_frm1::Tuseredit_frm1(Db &db, QWidget *parent)
 
 Tuseredit_frm1::~Tuseredit_frm1() = default;
 
-void Tuseredit_frm1::FormShow() {
+void Tuseredit_frm1::loadUsers() {
     m_users->load();
+    QTableView *view = dbgrd1->view();
+    view->resizeColumnsToContents();
+    dbgrd1->setMinimumWidth(view->horizontalHeader()->length() + 2 * view->frameWidth() +
+                            view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view));
+}
+
+void Tuseredit_frm1::FormShow() {
+    loadUsers();
     m_staff->load();
     btnpost->setEnabled(true);
     btncancel->setEnabled(false);
@@ -183,7 +205,7 @@ void Tuseredit_frm1::btn2Click() {
             pwd->setFocus();
         return;
     }
-    m_users->load();
+    loadUsers();
     resetEntry();
 }
 
@@ -197,7 +219,7 @@ void Tuseredit_frm1::btndeleteClick() {
     if (!askYesNo(this, QStringLiteral("Onay"), name + users::DeleteQuestionSuffix))
         return;
     const users::Deleted deleted = users::deleteUser(m_db, name);
-    m_users->load();
+    loadUsers();
     if (deleted.formRights)
         showWarning(this, QStringLiteral("Uyarı"), users::FormRightsDeletedText);
     resetEntry();

@@ -42,6 +42,8 @@ private:
     // "&Kaydet" on, "Kayıt &Sil" and "Çıkış" off, the three entries empty.
     void resetEntry();
     void clearEntry();
+    // Reads the user list and makes it as wide as its columns.
+    void loadUsers();
     void FormClose();
 
     Db &m_db;
