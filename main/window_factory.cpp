@@ -17,6 +17,7 @@
 #include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
 #include "backoffice/reeel/reeel_frm.h"
+#include "backoffice/useredit/useredit_frm1.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
@@ -68,6 +69,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.hesapbol_frm = new Thesapbol_frm(db, context, *main, main);
     w.koda_sec_frm = new Tkoda_sec_frm(main);
     w.reeel_frm = new Treeel_frm(db, context, main);
+    w.useredit_frm1 = new Tuseredit_frm1(db, main);
     w.bugs_frm = new Tbugs_frm(db, main);
     w.costwaste_frm = new Tcostwaste_frm(db, main);
     w.adisyondokum_frm = new Tadisyondokum_frm(db, *w.dorek, main);
@@ -85,6 +87,9 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     main->registerWindow(QStringLiteral("harcama_frm"), w.harcama_frm);
     // The management menu's "Admin", behind the service code.
     main->registerWindow(QStringLiteral("dorek_frm"), w.dorek_frm);
+    // After a new installation the users window shows, for the first administrator's users.
+    w.dorek_frm->setUsersWindow([users = w.useredit_frm1] { users->exec(); });
+    main->registerWindow(QStringLiteral("useredit_frm1"), w.useredit_frm1);
     w.sifresor_frm->setNumericPad(w.indt_frm);
     // The closed-bills check shows its window with the role mark and the user of the code; the
     // cashier-report check shows the cashier report with the role mark.

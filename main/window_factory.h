@@ -41,6 +41,7 @@ class Tkasiyerdevir_frm;
 class Traporlar_frm;
 class Treeel_frm;
 class Tdorek_frm;
+class Tuseredit_frm1;
 
 namespace report {
 class Report;
@@ -88,6 +89,7 @@ struct WindowSet {
     Tadisyondokum_frm *adisyondokum_frm = nullptr;
     Tcaritanim_frm *caritanim_frm = nullptr;
     Tdorek_frm *dorek_frm = nullptr;
+    Tuseredit_frm1 *useredit_frm1 = nullptr;
     // The main window's report (anamenu_frm.dorek), a child of the main window: the customer statements
     // load their templates into it and the maintenance window's designer opens it.
     report::Report *dorek = nullptr;

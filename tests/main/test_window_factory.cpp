@@ -18,6 +18,7 @@
 #include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
 #include "backoffice/reeel/reeel_frm.h"
+#include "backoffice/useredit/useredit_frm1.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
@@ -52,7 +53,7 @@ protected:
             windows.yenimusteri_frm,   windows.koda_sec_frm,  windows.kasarapor_frm,     windows.raporlar_frm,
             windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
             windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.reeel_frm,
-            windows.dorek_frm};
+            windows.dorek_frm, windows.useredit_frm1};
         const QList<QWidget *> customers = {windows.cariislemdetay_frm, windows.adisyondokum_frm,
                                             windows.caritanim_frm};
         for (QWidget *w : all + customers)
@@ -205,6 +206,7 @@ const QList<WindowComponents> &windowComponents() {
         {"reeel_frm",
          {"sbastar", "sbassaat", "sbittar", "sbitsaat", "btn1", "btn2", "btn3", "btn4", "mmo1", "dorek",
           "TaskDialog1"}},
+        {"useredit_frm1", {"username", "pwd", "bolum", "btnpost", "btndel", "btncancel", "pager", "dbgrd1", "dbgrd2"}},
         {"raporlar_frm", {"sbastar",   "sbassaat", "sbittar",    "sbitsaat",  "ads",      "adeta",     "acmasa",
                           "usat",      "ugrupra",  "hitler",     "grupista",  "enhit",    "salon",     "posb",
                           "bon",       "tuketbtn", "pr",         "uzayi1",    "indbuton", "carikredi", "kasiyer_nakit",
