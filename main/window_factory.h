@@ -36,6 +36,9 @@ class Tkasagiris_frm;
 class Tkasagiris1_frm;
 class Tkasiyerdevir_frm;
 class Traporlar_frm;
+class Tmerkez_frm;
+class Tsiparis_frm;
+class Tsayim_frm;
 
 namespace report {
 class Report;
@@ -78,6 +81,9 @@ struct WindowSet {
     Tharcama_frm *harcama_frm = nullptr;
     Tkasagiris_frm *kasagiris_frm = nullptr;
     Tkasagiris1_frm *kasagiris1_frm = nullptr;
+    Tmerkez_frm *merkez_frm = nullptr;
+    Tsiparis_frm *siparis_frm = nullptr;
+    Tsayim_frm *sayim_frm = nullptr;
     // The main window's report (anamenu_frm.dorek), a child of the main window: the customer statements
     // load their templates into it and the maintenance window's designer opens it.
     report::Report *dorek = nullptr;

@@ -12,7 +12,10 @@
 #include "backoffice/kasaislem/kasaislem_frm.h"
 #include "backoffice/kasarapor/kasarapor_frm.h"
 #include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
+#include "backoffice/merkez/merkez_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
+#include "backoffice/sayim/sayim_frm.h"
+#include "backoffice/siparis/siparis_frm.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
@@ -46,7 +49,8 @@ protected:
             windows.hesapbol_frm,      windows.bugs_frm,      windows.costwaste_frm,     windows.carisec_frm,
             windows.yenimusteri_frm,   windows.koda_sec_frm,  windows.kasarapor_frm,     windows.raporlar_frm,
             windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
-            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm};
+            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.merkez_frm,
+            windows.siparis_frm,       windows.sayim_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -171,6 +175,12 @@ const QList<WindowComponents> &windowComponents() {
         {"harcama_frm",
          {"pager", "ListView", "ddd", "msr", "tut", "btnNokta", "btn2", "btn4", "TouchKeyboard1", "edt1", "tarih",
           "grid"}},
+        {"merkez_frm",
+         {"pager", "ibmal12", "MSQuery1", "mrk", "ial", "ign", "Button1", "stokSec", "cariSec", "siparisSec",
+          "satisSec"}},
+        {"siparis_frm",
+         {"btn1", "btn3", "pager", "gruplar", "DBAdvCardList2", "harf_a", "harf_z", "sanal", "kalan", "detay"}},
+        {"sayim_frm", {"lblDepartment", "dp", "Button1", "Button2", "MSQuery1"}},
         {"kasagiris_frm",
          {"kasa", "acari", "odetip", "tar", "saat", "borc", "detay", "Tahsilat", "Tediye", "K_ID", "dbedt1", "dbedt2",
           "tarih", "btn1", "AdvGlowButton1"}},
@@ -220,6 +230,9 @@ TEST_F(WindowSetTest, BackOfficeWindowsAreRegisteredByTheirInstanceNames) {
     EXPECT_EQ(main->window(QStringLiteral("costwaste_frm")), windows.costwaste_frm);
     EXPECT_EQ(main->window(QStringLiteral("harcama_frm")), windows.harcama_frm);
     EXPECT_EQ(main->window(QStringLiteral("kasaislem_frm")), windows.kasaislem_frm);
+    EXPECT_EQ(main->window(QStringLiteral("merkez_frm")), windows.merkez_frm);
+    EXPECT_EQ(main->window(QStringLiteral("siparis_frm")), windows.siparis_frm);
+    EXPECT_EQ(main->window(QStringLiteral("sayim_frm")), windows.sayim_frm);
     EXPECT_EQ(windows.bugs_frm->parent(), main.get());
 }
 
