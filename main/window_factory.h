@@ -36,6 +36,7 @@ class Tkasagiris_frm;
 class Tkasagiris1_frm;
 class Tkasiyerdevir_frm;
 class Traporlar_frm;
+class Treeel_frm;
 class Tmerkez_frm;
 class Tsiparis_frm;
 class Tsayim_frm;
@@ -81,6 +82,7 @@ struct WindowSet {
     Tharcama_frm *harcama_frm = nullptr;
     Tkasagiris_frm *kasagiris_frm = nullptr;
     Tkasagiris1_frm *kasagiris1_frm = nullptr;
+    Treeel_frm *reeel_frm = nullptr;
     Tmerkez_frm *merkez_frm = nullptr;
     Tsiparis_frm *siparis_frm = nullptr;
     Tsayim_frm *sayim_frm = nullptr;
