@@ -4,6 +4,7 @@
 #include "app/db/table_editor.h"
 #include "app/dorek_data_frm.h"
 #include "app/widgets/table_grid.h"
+#include "backoffice/common/touch_grid.h"
 #include "backoffice/merkez/stock_import.h"
 #include "platform/data_grid.h"
 #include "platform/messages.h"
@@ -36,6 +37,7 @@ QPushButton *touchButton(QWidget *parent, const char *name, const QString &capti
 DataGrid *grid(QWidget *parent, const char *name) {
     auto *g = new DataGrid(parent);
     g->setObjectName(QString::fromLatin1(name));
+    makeTouchGrid(g);
     return g;
 }
 
@@ -62,13 +64,17 @@ Tmerkez_frm::Tmerkez_frm(Db &db, QWidget *parent)
       m_db(db), m_pickFolder([](QWidget *p, const QString &current) {
           return QFileDialog::getExistingDirectory(p, QStringLiteral("Klasör Seçiniz"), current);
       }) {
-    fitToScreen(this, ScreenFit::Centred);
+    fitToScreen(this, ScreenFit::Maximised);
 
     pager = new QTabWidget(this);
     pager->setObjectName(QStringLiteral("pager"));
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("ibmgtf"));
     pager->addTab(page, QStringLiteral("IBM / G.T.F."));
+    // The branches on a page of their own, so that every grid keeps its touch navigator on the screen.
+    auto *branchPage = new QWidget;
+    branchPage->setObjectName(QStringLiteral("subeler"));
+    pager->addTab(branchPage, QStringLiteral("Şubeler"));
 
     ibmal12 = grid(page, "ibmal12");
     m_link = std::make_unique<TableGrid>(
@@ -114,7 +120,7 @@ Tmerkez_frm::Tmerkez_frm(Db &db, QWidget *parent)
     connect(siparisSec, &QPushButton::clicked, this, [this] { pickFolder(QStringLiteral("siparis")); });
     connect(satisSec, &QPushButton::clicked, this, [this] { pickFolder(QStringLiteral("satis")); });
 
-    mrk = grid(page, "mrk");
+    mrk = grid(branchPage, "mrk");
     m_branches = std::make_unique<TableGrid>(
         mrk,
         std::make_shared<TableEditor>(
@@ -147,8 +153,9 @@ Tmerkez_frm::Tmerkez_frm(Db &db, QWidget *parent)
     pageLayout->addWidget(ibmal12, 1);
     pageLayout->addWidget(MSQuery1, 1);
     pageLayout->addLayout(pickers);
-    pageLayout->addWidget(mrk, 1);
     pageLayout->addLayout(run);
+    auto *branchLayout = new QVBoxLayout(branchPage);
+    branchLayout->addWidget(mrk);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pager);
 
@@ -162,6 +169,9 @@ void Tmerkez_frm::FormShow() {
     m_link->load();
     m_paths->load();
     m_branches->load();
+    for (DataGrid *g : {ibmal12, MSQuery1, mrk})
+        fitCaptions(g);
+    pager->setCurrentIndex(0);
 }
 
 void Tmerkez_frm::pickFolder(const QString &field) {

@@ -3,6 +3,7 @@
 #include "app/db/db.h"
 #include "app/db/table_editor.h"
 #include "app/widgets/table_grid.h"
+#include "backoffice/common/touch_grid.h"
 #include "backoffice/sayim/stock_count.h"
 #include "platform/clock.h"
 #include "platform/data_grid.h"
@@ -49,6 +50,7 @@ Tsayim_frm::Tsayim_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("sayim_frm"), QStringLiteral("Sayım"),
                    {.translated = false, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db) {
+    resize(720, 520);
     fitToScreen(this, ScreenFit::Centred);
 
     lblDepartment = new QLabel(QStringLiteral("Department"), this);
@@ -97,6 +99,7 @@ void Tsayim_frm::showSheet(const QString &department) {
     // A grid of its own per sheet, so that nothing of the previous sheet's binding stays on it.
     auto *grid = new DataGrid(this);
     grid->setObjectName(QStringLiteral("MSQuery1"));
+    makeTouchGrid(grid);
     auto sheet = std::make_unique<TableGrid>(
         grid, editor,
         QList<TableGrid::Column>{column(QStringLiteral("StokKodu"), QStringLiteral("Stok Kodu"), Format::Text, false,
@@ -107,6 +110,7 @@ void Tsayim_frm::showSheet(const QString &department) {
                                         GridColumn::Footer::Sum)},
         TableGrid::Options{.insertAllowed = false, .deleteAllowed = false}, this);
     sheet->load();
+    fitCaptions(grid);
     if (MSQuery1)
         m_layout->replaceWidget(MSQuery1, grid);
     else

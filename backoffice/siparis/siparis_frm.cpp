@@ -1,6 +1,7 @@
 #include "siparis_frm.h"
 
 #include "app/db/db.h"
+#include "backoffice/common/touch_grid.h"
 #include "platform/clock.h"
 #include "platform/data_grid.h"
 #include "platform/messages.h"
@@ -72,7 +73,7 @@ Tsiparis_frm::Tsiparis_frm(Db &db, QWidget *parent)
     gruplar = new QListWidget(newPage);
     gruplar->setObjectName(QStringLiteral("gruplar"));
     setTileColumns(gruplar, 1, TouchTargetHeight);
-    gruplar->setFixedWidth(170);
+    gruplar->setFixedWidth(150);
     connect(gruplar, &QListWidget::itemClicked, this, &Tsiparis_frm::gruplarClick);
 
     cardArea = new QScrollArea(newPage);
@@ -98,16 +99,17 @@ Tsiparis_frm::Tsiparis_frm(Db &db, QWidget *parent)
                        {QStringLiteral("kalan"), QStringLiteral("Kalan"), Format::Number},
                        {QStringLiteral("AMBMIKTAR"), QStringLiteral("Birim")}});
 
-    auto *right = new QVBoxLayout;
-    right->addWidget(sanal, 3);
-    right->addWidget(kalan, 2);
+    // The groups, the cards and the stock left of the clicked card side by side; the pending list under
+    // them across the page.
+    kalan->setMinimumWidth(340);
     auto *columns = new QHBoxLayout;
     columns->addWidget(gruplar);
     columns->addWidget(cardArea, 1);
-    columns->addLayout(right, 1);
+    columns->addWidget(kalan);
     auto *newLayout = new QVBoxLayout(newPage);
     newLayout->addLayout(letters);
-    newLayout->addLayout(columns, 1);
+    newLayout->addLayout(columns, 3);
+    newLayout->addWidget(sanal, 2);
 
     detay = new DataGrid(listPage);
     detay->setObjectName(QStringLiteral("detay"));
@@ -115,6 +117,8 @@ Tsiparis_frm::Tsiparis_frm(Db &db, QWidget *parent)
                        {QStringLiteral("BIRIMMIK"), QStringLiteral("Adet"), Format::Number},
                        {QStringLiteral("BIRIM"), QStringLiteral("Birim")},
                        {QStringLiteral("BIRIMAGR"), QStringLiteral("B.Miktar"), Format::Number}});
+    for (DataGrid *g : {sanal, kalan, detay})
+        makeTouchGrid(g);
     auto *listLayout = new QVBoxLayout(listPage);
     listLayout->addWidget(detay);
 
@@ -132,7 +136,8 @@ Tsiparis_frm::Tsiparis_frm(Db &db, QWidget *parent)
 void Tsiparis_frm::FormShow() {
     m_pending.clear();
     showPending();
-    kalan->clear();
+    kalan->setRows({});
+    fitCaptions(kalan);
     showOrderLines();
     gruplar->clear();
     const QStringList groups = siparis::stockGroups(m_db);
@@ -185,6 +190,7 @@ void Tsiparis_frm::DBAdvCardList2Click(int index) {
     for (const QSqlRecord &r : siparis::stockLeft(m_db, product.KODU))
         left << QVariantList{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4)};
     kalan->setRows(left);
+    fitCaptions(kalan);
 
     bool ok = false;
     const QString typed = inputText(this, siparis::QuantityTitle, product.ADI, false, &ok);
@@ -217,6 +223,7 @@ void Tsiparis_frm::showPending() {
     for (const siparis::PendingLine &l : m_pending)
         rows << QVariantList{l.tarih, l.ADI, l.BIRIM, l.BIRIMAGR, l.adet};
     sanal->setRows(rows);
+    fitCaptions(sanal);
 }
 
 void Tsiparis_frm::showOrderLines() {
@@ -225,6 +232,7 @@ void Tsiparis_frm::showOrderLines() {
         rows << QVariantList{r.value(QStringLiteral("ADI")), r.value(QStringLiteral("BIRIMMIK")),
                              r.value(QStringLiteral("BIRIM")), r.value(QStringLiteral("BIRIMAGR"))};
     detay->setRows(rows);
+    fitCaptions(detay);
 }
 
 } // namespace molvet
