@@ -15,9 +15,12 @@
 #include "backoffice/kasaislem/kasaislem_frm.h"
 #include "backoffice/kasarapor/kasarapor_frm.h"
 #include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
+#include "backoffice/merkez/merkez_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
 #include "backoffice/reeel/reeel_frm.h"
 #include "backoffice/useredit/useredit_frm1.h"
+#include "backoffice/sayim/sayim_frm.h"
+#include "backoffice/siparis/siparis_frm.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
@@ -81,6 +84,9 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.kasagiris1_frm = new Tkasagiris1_frm(db, context, main);
     w.raporlar_frm = new Traporlar_frm(db, main);
     w.clayar_frm = new Tclayar_frm(db, main);
+    w.merkez_frm = new Tmerkez_frm(db, main);
+    w.siparis_frm = new Tsiparis_frm(db, main);
+    w.sayim_frm = new Tsayim_frm(db, main);
 
     main->registerWindow(QStringLiteral("bugs_frm"), w.bugs_frm);
     main->registerWindow(QStringLiteral("costwaste_frm"), w.costwaste_frm);
@@ -90,6 +96,9 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     // After a new installation the users window shows, for the first administrator's users.
     w.dorek_frm->setUsersWindow([users = w.useredit_frm1] { users->exec(); });
     main->registerWindow(QStringLiteral("useredit_frm1"), w.useredit_frm1);
+    main->registerWindow(QStringLiteral("merkez_frm"), w.merkez_frm);
+    main->registerWindow(QStringLiteral("siparis_frm"), w.siparis_frm);
+    main->registerWindow(QStringLiteral("sayim_frm"), w.sayim_frm);
     w.sifresor_frm->setNumericPad(w.indt_frm);
     // The closed-bills check shows its window with the role mark and the user of the code; the
     // cashier-report check shows the cashier report with the role mark.

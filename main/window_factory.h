@@ -42,6 +42,9 @@ class Traporlar_frm;
 class Treeel_frm;
 class Tdorek_frm;
 class Tuseredit_frm1;
+class Tmerkez_frm;
+class Tsiparis_frm;
+class Tsayim_frm;
 
 namespace report {
 class Report;
@@ -90,6 +93,9 @@ struct WindowSet {
     Tcaritanim_frm *caritanim_frm = nullptr;
     Tdorek_frm *dorek_frm = nullptr;
     Tuseredit_frm1 *useredit_frm1 = nullptr;
+    Tmerkez_frm *merkez_frm = nullptr;
+    Tsiparis_frm *siparis_frm = nullptr;
+    Tsayim_frm *sayim_frm = nullptr;
     // The main window's report (anamenu_frm.dorek), a child of the main window: the customer statements
     // load their templates into it and the maintenance window's designer opens it.
     report::Report *dorek = nullptr;

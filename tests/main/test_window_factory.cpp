@@ -16,9 +16,12 @@
 #include "backoffice/kasaislem/kasaislem_frm.h"
 #include "backoffice/kasarapor/kasarapor_frm.h"
 #include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
+#include "backoffice/merkez/merkez_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
 #include "backoffice/reeel/reeel_frm.h"
 #include "backoffice/useredit/useredit_frm1.h"
+#include "backoffice/sayim/sayim_frm.h"
+#include "backoffice/siparis/siparis_frm.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
@@ -53,7 +56,7 @@ protected:
             windows.yenimusteri_frm,   windows.koda_sec_frm,  windows.kasarapor_frm,     windows.raporlar_frm,
             windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
             windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.reeel_frm,
-            windows.dorek_frm, windows.useredit_frm1};
+            windows.dorek_frm, windows.useredit_frm1, windows.merkez_frm, windows.siparis_frm, windows.sayim_frm};
         const QList<QWidget *> customers = {windows.cariislemdetay_frm, windows.adisyondokum_frm,
                                             windows.caritanim_frm};
         for (QWidget *w : all + customers)
@@ -183,6 +186,12 @@ const QList<WindowComponents> &windowComponents() {
         {"harcama_frm",
          {"pager", "ListView", "ddd", "msr", "tut", "btnNokta", "btn2", "btn4", "TouchKeyboard1", "edt1", "tarih",
           "grid"}},
+        {"merkez_frm",
+         {"pager", "ibmal12", "MSQuery1", "mrk", "ial", "ign", "Button1", "stokSec", "cariSec", "siparisSec",
+          "satisSec"}},
+        {"siparis_frm",
+         {"btn1", "btn3", "pager", "gruplar", "DBAdvCardList2", "harf_a", "harf_z", "sanal", "kalan", "detay"}},
+        {"sayim_frm", {"lblDepartment", "dp", "Button1", "Button2", "MSQuery1"}},
         {"kasagiris_frm",
          {"kasa", "acari", "odetip", "tar", "saat", "borc", "detay", "Tahsilat", "Tediye", "K_ID", "dbedt1", "dbedt2",
           "tarih", "btn1", "AdvGlowButton1"}},
@@ -243,6 +252,9 @@ TEST_F(WindowSetTest, BackOfficeWindowsAreRegisteredByTheirInstanceNames) {
     EXPECT_EQ(main->window(QStringLiteral("harcama_frm")), windows.harcama_frm);
     EXPECT_EQ(main->window(QStringLiteral("kasaislem_frm")), windows.kasaislem_frm);
     EXPECT_EQ(main->window(QStringLiteral("dorek_frm")), windows.dorek_frm);
+    EXPECT_EQ(main->window(QStringLiteral("merkez_frm")), windows.merkez_frm);
+    EXPECT_EQ(main->window(QStringLiteral("siparis_frm")), windows.siparis_frm);
+    EXPECT_EQ(main->window(QStringLiteral("sayim_frm")), windows.sayim_frm);
     EXPECT_EQ(windows.bugs_frm->parent(), main.get());
 }
 
