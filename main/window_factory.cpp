@@ -11,7 +11,9 @@
 #include "backoffice/kasaislem/kasaislem_frm.h"
 #include "backoffice/kasarapor/kasarapor_frm.h"
 #include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
+#include "backoffice/kurgrid/yazarkasa_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
+#include "backoffice/urunler/urunler_frm.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
@@ -68,7 +70,9 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.kasarapor_frm = new Tkasarapor_frm(db, main);
     w.kasagiris1_frm = new Tkasagiris1_frm(db, context, main);
     w.raporlar_frm = new Traporlar_frm(db, main);
+    w.urunler_frm = new Turunler_frm(db, main);
     w.clayar_frm = new Tclayar_frm(db, main);
+    w.yazarkasa_frm = new Tyazarkasa_frm(db, main);
 
     main->registerWindow(QStringLiteral("bugs_frm"), w.bugs_frm);
     main->registerWindow(QStringLiteral("costwaste_frm"), w.costwaste_frm);
@@ -108,6 +112,8 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     });
     w.kasagiris1_frm->setOnClose([list = w.kasaislem_frm] { list->refreshLists(); });
     main->registerWindow(QStringLiteral("raporlar_frm"), w.raporlar_frm);
+    main->registerWindow(QStringLiteral("urunler_frm"), w.urunler_frm);
+    main->registerWindow(QStringLiteral("yazarkasa_frm"), w.yazarkasa_frm);
     main->setOrderEntry([ekle = w.ekle_frm] { ekle->exec(); });
     w.hesap_frm->setCodeDialog(w.sifresor_frm);
     w.hesap_frm->setReasonWindow(w.odenmez_detay_frm);

@@ -12,6 +12,8 @@
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
+#include "backoffice/kurgrid/yazarkasa_frm.h"
+#include "backoffice/urunler/urunler_frm.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
@@ -254,7 +256,8 @@ TEST_P(LayoutTest, DialogsFitTheScreen) {
                                       windows.yenimasa_frm,    windows.mars_frm,     windows.clayar_frm,
                                       windows.login_frm.get(), windows.hesap_frm,    windows.odenmez_detay_frm,
                                       windows.hizlihesap_frm,  windows.hesapbol_frm, windows.carisec_frm,
-                                      windows.yenimusteri_frm, windows.fatura_frm,   windows.harcama_frm};
+                                      windows.yenimusteri_frm, windows.fatura_frm,   windows.harcama_frm,
+                                      windows.urunler_frm,     windows.yazarkasa_frm};
     for (QWidget *w : dialogs) {
         ASSERT_NE(w, nullptr);
         showOnScreen(w);

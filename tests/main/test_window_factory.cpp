@@ -12,7 +12,9 @@
 #include "backoffice/kasaislem/kasaislem_frm.h"
 #include "backoffice/kasarapor/kasarapor_frm.h"
 #include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
+#include "backoffice/kurgrid/yazarkasa_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
+#include "backoffice/urunler/urunler_frm.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
@@ -46,7 +48,8 @@ protected:
             windows.hesapbol_frm,      windows.bugs_frm,      windows.costwaste_frm,     windows.carisec_frm,
             windows.yenimusteri_frm,   windows.koda_sec_frm,  windows.kasarapor_frm,     windows.raporlar_frm,
             windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
-            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm};
+            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.urunler_frm,
+            windows.yazarkasa_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -185,6 +188,8 @@ const QList<WindowComponents> &windowComponents() {
         {"kasarapor_frm",
          {"sbastar", "sbassaat", "sbittar", "sbitsaat", "genel", "kasalar", "kbak", "kmas", "ktahsil", "btnlistele",
           "dorek", "TaskDialog1"}},
+        {"urunler_frm", {"NavBar1", "btnResim", "btnResimSil", "resim", "btnKapat"}},
+        {"yazarkasa_frm", {"cxGrid1", "btnKapat"}},
         {"raporlar_frm", {"sbastar",   "sbassaat", "sbittar",    "sbitsaat",  "ads",      "adeta",     "acmasa",
                           "usat",      "ugrupra",  "hitler",     "grupista",  "enhit",    "salon",     "posb",
                           "bon",       "tuketbtn", "pr",         "uzayi1",    "indbuton", "carikredi", "kasiyer_nakit",
@@ -220,6 +225,8 @@ TEST_F(WindowSetTest, BackOfficeWindowsAreRegisteredByTheirInstanceNames) {
     EXPECT_EQ(main->window(QStringLiteral("costwaste_frm")), windows.costwaste_frm);
     EXPECT_EQ(main->window(QStringLiteral("harcama_frm")), windows.harcama_frm);
     EXPECT_EQ(main->window(QStringLiteral("kasaislem_frm")), windows.kasaislem_frm);
+    EXPECT_EQ(main->window(QStringLiteral("urunler_frm")), windows.urunler_frm);
+    EXPECT_EQ(main->window(QStringLiteral("yazarkasa_frm")), windows.yazarkasa_frm);
     EXPECT_EQ(windows.bugs_frm->parent(), main.get());
 }
 
