@@ -168,7 +168,7 @@ void Turunler_frm::closeGrids() {
         resim->clear();
 }
 
-void Turunler_frm::bind(Bound &b, std::shared_ptr<TableEditor> editor, const QList<Column> &columns) {
+void Turunler_frm::bind(Bound &b, std::shared_ptr<TableEditor> editor, const QList<Column> &columns, bool open) {
     delete b.grid;
     b.grid = nullptr;
     b.table.reset();
@@ -176,7 +176,10 @@ void Turunler_frm::bind(Bound &b, std::shared_ptr<TableEditor> editor, const QLi
     b.grid->setObjectName(QString::fromLatin1(b.name));
     b.holder->addWidget(b.grid);
     b.table = std::make_unique<TableGrid>(b.grid, std::move(editor), columns, TableGrid::Options{}, this);
-    b.table->load();
+    // A detail without its master shows no rows and takes none.
+    b.grid->setEnabled(open);
+    if (open)
+        b.table->load();
 }
 
 void Turunler_frm::bindProducts() {
@@ -211,9 +214,8 @@ void Turunler_frm::showProductOptions() {
     const QVariant key = row >= 0 ? urn.table->key(row) : QVariant();
     const QString code = key.isValid() ? m_catalogue.productCode(key) : QString();
     bind(ozellik, m_catalogue.productOptions(code),
-         {col("DETAY", QStringLiteral("DETAY")), col("FIYAT", QStringLiteral("FIYAT"), Format::Number)});
-    // A product not yet stored has no code to give its options.
-    ozellik.grid->setEnabled(!code.isEmpty());
+         {col("DETAY", QStringLiteral("DETAY")), col("FIYAT", QStringLiteral("FIYAT"), Format::Number)},
+         !code.isEmpty());
 }
 
 void Turunler_frm::bindGroups() {
@@ -236,8 +238,8 @@ void Turunler_frm::showGroupOptions() {
     const QVariant key = currentGroup();
     const QString group = key.isValid() ? m_catalogue.groupName(key) : QString();
     bind(grpoz, m_catalogue.groupOptions(group),
-         {col("OZELLIK", QStringLiteral("OZELLIK")), col("FIYAT", QStringLiteral("FIYAT"), Format::Number)});
-    grpoz.grid->setEnabled(!group.isEmpty());
+         {col("OZELLIK", QStringLiteral("OZELLIK")), col("FIYAT", QStringLiteral("FIYAT"), Format::Number)},
+         !group.isEmpty());
     btnResim->setEnabled(key.isValid());
     btnResimSil->setEnabled(key.isValid());
     showPicture();

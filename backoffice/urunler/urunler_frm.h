@@ -49,7 +49,7 @@ private:
         DataGrid *grid = nullptr;
         std::unique_ptr<TableGrid> table;
     };
-    void bind(Bound &b, std::shared_ptr<TableEditor> editor, const QList<TableGrid::Column> &columns);
+    void bind(Bound &b, std::shared_ptr<TableEditor> editor, const QList<TableGrid::Column> &columns, bool open = true);
     void bindProducts();
     void bindGroups();
     void bindMenu();
