@@ -36,6 +36,7 @@ class Tkasagiris_frm;
 class Tkasagiris1_frm;
 class Tkasiyerdevir_frm;
 class Traporlar_frm;
+class Treeel_frm;
 class Turunler_frm;
 class Tyazarkasa_frm;
 
@@ -80,6 +81,7 @@ struct WindowSet {
     Tharcama_frm *harcama_frm = nullptr;
     Tkasagiris_frm *kasagiris_frm = nullptr;
     Tkasagiris1_frm *kasagiris1_frm = nullptr;
+    Treeel_frm *reeel_frm = nullptr;
     Turunler_frm *urunler_frm = nullptr;
     Tyazarkasa_frm *yazarkasa_frm = nullptr;
     // The main window's report (anamenu_frm.dorek), a child of the main window: the customer statements

@@ -12,8 +12,9 @@
 #include "backoffice/kasaislem/kasaislem_frm.h"
 #include "backoffice/kasarapor/kasarapor_frm.h"
 #include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
-#include "backoffice/kurgrid/yazarkasa_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
+#include "backoffice/kurgrid/yazarkasa_frm.h"
+#include "backoffice/reeel/reeel_frm.h"
 #include "backoffice/urunler/urunler_frm.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
@@ -48,8 +49,8 @@ protected:
             windows.hesapbol_frm,      windows.bugs_frm,      windows.costwaste_frm,     windows.carisec_frm,
             windows.yenimusteri_frm,   windows.koda_sec_frm,  windows.kasarapor_frm,     windows.raporlar_frm,
             windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
-            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.urunler_frm,
-            windows.yazarkasa_frm};
+            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.reeel_frm,
+            windows.urunler_frm,       windows.yazarkasa_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -190,6 +191,9 @@ const QList<WindowComponents> &windowComponents() {
           "dorek", "TaskDialog1"}},
         {"urunler_frm", {"NavBar1", "btnResim", "btnResimSil", "resim", "btnKapat"}},
         {"yazarkasa_frm", {"cxGrid1", "btnKapat"}},
+        {"reeel_frm",
+         {"sbastar", "sbassaat", "sbittar", "sbitsaat", "btn1", "btn2", "btn3", "btn4", "mmo1", "dorek",
+          "TaskDialog1"}},
         {"raporlar_frm", {"sbastar",   "sbassaat", "sbittar",    "sbitsaat",  "ads",      "adeta",     "acmasa",
                           "usat",      "ugrupra",  "hitler",     "grupista",  "enhit",    "salon",     "posb",
                           "bon",       "tuketbtn", "pr",         "uzayi1",    "indbuton", "carikredi", "kasiyer_nakit",
