@@ -253,12 +253,12 @@ TEST_P(LayoutTest, OrderEntryFillsTheScreenWithWholeTiles) {
 }
 
 TEST_P(LayoutTest, DialogsFitTheScreen) {
-    const QList<QWidget *> dialogs = {
-        windows.oz_ekle_frm,       windows.sifresor_frm,   windows.indt_frm,        windows.yenimasa_frm,
-        windows.mars_frm,          windows.clayar_frm,     windows.login_frm.get(), windows.hesap_frm,
-        windows.odenmez_detay_frm, windows.hizlihesap_frm, windows.hesapbol_frm,    windows.carisec_frm,
-        windows.yenimusteri_frm,   windows.fatura_frm,     windows.harcama_frm,     windows.reeel_frm,
-        windows.urunler_frm,       windows.yazarkasa_frm};
+    const QList<QWidget *> dialogs = {windows.oz_ekle_frm,     windows.sifresor_frm, windows.indt_frm,
+                                      windows.yenimasa_frm,    windows.mars_frm,     windows.clayar_frm,
+                                      windows.login_frm.get(), windows.hesap_frm,    windows.odenmez_detay_frm,
+                                      windows.hizlihesap_frm,  windows.hesapbol_frm, windows.carisec_frm,
+                                      windows.yenimusteri_frm, windows.fatura_frm,   windows.harcama_frm,
+                                      windows.reeel_frm,       windows.urunler_frm,  windows.yazarkasa_frm};
     for (QWidget *w : dialogs) {
         ASSERT_NE(w, nullptr);
         showOnScreen(w);

@@ -81,6 +81,7 @@ TEST_F(RateGridTest, RateTypedForTodayIsPrintedOnTheBill) {
 TEST_F(RateGridTest, DuplicateDayAndCurrencyIsRefusedAndRowsChangeAndGo) {
     const QString yesterday = Clock::today().addDays(-1).toString(QStringLiteral("dd.MM.yyyy"));
     DialogAnswers::clear();
+    DialogAnswers::push(AnswerOk);
     EXPECT_FALSE(typeRow(yesterday, QStringLiteral("usd"), 1, 2));
     EXPECT_TRUE(grid->editing());
     const ShownDialog shown = DialogAnswers::lastShown();
@@ -90,6 +91,7 @@ TEST_F(RateGridTest, DuplicateDayAndCurrencyIsRefusedAndRowsChangeAndGo) {
     EXPECT_EQ(rates(), 1);
 
     // A rate needs its day and its code.
+    DialogAnswers::push(AnswerOk);
     EXPECT_FALSE(typeRow(QString(), QStringLiteral("GBP"), 1, 2));
     grid->cancelEdits();
     EXPECT_EQ(rates(), 1);

@@ -213,7 +213,8 @@ TEST_F(ProductsWindowTest, PriceEditKeepsTheTillsDailyCount) {
 }
 
 // A refused row stays in editing with its message, and nothing is written: a VAT rate other than its
-// department's, a name too long, a text in a number column, a group name held twice.
+// department's, a text in a number column, a group name held twice. A name typed too long is cut to
+// the column's width by the grid; written past the grid, it is refused with the column's width.
 TEST_F(ProductsWindowTest, RefusedRowsStayInEditing) {
     db().exec(QStringLiteral("INSERT INTO Q_yazarkasa_dep (DEPARTMENT, kdv) VALUES ('GIDA', 8)"));
     win->hide();
@@ -227,7 +228,6 @@ TEST_F(ProductsWindowTest, RefusedRowsStayInEditing) {
     };
     const Case cases[] = {
         {"DEPARTMENT", QStringLiteral("GIDA"), KdvOranlariFarkli},
-        {"ADI", QString(101, u'a'), QStringLiteral("100")},
         {"SFIYAT", QStringLiteral("on beş"), QStringLiteral("sayı")},
     };
     for (const Case &c : cases) {
@@ -237,6 +237,7 @@ TEST_F(ProductsWindowTest, RefusedRowsStayInEditing) {
         type(products, row, QStringLiteral("ADI"), QStringLiteral("Gazoz"));
         type(products, row, QStringLiteral("KDV"), QStringLiteral("18"));
         type(products, row, QString::fromLatin1(c.field), c.value);
+        DialogAnswers::push(AnswerOk);
         EXPECT_FALSE(products->post());
         EXPECT_TRUE(products->editing());
         const ShownDialog shown = DialogAnswers::lastShown();
@@ -250,11 +251,20 @@ TEST_F(ProductsWindowTest, RefusedRowsStayInEditing) {
     DataGrid *groups = grid("stogrGrid");
     DialogAnswers::clear();
     type(groups, groups->rowCount(), QStringLiteral("GRUP"), QStringLiteral("Tatlılar"));
+    DialogAnswers::push(AnswerOk);
     EXPECT_FALSE(groups->post());
     EXPECT_TRUE(groups->editing());
     EXPECT_TRUE(DialogAnswers::lastShown().text.contains(QStringLiteral("Bu kayıt zaten var")) ||
                 DialogAnswers::lastShown().content.contains(QStringLiteral("Bu kayıt zaten var")));
     groups->cancelEdits();
+
+    ProductCatalogue catalogue(db());
+    try {
+        catalogue.products()->insert({{QStringLiteral("ADI"), QString(101, u'a')}});
+        ADD_FAILURE() << "a name of 101 characters was stored";
+    } catch (const EditRefused &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'Ürün Adı' en fazla 100 karakter olabilir"));
+    }
 }
 
 // A new product typed in the grid is stored with its time-stamp code, and its options can follow.
@@ -298,6 +308,7 @@ TEST_F(ProductsWindowTest, GroupPictureIsStoredAsItsBytes) {
             .toByteArray();
     };
     EXPECT_EQ(stored(), bytes);
+    DialogAnswers::push(AnswerOk);
     EXPECT_FALSE(win->loadGroupPicture(QDir(database.dir()).filePath(QStringLiteral("yok.png"))));
     EXPECT_EQ(stored(), bytes);
     win->resimSilClick();
