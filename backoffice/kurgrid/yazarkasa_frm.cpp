@@ -2,6 +2,7 @@
 
 #include "app/widgets/table_grid.h"
 #include "backoffice/kurgrid/rate_rows.h"
+#include "backoffice/urunler/touch_grid.h"
 #include "platform/data_grid.h"
 #include "platform/style.h"
 
@@ -52,6 +53,8 @@ Tyazarkasa_frm::Tyazarkasa_frm(Db &db, QWidget *parent)
                                               column("tlsat", QStringLiteral("Satış Fiyatı"), Format::Number),
                                           },
                                           TableGrid::Options{}, this);
+    fitForTouch(cxGrid1);
+    setMinimumSize(cxGrid1->minimumWidth() + 24, 400);
 }
 
 Tyazarkasa_frm::~Tyazarkasa_frm() = default;

@@ -1,6 +1,7 @@
 #include "urunler_frm.h"
 
 #include "app/db/db.h"
+#include "backoffice/urunler/touch_grid.h"
 #include "platform/data_grid.h"
 #include "platform/messages.h"
 #include "platform/style.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -51,12 +53,18 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
     return b;
 }
 
+// The place of a grid: a panel that scrolls the grid as a whole where its columns are wider than the
+// window.
 QVBoxLayout *holder(QWidget *parent, QLayout *into, int stretch) {
-    auto *box = new QWidget(parent);
+    auto *area = new QScrollArea(parent);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
+    area->setWidget(box);
     if (auto *v = qobject_cast<QBoxLayout *>(into))
-        v->addWidget(box, stretch);
+        v->addWidget(area, stretch);
     return layout;
 }
 
@@ -172,10 +180,11 @@ void Turunler_frm::bind(Bound &b, std::shared_ptr<TableEditor> editor, const QLi
     delete b.grid;
     b.grid = nullptr;
     b.table.reset();
-    b.grid = new DataGrid(b.holder->parentWidget());
+    b.grid = new DataGrid;
     b.grid->setObjectName(QString::fromLatin1(b.name));
     b.holder->addWidget(b.grid);
     b.table = std::make_unique<TableGrid>(b.grid, std::move(editor), columns, TableGrid::Options{}, this);
+    fitForTouch(b.grid);
     // A detail without its master shows no rows and takes none.
     b.grid->setEnabled(open);
     if (open)
