@@ -15,12 +15,14 @@
 #include "backoffice/kasaislem/kasaislem_frm.h"
 #include "backoffice/kasarapor/kasarapor_frm.h"
 #include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
+#include "backoffice/kurgrid/yazarkasa_frm.h"
 #include "backoffice/merkez/merkez_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
 #include "backoffice/reeel/reeel_frm.h"
-#include "backoffice/useredit/useredit_frm1.h"
 #include "backoffice/sayim/sayim_frm.h"
 #include "backoffice/siparis/siparis_frm.h"
+#include "backoffice/urunler/urunler_frm.h"
+#include "backoffice/useredit/useredit_frm1.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
@@ -83,10 +85,12 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.kasarapor_frm = new Tkasarapor_frm(db, main);
     w.kasagiris1_frm = new Tkasagiris1_frm(db, context, main);
     w.raporlar_frm = new Traporlar_frm(db, main);
+    w.urunler_frm = new Turunler_frm(db, main);
     w.clayar_frm = new Tclayar_frm(db, main);
     w.merkez_frm = new Tmerkez_frm(db, main);
     w.siparis_frm = new Tsiparis_frm(db, main);
     w.sayim_frm = new Tsayim_frm(db, main);
+    w.yazarkasa_frm = new Tyazarkasa_frm(db, main);
 
     main->registerWindow(QStringLiteral("bugs_frm"), w.bugs_frm);
     main->registerWindow(QStringLiteral("costwaste_frm"), w.costwaste_frm);
@@ -145,6 +149,8 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.cariislemdetay_frm->setCashEntryWindow(w.kasagiris_frm);
     w.cariislemdetay_frm->setBillHistoryWindow(w.adisyondokum_frm);
     w.cariislemdetay_frm->setCardsWindow(w.caritanim_frm);
+    main->registerWindow(QStringLiteral("urunler_frm"), w.urunler_frm);
+    main->registerWindow(QStringLiteral("yazarkasa_frm"), w.yazarkasa_frm);
     main->setOrderEntry([ekle = w.ekle_frm] { ekle->exec(); });
     w.hesap_frm->setCodeDialog(w.sifresor_frm);
     w.hesap_frm->setReasonWindow(w.odenmez_detay_frm);

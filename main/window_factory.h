@@ -45,6 +45,8 @@ class Tuseredit_frm1;
 class Tmerkez_frm;
 class Tsiparis_frm;
 class Tsayim_frm;
+class Turunler_frm;
+class Tyazarkasa_frm;
 
 namespace report {
 class Report;
@@ -96,6 +98,8 @@ struct WindowSet {
     Tmerkez_frm *merkez_frm = nullptr;
     Tsiparis_frm *siparis_frm = nullptr;
     Tsayim_frm *sayim_frm = nullptr;
+    Turunler_frm *urunler_frm = nullptr;
+    Tyazarkasa_frm *yazarkasa_frm = nullptr;
     // The main window's report (anamenu_frm.dorek), a child of the main window: the customer statements
     // load their templates into it and the maintenance window's designer opens it.
     report::Report *dorek = nullptr;

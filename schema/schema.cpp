@@ -1,5 +1,7 @@
 #include "schema.h"
 
+#include "key_upgrade.h"
+
 #include "app/db/db.h"
 #include "app/db/dialect.h"
 
@@ -201,6 +203,7 @@ QList<DuplicateKey> Schema::ensure(Db &db) {
     QList<DuplicateKey> duplicates;
     db.transaction([&] {
         dialect.lockSchema(db);
+        upgradeIdentityKeys(db);
         QList<QPair<QString, QStringList>> files;
         for (const QString &file : Schema::files())
             files.append({file, statements(file, db)});

@@ -14,11 +14,13 @@
 #include "backoffice/adisyondokum/adisyondokum_frm.h"
 #include "backoffice/dorek/dorek_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
+#include "backoffice/kurgrid/yazarkasa_frm.h"
 #include "backoffice/merkez/merkez_frm.h"
 #include "backoffice/reeel/reeel_frm.h"
-#include "backoffice/useredit/useredit_frm1.h"
 #include "backoffice/sayim/sayim_frm.h"
 #include "backoffice/siparis/siparis_frm.h"
+#include "backoffice/urunler/urunler_frm.h"
+#include "backoffice/useredit/useredit_frm1.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
@@ -263,7 +265,8 @@ TEST_P(LayoutTest, DialogsFitTheScreen) {
         windows.odenmez_detay_frm, windows.hizlihesap_frm, windows.hesapbol_frm,    windows.carisec_frm,
         windows.yenimusteri_frm,   windows.fatura_frm,     windows.harcama_frm,     windows.reeel_frm};
     const QList<QWidget *> backOffice = {windows.adisyondokum_frm, windows.useredit_frm1, windows.merkez_frm,
-                                         windows.siparis_frm,      windows.sayim_frm};
+                                         windows.siparis_frm,      windows.sayim_frm,     windows.urunler_frm,
+                                         windows.yazarkasa_frm};
     for (QWidget *w : dialogs + backOffice) {
         ASSERT_NE(w, nullptr);
         showOnScreen(w);

@@ -16,12 +16,14 @@
 #include "backoffice/kasaislem/kasaislem_frm.h"
 #include "backoffice/kasarapor/kasarapor_frm.h"
 #include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
+#include "backoffice/kurgrid/yazarkasa_frm.h"
 #include "backoffice/merkez/merkez_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
 #include "backoffice/reeel/reeel_frm.h"
-#include "backoffice/useredit/useredit_frm1.h"
 #include "backoffice/sayim/sayim_frm.h"
 #include "backoffice/siparis/siparis_frm.h"
+#include "backoffice/urunler/urunler_frm.h"
+#include "backoffice/useredit/useredit_frm1.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
@@ -56,7 +58,8 @@ protected:
             windows.yenimusteri_frm,   windows.koda_sec_frm,  windows.kasarapor_frm,     windows.raporlar_frm,
             windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
             windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.reeel_frm,
-            windows.dorek_frm, windows.useredit_frm1, windows.merkez_frm, windows.siparis_frm, windows.sayim_frm};
+            windows.dorek_frm, windows.useredit_frm1, windows.merkez_frm, windows.siparis_frm, windows.sayim_frm,
+            windows.urunler_frm, windows.yazarkasa_frm};
         const QList<QWidget *> customers = {windows.cariislemdetay_frm, windows.adisyondokum_frm,
                                             windows.caritanim_frm};
         for (QWidget *w : all + customers)
@@ -212,6 +215,8 @@ const QList<WindowComponents> &windowComponents() {
         {"kasarapor_frm",
          {"sbastar", "sbassaat", "sbittar", "sbitsaat", "genel", "kasalar", "kbak", "kmas", "ktahsil", "btnlistele",
           "dorek", "TaskDialog1"}},
+        {"urunler_frm", {"NavBar1", "btnResim", "btnResimSil", "resim", "btnKapat"}},
+        {"yazarkasa_frm", {"cxGrid1", "btnKapat"}},
         {"reeel_frm",
          {"sbastar", "sbassaat", "sbittar", "sbitsaat", "btn1", "btn2", "btn3", "btn4", "mmo1", "dorek",
           "TaskDialog1"}},
@@ -255,6 +260,8 @@ TEST_F(WindowSetTest, BackOfficeWindowsAreRegisteredByTheirInstanceNames) {
     EXPECT_EQ(main->window(QStringLiteral("merkez_frm")), windows.merkez_frm);
     EXPECT_EQ(main->window(QStringLiteral("siparis_frm")), windows.siparis_frm);
     EXPECT_EQ(main->window(QStringLiteral("sayim_frm")), windows.sayim_frm);
+    EXPECT_EQ(main->window(QStringLiteral("urunler_frm")), windows.urunler_frm);
+    EXPECT_EQ(main->window(QStringLiteral("yazarkasa_frm")), windows.yazarkasa_frm);
     EXPECT_EQ(windows.bugs_frm->parent(), main.get());
 }
 

@@ -655,7 +655,8 @@ TEST(Schema, CatalogueIsOneStatementAndMatchesEachTable) {
 }
 
 // Checking a database that is up to date runs a fixed handful of statements: the transaction, the lock
-// (PostgreSQL), one read of the catalogue and the views' digest; tables outside the schema change nothing.
+// (PostgreSQL), the check of the keys that became numbered, one read of the catalogue and the views'
+// digest; tables outside the schema change nothing.
 TEST(Schema, CheckOfAnUpToDateDatabaseIsAFixedNumberOfStatements) {
     TestDatabase t;
     Db &db = t.db();
@@ -664,7 +665,7 @@ TEST(Schema, CheckOfAnUpToDateDatabaseIsAFixedNumberOfStatements) {
         EXPECT_TRUE(Schema::ensure(db).isEmpty());
         return db.counts().executed - before.executed;
     };
-    const quint64 expected = db.isSqlite() ? 4 : 5;
+    const quint64 expected = db.isSqlite() ? 5 : 6;
     EXPECT_EQ(check(), expected);
     for (int i = 0; i < 20; ++i)
         db.exec(QStringLiteral("CREATE TABLE ek_%1 (kod INTEGER)").arg(i));
