@@ -6,6 +6,7 @@
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/bugs/bugs_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
+#include "backoffice/dash/dash_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
 #include "backoffice/kasagiris/kasagiris_frm.h"
 #include "backoffice/kasaislem/kasaislem_frm.h"
@@ -69,10 +70,12 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.kasagiris1_frm = new Tkasagiris1_frm(db, context, main);
     w.raporlar_frm = new Traporlar_frm(db, main);
     w.clayar_frm = new Tclayar_frm(db, main);
+    w.dash_frm = new Tdash_frm(db, main);
 
     main->registerWindow(QStringLiteral("bugs_frm"), w.bugs_frm);
     main->registerWindow(QStringLiteral("costwaste_frm"), w.costwaste_frm);
     main->registerWindow(QStringLiteral("harcama_frm"), w.harcama_frm);
+    main->registerWindow(QStringLiteral("dash_frm"), w.dash_frm);
     w.sifresor_frm->setNumericPad(w.indt_frm);
     // The closed-bills check shows its window with the role mark and the user of the code.
     w.sifresor_frm->setRoleWindowOpener(

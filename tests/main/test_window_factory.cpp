@@ -7,6 +7,7 @@
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/bugs/bugs_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
+#include "backoffice/dash/dash_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
 #include "backoffice/kasagiris/kasagiris_frm.h"
 #include "backoffice/kasaislem/kasaislem_frm.h"
@@ -46,7 +47,7 @@ protected:
             windows.hesapbol_frm,      windows.bugs_frm,      windows.costwaste_frm,     windows.carisec_frm,
             windows.yenimusteri_frm,   windows.koda_sec_frm,  windows.kasarapor_frm,     windows.raporlar_frm,
             windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
-            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm};
+            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.dash_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -171,6 +172,9 @@ const QList<WindowComponents> &windowComponents() {
         {"harcama_frm",
          {"pager", "ListView", "ddd", "msr", "tut", "btnNokta", "btn2", "btn4", "TouchKeyboard1", "edt1", "tarih",
           "grid"}},
+        {"dash_frm",
+         {"cxPageControl1", "cxScheduler1", "rezyaz", "AdvGlowButton1", "btn5", "RadioButton1", "rb1", "rb2", "rb3",
+          "rb4", "rb5", "cxSpinEdit1", "cxGrid1", "cxGrid2", "tmr1", "hatirlatma"}},
         {"kasagiris_frm",
          {"kasa", "acari", "odetip", "tar", "saat", "borc", "detay", "Tahsilat", "Tediye", "K_ID", "dbedt1", "dbedt2",
           "tarih", "btn1", "AdvGlowButton1"}},
@@ -220,6 +224,7 @@ TEST_F(WindowSetTest, BackOfficeWindowsAreRegisteredByTheirInstanceNames) {
     EXPECT_EQ(main->window(QStringLiteral("costwaste_frm")), windows.costwaste_frm);
     EXPECT_EQ(main->window(QStringLiteral("harcama_frm")), windows.harcama_frm);
     EXPECT_EQ(main->window(QStringLiteral("kasaislem_frm")), windows.kasaislem_frm);
+    EXPECT_EQ(main->window(QStringLiteral("dash_frm")), windows.dash_frm);
     EXPECT_EQ(windows.bugs_frm->parent(), main.get());
 }
 
