@@ -26,8 +26,9 @@ namespace {
 const QString Title = QStringLiteral("Rezervasyon");
 const QString OtherCaption = QStringLiteral("Diğer");
 constexpr int HeaderHeight = 28;
-constexpr int LineHeight = 20;
+constexpr int LineHeight = 22;
 constexpr int DragDistance = 12;
+constexpr int DaySlotHeight = 24;
 constexpr QRgb DefaultFill = 0xA8C8F0;
 
 const QStringList DayNames = {QStringLiteral("Pzt"), QStringLiteral("Sal"), QStringLiteral("Çar"),
@@ -166,7 +167,7 @@ QString lineText(const ShownOccurrence &o) {
 void SchedulerCanvas::buildDay(int width, const QList<SchedulerView::Group> &groups,
                                const QList<ShownOccurrence> &all) {
     const int left = 50;
-    const double slot = 24;
+    const double slot = DaySlotHeight;
     const double colWidth = std::max(60.0, (width - left) / static_cast<double>(groups.size()));
     const QDate day = m_view->date();
     for (int g = 0; g < groups.size(); ++g) {
@@ -419,7 +420,12 @@ void SchedulerCanvas::paintEvent(QPaintEvent *) {
         p.setBrush(b.fill);
         p.drawRoundedRect(b.rect, 3, 3);
         p.setPen(Qt::black);
-        p.drawText(b.rect.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, b.text);
+        const QRectF inner = b.rect.adjusted(3, 0, -3, 0);
+        if (inner.height() >= 2 * fontMetrics().lineSpacing())
+            p.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, b.text);
+        else
+            p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter,
+                       fontMetrics().elidedText(b.text, Qt::ElideRight, static_cast<int>(inner.width())));
     }
     if (m_dragging && m_pressed) {
         QRectF r = m_pressed->rect;
@@ -571,7 +577,18 @@ void SchedulerView::clear() {
 void SchedulerView::setView(View view) {
     m_view = view;
     relayout();
-    m_scroll->verticalScrollBar()->setValue(0);
+    // The day opens at the working hours (or at its first event, when that is earlier).
+    int top = 0;
+    if (view == View::Day) {
+        QTime first = m_workStart;
+        for (const ShownOccurrence &o : shownOccurrences())
+            if (o.start.date() == m_date && o.start.time() < first)
+                first = o.start.time();
+        top = first.hour() * 2 * DaySlotHeight;
+    }
+    // Once the scroll area has taken the canvas' new height.
+    QMetaObject::invokeMethod(
+        this, [this, top] { m_scroll->verticalScrollBar()->setValue(top); }, Qt::QueuedConnection);
     Q_EMIT periodChanged();
 }
 

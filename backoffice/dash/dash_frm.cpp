@@ -195,6 +195,7 @@ Tdash_frm::Tdash_frm(Db &db, QWidget *parent)
 Tdash_frm::~Tdash_frm() = default;
 
 void Tdash_frm::FormShow() {
+    cxScheduler1->setDate(Clock::today());
     cxScheduler1->refresh();
     reopenList();
 #if DASH_TABLE_GRID

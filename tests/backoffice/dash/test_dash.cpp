@@ -9,6 +9,7 @@
 #include "backoffice/dash/reservations.h"
 #include "platform/alert_window.h"
 #include "platform/scheduler.h"
+#include "platform/scheduler_editor.h"
 #include "report/report.h"
 
 #include <QFile>
