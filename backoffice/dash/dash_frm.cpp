@@ -23,8 +23,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#define DASH_TABLE_GRID 0
-
 namespace molvet {
 
 namespace {
@@ -56,7 +54,7 @@ QList<GridColumn> listColumns() {
         {QStringLiteral("Location"), QStringLiteral("Detay")},  {QStringLiteral("Message"), QStringLiteral("Message")}};
 }
 
-[[maybe_unused]] QList<GridChoice> colourChoices() {
+QList<GridChoice> colourChoices() {
     QList<GridChoice> out;
     for (const auto &[name, rgb] : SchedulerEventEditor::labelColors())
         out << GridChoice{rgb, name};
@@ -147,7 +145,6 @@ Tdash_frm::Tdash_frm(Db &db, QWidget *parent)
 
     cxGrid2 = new DataGrid(resourcePage);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-#if DASH_TABLE_GRID
     auto editor = std::make_shared<TableEditor>(
         db, QStringLiteral("Q_Events2"), QStringLiteral("TD"),
         QList<EditField>{{QStringLiteral("Caption"), QStringLiteral("Baslık"), EditField::Kind::Text, 255},
@@ -163,7 +160,7 @@ Tdash_frm::Tdash_frm(Db &db, QWidget *parent)
             {QStringLiteral("ResourceID"), QStringLiteral("ID")},
             {QStringLiteral("LabelColor"), QStringLiteral("Renk"), Format::Text, true, false, colourChoices()}},
         TableGrid::Options{}, this);
-#endif
+    m_resourceGrid->setOnWritten([this](const QVariant &) { cxScheduler1->refresh(); });
     auto *resourceLayout = new QVBoxLayout(resourcePage);
     resourceLayout->addWidget(cxGrid2);
 
@@ -198,9 +195,7 @@ void Tdash_frm::FormShow() {
     cxScheduler1->setDate(Clock::today());
     cxScheduler1->refresh();
     reopenList();
-#if DASH_TABLE_GRID
     m_resourceGrid->load();
-#endif
     tmr1Timer();
 }
 

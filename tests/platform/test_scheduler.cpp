@@ -7,10 +7,14 @@
 #include "support/dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -182,6 +186,32 @@ TEST_F(SchedulerTest, TheEditorRefusesAFinishBeforeTheStartAndStaysOpen) {
     EXPECT_EQ(editor.edit(e, {}, true, false), SchedulerEventEditor::Result::Cancelled);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(DialogAnswers::lastShown().text, QStringLiteral("Bitiş zamanı başlangıçtan önce olamaz."));
+}
+
+TEST_F(SchedulerTest, TheRecurrencePageGivesTheSeriesItsRule) {
+    SchedulerEventEditor editor;
+    const SchedulerEvent e = event(0, at(2026, 12, 16, 19), QString(), QStringLiteral("Yılmaz"));
+    test::whenModalShown([](QWidget *w) {
+        w->findChild<QComboBox *>(QStringLiteral("cmbRecurrence"))->setCurrentIndex(2); // "Haftalık"
+        w->findChild<QCheckBox *>(QStringLiteral("chkDay5"))->setChecked(true);
+        w->findChild<QRadioButton *>(QStringLiteral("rbCount"))->setChecked(true);
+        w->findChild<QSpinBox *>(QStringLiteral("spnCount"))->setValue(6);
+        w->findChild<QPushButton *>(QStringLiteral("btnKaydet"))->click();
+    });
+    ASSERT_EQ(editor.edit(e, {}, true, false), SchedulerEventEditor::Result::Saved);
+    EXPECT_EQ(editor.event().type, SchedulerEvent::Series);
+    // Wednesday (the start's day, checked when the page opens) and Friday.
+    EXPECT_EQ(editor.event().recurrenceInfo, QStringLiteral("weekly;every=1;days=3,5;count=6"));
+
+    // Back to "Yok": a single appointment again.
+    SchedulerEvent series = editor.event();
+    test::whenModalShown([](QWidget *w) {
+        w->findChild<QComboBox *>(QStringLiteral("cmbRecurrence"))->setCurrentIndex(0);
+        w->findChild<QPushButton *>(QStringLiteral("btnKaydet"))->click();
+    });
+    ASSERT_EQ(editor.edit(series, {}, true, false), SchedulerEventEditor::Result::Saved);
+    EXPECT_EQ(editor.event().type, SchedulerEvent::Single);
+    EXPECT_TRUE(editor.event().recurrenceInfo.isEmpty());
 }
 
 TEST_F(SchedulerTest, AnOccurrenceOfASeriesIsChangedOrRemovedAloneOrTheSeriesAsAWhole) {

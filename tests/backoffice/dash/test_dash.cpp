@@ -8,6 +8,7 @@
 #include "backoffice/dash/dash_frm.h"
 #include "backoffice/dash/reservations.h"
 #include "platform/alert_window.h"
+#include "platform/data_grid.h"
 #include "platform/scheduler.h"
 #include "platform/scheduler_editor.h"
 #include "report/report.h"
@@ -92,12 +93,23 @@ TEST_F(DashTest, TheManagementMenuFindsItAndItOpensOnTheWeekWithItsResources) {
     EXPECT_EQ(scheduler->resourcesPerPage(), 4);
     EXPECT_EQ(scheduler->resourcePageCount(), 2);
 
-    // A resource added meanwhile is offered the next time the window is shown.
+    // A resource added on "Tablo Ayarları" is offered by the calendar.
+    auto *grid = test::child<DataGrid>(w, "cxGrid2");
+    ASSERT_EQ(grid->rowCount(), 8);
+    grid->insertRow();
+    grid->editCell(grid->currentRow(), grid->column(QStringLiteral("Caption")), QStringLiteral("Teras"));
+    grid->editCell(grid->currentRow(), grid->column(QStringLiteral("ResourceID")), QStringLiteral(" 9 "));
+    grid->editCell(grid->currentRow(), grid->column(QStringLiteral("LabelColor")), 0x98FB98);
+    ASSERT_TRUE(grid->post());
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT ResourceID FROM Q_Events2 WHERE Caption = ?"), {QStringLiteral("Teras")})
+            .toString(),
+        QStringLiteral("9"));
     w->hide();
-    addResource(QStringLiteral("9"), QStringLiteral("Teras"));
     w->show();
     EXPECT_EQ(scheduler->resources().size(), 9);
     EXPECT_EQ(scheduler->resources().last().caption, QStringLiteral("Teras"));
+    EXPECT_EQ(scheduler->resources().last().color, 0x98FB98);
 }
 
 TEST_F(DashTest, TheCaptionShowsTheClock) {
