@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
@@ -710,6 +711,25 @@ void DataGrid::setFilter(int column, const QString &text) {
         m_filterBoxes.at(column)->setText(text);
 }
 
+void DataGrid::setFilterSuggestions(int column, const QStringList &texts) {
+    if (column < 0 || column >= m_filterBoxes.size())
+        return;
+    QLineEdit *box = m_filterBoxes.at(column);
+    auto *completer = new QCompleter(texts, box);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    box->setCompleter(completer);
+}
+
+QStringList DataGrid::filterSuggestions(int column) const {
+    if (column < 0 || column >= m_filterBoxes.size() || !m_filterBoxes.at(column)->completer())
+        return {};
+    const QAbstractItemModel *model = m_filterBoxes.at(column)->completer()->model();
+    QStringList texts;
+    for (int r = 0; r < model->rowCount(); ++r)
+        texts << model->index(r, 0).data().toString();
+    return texts;
+}
+
 QString DataGrid::filter(int column) const {
     return column >= 0 && column < m_filterBoxes.size() ? m_filterBoxes.at(column)->text() : QString();
 }
@@ -924,8 +944,9 @@ bool DataGrid::post() {
     const int shownRow = m_editNew ? rowCount() : shownOfModel(m_editRow);
     if (m_postHandler)
         result = m_postHandler(shownRow, changed, m_editNew);
-    if (!result.refusal.isEmpty()) {
-        showWarning(this, QStringLiteral("D I K K A T"), result.refusal);
+    if (result.silent || !result.refusal.isEmpty()) {
+        if (!result.refusal.isEmpty())
+            showWarning(this, QStringLiteral("D I K K A T"), result.refusal);
         m_posting = false;
         return false;
     }

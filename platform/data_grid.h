@@ -119,6 +119,9 @@ public:
     // The filter box of a column (the same as typing into it).
     void setFilter(int column, const QString &text);
     QString filter(int column) const;
+    // Texts the filter box of a column offers as it is typed into (a recent filter); none is applied.
+    void setFilterSuggestions(int column, const QStringList &texts);
+    QStringList filterSuggestions(int column) const;
 
     // The footer figure of a column (invalid without one) and the text shown for it.
     QVariant footerValue(int column) const;
@@ -140,6 +143,7 @@ public:
     struct PostResult {
         QVariantList stored; // empty: keep the row as edited
         QString refusal;     // not empty: refused, the row stays in editing
+        bool silent = false; // refused without a word (the row stays in editing)
     };
     using PostHandler = std::function<PostResult(int row, const QVariantMap &changed, bool isNew)>;
     void setPostHandler(PostHandler handler);

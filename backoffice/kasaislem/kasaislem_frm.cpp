@@ -115,8 +115,12 @@ Tkasaislem_frm::Tkasaislem_frm(Db &db, QWidget *parent)
                                                 {"DOVIZ_ID", {}, Format::Integer}});
     for (int c = 0; c < 6; ++c)
         expenseColumns[c].editable = true;
+    expenseColumns[2].maxLength = 49;
     tab(masraf, "masraf", QStringLiteral("Masraflar"), expenseColumns);
     masraf->setDeleteAllowed(true);
+    masraf->setInsertAllowed(true);
+    masraf->setPostHandler(
+        [this](int row, const QVariantMap &changed, bool isNew) { return expensePosted(row, changed, isNew); });
     tab(kgenel, "kgenel", QStringLiteral("Kasalar Genel Durum"),
         columns({{"HESADI", QStringLiteral("Kasa")},
                  {"Q_odemetipi", QStringLiteral("işlem Tipi")},
@@ -148,6 +152,11 @@ Tkasaislem_frm::Tkasaislem_frm(Db &db, QWidget *parent)
                  {"Bakiye", {}, Format::Money, Footer::Sum}}));
     for (DataGrid *g : {detay, tediye, masraf})
         hideKeys(g);
+    // A click on a column's header gathers the rows by that column with the group's sums under each
+    // group; a second click on it ends the grouping.
+    for (DataGrid *g : {detay, tediye, KDET, gunbaz})
+        connect(g->view()->horizontalHeader(), &QHeaderView::sectionClicked, g,
+                [g](int section) { g->setGroupColumn(g->groupColumn() == section ? -1 : section); });
 
     auto *top = new QHBoxLayout;
     top->addStretch();
@@ -179,7 +188,6 @@ Tkasaislem_frm::Tkasaislem_frm(Db &db, QWidget *parent)
     connect(tediye->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         openRow(tediye, index.row(), QStringLiteral("Tediye"), QStringLiteral("t"));
     });
-    connect(masraf, &DataGrid::cellEdited, this, &Tkasaislem_frm::expenseEdited);
     connect(masraf, &DataGrid::deleteRequested, this, &Tkasaislem_frm::expenseDeleted);
 
     translationDone();
@@ -197,19 +205,32 @@ void Tkasaislem_frm::FormShow() {
         const QSignalBlocker quiet(tah_tar);
         tah_tar->setDate(today);
     }
+    // The expense grid's lookups: the expense places and the payment types.
+    QList<GridColumn> expenseColumns = masraf->columns();
+    auto choices = [](const QStringList &names) {
+        QList<GridChoice> list;
+        for (const QString &name : names)
+            list.append({name, name});
+        return list;
+    };
+    expenseColumns[masraf->column(QStringLiteral("AADI"))].choices = choices(cashdesk::expensePlaces(m_db));
+    expenseColumns[masraf->column(QStringLiteral("Q_odemetipi"))].choices = choices(cashdesk::paymentTypes(m_db));
+    masraf->setColumns(expenseColumns);
     oku->setRows(cashdesk::boxes(m_db));
     chooseBox(0);
     KDET->setRows(cashdesk::allRows(m_db, m_day));
     kgenel->setRows(cashdesk::boxTotals(m_db));
     gunluk->setRows(cashdesk::dailyTotals(m_db, today));
+    // Today's day is offered to the collections' day filter, not applied.
+    detay->setFilterSuggestions(detay->column(QStringLiteral("Tarih")),
+                                {DataGrid::formatValue(today, GridColumn::Format::Date)});
 }
 
 void Tkasaislem_frm::chooseBox(int row) {
     m_box = row >= 0 && row < oku->rowCount() ? oku->value(row, 0).toString() : QString();
     oku->setCurrentRow(row < oku->rowCount() ? row : -1);
     readBoxLists();
-    masraf->setRows(cashdesk::expenses(m_db, m_box, m_day));
-    hideKeys(masraf);
+    showExpenses();
 }
 
 void Tkasaislem_frm::readBoxLists() {
@@ -232,8 +253,7 @@ void Tkasaislem_frm::refreshLists() {
 void Tkasaislem_frm::btn7Click() {
     m_day.reset();
     readBoxLists();
-    masraf->setRows(cashdesk::expenses(m_db, m_box, m_day));
-    hideKeys(masraf);
+    showExpenses();
     KDET->setRows(cashdesk::allRows(m_db, m_day));
     gunbaz->setRows(cashdesk::dayTotals(m_db));
 }
@@ -243,8 +263,7 @@ void Tkasaislem_frm::tah_tarPropertiesCloseUp() {
         return;
     m_day = tah_tar->date();
     readBoxLists();
-    masraf->setRows(cashdesk::expenses(m_db, m_box, m_day));
-    hideKeys(masraf);
+    showExpenses();
 }
 
 void Tkasaislem_frm::btn1Click() {
@@ -301,16 +320,27 @@ void Tkasaislem_frm::openRow(DataGrid *grid, int row, const QString &mode, const
     refreshLists();
 }
 
-void Tkasaislem_frm::expenseEdited(int row, int column, const QVariant &edited) {
+void Tkasaislem_frm::showExpenses() {
+    masraf->setRows(cashdesk::expenses(m_db, m_box, m_day));
+    hideKeys(masraf);
+}
+
+// masrafBeforePost, then the write: a row short of its payment type, amount or place stays in editing
+// without a word; an amount that is not a number is refused. The list is read again afterwards.
+DataGrid::PostResult Tkasaislem_frm::expensePosted(int row, const QVariantMap &changed, bool isNew) {
     auto value = [&](const char *field) {
-        const int c = masraf->column(QString::fromLatin1(field));
-        return c == column ? edited : masraf->value(row, c);
+        const QString name = QString::fromLatin1(field);
+        if (changed.contains(name))
+            return changed.value(name);
+        return isNew ? QVariant() : masraf->value(row, masraf->column(name));
     };
     cashdesk::ExpenseDraft draft;
     const QVariant key = value("KAYIT_NO");
-    if (!key.isNull())
+    if (!key.isNull() && key.isValid())
         draft.kayitNo = key.toLongLong();
     draft.tarih = value("Tarih").toDate();
+    if (!draft.tarih.isValid())
+        draft.tarih = QDate::fromString(value("Tarih").toString().trimmed(), QStringLiteral("dd.MM.yyyy"));
     draft.detay = value("Detay").toString();
     draft.aadi = value("AADI").toString();
     draft.odemetipi = value("Q_odemetipi").toString();
@@ -318,15 +348,15 @@ void Tkasaislem_frm::expenseEdited(int row, int column, const QVariant &edited) 
     draft.borc = amount.typeId() == QMetaType::Double ? QString::number(amount.toDouble(), 'f', 2) : amount.toString();
     switch (cashdesk::postExpense(m_db, draft, m_box)) {
     case cashdesk::ExpenseStop::Incomplete:
-        return;
+        return {{}, {}, true};
     case cashdesk::ExpenseStop::BadAmount:
-        conversionError(draft.borc);
-        return;
+        return {{}, conversionErrorText(draft.borc)};
     case cashdesk::ExpenseStop::None:
         break;
     }
-    masraf->setRows(cashdesk::expenses(m_db, m_box, m_day));
-    hideKeys(masraf);
+    // The stored rows (the new one with its number) replace the grid's once the post is over.
+    QMetaObject::invokeMethod(this, &Tkasaislem_frm::showExpenses, Qt::QueuedConnection);
+    return {};
 }
 
 void Tkasaislem_frm::expenseDeleted(int row) {
@@ -334,8 +364,7 @@ void Tkasaislem_frm::expenseDeleted(int row) {
     if (key.isNull())
         return;
     cashdesk::deleteExpense(m_db, key.toLongLong());
-    masraf->setRows(cashdesk::expenses(m_db, m_box, m_day));
-    hideKeys(masraf);
+    showExpenses();
 }
 
 void Tkasaislem_frm::done(int result) {

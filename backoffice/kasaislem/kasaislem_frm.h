@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data_grid.h"
 #include "platform/window_base.h"
 
 #include <QDate>
@@ -14,7 +15,6 @@ class QTabWidget;
 
 namespace molvet {
 
-class DataGrid;
 class Db;
 class Tkasiyerdevir_frm;
 
@@ -58,8 +58,9 @@ private:
     void chooseBox(int row);
     void readBoxLists();
     void openRow(DataGrid *grid, int row, const QString &mode, const QString &transferMode);
-    void expenseEdited(int row, int column, const QVariant &value);
+    DataGrid::PostResult expensePosted(int row, const QVariantMap &changed, bool isNew);
     void expenseDeleted(int row);
+    void showExpenses();
 
     Db &m_db;
     CashEntryOpener m_cashEntry;

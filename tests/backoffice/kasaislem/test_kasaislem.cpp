@@ -12,7 +12,9 @@
 #include "platform/data_grid.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -162,16 +164,93 @@ TEST_F(CashDeskTest, ExpenseGridPostsOnlyCompleteRowsAsTheBoxsExpense) {
     EXPECT_EQ(r.value("CARIHESAP_ID").toLongLong(), 0);
     EXPECT_EQ(r.value("Detay").toString().size(), 49);
 
-    // An edit in the grid posts the changed row; a row emptied of its place stays as it was.
+    // An edit in the grid posts the changed row when it is left; a row emptied of its place stays in
+    // editing without a word and nothing of it is written.
     Tkasaislem_frm *w = windows.kasaislem_frm;
     w->show();
     auto *masraf = test::child<DataGrid>(w, "masraf");
     ASSERT_EQ(masraf->rowCount(), 3);
-    Q_EMIT masraf->cellEdited(0, masraf->column("Borc"), QStringLiteral("33"));
-    Q_EMIT masraf->cellEdited(1, masraf->column("AADI"), QString());
+    masraf->setCurrentRow(0);
+    masraf->editCell(0, masraf->column("Borc"), QStringLiteral("33"));
+    ASSERT_TRUE(masraf->post());
+    QCoreApplication::processEvents();
     EXPECT_EQ(column(masraf, "Borc"), (QStringList{"33,00", "20,00", "12,50"}));
+    masraf->setCurrentRow(1);
+    masraf->editCell(1, masraf->column("AADI"), QString());
+    DialogAnswers::clear();
+    EXPECT_FALSE(masraf->post());
+    EXPECT_TRUE(DialogAnswers::shown().isEmpty());
+    EXPECT_TRUE(masraf->editing());
+    masraf->cancelEdits();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT AADI FROM Q_Kasa_Detay WHERE Detay = 'masraf 0'")).toString(),
               QStringLiteral("Kira"));
+    w->done(0);
+}
+
+// The expense grid's new-row line: the place and the payment type are chosen from their lists, a bad
+// amount is refused in words with nothing written, a good one becomes the box's expense of today.
+TEST_F(CashDeskTest, NewExpenseRowWithItsLookups) {
+    db().exec(QStringLiteral("INSERT INTO Q_masraflar (MASRAFYERI) VALUES ('Kira')"));
+    Tkasaislem_frm *w = windows.kasaislem_frm;
+    w->show();
+    auto *masraf = test::child<DataGrid>(w, "masraf");
+    const QList<GridChoice> places = masraf->columns().at(masraf->column("AADI")).choices;
+    QStringList placeNames;
+    for (const GridChoice &c : places)
+        placeNames << c.text;
+    EXPECT_TRUE(placeNames.contains(QStringLiteral("Kira"))) << placeNames.join(',').toStdString();
+    EXPECT_FALSE(masraf->columns().at(masraf->column("Q_odemetipi")).choices.isEmpty());
+    EXPECT_EQ(masraf->columns().at(masraf->column("Detay")).maxLength, 49);
+    // Today is offered to the collections' day filter, not applied.
+    auto *detay = test::child<DataGrid>(w, "detay");
+    EXPECT_EQ(detay->filterSuggestions(detay->column("Tarih")), QStringList{"16.12.2026"});
+    EXPECT_TRUE(detay->filter(detay->column("Tarih")).isEmpty());
+
+    const int rows = masraf->rowCount();
+    const qint64 before = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_Kasa_Detay")).toLongLong();
+    masraf->insertRow();
+    const int line = masraf->rowCount();
+    masraf->editCell(line, masraf->column("Detay"), QStringLiteral("Su faturası"));
+    masraf->editCell(line, masraf->column("AADI"), QStringLiteral("Kira"));
+    masraf->editCell(line, masraf->column("Q_odemetipi"), QStringLiteral("NAKIT"));
+    masraf->editCell(line, masraf->column("Borc"), QStringLiteral("1.2.3"));
+    DialogAnswers::clear();
+    DialogAnswers::push(AnswerOk);
+    EXPECT_FALSE(masraf->post());
+    EXPECT_EQ(DialogAnswers::lastShown().text, QStringLiteral("'1.2.3' geçerli bir sayı değil"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_Kasa_Detay")).toLongLong(), before);
+    masraf->editCell(line, masraf->column("Borc"), QStringLiteral("12,5"));
+    ASSERT_TRUE(masraf->post());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(masraf->rowCount(), rows + 1);
+    const QSqlRecord r = db().rows(QStringLiteral("SELECT HESADI, Tarih, AADI, Q_odemetipi, Borc, CARIHESAP_ID FROM "
+                                                  "Q_Kasa_Detay WHERE Detay = ?"),
+                                   {QStringLiteral("Su faturası")})
+                             .value(0);
+    EXPECT_EQ(r.value("HESADI").toString(), M);
+    EXPECT_EQ(r.value("Tarih").toDate(), Today);
+    EXPECT_EQ(r.value("AADI").toString(), QStringLiteral("Kira"));
+    EXPECT_EQ(cents(r.value("Borc").toDouble()), 1250);
+    EXPECT_EQ(r.value("CARIHESAP_ID").toLongLong(), 0);
+    w->done(0);
+}
+
+// A header click gathers a list by that column with each group's sums.
+TEST_F(CashDeskTest, HeaderClickGroupsWithSums) {
+    Tkasaislem_frm *w = windows.kasaislem_frm;
+    w->show();
+    auto *kdet = test::child<DataGrid>(w, "KDET");
+    const int type = kdet->column("Q_odemetipi");
+    Q_EMIT kdet->view()->horizontalHeader()->sectionClicked(type);
+    EXPECT_EQ(kdet->groupColumn(), type);
+    const QVariantList groups = kdet->groups();
+    ASSERT_FALSE(groups.isEmpty());
+    double sum = 0;
+    for (const QVariant &g : groups)
+        sum += kdet->groupSum(g, kdet->column("Alacak")).toDouble();
+    EXPECT_EQ(cents(sum), cents(kdet->footerValue(kdet->column("Alacak")).toDouble()));
+    Q_EMIT kdet->view()->horizontalHeader()->sectionClicked(type);
+    EXPECT_EQ(kdet->groupColumn(), -1);
     w->done(0);
 }
 
