@@ -9,6 +9,7 @@
 #include "backoffice/cariislemdetay/cariislemdetay_frm.h"
 #include "backoffice/caritanim/caritanim_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
+#include "backoffice/dash/dash_frm.h"
 #include "backoffice/dorek/dorek_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
 #include "backoffice/kasagiris/kasagiris_frm.h"
@@ -90,6 +91,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.merkez_frm = new Tmerkez_frm(db, main);
     w.siparis_frm = new Tsiparis_frm(db, main);
     w.sayim_frm = new Tsayim_frm(db, main);
+    w.dash_frm = new Tdash_frm(db, main);
     w.yazarkasa_frm = new Tyazarkasa_frm(db, main);
 
     main->registerWindow(QStringLiteral("bugs_frm"), w.bugs_frm);
@@ -103,6 +105,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     main->registerWindow(QStringLiteral("merkez_frm"), w.merkez_frm);
     main->registerWindow(QStringLiteral("siparis_frm"), w.siparis_frm);
     main->registerWindow(QStringLiteral("sayim_frm"), w.sayim_frm);
+    main->registerWindow(QStringLiteral("dash_frm"), w.dash_frm);
     w.sifresor_frm->setNumericPad(w.indt_frm);
     // The closed-bills check shows its window with the role mark and the user of the code; the
     // cashier-report check shows the cashier report with the role mark.

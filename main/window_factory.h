@@ -47,6 +47,7 @@ class Tsiparis_frm;
 class Tsayim_frm;
 class Turunler_frm;
 class Tyazarkasa_frm;
+class Tdash_frm;
 
 namespace report {
 class Report;
@@ -100,6 +101,7 @@ struct WindowSet {
     Tsayim_frm *sayim_frm = nullptr;
     Turunler_frm *urunler_frm = nullptr;
     Tyazarkasa_frm *yazarkasa_frm = nullptr;
+    Tdash_frm *dash_frm = nullptr;
     // The main window's report (anamenu_frm.dorek), a child of the main window: the customer statements
     // load their templates into it and the maintenance window's designer opens it.
     report::Report *dorek = nullptr;

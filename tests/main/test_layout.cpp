@@ -12,6 +12,7 @@
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/adisyondokum/adisyondokum_frm.h"
+#include "backoffice/dash/dash_frm.h"
 #include "backoffice/dorek/dorek_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
 #include "backoffice/kurgrid/yazarkasa_frm.h"
@@ -26,6 +27,8 @@
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hesapbol/hesapbol_frm.h"
 #include "payment/hizlihesap/hizlihesap_frm.h"
+#include "platform/scheduler.h"
+#include "platform/scheduler_editor.h"
 #include "platform/style.h"
 #include "platform/tile_columns.h"
 #include "tableservice/carisec/carisec_frm.h"
@@ -255,6 +258,25 @@ TEST_P(LayoutTest, OrderEntryFillsTheScreenWithWholeTiles) {
     EXPECT_TRUE(info->text().contains(QStringLiteral("Masa: 1 ")) && info->text().contains("Ali Garson") &&
                 info->text().contains(QStringLiteral("Toplam: ")))
         << info->text().toStdString();
+    w->hide();
+}
+
+TEST_P(LayoutTest, ReservationsFillTheScreenAndTheirEditorFits) {
+    Tdash_frm *w = windows.dash_frm;
+    showOnScreen(w);
+    expectFits(w, true);
+    auto *scheduler = test::child<SchedulerView>(w, "cxScheduler1");
+    for (const SchedulerView::View view :
+         {SchedulerView::View::Day, SchedulerView::View::Gantt, SchedulerView::View::TimeGrid,
+          SchedulerView::View::Weeks, SchedulerView::View::Year, SchedulerView::View::Week}) {
+        scheduler->setView(view);
+        QCoreApplication::processEvents();
+        expectFits(w, true);
+    }
+    SchedulerEventEditor *editor = scheduler->editor();
+    showOnScreen(editor);
+    expectFits(editor, false);
+    editor->hide();
     w->hide();
 }
 

@@ -10,6 +10,7 @@
 #include "backoffice/cariislemdetay/cariislemdetay_frm.h"
 #include "backoffice/caritanim/caritanim_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
+#include "backoffice/dash/dash_frm.h"
 #include "backoffice/dorek/dorek_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
 #include "backoffice/kasagiris/kasagiris_frm.h"
@@ -59,7 +60,7 @@ protected:
             windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
             windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.reeel_frm,
             windows.dorek_frm, windows.useredit_frm1, windows.merkez_frm, windows.siparis_frm, windows.sayim_frm,
-            windows.urunler_frm, windows.yazarkasa_frm};
+            windows.urunler_frm, windows.yazarkasa_frm, windows.dash_frm};
         const QList<QWidget *> customers = {windows.cariislemdetay_frm, windows.adisyondokum_frm,
                                             windows.caritanim_frm};
         for (QWidget *w : all + customers)
@@ -195,6 +196,9 @@ const QList<WindowComponents> &windowComponents() {
         {"siparis_frm",
          {"btn1", "btn3", "pager", "gruplar", "DBAdvCardList2", "harf_a", "harf_z", "sanal", "kalan", "detay"}},
         {"sayim_frm", {"lblDepartment", "dp", "Button1", "Button2", "MSQuery1"}},
+        {"dash_frm",
+         {"cxPageControl1", "cxScheduler1", "rezyaz", "AdvGlowButton1", "btn5", "RadioButton1", "rb1", "rb2", "rb3",
+          "rb4", "rb5", "cxSpinEdit1", "cxGrid1", "cxGrid2", "tmr1", "hatirlatma"}},
         {"kasagiris_frm",
          {"kasa", "acari", "odetip", "tar", "saat", "borc", "detay", "Tahsilat", "Tediye", "K_ID", "dbedt1", "dbedt2",
           "tarih", "btn1", "AdvGlowButton1"}},
@@ -262,6 +266,7 @@ TEST_F(WindowSetTest, BackOfficeWindowsAreRegisteredByTheirInstanceNames) {
     EXPECT_EQ(main->window(QStringLiteral("sayim_frm")), windows.sayim_frm);
     EXPECT_EQ(main->window(QStringLiteral("urunler_frm")), windows.urunler_frm);
     EXPECT_EQ(main->window(QStringLiteral("yazarkasa_frm")), windows.yazarkasa_frm);
+    EXPECT_EQ(main->window(QStringLiteral("dash_frm")), windows.dash_frm);
     EXPECT_EQ(windows.bugs_frm->parent(), main.get());
 }
 
