@@ -59,8 +59,8 @@ protected:
             windows.yenimusteri_frm,   windows.koda_sec_frm,  windows.kasarapor_frm,     windows.raporlar_frm,
             windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
             windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.reeel_frm,
-            windows.dorek_frm, windows.useredit_frm1, windows.merkez_frm, windows.siparis_frm, windows.sayim_frm,
-            windows.urunler_frm, windows.yazarkasa_frm, windows.dash_frm};
+            windows.dorek_frm,         windows.useredit_frm1, windows.merkez_frm,        windows.siparis_frm,
+            windows.sayim_frm,         windows.urunler_frm,   windows.yazarkasa_frm,     windows.dash_frm};
         const QList<QWidget *> customers = {windows.cariislemdetay_frm, windows.adisyondokum_frm,
                                             windows.caritanim_frm};
         for (QWidget *w : all + customers)
