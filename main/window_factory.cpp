@@ -4,6 +4,7 @@
 #include "app/login/login_frm.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "backoffice/ayarlar/ayarlar_frm.h"
 #include "backoffice/bugs/bugs_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
@@ -61,6 +62,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.odenmez_detay_frm = new Todenmez_detay_frm(main);
     w.hesapbol_frm = new Thesapbol_frm(db, context, *main, main);
     w.koda_sec_frm = new Tkoda_sec_frm(main);
+    w.ayarlar_frm = new Tayarlar_frm(db, main);
     w.bugs_frm = new Tbugs_frm(db, main);
     w.costwaste_frm = new Tcostwaste_frm(db, main);
     w.kasaislem_frm = new Tkasaislem_frm(db, main);
@@ -71,6 +73,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.clayar_frm = new Tclayar_frm(db, main);
 
     main->registerWindow(QStringLiteral("bugs_frm"), w.bugs_frm);
+    main->registerWindow(QStringLiteral("ayarlar_frm"), w.ayarlar_frm);
     main->registerWindow(QStringLiteral("costwaste_frm"), w.costwaste_frm);
     main->registerWindow(QStringLiteral("harcama_frm"), w.harcama_frm);
     w.sifresor_frm->setNumericPad(w.indt_frm);

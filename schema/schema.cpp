@@ -181,7 +181,7 @@ QStringList definedNames(const QList<QPair<QString, QStringList>> &files) {
 QStringList Schema::files() {
     return {QStringLiteral("open_tables.sql"), QStringLiteral("settings.sql"),     QStringLiteral("journals.sql"),
             QStringLiteral("views.sql"),       QStringLiteral("report_views.sql"), QStringLiteral("chart_views.sql"),
-            QStringLiteral("cash_desk.sql"),   QStringLiteral("installation.sql")};
+            QStringLiteral("cash_desk.sql"),   QStringLiteral("ayarlar.sql"),      QStringLiteral("installation.sql")};
 }
 
 QStringList Schema::statements(const QString &file, const Db &db) {

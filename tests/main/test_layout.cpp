@@ -11,6 +11,7 @@
 #include "app/indt/indt_frm.h"
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "backoffice/ayarlar/ayarlar_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
@@ -261,6 +262,19 @@ TEST_P(LayoutTest, DialogsFitTheScreen) {
         expectFits(w, false);
         w->hide();
     }
+}
+
+TEST_P(LayoutTest, SettingsWindowFillsTheScreenOnEveryPage) {
+    Tayarlar_frm *w = windows.ayarlar_frm;
+    showOnScreen(w);
+    auto *pages = test::child<QTabWidget>(w, "PageControl1");
+    for (int i = 0; i < pages->count(); ++i) {
+        SCOPED_TRACE(pages->tabText(i).toStdString());
+        pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        expectFits(w, true);
+    }
+    w->hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(

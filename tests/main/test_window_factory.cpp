@@ -5,6 +5,7 @@
 #include "app/indt/indt_frm.h"
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "backoffice/ayarlar/ayarlar_frm.h"
 #include "backoffice/bugs/bugs_frm.h"
 #include "backoffice/costwaste/costwaste_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
@@ -46,7 +47,7 @@ protected:
             windows.hesapbol_frm,      windows.bugs_frm,      windows.costwaste_frm,     windows.carisec_frm,
             windows.yenimusteri_frm,   windows.koda_sec_frm,  windows.kasarapor_frm,     windows.raporlar_frm,
             windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
-            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm};
+            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.ayarlar_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -180,6 +181,12 @@ const QList<WindowComponents> &windowComponents() {
         {"kasaislem_frm",
          {"cxGrid3", "oku", "detay", "tediye", "masraf", "kgenel", "gunluk", "KDET", "gunbaz", "tah_tar", "btn1",
           "btn2", "btn3", "btn6", "btn7"}},
+        {"ayarlar_frm",
+         {"PageControl1", "cxDBVerticalGrid1", "sayi_ed",   "AdvGlowButton9", "AdvGlowButton1", "cxGrid7",
+          "mgrp",         "urunler",           "cxGrid3",   "cxGrid4",        "RenkSec",        "cxGrid2",
+          "cxGrid1",      "cxGrid5",           "cxGrid6",   "ComboBox1",      "SpinEdit1",      "CheckBox1",
+          "BitBtn1",      "cxGrid8",           "stogr",     "odetp",          "cxGrid9",        "cxGrid10",
+          "cxGrid11",     "cxDBTextEdit1",     "cxButton1", "AdvAlertWindow1"}},
         {"kasiyerdevir_frm",
          {"K_ID", "acari", "kasa", "odetip", "tar", "saat", "borc", "detay", "btn1", "btn2", "btn3", "lbl12"}},
         {"kasarapor_frm",
@@ -220,6 +227,7 @@ TEST_F(WindowSetTest, BackOfficeWindowsAreRegisteredByTheirInstanceNames) {
     EXPECT_EQ(main->window(QStringLiteral("costwaste_frm")), windows.costwaste_frm);
     EXPECT_EQ(main->window(QStringLiteral("harcama_frm")), windows.harcama_frm);
     EXPECT_EQ(main->window(QStringLiteral("kasaislem_frm")), windows.kasaislem_frm);
+    EXPECT_EQ(main->window(QStringLiteral("ayarlar_frm")), windows.ayarlar_frm);
     EXPECT_EQ(windows.bugs_frm->parent(), main.get());
 }
 
