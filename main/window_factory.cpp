@@ -13,6 +13,7 @@
 #include "backoffice/kasarapor/kasarapor_frm.h"
 #include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
+#include "backoffice/reeel/reeel_frm.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
@@ -62,6 +63,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.odenmez_detay_frm = new Todenmez_detay_frm(main);
     w.hesapbol_frm = new Thesapbol_frm(db, context, *main, main);
     w.koda_sec_frm = new Tkoda_sec_frm(main);
+    w.reeel_frm = new Treeel_frm(db, context, main);
     w.ayarlar_frm = new Tayarlar_frm(db, main);
     w.bugs_frm = new Tbugs_frm(db, main);
     w.costwaste_frm = new Tcostwaste_frm(db, main);
@@ -77,16 +79,21 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     main->registerWindow(QStringLiteral("costwaste_frm"), w.costwaste_frm);
     main->registerWindow(QStringLiteral("harcama_frm"), w.harcama_frm);
     w.sifresor_frm->setNumericPad(w.indt_frm);
-    // The closed-bills check shows its window with the role mark and the user of the code.
+    // The closed-bills check shows its window with the role mark and the user of the code; the
+    // cashier-report check shows the cashier report with the role mark.
     w.sifresor_frm->setRoleWindowOpener(
-        [code = w.sifresor_frm, closed = w.kapaliadisyon_frm](int mode, int roleMark) {
+        [code = w.sifresor_frm, closed = w.kapaliadisyon_frm, cashier = w.reeel_frm](int mode, int roleMark) {
+            if (mode == CodeMode::CashierReportCheck) {
+                cashier->setTag(roleMark);
+                cashier->exec();
+                return;
+            }
             if (mode != CodeMode::ClosedBillsCheck)
                 return;
             closed->setTag(roleMark);
             closed->setOperatorName(code->bulusername());
             closed->exec();
-        },
-        {CodeMode::ClosedBillsCheck});
+        });
     w.oz_ekle_frm->setCodeDialog(w.sifresor_frm);
     w.ekle_frm->setCodeDialog(w.sifresor_frm);
     w.ekle_frm->setOptionsWindow(w.oz_ekle_frm);

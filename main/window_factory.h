@@ -36,6 +36,7 @@ class Tkasagiris_frm;
 class Tkasagiris1_frm;
 class Tkasiyerdevir_frm;
 class Traporlar_frm;
+class Treeel_frm;
 class Tayarlar_frm;
 
 namespace report {
@@ -79,6 +80,7 @@ struct WindowSet {
     Tharcama_frm *harcama_frm = nullptr;
     Tkasagiris_frm *kasagiris_frm = nullptr;
     Tkasagiris1_frm *kasagiris1_frm = nullptr;
+    Treeel_frm *reeel_frm = nullptr;
     Tayarlar_frm *ayarlar_frm = nullptr;
     // The main window's report (anamenu_frm.dorek), a child of the main window: the customer statements
     // load their templates into it and the maintenance window's designer opens it.

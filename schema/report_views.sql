@@ -98,7 +98,7 @@ FROM Q_Kasa_Detay k;
 
 -- Every stock movement with its time (the cashier report's sold products).
 CREATE VIEW Q_ITEMS_Move AS
-SELECT m.S_ID, m.StokKodu, m.StokAdi, m.Grup, m.Adet, m.Maliyet, m.Fiyat, m.Tutar, m.Islem, m.urun,
+SELECT m.S_ID, m.StokKodu, m.StokAdi, m.Grup, m.Adet, m.Maliyet, m.Fiyat, m.Tutar, m.Islem, m.urun, m.tarih,
        @DATETIME(m.tarih, m.Saat)@ AS zaman
 FROM Q_Items_mov m;
 

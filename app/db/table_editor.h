@@ -25,10 +25,10 @@ struct EditField {
         Flag,    // INTEGER 0/1: a bool, 0/1, "True"/"False"
         Bytes,   // BLOB / BYTEA (a picture)
     };
-    QString name;         // the column, spelt as the schema spells it
-    QString caption;      // what the messages call it; empty: the column's name
+    QString name;    // the column, spelt as the schema spells it
+    QString caption; // what the messages call it; empty: the column's name
     Kind kind = Kind::Text;
-    int width = 0;        // Text: the column's width; a longer value is refused (0: no limit)
+    int width = 0;         // Text: the column's width; a longer value is refused (0: no limit)
     bool required = false; // an empty value is refused
     bool trim = false;     // Text: blanks around are removed before the checks
     bool quoted = false;   // the column's name is a reserved word (`limit`) and is quoted in statements
@@ -64,8 +64,8 @@ private:
 class TableEditor {
 public:
     struct Options {
-        QVariantMap fixed;      // column = value for every row of this editor: filter and insert values
-        QString orderBy;        // an ORDER BY list of the caller's own text (never user input)
+        QVariantMap fixed;       // column = value for every row of this editor: filter and insert values
+        QString orderBy;         // an ORDER BY list of the caller's own text (never user input)
         bool identityKey = true; // the key is an identity column; false: the caller gives the key
     };
     using BeforeWrite = std::function<void(QVariantMap &values, const std::optional<QVariant> &key)>;

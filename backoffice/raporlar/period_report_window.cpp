@@ -34,6 +34,38 @@ QLineEdit *dateField(QWidget *parent, const char *name) {
 
 } // namespace
 
+PeriodEdits makePeriodEdits(QWidget *parent, QGridLayout *grid) {
+    PeriodEdits e{dateField(parent, "sbastar"), timeField(parent, "sbassaat"), dateField(parent, "sbittar"),
+                  timeField(parent, "sbitsaat")};
+    auto *startLabel = new QLabel(QStringLiteral("Başlangıç Tarihi"), parent);
+    startLabel->setObjectName(QStringLiteral("Label1"));
+    auto *endLabel = new QLabel(QStringLiteral("Bitiş Tarihi"), parent);
+    endLabel->setObjectName(QStringLiteral("Label2"));
+    grid->addWidget(startLabel, 0, 0);
+    grid->addWidget(e.sbastar, 0, 1);
+    grid->addWidget(e.sbassaat, 0, 2);
+    grid->addWidget(endLabel, 1, 0);
+    grid->addWidget(e.sbittar, 1, 1);
+    grid->addWidget(e.sbitsaat, 1, 2);
+    return e;
+}
+
+void PeriodEdits::show(const reports::PeriodFields &fields) const {
+    sbastar->setText(fields.startDate);
+    sbassaat->setTime(QTime::fromString(fields.startTime, QStringLiteral("HH:mm:ss")));
+    sbittar->setText(fields.endDate);
+    sbitsaat->setTime(QTime::fromString(fields.endTime, QStringLiteral("HH:mm:ss")));
+}
+
+void PeriodEdits::showEndTime(const QString &time) const {
+    if (time != sbitsaat->text())
+        sbitsaat->setTime(QTime::fromString(time, QStringLiteral("HH:mm:ss")));
+}
+
+reports::PeriodFields PeriodEdits::read() const {
+    return {sbastar->text(), sbassaat->text(), sbittar->text(), sbitsaat->text()};
+}
+
 PeriodReportWindow::PeriodReportWindow(const QString &objectName, const QString &title, Db &db,
                                        const QList<reports::ReportOption> &options, QWidget *parent)
     : MolvetWindow(objectName, title, {.translated = true, .escapeCloses = true, .taskDialog = true}, parent), m_db(db),
@@ -43,20 +75,7 @@ PeriodReportWindow::PeriodReportWindow(const QString &objectName, const QString 
 
 QPushButton *PeriodReportWindow::buildForm(QGridLayout *periodGrid, QGridLayout *optionGrid, int rowsPerColumn,
                                            const QString &buttonName, const QString &buttonCaption) {
-    sbastar = dateField(this, "sbastar");
-    sbassaat = timeField(this, "sbassaat");
-    sbittar = dateField(this, "sbittar");
-    sbitsaat = timeField(this, "sbitsaat");
-    auto *startLabel = new QLabel(QStringLiteral("Başlangıç Tarihi"), this);
-    startLabel->setObjectName(QStringLiteral("Label1"));
-    auto *endLabel = new QLabel(QStringLiteral("Bitiş Tarihi"), this);
-    endLabel->setObjectName(QStringLiteral("Label2"));
-    periodGrid->addWidget(startLabel, 0, 0);
-    periodGrid->addWidget(sbastar, 0, 1);
-    periodGrid->addWidget(sbassaat, 0, 2);
-    periodGrid->addWidget(endLabel, 1, 0);
-    periodGrid->addWidget(sbittar, 1, 1);
-    periodGrid->addWidget(sbitsaat, 1, 2);
+    m_period = makePeriodEdits(this, periodGrid);
 
     for (int i = 0; i < m_options.size(); ++i) {
         auto *button = new QRadioButton(m_options.at(i).caption, this);
@@ -80,22 +99,16 @@ const reports::ReportOption *PeriodReportWindow::selectedOption() const {
 }
 
 void PeriodReportWindow::FormShow() {
-    const reports::PeriodFields d = reports::defaultPeriod(Clock::today());
-    sbastar->setText(d.startDate);
-    sbassaat->setTime(QTime::fromString(d.startTime, QStringLiteral("HH:mm:ss")));
-    sbittar->setText(d.endDate);
-    sbitsaat->setTime(QTime::fromString(d.endTime, QStringLiteral("HH:mm:ss")));
+    m_period.show(reports::defaultPeriod(Clock::today()));
 }
 
 void PeriodReportWindow::produce() {
-    const reports::PeriodCheck check =
-        reports::checkPeriod({sbastar->text(), sbassaat->text(), sbittar->text(), sbitsaat->text()});
+    const reports::PeriodCheck check = reports::checkPeriod(m_period.read());
     if (check.refusal) {
         tell(*check.refusal);
         return;
     }
-    if (check.period.endTime != sbitsaat->text())
-        sbitsaat->setTime(QTime::fromString(check.period.endTime, QStringLiteral("HH:mm:ss")));
+    m_period.showEndTime(check.period.endTime);
     const reports::ReportOption *option = selectedOption();
     if (!option)
         return;

@@ -20,6 +20,22 @@ namespace report {
 class Report;
 }
 
+// The period fields of the report windows: the start day and time (sbastar, sbassaat) and the end day
+// and time (sbittar, sbitsaat), a day typed as "dd.MM.yyyy", a time of day "HH:mm:ss".
+struct PeriodEdits {
+    QLineEdit *sbastar = nullptr;
+    QTimeEdit *sbassaat = nullptr;
+    QLineEdit *sbittar = nullptr;
+    QTimeEdit *sbitsaat = nullptr;
+
+    void show(const reports::PeriodFields &fields) const;
+    // The end time as a check used it ("00:00:00" read as "23:59:00").
+    void showEndTime(const QString &time) const;
+    reports::PeriodFields read() const;
+};
+// Makes the fields with their labels in two rows of grid.
+PeriodEdits makePeriodEdits(QWidget *parent, QGridLayout *grid);
+
 // A window that runs one of its reports for a period: the period fields (sbastar, sbassaat, sbittar,
 // sbitsaat), one option button per report (none selected at first; the choice stays while the program
 // runs), a run button, the period record and the window's own report dorek.
@@ -47,10 +63,7 @@ private:
     const QList<reports::ReportOption> &m_options;
     QList<QRadioButton *> m_buttons;
     report::Report *dorek = nullptr;
-    QLineEdit *sbastar = nullptr;
-    QTimeEdit *sbassaat = nullptr;
-    QLineEdit *sbittar = nullptr;
-    QTimeEdit *sbitsaat = nullptr;
+    PeriodEdits m_period;
 };
 
 } // namespace molvet

@@ -35,7 +35,7 @@ PeriodFields defaultPeriod(const QDate &today) {
             QStringLiteral("05:59:00")};
 }
 
-PeriodCheck checkPeriod(const PeriodFields &fields) {
+PeriodCheck checkPeriod(const PeriodFields &fields, bool midnightEndIsLate) {
     PeriodCheck check;
     const QDate start = readDate(fields.startDate);
     const QDate end = readDate(fields.endDate);
@@ -52,8 +52,8 @@ PeriodCheck checkPeriod(const PeriodFields &fields) {
         return check;
     }
     Period &p = check.period;
-    p.endTime =
-        fields.endTime.trimmed() == QLatin1String("00:00:00") ? QStringLiteral("23:59:00") : fields.endTime.trimmed();
+    p.endTime = midnightEndIsLate && fields.endTime.trimmed() == QLatin1String("00:00:00") ? QStringLiteral("23:59:00")
+                                                                                           : fields.endTime.trimmed();
     p.start = QDateTime(start, readTime(fields.startTime));
     p.end = QDateTime(end, readTime(p.endTime));
     p.dorektar1 = (fields.startDate.trimmed() + u' ' + fields.startTime.trimmed()).left(30);

@@ -78,12 +78,13 @@ inline const TaskText StartAfterEnd{QStringLiteral("Başlangıç Tarihi Bitiş T
 PeriodFields defaultPeriod(const QDate &today);
 
 // The checks in order: an empty (or unreadable) start date, an empty end date, a start date after the
-// end date (the dates alone). On success the period with an end time "00:00:00" read as "23:59:00".
+// end date (the dates alone). On success the period with an end time "00:00:00" read as "23:59:00"
+// (unless midnightEndIsLate is off: then the end time is used as it stands).
 struct PeriodCheck {
     std::optional<TaskText> refusal;
     Period period;
 };
-PeriodCheck checkPeriod(const PeriodFields &fields);
+PeriodCheck checkPeriod(const PeriodFields &fields, bool midnightEndIsLate = true);
 
 // The period record: one row of dorektar1 and dorektar2 (each at most 30 characters).
 report::Dataset periodRecord(const Period &period);

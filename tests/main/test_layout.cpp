@@ -13,6 +13,7 @@
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/ayarlar/ayarlar_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
+#include "backoffice/reeel/reeel_frm.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
@@ -251,11 +252,11 @@ TEST_P(LayoutTest, OrderEntryFillsTheScreenWithWholeTiles) {
 }
 
 TEST_P(LayoutTest, DialogsFitTheScreen) {
-    const QList<QWidget *> dialogs = {windows.oz_ekle_frm,     windows.sifresor_frm, windows.indt_frm,
-                                      windows.yenimasa_frm,    windows.mars_frm,     windows.clayar_frm,
-                                      windows.login_frm.get(), windows.hesap_frm,    windows.odenmez_detay_frm,
-                                      windows.hizlihesap_frm,  windows.hesapbol_frm, windows.carisec_frm,
-                                      windows.yenimusteri_frm, windows.fatura_frm,   windows.harcama_frm};
+    const QList<QWidget *> dialogs = {
+        windows.oz_ekle_frm,       windows.sifresor_frm,   windows.indt_frm,        windows.yenimasa_frm,
+        windows.mars_frm,          windows.clayar_frm,     windows.login_frm.get(), windows.hesap_frm,
+        windows.odenmez_detay_frm, windows.hizlihesap_frm, windows.hesapbol_frm,    windows.carisec_frm,
+        windows.yenimusteri_frm,   windows.fatura_frm,     windows.harcama_frm,     windows.reeel_frm};
     for (QWidget *w : dialogs) {
         ASSERT_NE(w, nullptr);
         showOnScreen(w);

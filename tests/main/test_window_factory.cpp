@@ -14,6 +14,7 @@
 #include "backoffice/kasarapor/kasarapor_frm.h"
 #include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
 #include "backoffice/raporlar/raporlar_frm.h"
+#include "backoffice/reeel/reeel_frm.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
@@ -47,7 +48,8 @@ protected:
             windows.hesapbol_frm,      windows.bugs_frm,      windows.costwaste_frm,     windows.carisec_frm,
             windows.yenimusteri_frm,   windows.koda_sec_frm,  windows.kasarapor_frm,     windows.raporlar_frm,
             windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
-            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.ayarlar_frm};
+            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.reeel_frm,
+            windows.ayarlar_frm};
         for (QWidget *w : all)
             if (w && w->objectName() == name)
                 return w;
@@ -192,6 +194,9 @@ const QList<WindowComponents> &windowComponents() {
         {"kasarapor_frm",
          {"sbastar", "sbassaat", "sbittar", "sbitsaat", "genel", "kasalar", "kbak", "kmas", "ktahsil", "btnlistele",
           "dorek", "TaskDialog1"}},
+        {"reeel_frm",
+         {"sbastar", "sbassaat", "sbittar", "sbitsaat", "btn1", "btn2", "btn3", "btn4", "mmo1", "dorek",
+          "TaskDialog1"}},
         {"raporlar_frm", {"sbastar",   "sbassaat", "sbittar",    "sbitsaat",  "ads",      "adeta",     "acmasa",
                           "usat",      "ugrupra",  "hitler",     "grupista",  "enhit",    "salon",     "posb",
                           "bon",       "tuketbtn", "pr",         "uzayi1",    "indbuton", "carikredi", "kasiyer_nakit",

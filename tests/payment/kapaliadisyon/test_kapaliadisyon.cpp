@@ -32,8 +32,7 @@ QByteArray readAll(const QString &path) {
 }
 
 QByteArray golden(const QString &name) {
-    const QString dir = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("golden"));
-    const QByteArray bytes = readAll(QDir(dir).filePath(name));
+    const QByteArray bytes = readAll(QDir(QStringLiteral(MOLVET_CLOSED_BILLS_GOLDEN_DIR)).filePath(name));
     EXPECT_FALSE(bytes.isEmpty()) << "golden file " << name.toStdString();
     return bytes;
 }

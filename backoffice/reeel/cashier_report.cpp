@@ -1,0 +1,266 @@
+#include "cashier_report.h"
+
+#include "app/db/db.h"
+#include "app/numbers.h"
+#include "printing/text.h"
+
+#include <QMetaType>
+
+namespace molvet::cashier {
+
+namespace {
+
+using reports::DatasetQuery;
+using reports::PeriodKind;
+
+// Each dataset narrows by its row's day first where the view has one (the journals' day columns are
+// indexed), then the day and time together decide.
+const QString CashByBoxAndType =
+    QStringLiteral("SELECT HESADI, Q_odemetipi, SUM(Borc) AS Borc, SUM(Alacak) AS Alacak FROM Q_kasa_sorgu "
+                   "WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY HESADI, Q_odemetipi "
+                   "ORDER BY HESADI, Q_odemetipi");
+// Every box: the print-out's figures per payment type.
+const QString CashByType =
+    QStringLiteral("SELECT Q_odemetipi, SUM(Borc) AS Borc, SUM(Alacak) AS Alacak FROM Q_kasa_sorgu "
+                   "WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY Q_odemetipi ORDER BY Q_odemetipi");
+const QString Covers =
+    QStringLiteral("SELECT SUM(kuver) AS kuver, SUM(pax) AS pax, SUM(ind) AS ind, SUM(servis) AS servis FROM Q_Ads "
+                   "WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ?");
+const QString Service =
+    QStringLiteral("SELECT SUM(servis) AS servis FROM Q_Ads WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ?");
+const QString Credits = QStringLiteral(
+    "SELECT kasiyer, HESADI, SUM(Borc) AS Borc, SUM(indirim) AS \"İndirim\", SUM(Alacak) AS Alacak "
+    "FROM Q_Customer_Kredi WHERE zaman BETWEEN ? AND ? GROUP BY kasiyer, HESADI ORDER BY kasiyer, HESADI");
+const QString AccountCash =
+    QStringLiteral("SELECT cari, HESADI, Q_odemetipi, SUM(Borc) AS Borc, SUM(Alacak) AS Alacak FROM Q_Customer_tahted "
+                   "WHERE zaman BETWEEN ? AND ? GROUP BY cari, HESADI, Q_odemetipi ORDER BY HESADI, cari, Q_odemetipi");
+const QString Expenses =
+    QStringLiteral("SELECT * FROM Q_Kasiyer_islem_MASRAF WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+                   "ORDER BY HESADI, Q_odemetipi, zaman");
+// The price and amount of a movement are numbers: a line at 0 (on the house) is no sale.
+const QString ProductsSold = QStringLiteral(
+    "SELECT StokKodu, StokAdi, Grup, Fiyat, SUM(Adet) AS Adet, SUM(Maliyet) AS Maliyet, SUM(Fiyat * Adet) AS Tutarx "
+    "FROM Q_ITEMS_Move WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? AND Islem = 'Satış' AND urun = 1 "
+    "AND Tutar <> 0 GROUP BY StokKodu, StokAdi, Grup, Fiyat ORDER BY Grup, StokAdi, StokKodu, Fiyat");
+// The audit rows carry a day of their own: whole days of the period, in the order the returns were made.
+const QString Returns =
+    QStringLiteral("SELECT garson, URUN_ADI, deta, sebep, SUM(adet) AS adet FROM Q_bugs "
+                   "WHERE GUN BETWEEN ? AND ? AND sebep = 'Iade' GROUP BY garson, URUN_ADI, deta, sebep "
+                   "ORDER BY MIN(S_ID)");
+const QString CancelledBills =
+    QStringLiteral("SELECT i.*, i.Expr1 AS deta FROM Q_ads_iptal i WHERE i.GUN BETWEEN ? AND ? "
+                   "AND i.zaman BETWEEN ? AND ? ORDER BY i.S_ID");
+const QString Unpaid = QStringLiteral("SELECT * FROM Q_Odenmez WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+                                      "AND urun = 1 ORDER BY adSNO, S_ID");
+
+DatasetQuery ds(const char *dataset, const char *reportName, const QString &sql,
+                PeriodKind period = PeriodKind::DaysThenDateTime) {
+    return {QString::fromLatin1(dataset), QString::fromUtf8(reportName), sql, period, {}};
+}
+
+// "text of" a value: the general number format, empty for NULL.
+QString textOf(const QVariant &value) {
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return FloatToStr(value.toDouble());
+    default:
+        break;
+    }
+    // PostgreSQL's driver may hand a numeric sum over as text.
+    bool ok = false;
+    const double number = value.toString().toDouble(&ok);
+    return ok ? FloatToStr(number) : value.toString();
+}
+
+QString ff(const QVariant &value) {
+    return formatAmount(value.toDouble());
+}
+
+// The first n characters of a text, transliterated, filled with blanks to 21.
+QString label(const QString &text, int n = 21) {
+    return printing::cutPadded(printing::fold(text), n, 21);
+}
+
+// "a | b": a right-aligned in at least 3 characters, b in at least width.
+QString pair(const QString &a, const QString &b, int width) {
+    return printing::rightAligned(a, 3) + printing::rightAligned(b, width);
+}
+
+QVariant first(const QList<QSqlRecord> &rows, const char *field) {
+    return rows.isEmpty() ? QVariant() : rows.first().value(QString::fromLatin1(field));
+}
+
+QList<QSqlRecord> read(Db &db, const DatasetQuery &q, const reports::Period &period) {
+    QVariantList values;
+    switch (q.period) {
+    case PeriodKind::Days:
+        values << period.start.date() << period.end.date();
+        break;
+    case PeriodKind::DaysThenDateTime:
+        values << period.start.date() << period.end.date() << period.start << period.end;
+        break;
+    case PeriodKind::DateTime:
+        values << period.start << period.end;
+        break;
+    case PeriodKind::None:
+        break;
+    }
+    return db.rows(q.sql, values);
+}
+
+const QString Dashes = QStringLiteral("-------------------   ----          ------");
+
+} // namespace
+
+reports::PeriodFields defaultPeriod(const QDate &today) {
+    return {today.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("07:00:00"),
+            today.addDays(1).toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("06:59:59")};
+}
+
+const reports::ReportOption &listReport() {
+    // Only the payment types that are not handed to the fiscal register.
+    static const reports::ReportOption option{
+        QStringLiteral("btn1"),
+        QStringLiteral("Listele"),
+        {ds("rap", "msms",
+            QStringLiteral("SELECT k.HESADI, k.Q_odemetipi, o.odemetipi, SUM(k.Borc) AS Borc, SUM(k.Alacak) AS Alacak "
+                           "FROM Q_kasa_sorgu k JOIN Q_odemetipi o ON o.odemetipi = k.Q_odemetipi "
+                           "WHERE k.Tarih BETWEEN ? AND ? AND k.zaman BETWEEN ? AND ? AND o.FIS = 0 "
+                           "GROUP BY k.HESADI, k.Q_odemetipi, o.odemetipi ORDER BY k.HESADI, k.Q_odemetipi"))},
+        QStringLiteral("kasiyer.fr3")};
+    return option;
+}
+
+const reports::ReportOption &screenReport() {
+    static const reports::ReportOption option{
+        QStringLiteral("btn4"),
+        QStringLiteral("Ekran"),
+        {ds("sertut", "sertutlar", Service), ds("kisi", "kisi", Covers), ds("kasap", "kasa", CashByBoxAndType),
+         ds("genrap1", "krediler", Credits, PeriodKind::DateTime),
+         ds("genrap2", "tah-ted", AccountCash, PeriodKind::DateTime), ds("kasayermas", "masraf", Expenses),
+         ds("urunsatis", "urunler", ProductsSold), ds("iad", "iades", Returns, PeriodKind::Days),
+         ds("odemez", "odenmezrapor", Unpaid),
+         ds("indr", "indra",
+            QStringLiteral("SELECT * FROM Q_Ads WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? AND ind <> 0 "
+                           "ORDER BY Kasiyer, islem, ADS_NO")),
+         ds("adsiptal6", "adsiptal2", CancelledBills),
+         ds("saloni", "salonni",
+            QStringLiteral("SELECT hall_name, SUM(tutar) AS tutar FROM Q_Ads WHERE tarih BETWEEN ? AND ? "
+                           "AND zaman BETWEEN ? AND ? GROUP BY hall_name ORDER BY hall_name"))},
+        QStringLiteral("112013.fr3")};
+    return option;
+}
+
+PrintRows readPrintRows(Db &db, const reports::Period &period) {
+    PrintRows r;
+    r.genrap = read(db, ds("genrap", "", CashByType), period);
+    r.kisi = read(db, ds("kisi", "", Covers), period);
+    r.sertut = read(db, ds("sertut", "", Service), period);
+    r.genrap1 = read(db, ds("genrap1", "", Credits, PeriodKind::DateTime), period);
+    r.genrap2 = read(db, ds("genrap2", "", AccountCash, PeriodKind::DateTime), period);
+    r.kasayermas = read(db, ds("kasayermas", "", Expenses), period);
+    r.urunsatis = read(db, ds("urunsatis", "", ProductsSold), period);
+    r.iad = read(db, ds("iad", "", Returns, PeriodKind::Days), period);
+    r.adsiptal6 = read(db, ds("adsiptal6", "", CancelledBills), period);
+    r.odemez = read(db, ds("odemez", "", Unpaid), period);
+    return r;
+}
+
+LineBuffer composePrint(const PrintHead &head, const PrintRows &rows) {
+    LineBuffer out;
+    const QString bold = escpos::printMode(0x1A);
+    if (!head.caption1.isEmpty()) {
+        out << bold << printing::fold(head.caption1);
+        if (!head.caption2.isEmpty())
+            out << printing::fold(head.caption2);
+        out << bold;
+    }
+    out << QString();
+    out << QStringLiteral("Aktif Kasiyer : ") + printing::fold(head.cashier);
+    out << QStringLiteral("Bas. Tarihi   : ") + head.startDate + QStringLiteral("   ") + head.startTime;
+    out << QStringLiteral("Bitis Tarihi  : ") + head.endDate + QStringLiteral("   ") + head.endTime;
+    out << QStringLiteral("Rapor Tarihi  : ") + head.today.toString(QStringLiteral("dd.MM.yyyy")) +
+               QStringLiteral("   ") + head.now;
+    out << QStringLiteral("Kuver Sayisi  : ") + textOf(first(rows.kisi, "pax")) + QStringLiteral(" Kisi");
+    out << QStringLiteral("Ind/Serv/Kuv  : ") + textOf(first(rows.kisi, "ind")) + QStringLiteral(" / ") +
+               textOf(first(rows.kisi, "servis")) + QStringLiteral(" / ") + textOf(first(rows.kisi, "kuver"));
+    out << escpos::printMode(0x0E);
+
+    out << QString() << QString();
+    out << QStringLiteral("KASA                 BORC          ALACAK");
+    out << QStringLiteral("-------------------   ----         ------");
+    double borc = 0;
+    double alacak = 0;
+    for (const QSqlRecord &r : rows.genrap) {
+        const double b = r.value(QStringLiteral("Borc")).toDouble();
+        const double a = r.value(QStringLiteral("Alacak")).toDouble();
+        out << label(r.value(QStringLiteral("Q_odemetipi")).toString(), 15) + pair(ff(b), ff(a), 16);
+        out << label(QStringLiteral("Bakiye")) + pair(QStringLiteral("0.00"), ff(a - b), 16);
+        out << QStringLiteral(" ");
+        borc += b;
+        alacak += a;
+    }
+    out << QStringLiteral(" ");
+    out << label(QStringLiteral("Servis")) + pair(QStringLiteral("0.00"), ff(first(rows.sertut, "servis")), 16);
+    out << label(QStringLiteral("Toplam")) + pair(ff(borc), ff(alacak), 16);
+    out << label(QStringLiteral("Bakiye")) + pair(QStringLiteral("0.00"), ff(alacak - borc), 16);
+
+    out << QString() << QString();
+    out << QStringLiteral("CARI-KREDI           BORC          ALACAK");
+    out << Dashes;
+    for (const QSqlRecord &r : rows.genrap1) {
+        out << label(r.value(QStringLiteral("HESADI")).toString(), 15) +
+                   pair(textOf(r.value(QStringLiteral("Borc"))), ff(r.value(QStringLiteral("Alacak"))), 17);
+        out << Dashes;
+    }
+    for (const QSqlRecord &r : rows.genrap2) {
+        out << label(r.value(QStringLiteral("cari")).toString(), 15) +
+                   pair(textOf(r.value(QStringLiteral("Borc"))), ff(r.value(QStringLiteral("Alacak"))), 17);
+        out << Dashes;
+    }
+
+    out << QString();
+    out << QStringLiteral("KASA ---------------   ----          MASRAF");
+    for (const QSqlRecord &r : rows.kasayermas) {
+        out << r.value(QStringLiteral("Detay")).toString().left(21) + u' ' +
+                   label(r.value(QStringLiteral("AADI")).toString(), 10) + u' ' +
+                   pair(textOf(r.value(QStringLiteral("Alacak"))), ff(r.value(QStringLiteral("Borc"))), 12);
+        out << Dashes;
+    }
+
+    out << QString();
+    out << QStringLiteral("SATILAN-URUNLER       ADET          -TUTAR");
+    out << Dashes;
+    for (const QSqlRecord &r : rows.urunsatis)
+        out << label(r.value(QStringLiteral("StokAdi")).toString(), 17) +
+                   pair(textOf(r.value(QStringLiteral("Adet"))), ff(r.value(QStringLiteral("Tutarx"))), 18);
+
+    out << Dashes;
+    out << QStringLiteral("IADE-IPTAL       ****          -ADET");
+    for (const QSqlRecord &r : rows.iad) {
+        out << label(r.value(QStringLiteral("URUN_ADI")).toString(), 17) + u' ' +
+                   r.value(QStringLiteral("sebep")).toString() + u' ' + textOf(r.value(QStringLiteral("adet")));
+        out << r.value(QStringLiteral("deta")).toString();
+    }
+    for (const QSqlRecord &r : rows.adsiptal6)
+        out << label(r.value(QStringLiteral("sebep")).toString(), 17) + QStringLiteral("  Ads.Iptal ") +
+                   textOf(r.value(QStringLiteral("total"))) + u' ';
+    out << QStringLiteral("-ODENMEZ-IKR-------   ----          ------");
+    for (const QSqlRecord &r : rows.odemez)
+        out << label(r.value(QStringLiteral("StokAdi")).toString(), 17) + textOf(r.value(QStringLiteral("Adet"))) +
+                   u' ';
+
+    out << QString() << QString();
+    out << escpos::FeedBare << escpos::PrintModeBare << escpos::Esc << escpos::Cut;
+    out << QString() << QString();
+    return out;
+}
+
+} // namespace molvet::cashier
