@@ -18,10 +18,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace molvet {
@@ -99,13 +103,18 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
       m_db(db), m_freeTables(std::make_unique<ayarlar::FreeTables>(db)) {
     fitToScreen(this, ScreenFit::Maximised);
 
-    PageControl1 = new QTabWidget(this);
+    // The page control with its tabs on the left: one touch line per page beside the pages.
+    PageControl1 = new QListWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setTabPosition(QTabWidget::West);
+    Pages = new QStackedWidget(this);
+    Pages->setObjectName(QStringLiteral("Pages"));
+    connect(PageControl1, &QListWidget::currentRowChanged, Pages, &QStackedWidget::setCurrentIndex);
     auto newPage = [this](const char *name, const QString &caption) {
         auto *w = new QWidget;
         w->setObjectName(QString::fromLatin1(name));
-        PageControl1->addTab(w, caption);
+        Pages->addWidget(w);
+        auto *tab = new QListWidgetItem(caption, PageControl1);
+        tab->setSizeHint(QSize(0, TouchTargetHeight));
         return w;
     };
     auto addGrid = [this](const QString &dataset, DataGrid *grid, std::shared_ptr<TableEditor> editor,
@@ -375,8 +384,19 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
     AdvAlertWindow1 = new AlertWindow(this);
     AdvAlertWindow1->setObjectName(QStringLiteral("AdvAlertWindow1"));
 
-    auto *layout = new QVBoxLayout(this);
+    PageControl1->setCurrentRow(0);
+    int tabsWidth = 0;
+    for (int i = 0; i < PageControl1->count(); ++i)
+        tabsWidth = qMax(tabsWidth, PageControl1->fontMetrics().horizontalAdvance(PageControl1->item(i)->text()));
+    PageControl1->setFixedWidth(tabsWidth + 40);
+    // The grids' navigators are touch targets too.
+    for (DataGrid *g : findChildren<DataGrid *>())
+        for (QToolButton *b : g->findChildren<QToolButton *>())
+            b->setMinimumSize(TouchTargetHeight, TouchTargetHeight);
+
+    auto *layout = new QHBoxLayout(this);
     layout->addWidget(PageControl1);
+    layout->addWidget(Pages, 1);
 
     translationDone();
 }
@@ -416,6 +436,8 @@ void Tayarlar_frm::refreshPage(GridPage &p) {
         p.grid->setColumns(columns);
     }
     p.binding->load();
+    // Every column shows its whole caption.
+    p.grid->view()->resizeColumnsToContents();
 }
 
 void Tayarlar_frm::readPickingLists() {
@@ -490,6 +512,7 @@ void Tayarlar_frm::done(int result) {
 
 void Tayarlar_frm::readFreeTables() {
     ac1Grid->setRows(m_freeTables->rows());
+    ac1Grid->view()->resizeColumnsToContents();
 }
 
 void Tayarlar_frm::freeTableDelete(int row) {

@@ -12,8 +12,10 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QStackedWidget;
 class QTabWidget;
 
 namespace molvet {
@@ -71,7 +73,8 @@ private:
     void readConstant();
 
     Db &m_db;
-    QTabWidget *PageControl1 = nullptr;
+    QListWidget *PageControl1 = nullptr;
+    QStackedWidget *Pages = nullptr;
     HallSheet *cxDBVerticalGrid1 = nullptr;
     QSpinBox *sayi_ed = nullptr;
     QPushButton *AdvGlowButton9 = nullptr;

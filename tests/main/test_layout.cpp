@@ -268,10 +268,10 @@ TEST_P(LayoutTest, DialogsFitTheScreen) {
 TEST_P(LayoutTest, SettingsWindowFillsTheScreenOnEveryPage) {
     Tayarlar_frm *w = windows.ayarlar_frm;
     showOnScreen(w);
-    auto *pages = test::child<QTabWidget>(w, "PageControl1");
+    auto *pages = test::child<QListWidget>(w, "PageControl1");
     for (int i = 0; i < pages->count(); ++i) {
-        SCOPED_TRACE(pages->tabText(i).toStdString());
-        pages->setCurrentIndex(i);
+        SCOPED_TRACE(pages->item(i)->text().toStdString());
+        pages->setCurrentRow(i);
         QCoreApplication::processEvents();
         expectFits(w, true);
     }

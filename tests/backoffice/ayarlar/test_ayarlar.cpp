@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlRecord>
@@ -217,10 +218,10 @@ protected:
 } // namespace
 
 TEST_F(SettingsWindowTest, TwelvePagesAndTheEntryFindsTheWindow) {
-    auto *pages = test::child<QTabWidget>(win, "PageControl1");
+    auto *pages = test::child<QListWidget>(win, "PageControl1");
     QStringList captions;
     for (int i = 0; i < pages->count(); ++i)
-        captions << pages->tabText(i);
+        captions << pages->item(i)->text();
     EXPECT_EQ(captions, QStringList({"Pos", "Menu Tanımları", "Siparis Yazıcıları", "Masa Tanımları", "Ödeme Tip",
                                      "Depolar", "Hit Ürünler", "Masraf Yerleri", "Yazar Kasa Ayarları", "Süreli Ayar",
                                      "Terazi Ayarları", "Indirimsiz Urunler"}));
@@ -336,8 +337,8 @@ TEST_F(SettingsWindowTest, RefusedValuesKeepTheRowInEditing) {
         QString message;
     };
     const Case cases[] = {
-        {"masraf", nullptr, nullptr, "MASRAFYERI", QString(51, QLatin1Char('a')),
-         QStringLiteral("'MASRAFYERI' en fazla 50 karakter olabilir")},
+        {"terazi", nullptr, nullptr, "Baslama", QStringLiteral("yirmi"),
+         QStringLiteral("'Baslama': 'yirmi' geçerli bir tam sayı değil")},
         {"ode", "odemetipi", "KREDI", "odemetipi", QStringLiteral("NAKIT"), QStringLiteral("Bu kayıt zaten var: ")},
         {"indsiz", nullptr, nullptr, "SFIYAT", QStringLiteral("on iki"), QStringLiteral("geçerli bir sayı değil")},
     };
@@ -346,9 +347,7 @@ TEST_F(SettingsWindowTest, RefusedValuesKeepTheRowInEditing) {
         DataGrid *g = grid(c.dataset);
         const int row = c.keyField ? rowOf(g, c.keyField, QString::fromLatin1(c.keyValue)) : g->rowCount();
         ASSERT_GE(row, 0);
-        if (!c.keyField)
-            g->insertRow();
-        else
+        if (c.keyField)
             g->setCurrentRow(row);
         g->editCell(row, g->column(QString::fromLatin1(c.field)), c.value);
         DialogAnswers::clear();
@@ -359,8 +358,14 @@ TEST_F(SettingsWindowTest, RefusedValuesKeepTheRowInEditing) {
         EXPECT_TRUE(g->editing());
         g->cancelEdits();
     }
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Q_masraflar").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Q_Terazi_par").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Q_ITEMS_IND").toInt(), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Q_odemetipi WHERE odemetipi = 'NAKIT'").toInt(), 1);
+    // A text takes no more than its column holds: the expense place is cut at 50 characters as typed.
+    DataGrid *places = grid("masraf");
+    places->editCell(places->rowCount(), places->column("MASRAFYERI"), QString(60, QLatin1Char('a')));
+    EXPECT_TRUE(places->post());
+    EXPECT_EQ(db().scalar("SELECT MASRAFYERI FROM Q_masraflar").toString(), QString(50, QLatin1Char('a')));
 }
 
 TEST_F(SettingsWindowTest, NewHallIsOfferedAtOnceByTheHallPickers) {
