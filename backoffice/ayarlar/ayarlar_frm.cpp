@@ -94,6 +94,9 @@ struct Tayarlar_frm::GridPage {
     TableGrid::Options options;
     // The caption of the row number when the page shows it.
     QString keyCaption;
+    // The key is the name the page edits (Q_oyun): bound by bindNamedKey instead of a TableGrid.
+    bool namedKey = false;
+    bool bound = false;
     std::unique_ptr<TableGrid> binding;
 };
 
@@ -340,6 +343,7 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
              column("ekfiyat", QStringLiteral("Ekfiyat"), Format::Money),
              column("herbirsure", QStringLiteral("Herbirsure"), Format::Number)},
             true, true);
+    m_pages.value(QStringLiteral("oyun"))->namedKey = true;
 
     // "Terazi Ayarları": the weighed-item barcode layout.
     QWidget *scale = newPage("tsTerazi", QStringLiteral("Terazi Ayarları"));
@@ -414,7 +418,86 @@ DataGrid *Tayarlar_frm::datasetGrid(const QString &dataset) const {
     return it == m_pages.constEnd() ? nullptr : (*it)->grid;
 }
 
+void Tayarlar_frm::bindNamedKey(GridPage &p) {
+    // The grid's first column keeps the stored name under a field name of its own, so that the name's
+    // own column can be edited; the binding of the other pages shows the key under the column's name.
+    QList<GridColumn> columns;
+    GridColumn key;
+    key.field = QStringLiteral("kayit_anahtari");
+    key.caption = key.field;
+    key.hidden = true;
+    columns << key;
+    for (const TableGrid::Column &c : p.columns) {
+        GridColumn g;
+        g.field = c.field;
+        g.caption = c.caption;
+        g.format = c.format;
+        g.editable = c.editable;
+        if (const EditField *f = p.editor->field(c.field); f && f->kind == EditField::Kind::Text)
+            g.maxLength = f->width;
+        columns << g;
+    }
+    DataGrid *grid = p.grid;
+    grid->setColumns(columns);
+    grid->setInsertAllowed(p.options.insertAllowed);
+    grid->setDeleteAllowed(p.options.deleteAllowed);
+    std::shared_ptr<TableEditor> editor = p.editor;
+    const QString dataset = p.dataset;
+    grid->setPostHandler(
+        [this, grid, editor, dataset](int row, const QVariantMap &changed, bool isNew) -> DataGrid::PostResult {
+            try {
+                QVariant written;
+                if (isNew) {
+                    written = editor->insert(changed);
+                } else {
+                    written = grid->value(row, 0);
+                    m_db.transaction([&] {
+                        QVariantMap rest = changed;
+                        // The editor finds a row by its key and never changes it: a new name is written first.
+                        if (const auto name = rest.find(editor->keyName()); name != rest.end()) {
+                            const QString to = editor->convert(editor->keyName(), *name).toString();
+                            ayarlar::renameKey(m_db, *editor, written.toString(), to);
+                            written = to;
+                            rest.erase(name);
+                        }
+                        if (!rest.isEmpty())
+                            editor->update(written, rest);
+                    });
+                }
+                QTimer::singleShot(0, this, [this, dataset] { afterPost(dataset); });
+                return {editor->row(written), {}};
+            } catch (const EditRefused &refused) {
+                return {{}, refused.message()};
+            } catch (const DbError &error) {
+                return {{}, error.message()};
+            }
+        });
+    connect(grid, &DataGrid::deleteRequested, this, [this, grid, editor, dataset](int row) {
+        if (row < 0 || row >= grid->rowCount() ||
+            !askYesNo(this, ayarlar::WarningCaption, QStringLiteral("Kayıt silinsin mi?")))
+            return;
+        grid->cancelEdits();
+        try {
+            editor->remove(grid->value(row, 0));
+        } catch (const EditRefused &refused) {
+            showWarning(this, ayarlar::WarningCaption, refused.message());
+        } catch (const DbError &error) {
+            showWarning(this, ayarlar::WarningCaption, error.message());
+        }
+        afterPost(dataset);
+    });
+}
+
 void Tayarlar_frm::refreshPage(GridPage &p) {
+    if (p.namedKey) {
+        if (!p.bound) {
+            bindNamedKey(p);
+            p.bound = true;
+        }
+        p.grid->setRows(p.editor->rows());
+        p.grid->view()->resizeColumnsToContents();
+        return;
+    }
     if (!p.binding) {
         p.binding = std::make_unique<TableGrid>(p.grid, p.editor, p.columns, p.options, this);
         const QString dataset = p.dataset;
@@ -478,7 +561,12 @@ void Tayarlar_frm::reread(const QStringList &datasets) {
 }
 
 void Tayarlar_frm::afterPost(const QString &dataset) {
-    reread(refreshedAfterPost(dataset));
+    // The posted grid itself is read again too, so that a row whose key was changed (a timed item's
+    // name) is edited under its new key.
+    QStringList datasets = refreshedAfterPost(dataset);
+    if (!datasets.contains(dataset))
+        datasets << dataset;
+    reread(datasets);
 }
 
 void Tayarlar_frm::yenile() {

@@ -62,6 +62,7 @@ private:
     GridPage &page(const QString &dataset) const;
     // Shows a grid page's picking lists in its columns and reads its rows.
     void refreshPage(GridPage &p);
+    void bindNamedKey(GridPage &p);
     // Re-reads datasets by name (grids, the hall sheet, the free tables and the picking lists).
     void reread(const QStringList &datasets);
     void afterPost(const QString &dataset);

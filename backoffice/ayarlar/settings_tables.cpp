@@ -128,6 +128,19 @@ std::shared_ptr<TableEditor> hallEditor(Db &db) {
     return editor(db, "Q_Admin", "hall_id", fields, {{}, QStringLiteral("hall_name")});
 }
 
+void renameKey(Db &db, const TableEditor &editor, const QString &from, const QString &to) {
+    if (from == to)
+        return;
+    db.transaction([&] {
+        const QString table = editor.table(), key = editor.keyName();
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, key), {to}).toLongLong() > 0)
+            throw EditRefused(QStringLiteral("Bu kayıt zaten var: ") + table);
+        QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, key), {to, from});
+        if (q.numRowsAffected() == 0)
+            throw EditRefused(QStringLiteral("Kayıt artık yok; başka bir terminal silmiş olabilir"));
+    });
+}
+
 QString hallCaption(const QString &column) {
     for (const HallColumn &c : HallColumns)
         if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)

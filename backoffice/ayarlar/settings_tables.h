@@ -44,6 +44,9 @@ std::shared_ptr<TableEditor> timedItemEditor(Db &db);          // oyun: Q_oyun, 
 std::shared_ptr<TableEditor> scaleEditor(Db &db);              // terazi: Q_Terazi_par
 std::shared_ptr<TableEditor> undiscountedEditor(Db &db);       // indsiz: Q_ITEMS_IND by name
 
+// Changes the key of a row whose key is its name (a timed item): refused when another row has the new name.
+void renameKey(Db &db, const TableEditor &editor, const QString &from, const QString &to);
+
 // The caption of a hall column in the "Pos" sheet (the column's name when it has none).
 QString hallCaption(const QString &column);
 

@@ -400,3 +400,32 @@ TEST_F(SettingsWindowTest, FirstLinePriceOk) {
     win->cxButton1Click();
     EXPECT_EQ(ayarlar::firstLinePrice(db()), -1);
 }
+
+TEST_F(SettingsWindowTest, TimedItemIsEditedUnderItsNewName) {
+    DataGrid *timed = grid("oyun");
+    // The name is the row's key too: the hidden key column comes first, the name's column after it.
+    const int name = 1;
+    ASSERT_EQ(timed->columns().at(name).caption, "Oyun");
+    // The new-row line, typed into column by column.
+    const int line = timed->rowCount();
+    timed->editCell(line, name, "Bilardo");
+    timed->editCell(line, timed->column("fiyat"), "100");
+    ASSERT_TRUE(timed->post());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(timed->rowCount(), 1);
+    timed->editCell(0, name, "Bilardo 2");
+    ASSERT_TRUE(timed->post());
+    QCoreApplication::processEvents();
+    timed->editCell(0, timed->column("sure"), "60");
+    ASSERT_TRUE(timed->post());
+    const QList<QSqlRecord> r = db().rows("SELECT oyun, sure, fiyat FROM Q_oyun");
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.first().value(0).toString(), "Bilardo 2");
+    EXPECT_EQ(r.first().value(1).toDouble(), 60);
+    EXPECT_EQ(r.first().value(2).toDouble(), 100);
+    // A second item of the same name is refused.
+    timed->editCell(timed->rowCount(), name, "Bilardo 2");
+    DialogAnswers::push(AnswerOk);
+    EXPECT_FALSE(timed->post());
+    EXPECT_TRUE(DialogAnswers::lastShown().text.startsWith(QStringLiteral("Bu kayıt zaten var")));
+}
