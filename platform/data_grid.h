@@ -20,6 +20,8 @@ namespace molvet {
 
 class GridModel;
 class GridFilter;
+class GridGroups;
+class GridDelegate;
 
 // One entry of a lookup column: the value stored, the text shown.
 struct GridChoice {
@@ -171,6 +173,41 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    friend class GridDelegate;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The view's model (the groups over the shown rows, while grouped) set on the view again.
+    void installModel();
+    QAbstractItemModel *viewModel() const;
+    int viewToShown(int viewRow) const;
+    int shownToView(int shownRow) const;
+    int modelRow(int shownRow) const;
+    int shownOfModel(int modelRow) const;
+    // Called by the rows before an edit of a row is taken: posts another row in editing first, begins a
+    // new row on the new-row line; false when the edit must not be taken.
+    bool beginEdit(int modelRow);
+    void beginNewRow();
+    void gatherEdit(int modelRow, int column);
+    void clearEditState();
+    void onCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
+    // Enter / Tab: the next editable cell of the row; on the last one, the row is posted.
+    void advance();
+    void makeCurrent(int shownRow, int column);
+
+    PostHandler m_postHandler;
+    QVariantMap m_defaults;
+    bool m_insertAllowed = false;
+    int m_editRow = -1; // the row in editing, in the rows' own numbering
+    bool m_editNew = false;
+    bool m_typed = false;
+    QVariantMap m_edits;
+    QVariantList m_original;
+    bool m_quiet = false;
+    bool m_posting = false;
+    bool m_restoring = false;
+    int m_groupColumn = -1;
+    GridGroups *m_groups = nullptr;
+    QToolButton *m_insert = nullptr;
+
     void rebuildStrips();
     void placeStrips();
     void updateFooter();

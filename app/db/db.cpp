@@ -105,9 +105,9 @@ bool readsOnly(const QString &sql) {
 }
 } // namespace
 
-DbError::DbError(const QString &statement, const QString &message)
+DbError::DbError(const QString &statement, const QString &message, const QString &code)
     : std::runtime_error((message + QStringLiteral(" [") + statement + QStringLiteral("]")).toStdString()),
-      m_statement(statement), m_message(message) {}
+      m_statement(statement), m_message(message), m_code(code) {}
 
 Db::Db(const QSqlDatabase &connection) : m_db(connection), m_dialect(Dialect::forDriver(connection.driverName())) {
     if (!isSqlite() && m_db.isOpen()) {
@@ -210,7 +210,7 @@ QSqlQuery Db::run(const QString &sql, const std::function<void(QSqlQuery &)> &bi
             if (!executed || repeatable || readsOnly(sql) || endedByServer(error))
                 continue;
         }
-        throw DbError(sql, describe(error));
+        throw DbError(sql, describe(error), error.nativeErrorCode());
     }
 }
 

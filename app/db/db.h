@@ -22,13 +22,16 @@ class Dialect;
 // A statement that failed. Windows let it reach the standard error box; logic never swallows it.
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString &statement, const QString &message);
+    // code: the driver's own error code (SQLite's result code, PostgreSQL's SQLSTATE), when known.
+    DbError(const QString &statement, const QString &message, const QString &code = {});
     const QString &statement() const { return m_statement; }
     const QString &message() const { return m_message; }
+    const QString &code() const { return m_code; }
 
 private:
     QString m_statement;
     QString m_message;
+    QString m_code;
 };
 
 // The one handle every window and routine uses for the point-of-sale database. Values are always

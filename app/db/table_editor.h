@@ -10,6 +10,8 @@
 #include <optional>
 #include <stdexcept>
 
+class QSqlRecord;
+
 namespace molvet {
 
 class Db;
@@ -95,6 +97,14 @@ public:
     void setAfterWrite(AfterWrite hook) { m_afterWrite = std::move(hook); }
 
 private:
+    QString columnSql(const QString &name) const;
+    QString whereSql(const QString &extra, QVariantList &values) const;
+    QString selectSql() const;
+    QVariantList readRow(const QSqlRecord &record) const;
+    QVariantMap convertAll(const QVariantMap &values) const;
+    // Runs a write, in one transaction when hooks are set; a duplicate becomes EditRefused.
+    template <class Fn> void write(Fn &&fn);
+
     Db &m_db;
     QString m_table;
     QString m_key;

@@ -24,12 +24,12 @@ namespace molvet {
 class TableGrid {
 public:
     struct Column {
-        QString field; // one of the editor's fields
-        QString caption;
+        QString field = {}; // one of the editor's fields
+        QString caption = {};
         GridColumn::Format format = GridColumn::Format::Text;
         bool editable = true;
         bool masked = false;
-        QList<GridChoice> choices;
+        QList<GridChoice> choices = {};
         GridColumn::Footer footer = GridColumn::Footer::None;
     };
     struct Options {
@@ -52,6 +52,11 @@ public:
     void setOnWritten(std::function<void(const QVariant &key)> fn) { m_onWritten = std::move(fn); }
 
 private:
+    // A row of the editor (key, then its fields) as the grid's columns hold it.
+    QVariantList shownRow(const QVariantList &stored) const;
+    DataGrid::PostResult post(int row, const QVariantMap &changed, bool isNew);
+    void removeRow(int row);
+
     DataGrid *m_grid;
     std::shared_ptr<TableEditor> m_editor;
     QList<Column> m_columns;

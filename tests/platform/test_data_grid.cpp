@@ -1,8 +1,11 @@
 // The data grid: rows read in pages, the footer over unread rows, the filter row, the formats shown,
 // the navigator and editing per column.
 #include "platform/data_grid.h"
+#include "platform/dialog_answers.h"
 
+#include <QComboBox>
 #include <QDate>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -200,4 +203,262 @@ TEST(DataGrid, EditsOnlyEditableColumnsAndDeletesOnlyWhenAllowed) {
     EXPECT_EQ(grid.currentRow(), 0);
     nav(grid, "navPrior")->click();
     EXPECT_EQ(grid.currentRow(), 0);
+}
+
+namespace {
+
+// name (editable, at most 5 characters), amount (editable), day; the handler's calls are kept.
+struct PostedGrid {
+    struct Call {
+        int row;
+        QVariantMap changed;
+        bool isNew;
+    };
+    PostedGrid() {
+        QList<GridColumn> columns = threeColumns();
+        columns[0].editable = true;
+        columns[0].maxLength = 5;
+        columns[1].editable = true;
+        grid.setColumns(columns);
+        grid.setRows({{QStringLiteral("a"), 1.0, QDate(2026, 1, 1)},
+                      {QStringLiteral("b"), 2.0, QDate(2026, 1, 2)},
+                      {QStringLiteral("c"), 3.0, QDate(2026, 1, 3)}});
+        grid.setPostHandler([this](int row, const QVariantMap &changed, bool isNew) {
+            calls.append({row, changed, isNew});
+            DataGrid::PostResult result;
+            if (changed.value(QStringLiteral("amount")).toDouble() < 0)
+                result.refusal = QStringLiteral("Tutar eksi olamaz");
+            else
+                result.stored = stored;
+            return result;
+        });
+        DialogAnswers::clear();
+    }
+    DataGrid grid;
+    QList<Call> calls;
+    QVariantList stored; // what the handler returns as stored (empty: the row as edited)
+};
+
+} // namespace
+
+TEST(DataGridPost, ALeftRowPostsOnlyItsChangedFieldsAndARefusedRowStaysWithItsEdits) {
+    PostedGrid p;
+    DataGrid &grid = p.grid;
+    grid.setCurrentRow(0);
+    grid.editCell(0, 1, 7.0);
+    grid.editCell(0, 0, QStringLiteral("abcdefgh"));
+    EXPECT_EQ(grid.value(0, 0), QStringLiteral("abcde")); // the editor's width
+    grid.editCell(0, 0, QStringLiteral("a"));             // typed back: no longer a change
+    EXPECT_TRUE(grid.editing());
+    EXPECT_TRUE(p.calls.isEmpty());
+
+    p.stored = {QStringLiteral("A"), 7.0, QDate(2026, 1, 1)};
+    QSignalSpy moved(&grid, &DataGrid::currentRowChanged);
+    grid.setCurrentRow(1);
+    ASSERT_EQ(p.calls.size(), 1);
+    EXPECT_EQ(p.calls[0].row, 0);
+    EXPECT_EQ(p.calls[0].changed, (QVariantMap{{QStringLiteral("amount"), 7.0}}));
+    EXPECT_FALSE(p.calls[0].isNew);
+    EXPECT_EQ(grid.text(0, 0), QStringLiteral("A")); // the stored row
+    EXPECT_FALSE(grid.editing());
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved[0][0].toInt(), 1);
+
+    // Refused: the warning, and the row stays current with its edit; nothing else is posted.
+    p.stored.clear();
+    grid.editCell(1, 1, -1.0);
+    DialogAnswers::push(AnswerOk);
+    grid.setCurrentRow(2);
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_TRUE(grid.editing());
+    EXPECT_DOUBLE_EQ(grid.value(1, 1).toDouble(), -1.0);
+    EXPECT_EQ(DialogAnswers::lastShown().kind, QStringLiteral("warning"));
+    EXPECT_EQ(DialogAnswers::lastShown().title, QStringLiteral("D I K K A T"));
+    EXPECT_EQ(DialogAnswers::lastShown().text, QStringLiteral("Tutar eksi olamaz"));
+    DialogAnswers::push(AnswerOk);
+    grid.editCell(2, 0, QStringLiteral("x")); // another row's edit waits for this one
+    EXPECT_EQ(grid.value(2, 0), QStringLiteral("c"));
+    EXPECT_EQ(p.calls.size(), 3);
+
+    // Escape drops the edits.
+    QTest::keyClick(grid.view(), Qt::Key_Escape);
+    EXPECT_FALSE(grid.editing());
+    EXPECT_DOUBLE_EQ(grid.value(1, 1).toDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(grid.footerValue(1).toDouble(), 12.0);
+
+    // Enter moves to the next editable cell, and on the last one posts the row.
+    grid.view()->setCurrentIndex(grid.view()->model()->index(2, 0));
+    grid.editCell(2, 1, 4.0);
+    grid.view()->setCurrentIndex(grid.view()->model()->index(2, 0));
+    QTest::keyClick(grid.view(), Qt::Key_Return);
+    EXPECT_EQ(grid.view()->currentIndex().column(), 1);
+    EXPECT_EQ(p.calls.size(), 3);
+    QTest::keyClick(grid.view(), Qt::Key_Return);
+    ASSERT_EQ(p.calls.size(), 4);
+    EXPECT_EQ(p.calls[3].changed, (QVariantMap{{QStringLiteral("amount"), 4.0}}));
+    EXPECT_TRUE(grid.post()); // nothing left
+    EXPECT_EQ(p.calls.size(), 4);
+}
+
+TEST(DataGridPost, TheNewRowLineTakesTheTypedValuesWithTheDefaults) {
+    PostedGrid p;
+    DataGrid &grid = p.grid;
+    grid.setInsertAllowed(true);
+    grid.setNewRowDefaults({{QStringLiteral("day"), QDate(2026, 12, 16)}});
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.view()->model()->rowCount(), 4);
+    EXPECT_FALSE(nav(grid, "navInsert")->isHidden());
+
+    // navInsert left without typing posts nothing.
+    nav(grid, "navInsert")->click();
+    EXPECT_EQ(grid.currentRow(), 3);
+    EXPECT_EQ(grid.text(3, 2), QStringLiteral("16.12.2026"));
+    grid.setCurrentRow(0);
+    EXPECT_TRUE(p.calls.isEmpty());
+    EXPECT_EQ(grid.text(3, 2), QString());
+
+    grid.editCell(3, 0, QStringLiteral("yeni"));
+    EXPECT_EQ(grid.currentRow(), 3);
+    EXPECT_TRUE(grid.editing());
+    p.stored = {QStringLiteral("yeni"), 0.0, QDate(2026, 12, 16)};
+    EXPECT_TRUE(grid.post());
+    ASSERT_EQ(p.calls.size(), 1);
+    EXPECT_TRUE(p.calls[0].isNew);
+    EXPECT_EQ(p.calls[0].row, 3);
+    EXPECT_EQ(p.calls[0].changed, (QVariantMap{{QStringLiteral("name"), QStringLiteral("yeni")},
+                                               {QStringLiteral("day"), QDate(2026, 12, 16)}}));
+    EXPECT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.text(3, 0), QStringLiteral("yeni"));
+    EXPECT_EQ(grid.text(4, 0), QString()); // a fresh line
+
+    // A refused new row stays; Escape drops it.
+    grid.editCell(4, 1, -5.0);
+    DialogAnswers::push(AnswerOk);
+    grid.setCurrentRow(0);
+    EXPECT_EQ(grid.currentRow(), 4);
+    grid.cancelEdits();
+    EXPECT_EQ(grid.rowCount(), 4);
+    EXPECT_FALSE(grid.value(4, 1).isValid());
+}
+
+TEST(DataGridPost, LookupsShowTheirTextAndHoldTheValueMaskedAndHiddenColumns) {
+    DataGrid grid;
+    QList<GridColumn> columns = {
+        {QStringLiteral("id"), QStringLiteral("No")},
+        {QStringLiteral("kind"), QStringLiteral("Tür")},
+        {QStringLiteral("code"), QStringLiteral("Şifre")},
+        {QStringLiteral("name"), QStringLiteral("Ad")},
+    };
+    columns[0].hidden = true;
+    columns[1].editable = true;
+    columns[1].choices = {{1, QStringLiteral("Yiyecek")}, {2, QStringLiteral("İçecek")}};
+    columns[2].masked = true;
+    columns[2].editable = true;
+    columns[3].editable = true;
+    columns[3].maxLength = 4;
+    grid.setColumns(columns);
+    grid.setRows({{10, 1, QStringLiteral("1234"), QStringLiteral("Çay")},
+                  {11, 2, QStringLiteral("9999"), QStringLiteral("Kola")}});
+    QVariantMap posted;
+    grid.setPostHandler([&](int, const QVariantMap &changed, bool) {
+        posted = changed;
+        return DataGrid::PostResult{};
+    });
+
+    EXPECT_TRUE(grid.view()->isColumnHidden(0));
+    EXPECT_EQ(grid.text(0, 1), QStringLiteral("Yiyecek"));
+    EXPECT_EQ(grid.value(0, 1), 1);
+    EXPECT_FALSE(grid.text(0, 2).contains(QStringLiteral("1234")));
+    EXPECT_FALSE(grid.text(0, 2).isEmpty());
+
+    grid.setFilter(1, QStringLiteral("çec"));
+    EXPECT_EQ(grid.rowCount(), 1);
+    grid.setFilter(2, QStringLiteral("1234")); // never compared
+    EXPECT_EQ(grid.rowCount(), 1);
+    grid.setFilter(1, QString());
+    grid.setFilter(2, QString());
+
+    // The drop-down writes the choice's value; Enter takes it.
+    QAbstractItemModel *model = grid.view()->model();
+    grid.view()->setCurrentIndex(model->index(0, 1));
+    grid.view()->edit(model->index(0, 1));
+    auto *combo = grid.view()->findChild<QComboBox *>(QStringLiteral("lookup_kind"));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Yiyecek"));
+    combo->setCurrentIndex(1);
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(grid.value(0, 1), 2);
+    EXPECT_EQ(grid.text(0, 1), QStringLiteral("İçecek"));
+    // Enter moved on to the masked cell: its editor shows dots and the width holds in the next one.
+    EXPECT_EQ(grid.view()->currentIndex().column(), 2);
+    grid.view()->edit(model->index(0, 2));
+    auto *masked = qobject_cast<QLineEdit *>(grid.view()->indexWidget(model->index(0, 2)));
+    ASSERT_NE(masked, nullptr);
+    EXPECT_EQ(masked->echoMode(), QLineEdit::Password);
+    QTest::keyClick(masked, Qt::Key_Tab);
+    EXPECT_EQ(grid.view()->currentIndex().column(), 3);
+    grid.view()->edit(model->index(0, 3));
+    auto *name = qobject_cast<QLineEdit *>(grid.view()->indexWidget(model->index(0, 3)));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->maxLength(), 4);
+    QTest::keyClick(name, Qt::Key_Escape);
+
+    grid.setCurrentRow(1);
+    EXPECT_EQ(posted, (QVariantMap{{QStringLiteral("kind"), 2}}));
+}
+
+TEST(DataGridPost, GroupSumsFollowTheShownRowsInOrderOfFirstAppearance) {
+    DataGrid grid;
+    grid.setColumns({{QStringLiteral("name"), QStringLiteral("Ad")},
+                     {QStringLiteral("group"), QStringLiteral("Grup")},
+                     {QStringLiteral("amount"), QStringLiteral("Tutar"), Format::Money, Footer::Sum}});
+    grid.setRows({{QStringLiteral("Çay"), QStringLiteral("İçecek"), 5.0},
+                  {QStringLiteral("Köfte"), QStringLiteral("Yemek"), 20.0},
+                  {QStringLiteral("Kola"), QStringLiteral("İçecek"), 7.5}});
+    grid.setGroupColumn(1);
+    EXPECT_EQ(grid.groupColumn(), 1);
+    EXPECT_EQ(grid.groups(), (QVariantList{QStringLiteral("İçecek"), QStringLiteral("Yemek")}));
+    EXPECT_DOUBLE_EQ(grid.groupSum(QStringLiteral("İçecek"), 2).toDouble(), 12.5);
+    EXPECT_FALSE(grid.groupSum(QStringLiteral("Tatlı"), 2).isValid());
+
+    // Shown: Çay, Kola, the drinks' sum, Köfte, the food's sum.
+    QAbstractItemModel *view = grid.view()->model();
+    ASSERT_EQ(view->rowCount(), 5);
+    EXPECT_EQ(view->index(1, 0).data().toString(), QStringLiteral("Kola"));
+    EXPECT_EQ(view->index(2, 2).data().toString(), QStringLiteral("12,50"));
+    EXPECT_EQ(view->index(4, 2).data().toString(), QStringLiteral("20,00"));
+    EXPECT_DOUBLE_EQ(grid.footerValue(2).toDouble(), 32.5);
+    grid.setCurrentRow(2); // Kola, shown second
+    EXPECT_EQ(grid.view()->currentIndex().row(), 1);
+    EXPECT_EQ(grid.currentRow(), 2);
+
+    grid.setFilter(0, QStringLiteral("k"));
+    EXPECT_EQ(grid.groups(), (QVariantList{QStringLiteral("Yemek"), QStringLiteral("İçecek")}));
+    EXPECT_DOUBLE_EQ(grid.groupSum(QStringLiteral("İçecek"), 2).toDouble(), 7.5);
+    EXPECT_EQ(grid.view()->model()->rowCount(), 4);
+
+    grid.setGroupColumn(-1);
+    EXPECT_EQ(grid.view()->model()->rowCount(), 2);
+}
+
+TEST(DataGridPost, FlagColumnsAreCheckBoxesOverZeroOrOne) {
+    DataGrid grid;
+    QList<GridColumn> columns = {{QStringLiteral("name"), QStringLiteral("Ad")},
+                                 {QStringLiteral("active"), QStringLiteral("Aktif"), Format::Flag}};
+    columns[1].editable = true;
+    grid.setColumns(columns);
+    grid.setRows({{QStringLiteral("a"), 0}, {QStringLiteral("b"), 1}});
+    QAbstractItemModel *model = grid.view()->model();
+    EXPECT_EQ(model->index(0, 1).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(model->index(1, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(grid.text(1, 1), QString());
+    EXPECT_TRUE(model->flags(model->index(0, 1)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+
+    // A click on the box writes 1; the programmatic edit does what the click does.
+    grid.setCurrentRow(0);
+    EXPECT_TRUE(model->setData(model->index(0, 1), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(grid.value(0, 1), 1);
+    grid.editCell(1, 1, false);
+    EXPECT_EQ(grid.value(1, 1), 0);
 }
