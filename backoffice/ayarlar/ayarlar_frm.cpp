@@ -489,13 +489,20 @@ void Tayarlar_frm::bindNamedKey(GridPage &p) {
 }
 
 void Tayarlar_frm::refreshPage(GridPage &p) {
+    const int current = p.grid->currentRow();
+    const auto keepCurrent = [&p, current] {
+        if (current >= 0 && current < p.grid->rowCount())
+            p.grid->setCurrentRow(current);
+        // Every column shows its whole caption.
+        p.grid->view()->resizeColumnsToContents();
+    };
     if (p.namedKey) {
         if (!p.bound) {
             bindNamedKey(p);
             p.bound = true;
         }
         p.grid->setRows(p.editor->rows());
-        p.grid->view()->resizeColumnsToContents();
+        keepCurrent();
         return;
     }
     if (!p.binding) {
@@ -519,8 +526,7 @@ void Tayarlar_frm::refreshPage(GridPage &p) {
         p.grid->setColumns(columns);
     }
     p.binding->load();
-    // Every column shows its whole caption.
-    p.grid->view()->resizeColumnsToContents();
+    keepCurrent();
 }
 
 void Tayarlar_frm::readPickingLists() {
@@ -599,7 +605,10 @@ void Tayarlar_frm::done(int result) {
 }
 
 void Tayarlar_frm::readFreeTables() {
+    const int current = ac1Grid->currentRow();
     ac1Grid->setRows(m_freeTables->rows());
+    if (current >= 0 && current < ac1Grid->rowCount())
+        ac1Grid->setCurrentRow(current);
     ac1Grid->view()->resizeColumnsToContents();
 }
 

@@ -108,6 +108,17 @@ const QString FreeCondition =
     QStringLiteral("subtotal = 0 AND COALESCE(waiter, '') = '' AND NOT EXISTS (SELECT 1 FROM Q_master_detay d "
                    "WHERE d.hall_name = Q_master_table.hall_name AND d.Masa = Q_master_table.Masa)");
 
+// A printer path among the values that names one of the program's own files is refused.
+void refuseOwnFiles(const QVariantMap &values, const QStringList &pathColumns) {
+    for (const QString &column : pathColumns) {
+        const auto path = values.constFind(column);
+        if (path == values.constEnd())
+            continue;
+        if (const QString refusal = printerPathRefusal(path->toString()); !refusal.isEmpty())
+            throw EditRefused(refusal);
+    }
+}
+
 QList<EditField> freeTableFields() {
     return {keyText("hall_name", 50, QStringLiteral("P.O.S.")), keyText("Masa", 80, QStringLiteral("Masa No")),
             of("sira", Kind::Integer, QStringLiteral("Sıra")), text("RNK", 50, QStringLiteral("Renk"))};
@@ -125,7 +136,11 @@ std::shared_ptr<TableEditor> hallEditor(Db &db) {
         }
         fields << f;
     }
-    return editor(db, "Q_Admin", "hall_id", fields, {{}, QStringLiteral("hall_name")});
+    auto e = editor(db, "Q_Admin", "hall_id", fields, {{}, QStringLiteral("hall_name")});
+    e->setBeforeWrite([](QVariantMap &values, const std::optional<QVariant> &) {
+        refuseOwnFiles(values, {QStringLiteral("which_port"), QStringLiteral("which_portad")});
+    });
+    return e;
 }
 
 void renameKey(Db &db, const TableEditor &editor, const QString &from, const QString &to) {
@@ -168,11 +183,7 @@ std::shared_ptr<TableEditor> printerEditor(Db &db) {
          text("PRNT_PATH", 50, QStringLiteral("Printer Path")), text("BASLIK", 30, QStringLiteral("Başlık"))},
         {{}, QStringLiteral("ADMIN_ID")});
     e->setBeforeWrite([](QVariantMap &values, const std::optional<QVariant> &) {
-        const auto path = values.constFind(QStringLiteral("PRNT_PATH"));
-        if (path == values.constEnd())
-            return;
-        if (const QString refusal = printerPathRefusal(path->toString()); !refusal.isEmpty())
-            throw EditRefused(refusal);
+        refuseOwnFiles(values, {QStringLiteral("PRNT_PATH")});
     });
     return e;
 }

@@ -179,6 +179,11 @@ TEST_F(SettingsLogicTest, PrinterPathsNeverNameTheProgramsOwnFiles) {
     printers->update(key, {{"PRNT_PATH", "/dev/usb/lp1"}});
     EXPECT_EQ(db().scalar("SELECT PRNT_PATH FROM Q_Admin_Details WHERE ADMIN_ID = ?", {key}).toString(),
               "/dev/usb/lp1");
+    // The halls' bill and official-bill printers too.
+    auto halls = ayarlar::hallEditor(db());
+    const QVariant hall = db().scalar("SELECT hall_id FROM Q_Admin WHERE hall_name = ?", {Salon});
+    EXPECT_THROW(halls->update(hall, {{"which_portad", "lang.ini"}}), EditRefused);
+    EXPECT_EQ(db().scalar("SELECT which_portad FROM Q_Admin WHERE hall_id = ?", {hall}).toString(), printer("resmi"));
 }
 
 namespace {
@@ -386,6 +391,16 @@ TEST_F(SettingsWindowTest, NewHallIsOfferedAtOnceByTheHallPickers) {
     const QList<QSqlRecord> r = db().rows("SELECT caption1, kuverfiyat FROM Q_Admin WHERE hall_name = 'TERAS'");
     EXPECT_EQ(r.first().value(0).toString(), "TERAS BAR");
     EXPECT_EQ(r.first().value(1).toDouble(), 15);
+    // A second hall of a name is refused and stays in editing.
+    sheet()->insertRow();
+    qobject_cast<QLineEdit *>(sheet()->fieldEditor("hall_name"))->setText(Salon);
+    DialogAnswers::push(AnswerOk);
+    EXPECT_FALSE(sheet()->post());
+    EXPECT_TRUE(DialogAnswers::lastShown().text.startsWith(QStringLiteral("Bu kayıt zaten var")));
+    EXPECT_TRUE(sheet()->editing());
+    sheet()->cancel();
+    EXPECT_EQ(sheet()->currentHall(), "TERAS");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Q_Admin").toInt(), 4);
 }
 
 TEST_F(SettingsWindowTest, FirstLinePriceOk) {
