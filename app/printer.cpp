@@ -254,6 +254,10 @@ DestinationRefused::DestinationRefused(const QString &destination, const QString
                                                          "ayarını düzeltiniz.")
                                               .arg(destination, ownFile)}) {}
 
+QString ownFileNamedBy(const QString &destination) {
+    return ownFileNamed(destination, {});
+}
+
 void protectFromPrinting(const QString &path, const QString &what) {
     QMutexLocker lock(&g_protectedMutex);
     for (const ProtectedFile &file : g_protected)

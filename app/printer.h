@@ -149,6 +149,10 @@ public:
     DestinationRefused(const QString &destination, const QString &ownFile);
 };
 
+// The program's own file that a printer path names (as DestinationRefused names it), empty when it names
+// none: for the settings that hold printer paths, to refuse such a path where it is typed.
+QString ownFileNamedBy(const QString &destination);
+
 // Adds a file to those no printer path may name (the data module adds the database file). `what`
 // names it in the refusal ("veritabanı").
 void protectFromPrinting(const QString &path, const QString &what);

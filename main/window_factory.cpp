@@ -5,6 +5,7 @@
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/adisyondokum/adisyondokum_frm.h"
+#include "backoffice/ayarlar/ayarlar_frm.h"
 #include "backoffice/bugs/bugs_frm.h"
 #include "backoffice/cariislemdetay/cariislemdetay_frm.h"
 #include "backoffice/caritanim/caritanim_frm.h"
@@ -75,6 +76,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.hesapbol_frm = new Thesapbol_frm(db, context, *main, main);
     w.koda_sec_frm = new Tkoda_sec_frm(main);
     w.reeel_frm = new Treeel_frm(db, context, main);
+    w.ayarlar_frm = new Tayarlar_frm(db, main);
     w.useredit_frm1 = new Tuseredit_frm1(db, main);
     w.bugs_frm = new Tbugs_frm(db, main);
     w.costwaste_frm = new Tcostwaste_frm(db, main);
@@ -95,6 +97,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.yazarkasa_frm = new Tyazarkasa_frm(db, main);
 
     main->registerWindow(QStringLiteral("bugs_frm"), w.bugs_frm);
+    main->registerWindow(QStringLiteral("ayarlar_frm"), w.ayarlar_frm);
     main->registerWindow(QStringLiteral("costwaste_frm"), w.costwaste_frm);
     main->registerWindow(QStringLiteral("harcama_frm"), w.harcama_frm);
     // The management menu's "Admin", behind the service code.

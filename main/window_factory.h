@@ -48,6 +48,7 @@ class Tsayim_frm;
 class Turunler_frm;
 class Tyazarkasa_frm;
 class Tdash_frm;
+class Tayarlar_frm;
 
 namespace report {
 class Report;
@@ -102,6 +103,7 @@ struct WindowSet {
     Turunler_frm *urunler_frm = nullptr;
     Tyazarkasa_frm *yazarkasa_frm = nullptr;
     Tdash_frm *dash_frm = nullptr;
+    Tayarlar_frm *ayarlar_frm = nullptr;
     // The main window's report (anamenu_frm.dorek), a child of the main window: the customer statements
     // load their templates into it and the maintenance window's designer opens it.
     report::Report *dorek = nullptr;

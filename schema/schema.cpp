@@ -181,11 +181,11 @@ QStringList definedNames(const QList<QPair<QString, QStringList>> &files) {
 } // namespace
 
 QStringList Schema::files() {
-    return {QStringLiteral("open_tables.sql"),  QStringLiteral("settings.sql"),     QStringLiteral("journals.sql"),
-            QStringLiteral("views.sql"),        QStringLiteral("report_views.sql"), QStringLiteral("chart_views.sql"),
-            QStringLiteral("cash_desk.sql"),    QStringLiteral("customers.sql"),    QStringLiteral("stock.sql"),
-            QStringLiteral("installation.sql"), QStringLiteral("maintenance.sql"),  QStringLiteral("users.sql"),
-            QStringLiteral("reservations.sql")};
+    return {QStringLiteral("open_tables.sql"), QStringLiteral("settings.sql"),     QStringLiteral("journals.sql"),
+            QStringLiteral("views.sql"),       QStringLiteral("report_views.sql"), QStringLiteral("chart_views.sql"),
+            QStringLiteral("cash_desk.sql"),   QStringLiteral("customers.sql"),    QStringLiteral("stock.sql"),
+            QStringLiteral("ayarlar.sql"),     QStringLiteral("installation.sql"), QStringLiteral("maintenance.sql"),
+            QStringLiteral("users.sql"),       QStringLiteral("reservations.sql")};
 }
 
 QStringList Schema::statements(const QString &file, const Db &db) {

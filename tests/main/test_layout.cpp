@@ -12,6 +12,7 @@
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/adisyondokum/adisyondokum_frm.h"
+#include "backoffice/ayarlar/ayarlar_frm.h"
 #include "backoffice/dash/dash_frm.h"
 #include "backoffice/dorek/dorek_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
@@ -302,6 +303,19 @@ TEST_P(LayoutTest, MaintenanceWindowFitsTheScreen) {
     showOnScreen(windows.dorek_frm);
     expectFits(windows.dorek_frm, false);
     windows.dorek_frm->hide();
+}
+
+TEST_P(LayoutTest, SettingsWindowFillsTheScreenOnEveryPage) {
+    Tayarlar_frm *w = windows.ayarlar_frm;
+    showOnScreen(w);
+    auto *pages = test::child<QListWidget>(w, "PageControl1");
+    for (int i = 0; i < pages->count(); ++i) {
+        SCOPED_TRACE(pages->item(i)->text().toStdString());
+        pages->setCurrentRow(i);
+        QCoreApplication::processEvents();
+        expectFits(w, true);
+    }
+    w->hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(

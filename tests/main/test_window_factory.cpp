@@ -6,6 +6,7 @@
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/adisyondokum/adisyondokum_frm.h"
+#include "backoffice/ayarlar/ayarlar_frm.h"
 #include "backoffice/bugs/bugs_frm.h"
 #include "backoffice/cariislemdetay/cariislemdetay_frm.h"
 #include "backoffice/caritanim/caritanim_frm.h"
@@ -60,7 +61,8 @@ protected:
             windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
             windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.reeel_frm,
             windows.dorek_frm,         windows.useredit_frm1, windows.merkez_frm,        windows.siparis_frm,
-            windows.sayim_frm,         windows.urunler_frm,   windows.yazarkasa_frm,     windows.dash_frm};
+            windows.sayim_frm,         windows.urunler_frm,   windows.yazarkasa_frm,     windows.dash_frm,
+            windows.ayarlar_frm};
         const QList<QWidget *> customers = {windows.cariislemdetay_frm, windows.adisyondokum_frm,
                                             windows.caritanim_frm};
         for (QWidget *w : all + customers)
@@ -214,6 +216,12 @@ const QList<WindowComponents> &windowComponents() {
         {"adisyondokum_frm", {"sbastar", "sbittar", "sbassaat", "sbitsaat", "cari", "btn1", "btn2", "TaskDialog1"}},
         {"caritanim_frm",
          {"btn_exit", "btn3", "btn2", "btn1", "seviye", "oku", "banka", "pos", "grafik", "diyagram", "aktifler"}},
+        {"ayarlar_frm",
+         {"PageControl1", "Pages",    "cxDBVerticalGrid1", "sayi_ed",   "AdvGlowButton9", "AdvGlowButton1",
+          "cxGrid7",      "mgrp",     "urunler",           "cxGrid3",   "cxGrid4",        "RenkSec",
+          "cxGrid2",      "cxGrid1",  "cxGrid5",           "cxGrid6",   "ComboBox1",      "SpinEdit1",
+          "CheckBox1",    "BitBtn1",  "cxGrid8",           "stogr",     "odetp",          "cxGrid9",
+          "cxGrid10",     "cxGrid11", "cxDBTextEdit1",     "cxButton1", "AdvAlertWindow1"}},
         {"kasiyerdevir_frm",
          {"K_ID", "acari", "kasa", "odetip", "tar", "saat", "borc", "detay", "btn1", "btn2", "btn3", "lbl12"}},
         {"kasarapor_frm",
@@ -267,6 +275,7 @@ TEST_F(WindowSetTest, BackOfficeWindowsAreRegisteredByTheirInstanceNames) {
     EXPECT_EQ(main->window(QStringLiteral("urunler_frm")), windows.urunler_frm);
     EXPECT_EQ(main->window(QStringLiteral("yazarkasa_frm")), windows.yazarkasa_frm);
     EXPECT_EQ(main->window(QStringLiteral("dash_frm")), windows.dash_frm);
+    EXPECT_EQ(main->window(QStringLiteral("ayarlar_frm")), windows.ayarlar_frm);
     EXPECT_EQ(windows.bugs_frm->parent(), main.get());
 }
 
