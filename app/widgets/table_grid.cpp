@@ -126,4 +126,15 @@ void TableGrid::removeRow(int row) {
         m_onWritten(k);
 }
 
+TableGrid::Column tableColumn(const QString &field, const QString &caption, GridColumn::Format format, bool editable,
+                              GridColumn::Footer footer) {
+    TableGrid::Column c;
+    c.field = field;
+    c.caption = caption;
+    c.format = format;
+    c.editable = editable;
+    c.footer = footer;
+    return c;
+}
+
 } // namespace molvet

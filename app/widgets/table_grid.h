@@ -65,4 +65,9 @@ private:
     std::function<void(const QVariant &)> m_onWritten;
 };
 
+// A column of a TableGrid, the settings not named left as they are by default.
+TableGrid::Column tableColumn(const QString &field, const QString &caption,
+                              GridColumn::Format format = GridColumn::Format::Text, bool editable = true,
+                              GridColumn::Footer footer = GridColumn::Footer::None);
+
 } // namespace molvet

@@ -49,16 +49,6 @@ DataGrid *dataGrid(QWidget *parent, const char *name) {
     return g;
 }
 
-TableGrid::Column column(const char *field, const QString &caption, Format format = Format::Text,
-                         bool editable = true) {
-    TableGrid::Column c;
-    c.field = QString::fromLatin1(field);
-    c.caption = caption;
-    c.format = format;
-    c.editable = editable;
-    return c;
-}
-
 QList<GridChoice> choicesOf(const QStringList &names) {
     QList<GridChoice> out;
     for (const QString &n : names)
@@ -173,14 +163,14 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
     cxGrid7->addTab(urunler, QStringLiteral("Ürünler"));
     (new QVBoxLayout(menu))->addWidget(cxGrid7);
     addGrid(QStringLiteral("mgrp"), mgrp, ayarlar::menuGroupEditor(db),
-            {column("hall_name", QStringLiteral("Pos")), column("GRUP", QStringLiteral("GRUP")),
-             column("DEPARTMENT", QStringLiteral("DEPARTMENT")),
-             column("articel_id", QStringLiteral("Sıra"), Format::Integer)},
+            {tableColumn("hall_name", QStringLiteral("Pos")), tableColumn("GRUP", QStringLiteral("GRUP")),
+             tableColumn("DEPARTMENT", QStringLiteral("DEPARTMENT")),
+             tableColumn("articel_id", QStringLiteral("Sıra"), Format::Integer)},
             true, true, {{"hall_name", "hname"}, {"GRUP", "grp"}, {"DEPARTMENT", "dep"}});
     addGrid(QStringLiteral("urunler"), urunler, ayarlar::menuProductEditor(db),
-            {column("GRUP", QStringLiteral("GRUP"), Format::Text, false),
-             column("ADI", QStringLiteral("Ürün Adı"), Format::Text, false),
-             column("SIRA", QStringLiteral("SIRA"), Format::Integer)},
+            {tableColumn("GRUP", QStringLiteral("GRUP"), Format::Text, false),
+             tableColumn("ADI", QStringLiteral("Ürün Adı"), Format::Text, false),
+             tableColumn("SIRA", QStringLiteral("SIRA"), Format::Integer)},
             false, false);
 
     // "Siparis Yazıcıları": the department printers.
@@ -188,8 +178,9 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
     DataGrid *oku = dataGrid(printers, "cxGrid3");
     (new QVBoxLayout(printers))->addWidget(oku);
     addGrid(QStringLiteral("oku"), oku, ayarlar::printerEditor(db),
-            {column("hall_name", QStringLiteral("Salon Adı")), column("DEPARTMENT", QStringLiteral("Departman")),
-             column("PRNT_PATH", QStringLiteral("Printer Path")), column("BASLIK", QStringLiteral("Başlık"))},
+            {tableColumn("hall_name", QStringLiteral("Salon Adı")),
+             tableColumn("DEPARTMENT", QStringLiteral("Departman")),
+             tableColumn("PRNT_PATH", QStringLiteral("Printer Path")), tableColumn("BASLIK", QStringLiteral("Başlık"))},
             true, true, {{"hall_name", "salonbul"}, {"DEPARTMENT", "depbul"}}, QStringLiteral("ID"));
 
     // "Masa Tanımları": the free tables.
@@ -253,9 +244,11 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
     DataGrid *ode = dataGrid(payments, "cxGrid2");
     (new QVBoxLayout(payments))->addWidget(ode);
     addGrid(QStringLiteral("ode"), ode, ayarlar::paymentTypeEditor(db),
-            {column("SIRA", QStringLiteral("Sıra"), Format::Integer), column("odemetipi", QStringLiteral("Ödeme Tipi")),
-             column("FIS", QStringLiteral("Yaz"), Format::Flag), column("POS", QStringLiteral("POS"), Format::Flag),
-             column("bank", QStringLiteral("Devir"), Format::Flag)},
+            {tableColumn("SIRA", QStringLiteral("Sıra"), Format::Integer),
+             tableColumn("odemetipi", QStringLiteral("Ödeme Tipi")),
+             tableColumn("FIS", QStringLiteral("Yaz"), Format::Flag),
+             tableColumn("POS", QStringLiteral("POS"), Format::Flag),
+             tableColumn("bank", QStringLiteral("Devir"), Format::Flag)},
             true, true);
 
     // "Depolar": the departments.
@@ -263,16 +256,16 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
     DataGrid *depo = dataGrid(departments, "cxGrid1");
     (new QVBoxLayout(departments))->addWidget(depo);
     addGrid(QStringLiteral("depo"), depo, ayarlar::departmentEditor(db),
-            {column("DEPARTMENT", QStringLiteral("DEPARTMENT"))}, true, true, {}, QStringLiteral("DEPO_ID"));
+            {tableColumn("DEPARTMENT", QStringLiteral("DEPARTMENT"))}, true, true, {}, QStringLiteral("DEPO_ID"));
 
     // "Hit Ürünler": the favourites of the quick-sale panel.
     QWidget *hits = newPage("tsHit", QStringLiteral("Hit Ürünler"));
     DataGrid *hitisler = dataGrid(hits, "cxGrid5");
     (new QVBoxLayout(hits))->addWidget(hitisler);
     addGrid(QStringLiteral("hitisler"), hitisler, ayarlar::favouriteEditor(db),
-            {column("KODU", QStringLiteral("KODU"), Format::Text, false),
-             column("ADI", QStringLiteral("Ürün Adı"), Format::Text, false),
-             column("ENHIT", QStringLiteral("Gözüksün"), Format::Flag)},
+            {tableColumn("KODU", QStringLiteral("KODU"), Format::Text, false),
+             tableColumn("ADI", QStringLiteral("Ürün Adı"), Format::Text, false),
+             tableColumn("ENHIT", QStringLiteral("Gözüksün"), Format::Flag)},
             false, false);
 
     // "Masraf Yerleri": the expense places.
@@ -280,7 +273,7 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
     DataGrid *masraf = dataGrid(expenses, "cxGrid6");
     (new QVBoxLayout(expenses))->addWidget(masraf);
     addGrid(QStringLiteral("masraf"), masraf, ayarlar::expensePlaceEditor(db),
-            {column("MASRAFYERI", QStringLiteral("MASRAFYERI"))}, true, true);
+            {tableColumn("MASRAFYERI", QStringLiteral("MASRAFYERI"))}, true, true);
 
     // "Yazar Kasa Ayarları": the fiscal register.
     QWidget *fiscal = newPage("tsYazarKasa", QStringLiteral("Yazar Kasa Ayarları"));
@@ -324,13 +317,14 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
         l->addWidget(cxGrid8, 1);
     }
     addGrid(QStringLiteral("stogr"), stogr, ayarlar::registerDepartmentEditor(db),
-            {column("DEPARTMENT", QStringLiteral("DEPARTMAN")), column("kdv", QStringLiteral("KDV"), Format::Number),
-             column("KSM", QStringLiteral("KASA Dept."))},
+            {tableColumn("DEPARTMENT", QStringLiteral("DEPARTMAN")),
+             tableColumn("kdv", QStringLiteral("KDV"), Format::Number),
+             tableColumn("KSM", QStringLiteral("KASA Dept."))},
             true, true);
     addGrid(QStringLiteral("odetp"), odetp, ayarlar::registerPaymentEditor(db),
-            {column("odemetipi", QStringLiteral("Odeme Tipi Pos"), Format::Text, false),
-             column("ask_pwd", QStringLiteral("Kasa")),
-             column("kasasira", QStringLiteral("Kasa Banka Id"), Format::Integer)},
+            {tableColumn("odemetipi", QStringLiteral("Odeme Tipi Pos"), Format::Text, false),
+             tableColumn("ask_pwd", QStringLiteral("Kasa")),
+             tableColumn("kasasira", QStringLiteral("Kasa Banka Id"), Format::Integer)},
             false, false);
 
     // "Süreli Ayar": the timed items.
@@ -338,10 +332,10 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
     DataGrid *oyun = dataGrid(timed, "cxGrid9");
     (new QVBoxLayout(timed))->addWidget(oyun);
     addGrid(QStringLiteral("oyun"), oyun, ayarlar::timedItemEditor(db),
-            {column("oyun", QStringLiteral("Oyun")), column("sure", QStringLiteral("Sure"), Format::Number),
-             column("fiyat", QStringLiteral("Fiyat"), Format::Money),
-             column("ekfiyat", QStringLiteral("Ekfiyat"), Format::Money),
-             column("herbirsure", QStringLiteral("Herbirsure"), Format::Number)},
+            {tableColumn("oyun", QStringLiteral("Oyun")), tableColumn("sure", QStringLiteral("Sure"), Format::Number),
+             tableColumn("fiyat", QStringLiteral("Fiyat"), Format::Money),
+             tableColumn("ekfiyat", QStringLiteral("Ekfiyat"), Format::Money),
+             tableColumn("herbirsure", QStringLiteral("Herbirsure"), Format::Number)},
             true, true);
     m_pages.value(QStringLiteral("oyun"))->namedKey = true;
 
@@ -350,12 +344,12 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
     DataGrid *terazi = dataGrid(scale, "cxGrid10");
     (new QVBoxLayout(scale))->addWidget(terazi);
     addGrid(QStringLiteral("terazi"), terazi, ayarlar::scaleEditor(db),
-            {column("Baslama", QStringLiteral("Baslama"), Format::Integer),
-             column("stokkodu", QStringLiteral("Stokkodu"), Format::Integer),
-             column("kilo", QStringLiteral("Kg"), Format::Integer),
-             column("gram", QStringLiteral("Gram"), Format::Integer),
-             column("barkodsayisi", QStringLiteral("barkodsayisi"), Format::Number),
-             column("ikidbarcode", QStringLiteral("2 D Barcode"), Format::Flag)},
+            {tableColumn("Baslama", QStringLiteral("Baslama"), Format::Integer),
+             tableColumn("stokkodu", QStringLiteral("Stokkodu"), Format::Integer),
+             tableColumn("kilo", QStringLiteral("Kg"), Format::Integer),
+             tableColumn("gram", QStringLiteral("Gram"), Format::Integer),
+             tableColumn("barkodsayisi", QStringLiteral("barkodsayisi"), Format::Number),
+             tableColumn("ikidbarcode", QStringLiteral("2 D Barcode"), Format::Flag)},
             true, true);
 
     // "Indirimsiz Urunler": the products excluded from discount and the first-line price.
@@ -380,10 +374,10 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
         l->addWidget(indsiz, 1);
         l->addLayout(panel);
     }
-    addGrid(
-        QStringLiteral("indsiz"), indsiz, ayarlar::undiscountedEditor(db),
-        {column("ADI", QStringLiteral("Ürün Adı")), column("SFIYAT", QStringLiteral("Satış Fiyatı"), Format::Money)},
-        true, true, {{"ADI", "urunlersz"}});
+    addGrid(QStringLiteral("indsiz"), indsiz, ayarlar::undiscountedEditor(db),
+            {tableColumn("ADI", QStringLiteral("Ürün Adı")),
+             tableColumn("SFIYAT", QStringLiteral("Satış Fiyatı"), Format::Money)},
+            true, true, {{"ADI", "urunlersz"}});
 
     AdvAlertWindow1 = new AlertWindow(this);
     AdvAlertWindow1->setObjectName(QStringLiteral("AdvAlertWindow1"));

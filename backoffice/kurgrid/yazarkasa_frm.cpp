@@ -1,8 +1,8 @@
 #include "yazarkasa_frm.h"
 
 #include "app/widgets/table_grid.h"
+#include "backoffice/common/touch_grid.h"
 #include "backoffice/kurgrid/rate_rows.h"
-#include "backoffice/urunler/touch_grid.h"
 #include "platform/data_grid.h"
 #include "platform/style.h"
 
@@ -13,17 +13,7 @@
 
 namespace molvet {
 
-namespace {
-
-TableGrid::Column column(const char *field, const QString &caption, GridColumn::Format format) {
-    TableGrid::Column c;
-    c.field = QString::fromLatin1(field);
-    c.caption = caption;
-    c.format = format;
-    return c;
-}
-
-} // namespace
+namespace {} // namespace
 
 Tyazarkasa_frm::Tyazarkasa_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("yazarkasa_frm"), QStringLiteral("Kur Girisi"),
@@ -47,10 +37,10 @@ Tyazarkasa_frm::Tyazarkasa_frm(Db &db, QWidget *parent)
     using Format = GridColumn::Format;
     m_table = std::make_unique<TableGrid>(cxGrid1, rateEditor(m_db),
                                           QList<TableGrid::Column>{
-                                              column("kurdate", QStringLiteral("Tarih"), Format::Date),
-                                              column("kisa", QStringLiteral("Döviz Adı"), Format::Text),
-                                              column("tlal", QStringLiteral("Alış Fiyatı"), Format::Number),
-                                              column("tlsat", QStringLiteral("Satış Fiyatı"), Format::Number),
+                                              tableColumn("kurdate", QStringLiteral("Tarih"), Format::Date),
+                                              tableColumn("kisa", QStringLiteral("Döviz Adı"), Format::Text),
+                                              tableColumn("tlal", QStringLiteral("Alış Fiyatı"), Format::Number),
+                                              tableColumn("tlsat", QStringLiteral("Satış Fiyatı"), Format::Number),
                                           },
                                           TableGrid::Options{}, this);
     fitForTouch(cxGrid1);

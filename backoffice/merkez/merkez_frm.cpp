@@ -41,19 +41,6 @@ DataGrid *grid(QWidget *parent, const char *name) {
     return g;
 }
 
-// A column of a grid edited in place.
-TableGrid::Column column(const QString &field, const QString &caption,
-                         GridColumn::Format format = GridColumn::Format::Text, bool editable = true,
-                         GridColumn::Footer footer = GridColumn::Footer::None) {
-    TableGrid::Column c;
-    c.field = field;
-    c.caption = caption;
-    c.format = format;
-    c.editable = editable;
-    c.footer = footer;
-    return c;
-}
-
 constexpr TableGrid::Options InPlace{.insertAllowed = false, .deleteAllowed = false};
 
 } // namespace
@@ -88,12 +75,13 @@ Tmerkez_frm::Tmerkez_frm(Db &db, QWidget *parent)
                              {QStringLiteral("FK_DATABASE"), QStringLiteral("DATABASE"), Kind::Text, 50, false, true},
                              {QStringLiteral("masa"), QStringLiteral("Masa"), Kind::Text, 50, false, true}},
             TableEditor::Options{{}, QStringLiteral("Q_I"), true}),
-        QList<TableGrid::Column>{column(QStringLiteral("FK_POS"), QStringLiteral("FK_POS"), Format::Integer),
-                                 column(QStringLiteral("FK_USER"), QStringLiteral("FK_USER"), Format::Integer),
-                                 column(QStringLiteral("FK_STORE"), QStringLiteral("FK_STORE"), Format::Integer),
-                                 column(QStringLiteral("FK_IP_NUM"), QStringLiteral("IP_NO")),
-                                 column(QStringLiteral("FK_DATABASE"), QStringLiteral("DATABASE")),
-                                 column(QStringLiteral("masa"), QStringLiteral("Masa 99 (Yada kendi Nosu 1 yaz)"))},
+        QList<TableGrid::Column>{
+            tableColumn(QStringLiteral("FK_POS"), QStringLiteral("FK_POS"), Format::Integer),
+            tableColumn(QStringLiteral("FK_USER"), QStringLiteral("FK_USER"), Format::Integer),
+            tableColumn(QStringLiteral("FK_STORE"), QStringLiteral("FK_STORE"), Format::Integer),
+            tableColumn(QStringLiteral("FK_IP_NUM"), QStringLiteral("IP_NO")),
+            tableColumn(QStringLiteral("FK_DATABASE"), QStringLiteral("DATABASE")),
+            tableColumn(QStringLiteral("masa"), QStringLiteral("Masa 99 (Yada kendi Nosu 1 yaz)"))},
         InPlace, this);
 
     MSQuery1 = grid(page, "MSQuery1");
@@ -106,10 +94,10 @@ Tmerkez_frm::Tmerkez_frm(Db &db, QWidget *parent)
                              {QStringLiteral("siparis"), QStringLiteral("Siparis Path"), Kind::Text, 250},
                              {QStringLiteral("satis"), QStringLiteral("Satıs Path"), Kind::Text, 50}},
             TableEditor::Options{{}, QStringLiteral("Q_G"), true}),
-        QList<TableGrid::Column>{column(QStringLiteral("stok"), QStringLiteral("Stok Path")),
-                                 column(QStringLiteral("cari"), QStringLiteral("Cari Path")),
-                                 column(QStringLiteral("siparis"), QStringLiteral("Siparis Path")),
-                                 column(QStringLiteral("satis"), QStringLiteral("Satıs Path"))},
+        QList<TableGrid::Column>{tableColumn(QStringLiteral("stok"), QStringLiteral("Stok Path")),
+                                 tableColumn(QStringLiteral("cari"), QStringLiteral("Cari Path")),
+                                 tableColumn(QStringLiteral("siparis"), QStringLiteral("Siparis Path")),
+                                 tableColumn(QStringLiteral("satis"), QStringLiteral("Satıs Path"))},
         InPlace, this);
     stokSec = touchButton(page, "stokSec", QStringLiteral("Stok Path..."));
     cariSec = touchButton(page, "cariSec", QStringLiteral("Cari Path..."));
@@ -128,8 +116,8 @@ Tmerkez_frm::Tmerkez_frm(Db &db, QWidget *parent)
             QList<EditField>{{QStringLiteral("sube"), QStringLiteral("Sube Adı"), Kind::Text, 100},
                              {QStringLiteral("Subekodu"), QStringLiteral("Subekodu"), Kind::Text, 10, false, true}},
             TableEditor::Options{{}, QStringLiteral("numara"), true}),
-        QList<TableGrid::Column>{column(QStringLiteral("sube"), QStringLiteral("Sube Adı / Logo Cari Unvan")),
-                                 column(QStringLiteral("Subekodu"), QStringLiteral("Subekodu / Logo Cari Kod"))},
+        QList<TableGrid::Column>{tableColumn(QStringLiteral("sube"), QStringLiteral("Sube Adı / Logo Cari Unvan")),
+                                 tableColumn(QStringLiteral("Subekodu"), QStringLiteral("Subekodu / Logo Cari Kod"))},
         InPlace, this);
 
     ial = new QRadioButton(QStringLiteral("Stok Kartlarını Al (Yeni Kurulum) "), page);

@@ -31,19 +31,6 @@ QPushButton *touchButton(QWidget *parent, const char *name, const QString &capti
     return b;
 }
 
-// A column of a grid edited in place.
-TableGrid::Column column(const QString &field, const QString &caption,
-                         GridColumn::Format format = GridColumn::Format::Text, bool editable = true,
-                         GridColumn::Footer footer = GridColumn::Footer::None) {
-    TableGrid::Column c;
-    c.field = field;
-    c.caption = caption;
-    c.format = format;
-    c.editable = editable;
-    c.footer = footer;
-    return c;
-}
-
 } // namespace
 
 Tsayim_frm::Tsayim_frm(Db &db, QWidget *parent)
@@ -102,12 +89,13 @@ void Tsayim_frm::showSheet(const QString &department) {
     makeTouchGrid(grid);
     auto sheet = std::make_unique<TableGrid>(
         grid, editor,
-        QList<TableGrid::Column>{column(QStringLiteral("StokKodu"), QStringLiteral("Stok Kodu"), Format::Text, false,
-                                        GridColumn::Footer::Count),
-                                 column(QStringLiteral("StokAdi"), QStringLiteral("Stok Adı"), Format::Text, false),
-                                 column(QStringLiteral("AMBMIKTAR"), QStringLiteral("Ölçü"), Format::Text, false),
-                                 column(QStringLiteral("Adet"), QStringLiteral("BirimSayım"), Format::Number, true,
-                                        GridColumn::Footer::Sum)},
+        QList<TableGrid::Column>{
+            tableColumn(QStringLiteral("StokKodu"), QStringLiteral("Stok Kodu"), Format::Text, false,
+                        GridColumn::Footer::Count),
+            tableColumn(QStringLiteral("StokAdi"), QStringLiteral("Stok Adı"), Format::Text, false),
+            tableColumn(QStringLiteral("AMBMIKTAR"), QStringLiteral("Ölçü"), Format::Text, false),
+            tableColumn(QStringLiteral("Adet"), QStringLiteral("BirimSayım"), Format::Number, true,
+                        GridColumn::Footer::Sum)},
         TableGrid::Options{.insertAllowed = false, .deleteAllowed = false}, this);
     sheet->load();
     fitCaptions(grid);

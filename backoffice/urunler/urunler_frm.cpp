@@ -1,7 +1,7 @@
 #include "urunler_frm.h"
 
 #include "app/db/db.h"
-#include "backoffice/urunler/touch_grid.h"
+#include "backoffice/common/touch_grid.h"
 #include "platform/data_grid.h"
 #include "platform/messages.h"
 #include "platform/style.h"
