@@ -117,4 +117,18 @@ void TouchButton::paintEvent(QPaintEvent *) {
     p.drawItemText(captionRect(), CaptionFlags, palette(), isEnabled(), text(), QPalette::ButtonText);
 }
 
+QPushButton *focusTouchButton(QWidget *parent, const QString &name, const QString &caption) {
+    auto *b = new TouchButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setMinimumHeight(TouchTargetHeight);
+    return b;
+}
+
+QPushButton *touchButton(QWidget *parent, const QString &name, const QString &caption) {
+    QPushButton *b = focusTouchButton(parent, name, caption);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
 } // namespace molvet

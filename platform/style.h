@@ -47,4 +47,9 @@ private:
     QSize frameSize() const;
 };
 
+// A named touch button of a window that never answers Enter and takes no focus, so the window's keys stay
+// with its entries; focusTouchButton takes focus like any button.
+QPushButton *touchButton(QWidget *parent, const QString &name, const QString &caption);
+QPushButton *focusTouchButton(QWidget *parent, const QString &name, const QString &caption);
+
 } // namespace molvet

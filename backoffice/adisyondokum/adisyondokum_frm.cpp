@@ -39,14 +39,6 @@ QTimeEdit *timeField(QWidget *parent, const char *name) {
     return f;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
-    auto *b = new TouchButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumHeight(TouchTargetHeight);
-    return b;
-}
-
 } // namespace
 
 Tadisyondokum_frm::Tadisyondokum_frm(Db &db, report::Report &report, QWidget *parent)
@@ -64,9 +56,9 @@ Tadisyondokum_frm::Tadisyondokum_frm(Db &db, report::Report &report, QWidget *pa
     cari->setObjectName(QStringLiteral("cari"));
     cari->setEditable(false);
     cari->setMinimumHeight(TouchTargetHeight);
-    btn1 = button(this, "btn1", QStringLiteral("Adisyon"));
-    btn2 = button(this, "btn2", QStringLiteral("Extre"));
-    kapat = button(this, "kapat", QStringLiteral("Kapat"));
+    btn1 = focusTouchButton(this, "btn1", QStringLiteral("Adisyon"));
+    btn2 = focusTouchButton(this, "btn2", QStringLiteral("Extre"));
+    kapat = focusTouchButton(this, "kapat", QStringLiteral("Kapat"));
     connect(btn1, &QPushButton::clicked, this, &Tadisyondokum_frm::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &Tadisyondokum_frm::btn2Click);
     connect(kapat, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });

@@ -34,15 +34,6 @@ namespace {
 
 using Format = GridColumn::Format;
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
-    auto *b = new TouchButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(TouchTargetHeight);
-    return b;
-}
-
 DataGrid *dataGrid(QWidget *parent, const char *name) {
     auto *g = new DataGrid(parent);
     g->setObjectName(QString::fromLatin1(name));
@@ -135,8 +126,8 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
     sayi_ed->setRange(0, 99);
     sayi_ed->setValue(1);
     sayi_ed->setMinimumHeight(TouchTargetHeight);
-    AdvGlowButton9 = button(pos, "AdvGlowButton9", QStringLiteral("Masa Ekle"));
-    AdvGlowButton1 = button(pos, "AdvGlowButton1", QStringLiteral("Çıkış"));
+    AdvGlowButton9 = touchButton(pos, "AdvGlowButton9", QStringLiteral("Masa Ekle"));
+    AdvGlowButton1 = touchButton(pos, "AdvGlowButton1", QStringLiteral("Çıkış"));
     connect(AdvGlowButton9, &QPushButton::clicked, this, &Tayarlar_frm::AdvGlowButton9Click);
     connect(AdvGlowButton1, &QPushButton::clicked, this, &Tayarlar_frm::AdvGlowButton1Click);
     {
@@ -229,7 +220,7 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
             }
         });
         connect(ac1Grid, &DataGrid::deleteRequested, this, &Tayarlar_frm::freeTableDelete);
-        RenkSec = button(tables, "RenkSec", QStringLiteral("Renk Seç"));
+        RenkSec = touchButton(tables, "RenkSec", QStringLiteral("Renk Seç"));
         connect(RenkSec, &QPushButton::clicked, this, &Tayarlar_frm::pickTableColour);
         auto *l = new QVBoxLayout(tables);
         l->addWidget(ac1Grid, 1);
@@ -292,7 +283,7 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setMinimumHeight(TouchTargetHeight);
     CheckBox1->hide();
-    BitBtn1 = button(fiscal, "BitBtn1", QStringLiteral("Onayla"));
+    BitBtn1 = touchButton(fiscal, "BitBtn1", QStringLiteral("Onayla"));
     connect(BitBtn1, &QPushButton::clicked, this, &Tayarlar_frm::BitBtn1Click);
     cxGrid8 = new QTabWidget(fiscal);
     cxGrid8->setObjectName(QStringLiteral("cxGrid8"));
@@ -358,7 +349,7 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
     cxDBTextEdit1 = new QLineEdit(undiscounted);
     cxDBTextEdit1->setObjectName(QStringLiteral("cxDBTextEdit1"));
     cxDBTextEdit1->setMinimumHeight(TouchTargetHeight);
-    cxButton1 = button(undiscounted, "cxButton1", QStringLiteral("Ok"));
+    cxButton1 = touchButton(undiscounted, "cxButton1", QStringLiteral("Ok"));
     connect(cxButton1, &QPushButton::clicked, this, &Tayarlar_frm::cxButton1Click);
     {
         auto *panel = new QHBoxLayout;

@@ -54,15 +54,6 @@ TableGrid::Column column(const char *field, const char *caption, Format format =
     return c;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
-    auto *b = new TouchButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(TouchTargetHeight);
-    return b;
-}
-
 // A page of the levels with its layout, for a grid made again later.
 QVBoxLayout *levelPage(QTabWidget *tabs, const char *name, const char *caption) {
     auto *page = new QWidget;
@@ -81,10 +72,10 @@ Tcaritanim_frm::Tcaritanim_frm(Db &db, QWidget *parent)
       m_db(db) {
     fitToScreen(this, ScreenFit::Maximised);
 
-    btn_exit = button(this, "btn_exit", QStringLiteral("&Çıkış"));
-    btn3 = button(this, "btn3", QStringLiteral("b.a.Güncelle"));
-    btn2 = button(this, "btn2", QStringLiteral("Yazdır"));
-    btn1 = button(this, "btn1", QStringLiteral("Aylık Borçlandırma"));
+    btn_exit = touchButton(this, "btn_exit", QStringLiteral("&Çıkış"));
+    btn3 = touchButton(this, "btn3", QStringLiteral("b.a.Güncelle"));
+    btn2 = touchButton(this, "btn2", QStringLiteral("Yazdır"));
+    btn1 = touchButton(this, "btn1", QStringLiteral("Aylık Borçlandırma"));
     connect(btn_exit, &QPushButton::clicked, this, &Tcaritanim_frm::btn_exitClick);
     connect(btn1, &QPushButton::clicked, this, &Tcaritanim_frm::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &Tcaritanim_frm::btn2Click);

@@ -29,15 +29,6 @@ namespace {
 
 using Format = GridColumn::Format;
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
-    auto *b = new TouchButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(TouchTargetHeight);
-    return b;
-}
-
 QRadioButton *choice(QWidget *parent, const char *name, const QString &caption) {
     auto *r = new QRadioButton(caption, parent);
     r->setObjectName(QString::fromLatin1(name));
@@ -91,9 +82,9 @@ Tdash_frm::Tdash_frm(Db &db, QWidget *parent)
     cxScheduler1->setWorkingHours(QTime(6, 0), QTime(7, 0));
     connect(cxScheduler1, &SchedulerView::changed, this, &Tdash_frm::reopenList);
 
-    rezyaz = button(calendarPage, "rezyaz", QStringLiteral("Liste"));
-    AdvGlowButton1 = button(calendarPage, "AdvGlowButton1", QStringLiteral("Yazdır"));
-    btn5 = button(calendarPage, "btn5", QStringLiteral("Çıkış"));
+    rezyaz = touchButton(calendarPage, "rezyaz", QStringLiteral("Liste"));
+    AdvGlowButton1 = touchButton(calendarPage, "AdvGlowButton1", QStringLiteral("Yazdır"));
+    btn5 = touchButton(calendarPage, "btn5", QStringLiteral("Çıkış"));
     RadioButton1 = choice(calendarPage, "RadioButton1", QStringLiteral("Gün"));
     rb1 = choice(calendarPage, "rb1", QStringLiteral("Gant"));
     rb2 = choice(calendarPage, "rb2", QStringLiteral("Zaman Aralık"));

@@ -43,15 +43,6 @@ QList<GridColumn> listColumns() {
             {QStringLiteral("KAYIT_NO"), QStringLiteral("KAYIT_NO"), Format::Integer}};
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
-    auto *b = new TouchButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(TouchTargetHeight);
-    return b;
-}
-
 } // namespace
 
 // A touch window; its own buttons close it.
@@ -102,9 +93,9 @@ Tharcama_frm::Tharcama_frm(Db &db, Context &context, QWidget *parent)
     tarih->setObjectName(QStringLiteral("tarih"));
     tarih->hide();
 
-    btnNokta = button(entryPage, "btnNokta", QStringLiteral("."));
-    btn2 = button(entryPage, "btn2", QStringLiteral("&Kaydet"));
-    btn4 = button(entryPage, "btn4", QStringLiteral("Ka&pat"));
+    btnNokta = touchButton(entryPage, "btnNokta", QStringLiteral("."));
+    btn2 = touchButton(entryPage, "btn2", QStringLiteral("&Kaydet"));
+    btn4 = touchButton(entryPage, "btn4", QStringLiteral("Ka&pat"));
     connect(btnNokta, &QPushButton::clicked, this, &Tharcama_frm::btnBirClick);
     connect(btn2, &QPushButton::clicked, this, &Tharcama_frm::btn2Click);
     connect(btn4, &QPushButton::clicked, this, &Tharcama_frm::btn4Click);

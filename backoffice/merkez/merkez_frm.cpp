@@ -26,14 +26,6 @@ namespace {
 using Format = GridColumn::Format;
 using Kind = EditField::Kind;
 
-QPushButton *touchButton(QWidget *parent, const char *name, const QString &caption) {
-    auto *b = new TouchButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumHeight(TouchTargetHeight);
-    return b;
-}
-
 DataGrid *grid(QWidget *parent, const char *name) {
     auto *g = new DataGrid(parent);
     g->setObjectName(QString::fromLatin1(name));
@@ -99,10 +91,10 @@ Tmerkez_frm::Tmerkez_frm(Db &db, QWidget *parent)
                                  tableColumn(QStringLiteral("siparis"), QStringLiteral("Siparis Path")),
                                  tableColumn(QStringLiteral("satis"), QStringLiteral("Satıs Path"))},
         InPlace, this);
-    stokSec = touchButton(page, "stokSec", QStringLiteral("Stok Path..."));
-    cariSec = touchButton(page, "cariSec", QStringLiteral("Cari Path..."));
-    siparisSec = touchButton(page, "siparisSec", QStringLiteral("Siparis Path..."));
-    satisSec = touchButton(page, "satisSec", QStringLiteral("Satıs Path..."));
+    stokSec = focusTouchButton(page, "stokSec", QStringLiteral("Stok Path..."));
+    cariSec = focusTouchButton(page, "cariSec", QStringLiteral("Cari Path..."));
+    siparisSec = focusTouchButton(page, "siparisSec", QStringLiteral("Siparis Path..."));
+    satisSec = focusTouchButton(page, "satisSec", QStringLiteral("Satıs Path..."));
     connect(stokSec, &QPushButton::clicked, this, [this] { pickFolder(QStringLiteral("stok")); });
     connect(cariSec, &QPushButton::clicked, this, [this] { pickFolder(QStringLiteral("cari")); });
     connect(siparisSec, &QPushButton::clicked, this, [this] { pickFolder(QStringLiteral("siparis")); });
@@ -126,7 +118,7 @@ Tmerkez_frm::Tmerkez_frm(Db &db, QWidget *parent)
     ign->setObjectName(QStringLiteral("ign"));
     for (QRadioButton *r : {ial, ign})
         r->setMinimumHeight(TouchTargetHeight);
-    Button1 = touchButton(page, "Button1", QStringLiteral("Çalıştır"));
+    Button1 = focusTouchButton(page, "Button1", QStringLiteral("Çalıştır"));
     connect(Button1, &QPushButton::clicked, this, &Tmerkez_frm::Button1Click);
 
     auto *pickers = new QHBoxLayout;

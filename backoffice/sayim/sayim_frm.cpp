@@ -23,14 +23,6 @@ namespace {
 using Format = GridColumn::Format;
 using Kind = EditField::Kind;
 
-QPushButton *touchButton(QWidget *parent, const char *name, const QString &caption) {
-    auto *b = new TouchButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumHeight(TouchTargetHeight);
-    return b;
-}
-
 } // namespace
 
 Tsayim_frm::Tsayim_frm(Db &db, QWidget *parent)
@@ -48,8 +40,8 @@ Tsayim_frm::Tsayim_frm(Db &db, QWidget *parent)
     dp->setMinimumWidth(200);
     // The pick of a department (the list closing up on a choice).
     connect(dp, &QComboBox::activated, this, [this](int) { dpPropertiesCloseUp(); });
-    Button1 = touchButton(this, "Button1", QStringLiteral("Onayla"));
-    Button2 = touchButton(this, "Button2", QStringLiteral("Sayım Iptal"));
+    Button1 = focusTouchButton(this, "Button1", QStringLiteral("Onayla"));
+    Button2 = focusTouchButton(this, "Button2", QStringLiteral("Sayım Iptal"));
     connect(Button1, &QPushButton::clicked, this, &Tsayim_frm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tsayim_frm::Button2Click);
 

@@ -27,15 +27,6 @@ using Format = GridColumn::Format;
 
 constexpr int CardColumns = 3;
 
-QPushButton *touchButton(QWidget *parent, const QString &name, const QString &caption) {
-    auto *b = new TouchButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(TouchTargetHeight);
-    return b;
-}
-
 } // namespace
 
 // A touch window; its own buttons close it.

@@ -45,14 +45,6 @@ Column col(const char *field, const QString &caption, Format format = Format::Te
     return c;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
-    auto *b = new TouchButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumHeight(TouchTargetHeight);
-    return b;
-}
-
 // The place of a grid: a panel that scrolls the grid as a whole where its columns are wider than the
 // window.
 QVBoxLayout *holder(QWidget *parent, QLayout *into, int stretch) {
@@ -111,8 +103,8 @@ Turunler_frm::Turunler_frm(Db &db, QWidget *parent)
     resim->setAlignment(Qt::AlignCenter);
     resim->setMinimumSize(96, 72);
     resim->setFrameShape(QFrame::StyledPanel);
-    btnResim = button(groups, "btnResim", QStringLiteral("Resim Yükle"));
-    btnResimSil = button(groups, "btnResimSil", QStringLiteral("Resim Sil"));
+    btnResim = focusTouchButton(groups, "btnResim", QStringLiteral("Resim Yükle"));
+    btnResimSil = focusTouchButton(groups, "btnResimSil", QStringLiteral("Resim Sil"));
     pictureSide->addWidget(resim, 1);
     pictureSide->addWidget(btnResim);
     pictureSide->addWidget(btnResimSil);
@@ -122,7 +114,7 @@ Turunler_frm::Turunler_frm(Db &db, QWidget *parent)
     auto *menuLayout = new QVBoxLayout(menu);
     zorunlu.holder = holder(menu, menuLayout, 1);
 
-    btnKapat = button(this, "btnKapat", QStringLiteral("Kapat"));
+    btnKapat = focusTouchButton(this, "btnKapat", QStringLiteral("Kapat"));
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::accept);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(NavBar1, 1);

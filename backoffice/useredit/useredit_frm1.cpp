@@ -40,15 +40,6 @@ QList<TableGrid::Column> userColumns() {
     return columns;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
-    auto *b = new TouchButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumHeight(TouchTargetHeight);
-    return b;
-}
-
 QLabel *label(QWidget *parent, const char *name, const QString &caption) {
     auto *l = new QLabel(caption, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -84,9 +75,9 @@ Tuseredit_frm1::Tuseredit_frm1(Db &db, QWidget *parent)
     bolum->addItems(users::Roles);
     bolum->setMinimumHeight(TouchTargetHeight);
 
-    btnpost = button(this, "btnpost", QStringLiteral("&Kaydet"));
-    btndel = button(this, "btndel", QStringLiteral("Kayıt &Sil"));
-    btncancel = button(this, "btncancel", QStringLiteral("Çıkış"));
+    btnpost = touchButton(this, "btnpost", QStringLiteral("&Kaydet"));
+    btndel = touchButton(this, "btndel", QStringLiteral("Kayıt &Sil"));
+    btncancel = touchButton(this, "btncancel", QStringLiteral("Çıkış"));
     btncancel->setEnabled(false);
     connect(btnpost, &QPushButton::clicked, this, &Tuseredit_frm1::btn2Click);
     connect(btndel, &QPushButton::clicked, this, &Tuseredit_frm1::btndeleteClick);
