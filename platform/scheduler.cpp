@@ -162,6 +162,16 @@ QString lineText(const ShownOccurrence &o) {
     return o.start.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + o.caption;
 }
 
+// Whether an occurrence shows on the day [from, to): it overlaps it, or it is a moment inside it.
+bool showsOn(const ShownOccurrence &o, const QDateTime &from, const QDateTime &to) {
+    return o.start < to && (o.finish > from || (o.start == o.finish && o.start >= from));
+}
+
+// The head of a week's day column: the day's name and "dd.MM".
+QString dayHeading(const QDate &monday, int d) {
+    return DayNames.at(d) + QLatin1Char(' ') + monday.addDays(d).toString(QStringLiteral("dd.MM"));
+}
+
 } // namespace
 
 void SchedulerCanvas::buildDay(int width, const QList<SchedulerView::Group> &groups,
@@ -234,8 +244,7 @@ void SchedulerCanvas::buildWeek(int width, const QList<SchedulerView::Group> &gr
     const double colWidth = std::max(40.0, (width - left) / 7.0);
     const QDate monday = mondayOf(m_view->date());
     for (int d = 0; d < 7; ++d)
-        m_texts << Text{QRectF(left + d * colWidth, 0, colWidth, HeaderHeight),
-                        DayNames.at(d) + QLatin1Char(' ') + monday.addDays(d).toString(QStringLiteral("dd.MM")), true};
+        m_texts << Text{QRectF(left + d * colWidth, 0, colWidth, HeaderHeight), dayHeading(monday, d), true};
     double y = HeaderHeight;
     for (const SchedulerView::Group &g : groups) {
         const QList<ShownOccurrence> mine = m_view->occurrencesOfGroup(all, g);
@@ -243,7 +252,7 @@ void SchedulerCanvas::buildWeek(int width, const QList<SchedulerView::Group> &gr
         for (const ShownOccurrence &o : mine)
             for (int d = 0; d < 7; ++d) {
                 const QDateTime from = dayStart(monday.addDays(d)), to = dayStart(monday.addDays(d + 1));
-                if (o.start < to && (o.finish > from || (o.start == o.finish && o.start >= from)))
+                if (showsOn(o, from, to))
                     perDay[d] << o;
             }
         int most = 0;
@@ -275,8 +284,7 @@ void SchedulerCanvas::buildGantt(int width, const QList<SchedulerView::Group> &g
     const QDate monday = mondayOf(m_view->date());
     const QDateTime w0 = dayStart(monday), w1 = dayStart(monday.addDays(7));
     for (int d = 0; d < 7; ++d)
-        m_texts << Text{QRectF(left + d * colWidth, 0, colWidth, HeaderHeight),
-                        DayNames.at(d) + QLatin1Char(' ') + monday.addDays(d).toString(QStringLiteral("dd.MM")), true};
+        m_texts << Text{QRectF(left + d * colWidth, 0, colWidth, HeaderHeight), dayHeading(monday, d), true};
     double y = HeaderHeight;
     const double rowHeight = 26;
     for (const SchedulerView::Group &g : groups) {
@@ -311,7 +319,7 @@ void SchedulerCanvas::buildWeeks(int width, const QList<ShownOccurrence> &all) {
     for (const ShownOccurrence &o : all)
         for (int d = 0; d < 42; ++d) {
             const QDateTime from = dayStart(first.addDays(d)), to = dayStart(first.addDays(d + 1));
-            if (o.start < to && (o.finish > from || (o.start == o.finish && o.start >= from)))
+            if (showsOn(o, from, to))
                 perDay[d] << o;
         }
     double y = HeaderHeight;
