@@ -99,6 +99,8 @@ Q_SIGNALS:
     // The storage was written.
     void changed();
     void periodChanged();
+    // The view was changed: by setView, or inside the calendar (a touch on a day of the year).
+    void viewChanged(SchedulerView::View view);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
