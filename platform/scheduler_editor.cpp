@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "platform/recurrence.h"
+#include "platform/scheduler_spin.h"
 #include "platform/style.h"
 #include "platform/touch_keyboard.h"
 
@@ -175,8 +176,8 @@ SchedulerEventEditor::SchedulerEventEditor(QWidget *parent) : QDialog(parent) {
     cmbRecurrence = touch(new QComboBox(recurrencePage), "cmbRecurrence");
     cmbRecurrence->addItems({QStringLiteral("Yok"), QStringLiteral("Günlük"), QStringLiteral("Haftalık"),
                              QStringLiteral("Aylık"), QStringLiteral("Yıllık")});
-    spnEvery = touch(new QSpinBox(recurrencePage), "spnEvery");
-    spnEvery->setRange(1, 99);
+    auto *every = new TouchSpin(QStringLiteral("spnEvery"), 1, 99, 0, recurrencePage);
+    spnEvery = every->spin();
     auto *daysRow = new QHBoxLayout;
     for (int d = 0; d < 7; ++d) {
         auto *c = touch(new QCheckBox(DayNames.at(d), recurrencePage), "chkDay");
@@ -184,13 +185,13 @@ SchedulerEventEditor::SchedulerEventEditor(QWidget *parent) : QDialog(parent) {
         chkDays << c;
         daysRow->addWidget(c);
     }
-    spnMonthDay = touch(new QSpinBox(recurrencePage), "spnMonthDay");
-    spnMonthDay->setRange(1, 31);
+    auto *monthDay = new TouchSpin(QStringLiteral("spnMonthDay"), 1, 31, 0, recurrencePage);
+    spnMonthDay = monthDay->spin();
     rbNoEnd = touch(new QRadioButton(QStringLiteral("Bitiş yok"), recurrencePage), "rbNoEnd");
     rbCount = touch(new QRadioButton(QStringLiteral("Tekrar sayısı"), recurrencePage), "rbCount");
     rbUntil = touch(new QRadioButton(QStringLiteral("Bitiş tarihi"), recurrencePage), "rbUntil");
-    spnCount = touch(new QSpinBox(recurrencePage), "spnCount");
-    spnCount->setRange(1, 999);
+    auto *count = new TouchSpin(QStringLiteral("spnCount"), 1, 999, 0, recurrencePage);
+    spnCount = count->spin();
     edtUntil = touch(new QDateEdit(recurrencePage), "edtUntil");
     edtUntil->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     edtUntil->setCalendarPopup(true);
@@ -199,13 +200,13 @@ SchedulerEventEditor::SchedulerEventEditor(QWidget *parent) : QDialog(parent) {
     rec->addWidget(new QLabel(QStringLiteral("Tekrar"), recurrencePage), 0, 0);
     rec->addWidget(cmbRecurrence, 0, 1);
     rec->addWidget(new QLabel(QStringLiteral("Her"), recurrencePage), 0, 2);
-    rec->addWidget(spnEvery, 0, 3);
+    rec->addWidget(every, 0, 3);
     rec->addLayout(daysRow, 1, 0, 1, 4);
     rec->addWidget(new QLabel(QStringLiteral("Ayın günü"), recurrencePage), 2, 0);
-    rec->addWidget(spnMonthDay, 2, 1);
+    rec->addWidget(monthDay, 2, 1);
     rec->addWidget(rbNoEnd, 3, 0, 1, 2);
     rec->addWidget(rbCount, 4, 0);
-    rec->addWidget(spnCount, 4, 1);
+    rec->addWidget(count, 4, 1);
     rec->addWidget(rbUntil, 5, 0);
     rec->addWidget(edtUntil, 5, 1);
     rec->setRowStretch(6, 1);
@@ -309,6 +310,9 @@ void SchedulerEventEditor::erase() {
 }
 
 void SchedulerEventEditor::refit() {
+    // The pages' hints change with pages that are not shown, which tell no layout of it.
+    pages->updateGeometry();
+    layout()->invalidate();
     layout()->activate();
     const QScreen *screen = this->screen();
     if (!screen || !isVisible()) {
@@ -331,11 +335,12 @@ void SchedulerEventEditor::refit() {
 
 void SchedulerEventEditor::showRecurrenceFields() {
     const int kind = cmbRecurrence->currentIndex();
-    spnEvery->setEnabled(kind > 0);
+    // A spin edit with its arrow keys.
+    spnEvery->parentWidget()->setEnabled(kind > 0);
     for (QCheckBox *c : chkDays)
         c->setEnabled(kind == 2);
-    spnMonthDay->setEnabled(kind == 3);
-    for (QWidget *w : QList<QWidget *>{rbNoEnd, rbCount, rbUntil, spnCount, edtUntil})
+    spnMonthDay->parentWidget()->setEnabled(kind == 3);
+    for (QWidget *w : QList<QWidget *>{rbNoEnd, rbCount, rbUntil, spnCount->parentWidget(), edtUntil})
         w->setEnabled(kind > 0);
 }
 

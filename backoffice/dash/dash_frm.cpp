@@ -2,12 +2,12 @@
 
 #include "app/db/db.h"
 #include "app/widgets/table_grid.h"
-#include "backoffice/dash/touch_spin.h"
 #include "platform/alert_window.h"
 #include "platform/clock.h"
 #include "platform/data_grid.h"
 #include "platform/scheduler.h"
 #include "platform/scheduler_editor.h"
+#include "platform/scheduler_spin.h"
 #include "platform/style.h"
 #include "report/preview/grid_printer.h"
 #include "report/preview/report_preview.h"

@@ -22,9 +22,10 @@ private:
     int m_largeStep = 10;
 };
 
-// A spin edit for the touch screen: the number between touch-sized arrow keys, "−" and "+" stepping by
-// the small step and, where a large step is given, "−N" and "+N" on the outer sides stepping by it. The
-// spin box carries the edit's name; the keys are <name>Eksi, <name>Arti, <name>EksiBuyuk, <name>ArtiBuyuk.
+// A spin edit for the touch screen (the calendar's event editor, the reservations window): the number between
+// touch-sized arrow keys, "−" and "+" stepping by the small step and, where a large step is given, "−N" and "+N" on the
+// outer sides stepping by it. The spin box carries the edit's name; the keys are <name>Eksi, <name>Arti,
+// <name>EksiBuyuk, <name>ArtiBuyuk.
 class TouchSpin : public QWidget {
 public:
     // largeStep 0: no large-step keys.

@@ -1,4 +1,4 @@
-#include "touch_spin.h"
+#include "scheduler_spin.h"
 
 #include "platform/style.h"
 
