@@ -375,7 +375,7 @@ void SchedulerCanvas::mouseReleaseEvent(QMouseEvent *e) {
         const ShownOccurrence &o = pressed->occurrence;
         const QDateTime start = cell->timed ? cell->from : QDateTime(cell->from.date(), o.start.time());
         const Cell target = *cell;
-        m_view->moveOccurrence(o, start, target.resource);
+        m_view->moveOccurrence(o, start, target.resource, pressed->resource);
         return;
     }
     if (pressed) {

@@ -38,6 +38,7 @@ public:
         ShownOccurrence occurrence;
         QString text;
         QColor fill;
+        QString resource; // the resource it is drawn under (empty: none, or "Diğer")
     };
     struct Text {
         QRectF rect;
@@ -79,7 +80,7 @@ protected:
 private:
     QColor fillOf(const ShownOccurrence &o, const SchedulerView::Group &g) const;
     void addBox(const QRectF &r, const ShownOccurrence &o, const SchedulerView::Group &g, const QString &text) {
-        m_boxes << Box{r.adjusted(1, 1, -1, -1), o, text, fillOf(o, g)};
+        m_boxes << Box{r.adjusted(1, 1, -1, -1), o, text, fillOf(o, g), g.id};
     }
     void buildDay(int width, const QList<SchedulerView::Group> &groups, const QList<ShownOccurrence> &all);
     void buildTimeGrid(int width, const QList<SchedulerView::Group> &groups, const QList<ShownOccurrence> &all);

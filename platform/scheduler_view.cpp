@@ -434,17 +434,25 @@ void SchedulerView::openOccurrence(const ShownOccurrence &o) {
         editSeries(series);
 }
 
-void SchedulerView::moveOccurrence(const ShownOccurrence &o, const QDateTime &newStart, const QString &resource) {
+void SchedulerView::moveOccurrence(const ShownOccurrence &o, const QDateTime &newStart, const QString &resource,
+                                   const QString &fromResource) {
     const qint64 shift = o.start.secsTo(newStart);
-    const bool ownResource = !resource.isEmpty() && o.resources.size() <= 1;
+    QStringList ids = o.resources;
+    if (!resource.isEmpty() && ids.size() <= 1) {
+        ids = {resource};
+    } else if (!resource.isEmpty() && ids.contains(fromResource) && resource != fromResource) {
+        ids.replace(ids.indexOf(fromResource), resource);
+        ids.removeDuplicates();
+    }
+    const bool otherResources = ids != o.resources;
     auto moved = [&](SchedulerEvent e) {
         e.start = e.start.addSecs(shift);
         e.finish = e.finish.addSecs(shift);
-        if (ownResource)
-            e.resourceId = resource;
+        if (otherResources)
+            e.resourceId = ids.join(QLatin1Char(','));
         return e;
     };
-    if (shift == 0 && (!ownResource || o.resources.value(0) == resource))
+    if (shift == 0 && !otherResources)
         return;
     const SchedulerEvent *row = event(o.eventId);
     if (!row)

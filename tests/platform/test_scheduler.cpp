@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/dialog_answers.h"
 #include "platform/scheduler.h"
+#include "platform/scheduler_canvas.h"
 #include "platform/scheduler_editor.h"
 #include "platform/style.h"
 #include "support/dialogs.h"
@@ -362,6 +363,40 @@ TEST_F(SchedulerTest, TheEditorShowsAndChangesTheSetOfResources) {
     });
     ASSERT_EQ(editor.edit(editor.event(), storage.resourceRows, true, true), SchedulerEventEditor::Result::Saved);
     EXPECT_TRUE(editor.event().resourceId.isEmpty());
+}
+
+TEST_F(SchedulerTest, AnEventOfSeveralResourcesDraggedFromUnderOneTakesTheOtherInItsPlace) {
+    storage.rows << event(1, at(2026, 12, 16, 19), QStringLiteral("2, 5"), QStringLiteral("Nişan"));
+    view.setDate(QDate(2026, 12, 16));
+    view.refresh();
+    view.show();
+    QCoreApplication::processEvents();
+    // Drawn under both, each box knowing which.
+    auto *canvas = static_cast<SchedulerCanvas *>(view.findChild<QWidget *>(QStringLiteral("schedulerCanvas")));
+    QStringList under;
+    for (const SchedulerCanvas::Box &b : canvas->boxes())
+        under << b.resource;
+    EXPECT_EQ(under, (QStringList{"2", "5"}));
+
+    struct Case {
+        const char *what;
+        QDateTime start;
+        QString to;
+        QString from;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"later, same row", at(2026, 12, 16, 20), QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("2, 5")},
+        {"from 5 to 7", at(2026, 12, 16, 20), QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("2,7")},
+        {"from 7 onto 2", at(2026, 12, 16, 20), QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("2")},
+        {"a single one moves", at(2026, 12, 16, 20), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("4")},
+    };
+    for (const Case &c : cases) {
+        view.moveOccurrence(view.shownOccurrences().first(), c.start, c.to, c.from);
+        ASSERT_EQ(storage.rows.size(), 1);
+        EXPECT_EQ(storage.rows.first().resourceId, c.stored) << c.what;
+        EXPECT_EQ(storage.rows.first().start, c.start) << c.what;
+    }
 }
 
 } // namespace
