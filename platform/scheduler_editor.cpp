@@ -237,9 +237,8 @@ SchedulerEventEditor::SchedulerEventEditor(QWidget *parent) : QDialog(parent) {
     klavye->setObjectName(QStringLiteral("klavye"));
     klavye->layout()->setContentsMargins(0, 0, 0, 0);
     klavye->hide();
-    for (QWidget *field : QList<QWidget *>{edtCaption, edtLocation, edtMessage, edtMessage->viewport()}) {
+    for (QWidget *field : QList<QWidget *>{edtCaption, edtLocation, edtMessage, edtMessage->viewport()})
         field->installEventFilter(this);
-    }
     m_keyboardTarget = edtCaption;
 
     auto *layout = new QVBoxLayout(this);
@@ -327,10 +326,10 @@ void SchedulerEventEditor::refit() {
     // The pages' height hint is that of the tallest page; with the keyboard only the three fields show.
     if (keyboardShown())
         wanted.setHeight(minimumSizeHint().height());
-    const QSize size = wanted.boundedTo(available.size() - frame);
-    QRect outer(QPoint(), size + frame);
+    const QSize client = wanted.boundedTo(available.size() - frame);
+    QRect outer(QPoint(), client + frame);
     outer.moveCenter(available.center());
-    setGeometry(QRect(outer.topLeft() + (geometry().topLeft() - frameGeometry().topLeft()), size));
+    setGeometry(QRect(outer.topLeft() + (geometry().topLeft() - frameGeometry().topLeft()), client));
 }
 
 void SchedulerEventEditor::showRecurrenceFields() {
