@@ -87,10 +87,12 @@ public:
 
     // What a touch does: opens an occurrence (asking, for an occurrence of a series, whether the
     // occurrence or the whole series), starts a new event, moves an occurrence (to newStart, on the
-    // resource when one is given).
+    // resource when one is given: an event of several resources dragged from under one of them,
+    // fromResource, to another has that one in its place; the others stay).
     void openOccurrence(const ShownOccurrence &occurrence);
     void newEvent(const QDateTime &start, const QDateTime &finish, const QString &resource);
-    void moveOccurrence(const ShownOccurrence &occurrence, const QDateTime &newStart, const QString &resource);
+    void moveOccurrence(const ShownOccurrence &occurrence, const QDateTime &newStart, const QString &resource,
+                        const QString &fromResource = QString());
 
     // The answers of the series question.
     enum SeriesAnswer { OpenOccurrence = 201, OpenSeries = 202, OpenNone = 203 };
@@ -99,6 +101,8 @@ Q_SIGNALS:
     // The storage was written.
     void changed();
     void periodChanged();
+    // The view was changed: by setView, or inside the calendar (a touch on a day of the year).
+    void viewChanged(SchedulerView::View view);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -2,12 +2,15 @@
 
 #include "platform/messages.h"
 #include "platform/recurrence.h"
+#include "platform/scheduler_spin.h"
 #include "platform/style.h"
+#include "platform/touch_keyboard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,9 +18,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace molvet {
 
@@ -45,6 +53,29 @@ const QList<QPair<QString, int>> &reminderChoices() {
         {QStringLiteral("15 dakika"), 15}, {QStringLiteral("30 dakika"), 30}, {QStringLiteral("1 saat"), 60},
         {QStringLiteral("2 saat"), 120},   {QStringLiteral("1 gün"), 1440}};
     return choices;
+}
+
+// How wide the captions of the page "Randevu" are.
+constexpr int LabelWidth = 80;
+// The note's height with the keyboard closed (with it open: one touch row).
+constexpr int MessageHeight = 72;
+constexpr int ResourceColumns = 3;
+
+// A row of the page "Randevu": captions and their fields side by side.
+QWidget *formRow(QWidget *page, const QList<std::pair<QString, QWidget *>> &fields) {
+    auto *row = new QWidget(page);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[caption, field] : fields) {
+        if (!caption.isEmpty()) {
+            auto *label = new QLabel(caption, row);
+            label->setFixedWidth(LabelWidth);
+            layout->addWidget(label);
+        }
+        field->setParent(row);
+        layout->addWidget(field, qobject_cast<QPushButton *>(field) ? 0 : 1);
+    }
+    return row;
 }
 
 const QStringList DayNames = {QStringLiteral("Pzt"), QStringLiteral("Sal"), QStringLiteral("Çar"),
@@ -77,10 +108,18 @@ SchedulerEventEditor::SchedulerEventEditor(QWidget *parent) : QDialog(parent) {
     pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
     auto *main = new QWidget;
+    resourcePage = new QWidget;
+    resourcePage->setObjectName(QStringLiteral("resourcePage"));
     recurrencePage = new QWidget;
     recurrencePage->setObjectName(QStringLiteral("recurrencePage"));
     pages->addTab(main, QStringLiteral("Randevu"));
+    pages->addTab(resourcePage, QStringLiteral("Kaynaklar"));
     pages->addTab(recurrencePage, QStringLiteral("Tekrar"));
+    // The keyboard belongs to the page "Randevu".
+    connect(pages, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page != 0)
+            hideKeyboard();
+    });
 
     edtCaption = touch(new QLineEdit(main), "edtCaption");
     edtCaption->setMaxLength(TextWidth);
@@ -93,7 +132,12 @@ SchedulerEventEditor::SchedulerEventEditor(QWidget *parent) : QDialog(parent) {
         e->setCalendarPopup(true);
     }
     chkAllDay = touch(new QCheckBox(QStringLiteral("Tüm gün"), main), "chkAllDay");
-    cmbResource = touch(new QComboBox(main), "cmbResource");
+    lblResources = touch(new QLabel(main), "lblResources");
+    lblResources->setWordWrap(true);
+    lblResources->setMaximumHeight(TouchTargetHeight);
+    btnKaynaklar = button(main, "btnKaynaklar", QStringLiteral("Kaynaklar"));
+    btnKaynaklar->setFocusPolicy(Qt::NoFocus);
+    connect(btnKaynaklar, &QPushButton::clicked, this, [this] { pages->setCurrentWidget(resourcePage); });
     cmbColor = touch(new QComboBox(main), "cmbColor");
     for (const auto &[name, rgb] : labelColors()) {
         QPixmap swatch(16, 16);
@@ -105,38 +149,35 @@ SchedulerEventEditor::SchedulerEventEditor(QWidget *parent) : QDialog(parent) {
         {QStringLiteral("Boş"), QStringLiteral("Belirsiz"), QStringLiteral("Meşgul"), QStringLiteral("Dışarıda")});
     chkReminder = touch(new QCheckBox(QStringLiteral("Hatırlatma"), main), "chkReminder");
     cmbReminder = touch(new QComboBox(main), "cmbReminder");
-    edtMessage = new QPlainTextEdit(main);
-    edtMessage->setObjectName(QStringLiteral("edtMessage"));
-    edtMessage->setMaximumHeight(72);
+    edtMessage = touch(new QPlainTextEdit(main), "edtMessage");
+    edtMessage->setFixedHeight(MessageHeight);
 
-    auto *form = new QGridLayout(main);
-    form->addWidget(new QLabel(QStringLiteral("Başlık"), main), 0, 0);
-    form->addWidget(edtCaption, 0, 1, 1, 3);
-    form->addWidget(new QLabel(QStringLiteral("Yer"), main), 1, 0);
-    form->addWidget(edtLocation, 1, 1, 1, 3);
-    form->addWidget(new QLabel(QStringLiteral("Başlangıç"), main), 2, 0);
-    form->addWidget(edtStart, 2, 1);
-    form->addWidget(new QLabel(QStringLiteral("Bitiş"), main), 2, 2);
-    form->addWidget(edtFinish, 2, 3);
-    form->addWidget(chkAllDay, 3, 1);
-    form->addWidget(new QLabel(QStringLiteral("Kaynak"), main), 3, 2);
-    form->addWidget(cmbResource, 3, 3);
-    form->addWidget(new QLabel(QStringLiteral("Renk"), main), 4, 0);
-    form->addWidget(cmbColor, 4, 1);
-    form->addWidget(new QLabel(QStringLiteral("Durum"), main), 4, 2);
-    form->addWidget(cmbState, 4, 3);
-    form->addWidget(chkReminder, 5, 1);
-    form->addWidget(cmbReminder, 5, 3);
-    form->addWidget(new QLabel(QStringLiteral("Not"), main), 6, 0);
-    form->addWidget(edtMessage, 6, 1, 1, 3);
-    form->setColumnStretch(1, 1);
-    form->setColumnStretch(3, 1);
+    QWidget *times = formRow(main, {{QStringLiteral("Başlangıç"), edtStart}, {QStringLiteral("Bitiş"), edtFinish}});
+    QWidget *resources = formRow(main, {{QStringLiteral("Kaynak"), lblResources}, {QString(), btnKaynaklar}});
+    QWidget *flags = formRow(main, {{QString(), chkAllDay}, {QStringLiteral("Durum"), cmbState}});
+    QWidget *colour =
+        formRow(main, {{QStringLiteral("Renk"), cmbColor}, {QString(), chkReminder}, {QString(), cmbReminder}});
+    m_untypedRows = {times, resources, flags, colour};
+    auto *form = new QVBoxLayout(main);
+    form->addWidget(formRow(main, {{QStringLiteral("Başlık"), edtCaption}}));
+    form->addWidget(formRow(main, {{QStringLiteral("Yer"), edtLocation}}));
+    for (QWidget *row : m_untypedRows)
+        form->addWidget(row);
+    form->addWidget(formRow(main, {{QStringLiteral("Not"), edtMessage}}));
+    form->addStretch();
+
+    resourceList = new QScrollArea(resourcePage);
+    resourceList->setObjectName(QStringLiteral("resourceList"));
+    resourceList->setWidgetResizable(true);
+    resourceList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *resourceLayout = new QVBoxLayout(resourcePage);
+    resourceLayout->addWidget(resourceList);
 
     cmbRecurrence = touch(new QComboBox(recurrencePage), "cmbRecurrence");
     cmbRecurrence->addItems({QStringLiteral("Yok"), QStringLiteral("Günlük"), QStringLiteral("Haftalık"),
                              QStringLiteral("Aylık"), QStringLiteral("Yıllık")});
-    spnEvery = touch(new QSpinBox(recurrencePage), "spnEvery");
-    spnEvery->setRange(1, 99);
+    auto *every = new TouchSpin(QStringLiteral("spnEvery"), 1, 99, 0, recurrencePage);
+    spnEvery = every->spin();
     auto *daysRow = new QHBoxLayout;
     for (int d = 0; d < 7; ++d) {
         auto *c = touch(new QCheckBox(DayNames.at(d), recurrencePage), "chkDay");
@@ -144,13 +185,13 @@ SchedulerEventEditor::SchedulerEventEditor(QWidget *parent) : QDialog(parent) {
         chkDays << c;
         daysRow->addWidget(c);
     }
-    spnMonthDay = touch(new QSpinBox(recurrencePage), "spnMonthDay");
-    spnMonthDay->setRange(1, 31);
+    auto *monthDay = new TouchSpin(QStringLiteral("spnMonthDay"), 1, 31, 0, recurrencePage);
+    spnMonthDay = monthDay->spin();
     rbNoEnd = touch(new QRadioButton(QStringLiteral("Bitiş yok"), recurrencePage), "rbNoEnd");
     rbCount = touch(new QRadioButton(QStringLiteral("Tekrar sayısı"), recurrencePage), "rbCount");
     rbUntil = touch(new QRadioButton(QStringLiteral("Bitiş tarihi"), recurrencePage), "rbUntil");
-    spnCount = touch(new QSpinBox(recurrencePage), "spnCount");
-    spnCount->setRange(1, 999);
+    auto *count = new TouchSpin(QStringLiteral("spnCount"), 1, 999, 0, recurrencePage);
+    spnCount = count->spin();
     edtUntil = touch(new QDateEdit(recurrencePage), "edtUntil");
     edtUntil->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     edtUntil->setCalendarPopup(true);
@@ -159,13 +200,13 @@ SchedulerEventEditor::SchedulerEventEditor(QWidget *parent) : QDialog(parent) {
     rec->addWidget(new QLabel(QStringLiteral("Tekrar"), recurrencePage), 0, 0);
     rec->addWidget(cmbRecurrence, 0, 1);
     rec->addWidget(new QLabel(QStringLiteral("Her"), recurrencePage), 0, 2);
-    rec->addWidget(spnEvery, 0, 3);
+    rec->addWidget(every, 0, 3);
     rec->addLayout(daysRow, 1, 0, 1, 4);
     rec->addWidget(new QLabel(QStringLiteral("Ayın günü"), recurrencePage), 2, 0);
-    rec->addWidget(spnMonthDay, 2, 1);
+    rec->addWidget(monthDay, 2, 1);
     rec->addWidget(rbNoEnd, 3, 0, 1, 2);
     rec->addWidget(rbCount, 4, 0);
-    rec->addWidget(spnCount, 4, 1);
+    rec->addWidget(count, 4, 1);
     rec->addWidget(rbUntil, 5, 0);
     rec->addWidget(edtUntil, 5, 1);
     rec->setRowStretch(6, 1);
@@ -177,26 +218,190 @@ SchedulerEventEditor::SchedulerEventEditor(QWidget *parent) : QDialog(parent) {
     connect(btnKaydet, &QPushButton::clicked, this, &SchedulerEventEditor::btnKaydetClick);
     connect(btnSil, &QPushButton::clicked, this, &SchedulerEventEditor::btnSilClick);
     connect(btnVazgec, &QPushButton::clicked, this, &SchedulerEventEditor::btnVazgecClick);
+    btnKlavye = button(this, "btnKlavye", QStringLiteral("Klavye"));
+    btnKlavye->setFocusPolicy(Qt::NoFocus);
+    connect(btnKlavye, &QPushButton::clicked, this, [this] {
+        if (keyboardShown())
+            hideKeyboard();
+        else
+            showKeyboard(nullptr);
+    });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnSil);
+    buttons->addWidget(btnKlavye);
     buttons->addStretch();
     buttons->addWidget(btnKaydet);
     buttons->addWidget(btnVazgec);
 
+    klavye = new TouchKeyboard([this](const QString &text) { type(text); }, [this] { erase(); }, this);
+    klavye->setObjectName(QStringLiteral("klavye"));
+    klavye->layout()->setContentsMargins(0, 0, 0, 0);
+    klavye->hide();
+    for (QWidget *field : QList<QWidget *>{edtCaption, edtLocation, edtMessage, edtMessage->viewport()})
+        field->installEventFilter(this);
+    m_keyboardTarget = edtCaption;
+
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pages);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+    layout->addWidget(pages, 1);
     layout->addLayout(buttons);
+    layout->addWidget(klavye);
     fitToScreen(this, ScreenFit::Centred);
+}
+
+bool SchedulerEventEditor::eventFilter(QObject *watched, QEvent *event) {
+    QWidget *field = watched == edtMessage->viewport() ? edtMessage : qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::FocusIn)
+        m_keyboardTarget = field;
+    else if (event->type() == QEvent::MouseButtonPress)
+        showKeyboard(field);
+    return QDialog::eventFilter(watched, event);
+}
+
+bool SchedulerEventEditor::keyboardShown() const {
+    return !klavye->isHidden();
+}
+
+void SchedulerEventEditor::showKeyboard(QWidget *target) {
+    if (target == edtCaption || target == edtLocation || target == edtMessage)
+        m_keyboardTarget = target;
+    pages->setCurrentIndex(0);
+    m_keyboardTarget->setFocus();
+    if (keyboardShown())
+        return;
+    for (QWidget *row : m_untypedRows)
+        row->hide();
+    edtMessage->setFixedHeight(TouchTargetHeight);
+    // The other pages, taller than the three fields, give the pages no height while they are not shown.
+    for (QWidget *page : {resourcePage, recurrencePage})
+        page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    klavye->show();
+    btnKlavye->setText(QStringLiteral("Klavye Kapat"));
+    refit();
+}
+
+void SchedulerEventEditor::hideKeyboard() {
+    if (!keyboardShown())
+        return;
+    klavye->hide();
+    edtMessage->setFixedHeight(MessageHeight);
+    for (QWidget *page : {resourcePage, recurrencePage})
+        page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    for (QWidget *row : m_untypedRows)
+        row->show();
+    btnKlavye->setText(QStringLiteral("Klavye"));
+    refit();
+}
+
+void SchedulerEventEditor::type(const QString &text) {
+    if (m_keyboardTarget == edtMessage)
+        edtMessage->insertPlainText(text);
+    else if (auto *line = qobject_cast<QLineEdit *>(m_keyboardTarget))
+        line->insert(text);
+}
+
+void SchedulerEventEditor::erase() {
+    if (m_keyboardTarget == edtMessage)
+        edtMessage->textCursor().deletePreviousChar();
+    else if (auto *line = qobject_cast<QLineEdit *>(m_keyboardTarget))
+        line->backspace();
+}
+
+void SchedulerEventEditor::refit() {
+    // The pages' hints change with pages that are not shown, which tell no layout of it.
+    pages->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
+    const QScreen *screen = this->screen();
+    if (!screen || !isVisible()) {
+        adjustSize();
+        return;
+    }
+    // Placed as the window is placed when shown: its own size, cut to the screen, centred, its frame
+    // included.
+    const QRect available = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    QSize wanted = sizeHint().expandedTo(minimumSizeHint());
+    // The pages' height hint is that of the tallest page; with the keyboard only the three fields show.
+    if (keyboardShown())
+        wanted.setHeight(minimumSizeHint().height());
+    const QSize client = wanted.boundedTo(available.size() - frame);
+    QRect outer(QPoint(), client + frame);
+    outer.moveCenter(available.center());
+    setGeometry(QRect(outer.topLeft() + (geometry().topLeft() - frameGeometry().topLeft()), client));
 }
 
 void SchedulerEventEditor::showRecurrenceFields() {
     const int kind = cmbRecurrence->currentIndex();
-    spnEvery->setEnabled(kind > 0);
+    // A spin edit with its arrow keys.
+    spnEvery->parentWidget()->setEnabled(kind > 0);
     for (QCheckBox *c : chkDays)
         c->setEnabled(kind == 2);
-    spnMonthDay->setEnabled(kind == 3);
-    for (QWidget *w : QList<QWidget *>{rbNoEnd, rbCount, rbUntil, spnCount, edtUntil})
+    spnMonthDay->parentWidget()->setEnabled(kind == 3);
+    for (QWidget *w : QList<QWidget *>{rbNoEnd, rbCount, rbUntil, spnCount->parentWidget(), edtUntil})
         w->setEnabled(kind > 0);
+}
+
+void SchedulerEventEditor::loadResources(const SchedulerEvent &e, const QList<SchedulerResource> &resources) {
+    m_openedResources = e.resourceId;
+    const QStringList ids = e.resourceIds();
+    QList<std::pair<QString, QString>> offered; // id, caption
+    QSet<QString> known;
+    for (const SchedulerResource &r : resources) {
+        offered.push_back({r.id, r.caption.isEmpty() ? r.id : r.caption});
+        known.insert(r.id);
+    }
+    for (const QString &id : ids)
+        if (!known.contains(id)) {
+            offered.push_back({id, id});
+            known.insert(id);
+        }
+    delete resourceList->takeWidget();
+    chkResources.clear();
+    auto *list = new QWidget;
+    auto *grid = new QGridLayout(list);
+    for (int i = 0; i < offered.size(); ++i) {
+        const auto &[id, caption] = offered.at(i);
+        auto *c = touch(new QCheckBox(caption, list), "chkResource");
+        c->setObjectName(QStringLiteral("chkResource_") + id);
+        c->setProperty("resourceId", id);
+        c->setChecked(ids.contains(id));
+        connect(c, &QCheckBox::toggled, this, [this] { showResourceSummary(); });
+        grid->addWidget(c, i / ResourceColumns, i % ResourceColumns);
+        chkResources << c;
+    }
+    if (offered.isEmpty())
+        grid->addWidget(new QLabel(QStringLiteral("Tanımlı kaynak yok."), list), 0, 0);
+    grid->setRowStretch(grid->rowCount(), 1);
+    resourceList->setWidget(list);
+    showResourceSummary();
+}
+
+QString SchedulerEventEditor::checkedResources() const {
+    QStringList ids;
+    for (const QCheckBox *c : chkResources)
+        if (c->isChecked())
+            ids << c->property("resourceId").toString();
+    // The same set as opened: written as it was stored.
+    SchedulerEvent opened;
+    opened.resourceId = m_openedResources;
+    QStringList before = opened.resourceIds();
+    QStringList after = ids;
+    before.sort();
+    before.removeDuplicates();
+    after.sort();
+    if (before == after)
+        return m_openedResources.trimmed();
+    return ids.join(QLatin1Char(','));
+}
+
+void SchedulerEventEditor::showResourceSummary() {
+    QStringList names;
+    for (const QCheckBox *c : chkResources)
+        if (c->isChecked())
+            names << c->text();
+    lblResources->setText(names.isEmpty() ? QStringLiteral("(Yok)") : names.join(QStringLiteral(", ")));
 }
 
 void SchedulerEventEditor::load(const SchedulerEvent &e, const QList<SchedulerResource> &resources) {
@@ -205,17 +410,7 @@ void SchedulerEventEditor::load(const SchedulerEvent &e, const QList<SchedulerRe
     chkAllDay->setChecked(e.allDay());
     edtStart->setDateTime(e.start);
     edtFinish->setDateTime(e.allDay() ? e.finish.addDays(-1) : e.finish);
-    cmbResource->clear();
-    cmbResource->addItem(QStringLiteral("(Yok)"), QString());
-    for (const SchedulerResource &r : resources)
-        cmbResource->addItem(r.caption.isEmpty() ? r.id : r.caption, r.id);
-    int resource = cmbResource->findData(e.resourceId.trimmed());
-    if (resource < 0) {
-        // An id (or ids) the resources do not have: kept as it is.
-        cmbResource->addItem(e.resourceId, e.resourceId);
-        resource = cmbResource->count() - 1;
-    }
-    cmbResource->setCurrentIndex(resource);
+    loadResources(e, resources);
     int color = cmbColor->findData(e.labelColor);
     if (color < 0) {
         QPixmap swatch(16, 16);
@@ -269,12 +464,12 @@ QString SchedulerEventEditor::collect(SchedulerEvent &e) const {
     e.start = start;
     e.finish = finish;
     e.options = (allDay ? SchedulerEvent::AllDay : 0) | (chkReminder->isChecked() ? SchedulerEvent::Reminder : 0);
-    e.resourceId = cmbResource->currentData().toString();
+    e.resourceId = checkedResources();
     e.labelColor = cmbColor->currentData().toInt();
     e.state = cmbState->currentIndex();
     e.reminderMinutes = cmbReminder->currentData().toInt();
     e.message = edtMessage->toPlainText();
-    if (!pages->isTabEnabled(1))
+    if (!pages->isTabEnabled(pages->indexOf(recurrencePage)))
         return {};
     const int kind = cmbRecurrence->currentIndex();
     if (kind == 0) {
@@ -309,11 +504,15 @@ SchedulerEventEditor::Result SchedulerEventEditor::edit(const SchedulerEvent &ev
     m_event = event;
     m_result = Result::Cancelled;
     load(event, resources);
-    pages->setTabEnabled(1, withRecurrence);
-    pages->setTabVisible(1, withRecurrence);
+    const int recurrenceTab = pages->indexOf(recurrencePage);
+    pages->setTabEnabled(recurrenceTab, withRecurrence);
+    pages->setTabVisible(recurrenceTab, withRecurrence);
     pages->setCurrentIndex(0);
     btnSil->setVisible(canDelete);
+    hideKeyboard();
+    m_keyboardTarget = edtCaption;
     edtCaption->setFocus();
+    adjustSize();
     exec();
     return m_result;
 }

@@ -7,6 +7,7 @@
 #include "platform/data_grid.h"
 #include "platform/scheduler.h"
 #include "platform/scheduler_editor.h"
+#include "platform/scheduler_spin.h"
 #include "platform/style.h"
 #include "report/preview/grid_printer.h"
 #include "report/preview/report_preview.h"
@@ -28,6 +29,10 @@ namespace molvet {
 namespace {
 
 using Format = GridColumn::Format;
+
+// The resource ids typed on "Tablo Ayarları": whole numbers, the large step of the arrows 50.
+constexpr int ResourceIdMax = 999999;
+constexpr int ResourceIdLargeStep = 50;
 
 QRadioButton *choice(QWidget *parent, const char *name, const QString &caption) {
     auto *r = new QRadioButton(caption, parent);
@@ -81,6 +86,7 @@ Tdash_frm::Tdash_frm(Db &db, QWidget *parent)
     cxScheduler1->setWorkingDays({1, 2, 3, 4, 5, 6});
     cxScheduler1->setWorkingHours(QTime(6, 0), QTime(7, 0));
     connect(cxScheduler1, &SchedulerView::changed, this, &Tdash_frm::reopenList);
+    connect(cxScheduler1, &SchedulerView::viewChanged, this, &Tdash_frm::showViewChoice);
 
     rezyaz = touchButton(calendarPage, "rezyaz", QStringLiteral("Liste"));
     AdvGlowButton1 = touchButton(calendarPage, "AdvGlowButton1", QStringLiteral("Yazdır"));
@@ -92,12 +98,9 @@ Tdash_frm::Tdash_frm(Db &db, QWidget *parent)
     rb4 = choice(calendarPage, "rb4", QStringLiteral("Tüm Hafta"));
     rb5 = choice(calendarPage, "rb5", QStringLiteral("Yıl"));
     rb3->setChecked(true);
-    cxSpinEdit1 = new QSpinBox(calendarPage);
-    cxSpinEdit1->setObjectName(QStringLiteral("cxSpinEdit1"));
-    cxSpinEdit1->setRange(1, 50);
+    auto *perPage = new TouchSpin(QStringLiteral("cxSpinEdit1"), 1, 50, 0, calendarPage);
+    cxSpinEdit1 = perPage->spin();
     cxSpinEdit1->setValue(7);
-    cxSpinEdit1->setMinimumHeight(TouchTargetHeight);
-    cxSpinEdit1->setMinimumWidth(70);
     connect(rezyaz, &QPushButton::clicked, this, &Tdash_frm::rezyazClick);
     connect(AdvGlowButton1, &QPushButton::clicked, this, &Tdash_frm::AdvGlowButton1Click);
     connect(btn5, &QPushButton::clicked, this, &Tdash_frm::btn5Click);
@@ -119,7 +122,7 @@ Tdash_frm::Tdash_frm(Db &db, QWidget *parent)
     auto *kaynak = new QLabel(QStringLiteral("Kaynak"), calendarPage);
     kaynak->setObjectName(QStringLiteral("lblKaynak"));
     actions->addWidget(kaynak);
-    actions->addWidget(cxSpinEdit1);
+    actions->addWidget(perPage);
     actions->addStretch();
     actions->addWidget(btn5);
     auto *calendarLayout = new QVBoxLayout(calendarPage);
@@ -152,6 +155,9 @@ Tdash_frm::Tdash_frm(Db &db, QWidget *parent)
             {QStringLiteral("LabelColor"), QStringLiteral("Renk"), Format::Text, true, false, colourChoices()}},
         TableGrid::Options{}, this);
     m_resourceGrid->setOnWritten([this](const QVariant &) { cxScheduler1->refresh(); });
+    cxGrid2->view()->setItemDelegateForColumn(
+        cxGrid2->column(QStringLiteral("ResourceID")),
+        new TouchSpinDelegate(0, ResourceIdMax, ResourceIdLargeStep, cxGrid2->view()));
     auto *resourceLayout = new QVBoxLayout(resourcePage);
     resourceLayout->addWidget(cxGrid2);
 
@@ -253,6 +259,16 @@ void Tdash_frm::rb4Click() {
 
 void Tdash_frm::rb5Click() {
     cxScheduler1->setView(SchedulerView::View::Year);
+}
+
+void Tdash_frm::showViewChoice(SchedulerView::View view) {
+    const QList<std::pair<SchedulerView::View, QRadioButton *>> choices = {
+        {SchedulerView::View::Day, RadioButton1}, {SchedulerView::View::Gantt, rb1},
+        {SchedulerView::View::TimeGrid, rb2},     {SchedulerView::View::Week, rb3},
+        {SchedulerView::View::Weeks, rb4},        {SchedulerView::View::Year, rb5}};
+    for (const auto &[shown, choice] : choices)
+        if (shown == view)
+            choice->setChecked(true);
 }
 
 void Tdash_frm::cxSpinEdit1Click() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/dash/reservations.h"
+#include "platform/scheduler.h"
 #include "platform/window_base.h"
 
 #include <memory>
@@ -17,7 +18,6 @@ class AlertWindow;
 class DataGrid;
 class Db;
 class EventStore;
-class SchedulerView;
 class TableGrid;
 
 namespace report {
@@ -57,6 +57,8 @@ protected:
 private:
     void FormClose();
     void reopenList();
+    // The view choice of the view the calendar shows (also after a change inside the calendar).
+    void showViewChoice(SchedulerView::View view);
     void checkReminders();
 
     Db &m_db;

@@ -277,6 +277,10 @@ TEST_P(LayoutTest, ReservationsFillTheScreenAndTheirEditorFits) {
     SchedulerEventEditor *editor = scheduler->editor();
     showOnScreen(editor);
     expectFits(editor, false);
+    editor->showKeyboard(nullptr);
+    QCoreApplication::processEvents();
+    expectFits(editor, false);
+    editor->hideKeyboard();
     editor->hide();
     w->hide();
 }

@@ -3,16 +3,21 @@
 #include "platform/clock.h"
 #include "platform/dialog_answers.h"
 #include "platform/scheduler.h"
+#include "platform/scheduler_canvas.h"
 #include "platform/scheduler_editor.h"
+#include "platform/style.h"
 #include "support/dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
@@ -25,6 +30,41 @@ namespace {
 
 QDateTime at(int y, int m, int d, int h = 0, int min = 0) {
     return QDateTime(QDate(y, m, d), QTime(h, min));
+}
+
+// Touches the on-screen keys of the editor's keyboard, one per character ("←" erases).
+void touchKeys(QWidget *editor, const QStringList &keys) {
+    auto *keyboard = editor->findChild<QWidget *>(QStringLiteral("klavye"));
+    ASSERT_NE(keyboard, nullptr);
+    for (const QString &k : keys) {
+        QPushButton *found = nullptr;
+        for (QPushButton *b : keyboard->findChildren<QPushButton *>())
+            if (b->text() == k)
+                found = b;
+        ASSERT_NE(found, nullptr) << k.toStdString();
+        QTest::mouseClick(found, Qt::LeftButton);
+    }
+}
+
+// The window lies on its screen, small enough for 800×600, and its shown parts inside it; its keys are
+// touch targets. (The layout test has it on an 800×600 screen with the program's style.)
+void expectOnScreen(QWidget *w) {
+    const QRect available = w->screen()->availableGeometry();
+    EXPECT_LE(w->frameGeometry().width(), 800);
+    EXPECT_LE(w->frameGeometry().height(), 600);
+    EXPECT_TRUE(available.contains(w->frameGeometry()))
+        << w->frameGeometry().width() << "x" << w->frameGeometry().height() << " at " << w->frameGeometry().x() << ","
+        << w->frameGeometry().y();
+    for (QWidget *c : w->findChildren<QWidget *>()) {
+        if (!c->isVisible() || c->isWindow())
+            continue;
+        const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
+        EXPECT_TRUE(w->rect().contains(r)) << c->objectName().toStdString() << " " << r.y() << "+" << r.height();
+    }
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->isVisible()) {
+            EXPECT_GE(b->height(), TouchTargetHeight) << b->text().toStdString();
+        }
 }
 
 // Keeps the events as the storage would and records what the calendar asked of it.
@@ -249,6 +289,114 @@ TEST_F(SchedulerTest, AnOccurrenceOfASeriesIsChangedOrRemovedAloneOrTheSeriesAsA
     view.openOccurrence(view.shownOccurrences().first());
     EXPECT_EQ(storage.calls.last(), QStringLiteral("remove 1"));
     EXPECT_TRUE(storage.rows.isEmpty());
+}
+
+TEST_F(SchedulerTest, TheKeyboardTypesIntoTheEditorsTextFieldsAndTheEditorStaysOnTheScreen) {
+    SchedulerEventEditor editor;
+    const SchedulerEvent e = event(0, at(2026, 12, 16, 19), QStringLiteral("1"), QString());
+    bool closedAtFirst = false, openOnTouch = false, timesHidden = false, backAfterClosing = false;
+    int grownHeight = 0, closedHeight = 0;
+    test::whenModalShown([&](QWidget *w) {
+        closedAtFirst = !editor.keyboardShown();
+        closedHeight = w->height();
+        expectOnScreen(w);
+        // A touch on the caption opens the keyboard for it.
+        auto *caption = w->findChild<QLineEdit *>(QStringLiteral("edtCaption"));
+        QTest::mouseClick(caption, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        openOnTouch = editor.keyboardShown() && w->findChild<QWidget *>(QStringLiteral("klavye"))->isVisible();
+        timesHidden = !w->findChild<QWidget *>(QStringLiteral("edtStart"))->isVisible();
+        grownHeight = w->height();
+        expectOnScreen(w);
+        touchKeys(w, {"A", "H", "M", "E", "T", "X", "←", "Boşluk", "B", "E", "Y"});
+        // Small letters on the location, capitals again on the note.
+        QTest::mouseClick(w->findChild<QLineEdit *>(QStringLiteral("edtLocation")), Qt::LeftButton);
+        touchKeys(w, {"Aa", "b", "a", "h", "ç", "e", "ı"});
+        QTest::mouseClick(w->findChild<QPlainTextEdit *>(QStringLiteral("edtMessage"))->viewport(), Qt::LeftButton);
+        touchKeys(w, {"Aa", "4", "Boşluk", "K", "İ", "Ş", "İ"});
+        expectOnScreen(w);
+        // "Klavye" closes it: every field is back, the editor its size again.
+        w->findChild<QPushButton *>(QStringLiteral("btnKlavye"))->click();
+        QCoreApplication::processEvents();
+        backAfterClosing = !editor.keyboardShown() &&
+                           w->findChild<QWidget *>(QStringLiteral("edtStart"))->isVisible() &&
+                           w->height() == closedHeight;
+        expectOnScreen(w);
+        w->findChild<QPushButton *>(QStringLiteral("btnKaydet"))->click();
+    });
+    ASSERT_EQ(editor.edit(e, storage.resourceRows, true, false), SchedulerEventEditor::Result::Saved);
+    EXPECT_TRUE(closedAtFirst);
+    EXPECT_TRUE(openOnTouch);
+    EXPECT_TRUE(timesHidden);
+    EXPECT_GT(grownHeight, closedHeight);
+    EXPECT_TRUE(backAfterClosing);
+    EXPECT_EQ(editor.event().caption, QStringLiteral("AHMET BEY"));
+    EXPECT_EQ(editor.event().location, QStringLiteral("bahçeı"));
+    EXPECT_EQ(editor.event().message, QStringLiteral("4 KİŞİ"));
+    EXPECT_EQ(editor.event().resourceId, QStringLiteral("1"));
+}
+
+TEST_F(SchedulerTest, TheEditorShowsAndChangesTheSetOfResources) {
+    SchedulerEventEditor editor;
+    const SchedulerEvent e = event(4, at(2026, 12, 16, 19), QStringLiteral("2,5"), QStringLiteral("Nişan"));
+    QStringList checked;
+    QString summary;
+    test::whenModalShown([&](QWidget *w) {
+        for (QCheckBox *c : w->findChildren<QCheckBox *>())
+            if (c->objectName().startsWith(QStringLiteral("chkResource_")) && c->isChecked())
+                checked << c->objectName();
+        summary = w->findChild<QLabel *>(QStringLiteral("lblResources"))->text();
+        w->findChild<QCheckBox *>(QStringLiteral("chkResource_5"))->click();
+        w->findChild<QCheckBox *>(QStringLiteral("chkResource_7"))->click();
+        w->findChild<QPushButton *>(QStringLiteral("btnKaydet"))->click();
+    });
+    ASSERT_EQ(editor.edit(e, storage.resourceRows, true, true), SchedulerEventEditor::Result::Saved);
+    EXPECT_EQ(checked, (QStringList{"chkResource_2", "chkResource_5"}));
+    EXPECT_EQ(summary, QStringLiteral("Masa 2, Masa 5"));
+    EXPECT_EQ(editor.event().resourceId, QStringLiteral("2,7"));
+
+    // None checked: no resource.
+    test::whenModalShown([](QWidget *w) {
+        w->findChild<QCheckBox *>(QStringLiteral("chkResource_2"))->click();
+        w->findChild<QCheckBox *>(QStringLiteral("chkResource_7"))->click();
+        w->findChild<QPushButton *>(QStringLiteral("btnKaydet"))->click();
+    });
+    ASSERT_EQ(editor.edit(editor.event(), storage.resourceRows, true, true), SchedulerEventEditor::Result::Saved);
+    EXPECT_TRUE(editor.event().resourceId.isEmpty());
+}
+
+TEST_F(SchedulerTest, AnEventOfSeveralResourcesDraggedFromUnderOneTakesTheOtherInItsPlace) {
+    storage.rows << event(1, at(2026, 12, 16, 19), QStringLiteral("2, 5"), QStringLiteral("Nişan"));
+    view.setDate(QDate(2026, 12, 16));
+    view.refresh();
+    view.show();
+    QCoreApplication::processEvents();
+    // Drawn under both, each box knowing which.
+    auto *canvas = static_cast<SchedulerCanvas *>(view.findChild<QWidget *>(QStringLiteral("schedulerCanvas")));
+    QStringList under;
+    for (const SchedulerCanvas::Box &b : canvas->boxes())
+        under << b.resource;
+    EXPECT_EQ(under, (QStringList{"2", "5"}));
+
+    struct Case {
+        const char *what;
+        QDateTime start;
+        QString to;
+        QString from;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"later, same row", at(2026, 12, 16, 20), QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("2, 5")},
+        {"from 5 to 7", at(2026, 12, 16, 20), QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("2,7")},
+        {"from 7 onto 2", at(2026, 12, 16, 20), QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("2")},
+        {"a single one moves", at(2026, 12, 16, 20), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("4")},
+    };
+    for (const Case &c : cases) {
+        view.moveOccurrence(view.shownOccurrences().first(), c.start, c.to, c.from);
+        ASSERT_EQ(storage.rows.size(), 1);
+        EXPECT_EQ(storage.rows.first().resourceId, c.stored) << c.what;
+        EXPECT_EQ(storage.rows.first().start, c.start) << c.what;
+    }
 }
 
 } // namespace
