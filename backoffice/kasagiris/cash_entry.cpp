@@ -1,6 +1,7 @@
 #include "cash_entry.h"
 
 #include "app/db/db.h"
+#include "payment/hesap/exchange.h"
 #include "platform/clock.h"
 
 #include <QSqlRecord>
@@ -33,6 +34,18 @@ std::optional<CashAccount> account(Db &db, const QString &name) {
     return CashAccount{r.value(0).toString(), r.value(1).toString(), r.value(2).toString()};
 }
 
+namespace {
+
+// A row of the payment window's currency exchange: it carries no link (DOVIZ_ID stays empty), no bill
+// number and no account movement, its detail is the currency code and the exchange's suffix, and the
+// cashier is both its box and its counter-account.
+bool isExchangeRow(const QSqlRecord &r) {
+    return r.value(10).toDouble() == 0 && r.value(11).toLongLong() == 0 &&
+           r.value(7).toString().endsWith(exchange::DetailSuffix) && r.value(1).toString() == r.value(0).toString();
+}
+
+} // namespace
+
 StoredCashEntry load(Db &db, qint64 id) {
     StoredCashEntry out;
     out.id = id;
@@ -58,7 +71,7 @@ StoredCashEntry load(Db &db, qint64 id) {
     e.detail = r.value(7).toString();
     if (!r.value(8).isNull())
         out.owner = EntryOwner::Expense;
-    else if (!r.value(9).isNull() && r.value(9).toLongLong() != 0)
+    else if ((!r.value(9).isNull() && r.value(9).toLongLong() != 0) || isExchangeRow(r))
         out.owner = EntryOwner::Exchange;
     else if (r.value(10).toDouble() != 0 || r.value(11).toLongLong() == 0)
         out.owner = EntryOwner::BillCollection;

@@ -33,8 +33,9 @@ struct CashAccount {
 };
 
 // Whether a cash-book row may be corrected or deleted by the cash-entry window: only the desk's own entries,
-// a collection or payment row with its paired account movement. Bill collections (ADEGIS), currency
-// exchanges and transfers (DOVIZ_ID set) and expenses (CARIHESAP_ID set) belong to other windows.
+// a collection or payment row with its paired account movement. Bill collections (ADEGIS), transfers
+// between boxes (DOVIZ_ID set), currency exchanges (the exchange's detail, the cashier as counter-account,
+// no movement) and expenses (CARIHESAP_ID set) belong to other windows.
 enum class EntryOwner { Desk, BillCollection, Exchange, Expense, Missing };
 
 // A cash-book row as the cash-entry window shows it.

@@ -158,12 +158,7 @@ QStringList paymentTypes(Db &db) {
 }
 
 QStringList expensePlaces(Db &db) {
-    // The expense places come with the cash entries; a database without them offers none.
-    try {
-        return names(db, QStringLiteral("SELECT MASRAFYERI FROM Q_masraflar ORDER BY MASRAFYERI"));
-    } catch (const DbError &) {
-        return {};
-    }
+    return names(db, QStringLiteral("SELECT MASRAFYERI FROM Q_masraflar ORDER BY MASRAFYERI"));
 }
 
 ExpenseStop postExpense(Db &db, ExpenseDraft draft, const QString &box) {

@@ -82,9 +82,11 @@ Tfatura_frm::Tfatura_frm(Db &db, Context &context, QWidget *parent)
     auto *form = new QFormLayout;
     tarih = new QDateEdit(this);
     tarih->setObjectName(QStringLiteral("tarih"));
+    tarih->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     tarih->setMinimumHeight(TouchTargetHeight);
     saat = new QTimeEdit(this);
     saat->setObjectName(QStringLiteral("saat"));
+    saat->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     saat->setMinimumHeight(TouchTargetHeight);
     auto *when = new QHBoxLayout;
     when->addWidget(tarih);

@@ -2,12 +2,15 @@
 
 #include "app/data/hall_settings.h"
 #include "app/db/db.h"
+#include "app/numbers.h"
 #include "bills/bill_data.h"
 #include "bills/bill_texts.h"
 #include "platform/clock.h"
 #include "printing/amounts.h"
 #include "printing/blocks.h"
 #include "printing/text.h"
+
+#include <QSqlRecord>
 
 #include <cmath>
 
@@ -38,35 +41,70 @@ double roundToTenth(double value) {
 }
 
 QList<InvoiceGroup> InvoiceQueries::groups(bool byGroup, bool rounded) {
-    const QString group = byGroup ? QStringLiteral("TRIM(d.fatura)") : QStringLiteral("''");
-    const QString keys = byGroup ? QStringLiteral("i.KDV, TRIM(d.fatura)") : QStringLiteral("i.KDV");
+    const TableHeader h = readHeader(m_db, m_table);
+    if (!h.exists)
+        return {};
+
+    // The discount is the header's discount amount: the percentage (or the customer's own percentage)
+    // and the amount typed by hand together, as the totals recomputation stored it. It comes off the
+    // lines it was taken from (in a hall with the per-product discount, the lines that may be
+    // discounted; otherwise all of them) in proportion to their amounts, so that the net and the VAT
+    // are computed on what is charged.
+    const QSqlRecord sums = m_db.rows(QStringLiteral("SELECT COALESCE(SUM(d.total), 0) AS lineSum, "
+                                                     "(SELECT w.total FROM Q_master_detay_w_n w "
+                                                     "WHERE w.hall_name = ? AND w.masa = ? LIMIT 1) AS discountable "
+                                                     "FROM Q_master_detay d WHERE d.hall_name = ? AND d.Masa = ?"),
+                                      {m_table.hall, m_table.table, m_table.hall, m_table.table})
+                                .value(0);
+    const double lines = sums.value(0).toDouble();
+    const bool perProduct = readHall(m_db, m_table.hall).urunind;
+    const double discountable = perProduct ? sums.value(1).toDouble() : lines;
+    // With nothing to take it from (the per-product base empty), the discount is spread over every line.
+    const bool overAll = !perProduct || cents(discountable) == 0;
+    const double base = overAll ? lines : discountable;
+    const double charged = cents(base) == 0 ? 1.0 : 1.0 - h.indtotal / base;
+
+    const QString group = byGroup ? QStringLiteral("TRIM(x.fatura)") : QStringLiteral("''");
+    const QString keys = byGroup ? QStringLiteral("x.KDV, TRIM(x.fatura)") : QStringLiteral("x.KDV");
+    // One row per rate (and group) and per side of the discount; the lines in the order of the rate
+    // and the group text.
     const QString sql =
-        QStringLiteral("SELECT i.KDV AS KDV, %1 AS fatura, SUM(d.total) AS toplam, "
-                       "SUM(d.total * (1 - COALESCE(h.indpercent, 0) / 100.0)) AS discounted, "
-                       "SUM(d.total * (1 - COALESCE(h.indpercent, 0) / 100.0) / (1 + i.KDV / 100.0)) AS NETFIYAT, "
-                       "h.hall_name AS hall_name, h.Masa AS masa, COALESCE(h.indpercent, 0) AS indpercent "
+        QStringLiteral("SELECT x.KDV AS KDV, %1 AS fatura, x.discountable AS discountable, SUM(x.total) AS toplam, "
+                       "SUM(x.total / (1 + x.KDV / 100.0)) AS net "
+                       "FROM (SELECT i.KDV AS KDV, d.fatura AS fatura, d.total AS total, "
+                       "CASE WHEN EXISTS (SELECT 1 FROM Q_ITEMS_IND e WHERE e.ADI = d.ReceteAdi OR e.ADI = i.ADI) "
+                       "THEN 0 ELSE 1 END AS discountable "
                        "FROM Q_master_detay d JOIN Q_ITEMS i ON i.KODU = d.ReceteKodu "
-                       "JOIN Q_master_table h ON h.hall_name = d.hall_name AND h.Masa = d.Masa "
-                       "WHERE d.hall_name = ? AND d.Masa = ? "
-                       "GROUP BY %2, h.hall_name, h.Masa, h.indpercent ORDER BY %2")
+                       "WHERE d.hall_name = ? AND d.Masa = ?) x "
+                       "GROUP BY %2, x.discountable ORDER BY %2, x.discountable")
             .arg(group, keys);
     QList<InvoiceGroup> out;
+    QList<double> discounted;
     for (const QSqlRecord &r : m_db.rows(sql, {m_table.hall, m_table.table})) {
-        InvoiceGroup g;
-        g.KDV = r.value(0).toDouble();
-        g.fatura = r.value(1).toString();
-        g.toplam = r.value(2).toDouble();
-        const double discounted = r.value(3).toDouble();
-        g.NETFIYAT = r.value(4).toDouble();
-        g.kdvsi = discounted - g.NETFIYAT;
+        const double KDV = r.value(0).toDouble();
+        const QString fatura = r.value(1).toString();
+        const double factor = overAll || r.value(2).toInt() != 0 ? charged : 1.0;
+        if (out.isEmpty() || out.last().KDV != KDV || out.last().fatura != fatura) {
+            InvoiceGroup g;
+            g.KDV = KDV;
+            g.fatura = fatura;
+            g.hall_name = h.hall_name;
+            g.masa = h.Masa;
+            g.indpercent = h.indpercent;
+            out << g;
+            discounted << 0.0;
+        }
+        out.last().toplam += r.value(3).toDouble();
+        discounted.last() += r.value(3).toDouble() * factor;
+        out.last().NETFIYAT += r.value(4).toDouble() * factor;
+    }
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        InvoiceGroup &g = out[i];
+        g.kdvsi = discounted[i] - g.NETFIYAT;
         if (rounded) {
             g.NETFIYAT = roundToTenth(g.NETFIYAT);
             g.kdvsi = roundToTenth(g.kdvsi);
         }
-        g.hall_name = r.value(5).toString();
-        g.masa = r.value(6).toString();
-        g.indpercent = r.value(7).toDouble();
-        out << g;
     }
     return out;
 }

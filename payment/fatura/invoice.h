@@ -16,8 +16,10 @@ namespace molvet {
 class Db;
 
 // One VAT group of the table's lines: a rate and, except in the per-rate sums, an invoice group. The
-// amounts are after the header's discount d: net = sum of t(1 - d/100)/(1 + k/100), VAT = sum of
-// t(1 - d/100) - net, so that net plus VAT is what the table owes for the group.
+// amounts are after the header's discount amount D (`indtotal`: percentage, customer's percentage and
+// amount together), taken off the lines it applies to in proportion: with c = t(1 - D/B) for a line the
+// discount applies to (B the sum of those lines) and c = t for the others, net = sum of c/(1 + k/100)
+// and VAT = sum of c - net, so that net plus VAT is what the table is charged for the group.
 struct InvoiceGroup {
     double KDV = 0;
     QString fatura;      // empty in the per-rate sums

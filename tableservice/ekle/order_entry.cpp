@@ -130,19 +130,16 @@ QList<QSqlRecord> OrderEntry::products(const QString &grup) {
 }
 
 PriceCarrier OrderEntry::priceCarrier(const QString &hall, const QString &grup, const QString &urun) {
-    try {
-        // The product's prices with the hall's price level, in one read; a missing product reads no price.
-        const QSqlRecord row = firstRow(m_db.rows(
-            QStringLiteral("SELECT i.SFIYAT, i.sfiyat2, i.sfiyat3, i.sfiyat4, a.fiyattipi FROM (SELECT 1 AS one) d "
-                           "LEFT JOIN Q_ITEMS i ON i.URUN_ID = "
-                           "(SELECT MIN(URUN_ID) FROM Q_ITEMS WHERE URUN = 1 AND GRUP = ? AND ADI = ?) "
-                           "LEFT JOIN Q_Admin a ON a.hall_id = (SELECT MIN(hall_id) FROM Q_Admin WHERE hall_name = ?)"),
-            {grup, urun, hall}));
-        const double level = number(row, "fiyattipi");
-        return priceForLevel(row, level == std::floor(level) ? int(level) : 0);
-    } catch (const DbError &) {
-        return {};
-    }
+    // The product's prices with the hall's price level, in one read; a missing product reads no price.
+    // A failing database is not a missing price: its error goes on to the caller.
+    const QSqlRecord row = firstRow(m_db.rows(
+        QStringLiteral("SELECT i.SFIYAT, i.sfiyat2, i.sfiyat3, i.sfiyat4, a.fiyattipi FROM (SELECT 1 AS one) d "
+                       "LEFT JOIN Q_ITEMS i ON i.URUN_ID = "
+                       "(SELECT MIN(URUN_ID) FROM Q_ITEMS WHERE URUN = 1 AND GRUP = ? AND ADI = ?) "
+                       "LEFT JOIN Q_Admin a ON a.hall_id = (SELECT MIN(hall_id) FROM Q_Admin WHERE hall_name = ?)"),
+        {grup, urun, hall}));
+    const double level = number(row, "fiyattipi");
+    return priceForLevel(row, level == std::floor(level) ? int(level) : 0);
 }
 
 QSqlRecord OrderEntry::product(const QString &grup, const QString &urun) {

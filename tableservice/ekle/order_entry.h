@@ -134,7 +134,8 @@ public:
     // terazi), ordered as the tiles show them.
     QList<QSqlRecord> groups(const QString &hall);
     QList<QSqlRecord> products(const QString &grup);
-    // The price carrier of a product by the hall's price level; not readable on any failure.
+    // The price carrier of a product by the hall's price level; not readable when the product or its
+    // price at that level is missing. A database error is thrown on.
     PriceCarrier priceCarrier(const QString &hall, const QString &grup, const QString &urun);
     // The product row (URUN = 1, group, name); empty when there is none.
     QSqlRecord product(const QString &grup, const QString &urun);

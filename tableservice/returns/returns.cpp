@@ -62,7 +62,11 @@ std::optional<ReturnLine> Returns::line(double qdId) {
 }
 
 bool Returns::waitingToSend(double sil) {
-    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_delete WHERE sil = ? AND iade = 0"), {sil})
+    // Only this table's queue counts: a part moved to another table keeps the link, and its queue row
+    // there says nothing about the line left here.
+    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_delete WHERE sil = ? AND hall_name = ? "
+                                      "AND masa = ? AND iade = 0"),
+                       {sil, m_table.hall, m_table.table})
                .toInt() > 0;
 }
 

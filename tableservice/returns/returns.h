@@ -57,8 +57,8 @@ public:
 
     // The line of this table with that QD_ID, read fresh; none when it is gone.
     std::optional<ReturnLine> line(double qdId);
-    // Whether an order row of the line's link still waits in the print queue (a queued return does not
-    // count: it carries no link).
+    // Whether an order row of the line's link still waits in this table's print queue (a queued return
+    // does not count: it carries no link).
     bool waitingToSend(double sil);
 
     // What a return's figures allow, given the header's total and the line as read: the header below

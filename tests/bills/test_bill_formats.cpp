@@ -7,6 +7,8 @@
 #include "bills/bill_formats.h"
 #include "bills/bill_texts.h"
 #include "bills/sheet_paging.h"
+#include "tableservice/anamenu/main_screen.h"
+#include "tableservice/common/table_opening.h"
 
 using namespace molvet;
 using namespace molvet::test;
@@ -93,6 +95,32 @@ TEST_F(BillFormats, LongBillsBreakToASecondSheet) {
         EXPECT_NEAR(pause.totalDays, lineCount(golden(name)) * 3e-6, 1e-12);
     }
     EXPECT_EQ(adisyaz(QStringLiteral("23")), 1);
+}
+
+// The panel's cover-charge figure stays 0 whatever the table's cover charge (neither the panel refresh
+// nor the table click fills it), so a cover charge never shortens the sheet: format 2 with a discount,
+// a service and a cover charge breaks from 18 item lines (6 - 2 + 18 = 22), not from 19.
+TEST_F(BillFormats, ACoverChargeDoesNotShortenTheSheet) {
+    setFormat(2);
+    const QString table = QStringLiteral("23");
+    for (const int items : {17, 18}) {
+        SCOPED_TRACE(items);
+        db().exec(QStringLiteral("DELETE FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
+                  {GoldenBill::Hall, table});
+        GoldenBill::buildLong(db(), context, Terminal, table, items);
+        db().exec(QStringLiteral("UPDATE Q_master_table SET indpercent = 10, indtotal = 15, servpercent = 5, "
+                                 "kuv_tut = 30 WHERE hall_name = ? AND Masa = ?"),
+                  {GoldenBill::Hall, table});
+        const TableHeader header = readHeader(db(), {GoldenBill::Hall, table});
+        loadPanelContext(context, header);
+        TableOpening(db()).loadOccupied(context, header);
+        EXPECT_EQ(context.kuvtut_ed, 0);
+        prompts.sheets.clear();
+        ASSERT_TRUE(makePrinter().print(2));
+        const QByteArray spooled = fileBytes(bills::BillPrinter::spoolName(2));
+        EXPECT_EQ(spooled.contains(PageBreakMarker.toLatin1()), items == 18);
+        EXPECT_EQ(prompts.sheets.size(), items == 18 ? 1 : 0);
+    }
 }
 
 // A 30-line bill in each paged format, paused on the test clock (260 ms a line): the notice comes

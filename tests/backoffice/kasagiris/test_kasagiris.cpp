@@ -4,7 +4,9 @@
 #include "support/fixtures.h"
 
 #include "app/db/db.h"
+#include "backoffice/kasagiris/cash_entry.h"
 #include "backoffice/kasagiris/kasagiris_frm.h"
+#include "payment/hesap/exchange.h"
 #include "platform/dialog_answers.h"
 
 #include <QComboBox>
@@ -235,7 +237,7 @@ TEST_F(CashEntryTest, RowsOfOtherKindsOpenReadOnlyWithANotice) {
          "'10:00:00', "
          "40, 1001, 'Firma A')",
          "adisyon tahsilatı"},
-        {"currency exchange",
+        {"transfer between boxes",
          "INSERT INTO Q_Kasa_Detay (HESADI, Tarih, Saat, Alacak, DOVIZ_ID, AADI) VALUES ('Ayşe', '2026-12-16', "
          "'10:00:00', 40, 2, 'Firma A')",
          "döviz"},
@@ -259,6 +261,39 @@ TEST_F(CashEntryTest, RowsOfOtherKindsOpenReadOnlyWithANotice) {
         full()->hide();
         db().exec(QStringLiteral("DELETE FROM Q_Kasa_Detay"));
     }
+}
+
+// Both cash-book rows of a currency exchange from the payment window (no link, the cashier as
+// counter-account) open read-only with the exchange's notice, not the bill collection's.
+TEST_F(CashEntryTest, CurrencyExchangeRowsOpenWithTheExchangeNotice) {
+    ExchangeEntry e;
+    e.code = QStringLiteral("USD");
+    e.rate = QStringLiteral("30.5");
+    e.quantity = QStringLiteral("100");
+    e.total = QStringLiteral("3050");
+    e.day = QDate(2026, 12, 16);
+    e.cashier = QStringLiteral("Ayşe");
+    ASSERT_EQ(Exchange(db()).book(e), ExchangeStop::None);
+    const QList<QSqlRecord> rows = db().rows(
+        QStringLiteral("SELECT KAYIT_NO, Q_odemetipi, COALESCE(DOVIZ_ID, 0) FROM Q_Kasa_Detay ORDER BY KAYIT_NO"));
+    ASSERT_EQ(rows.size(), 2);
+    for (const QSqlRecord &row : rows) {
+        SCOPED_TRACE(row.value(1).toString().toStdString());
+        EXPECT_EQ(row.value(2).toLongLong(), 0); // the exchange links nothing
+        const qint64 id = row.value(0).toLongLong();
+        EXPECT_EQ(cash_entry::load(db(), id).owner, EntryOwner::Exchange);
+        DialogAnswers::clear();
+        DialogAnswers::push(AnswerOk);
+        openRow(id);
+        EXPECT_TRUE(DialogAnswers::lastShown().text.contains(
+            QStringLiteral("Bu kayıt bir döviz ya da kasa transfer hareketidir")))
+            << DialogAnswers::lastShown().text.toStdString();
+        EXPECT_FALSE(test::child<QLineEdit>(full(), "borc")->isEnabled());
+        full()->btn4Click();
+        full()->hide();
+    }
+    EXPECT_EQ(count(QStringLiteral("Q_Kasa_Detay")), 2);
+    EXPECT_EQ(count(QStringLiteral("Q_bugs")), 0);
 }
 
 TEST_F(CashEntryTest, AmountsAreReadAsNumbersAndMissingInputIsNamed) {

@@ -11,8 +11,10 @@
 #include "payment/fatura/invoice.h"
 #include "payment/hesap/hesap_frm.h"
 #include "tableservice/carisec/carisec_frm.h"
+#include "tableservice/common/totals.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 
 namespace molvet {
 namespace {
@@ -188,6 +191,62 @@ TEST_F(InvoiceTest, DiscountSplitsTheDiscountedAmountsIntoNetAndVat) {
     EXPECT_EQ(spooled(), expected);
 }
 
+// The VAT is computed on what is charged, whichever way the discount was given: 2 x Köfte 320 at VAT 10
+// and 2 x Ayran 40 at VAT 20 (720) with 72 TL off come to 576 + 72, net 523.64 + 60.00 and VAT
+// 52.36 + 12.00. The header is the one the totals recomputation writes; the groups add up to the amount
+// due less the service and the cover, to the cent. In a per-product hall with Ayran excluded, the 10 %
+// (64) comes off the Köfte alone.
+TEST_F(InvoiceTest, VatIsOnTheAmountChargedForEveryKindOfDiscount) {
+    const struct Case {
+        const char *name;
+        double indpercent, manindyuz, autoInd, servpercent, manser, kuv_tut;
+        bool perProduct;
+        qint64 netKofte, vatKofte, netAyran, vatAyran;
+    } cases[] = {
+        {"percentage", 10, 0, 0, 0, 0, 0, false, 52364, 5236, 6000, 1200},
+        {"amount", 0, 72, 0, 0, 0, 0, false, 52364, 5236, 6000, 1200},
+        {"customer's own percentage", 0, 0, 10, 0, 0, 0, false, 52364, 5236, 6000, 1200},
+        {"percentage and amount with service and cover", 5, 36, 0, 10, 5, 30, false, 52364, 5236, 6000, 1200},
+        {"per-product percentage", 10, 0, 0, 0, 0, 0, true, 52364, 5236, 6667, 1333},
+    };
+    db().transaction([&] {
+        addProduct("KOFTE", 10);
+        addProduct("AYRAN", 20);
+        addLine("KOFTE", "Yiyecek", 320);
+        addLine("KOFTE", "Yiyecek", 320);
+        addLine("AYRAN", "İçecek", 40);
+        addLine("AYRAN", "İçecek", 40);
+        db().exec(QStringLiteral("INSERT INTO Q_ITEMS_IND (ADI) VALUES ('AYRAN')"));
+    });
+    putContext();
+    const QString customer = QStringLiteral("Deniz Yılmaz");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec(QStringLiteral("UPDATE Q_Admin SET servisac = 0, auto_cust_ind = 1, urunind = ? WHERE hall_name = ?"),
+                  {int(c.perProduct), Hall});
+        db().exec(QStringLiteral("UPDATE Q_Customer SET auto_ind = ? WHERE HESADI = ?"), {c.autoInd, customer});
+        db().exec(
+            QStringLiteral("UPDATE Q_master_table SET HESADI = ?, indpercent = ?, manindyuz = ?, servpercent = ?, "
+                           "manser = ?, kuv_tut = ? WHERE hall_name = ? AND Masa = ?"),
+            {customer, c.indpercent, c.manindyuz, c.servpercent, c.manser, c.kuv_tut, Hall, Table});
+        Totals(db()).recompute(Hall, Table, TotalsKind::CurrentTable);
+
+        const QList<InvoiceGroup> groups = InvoiceQueries(db(), {Hall, Table}).fatbul();
+        ASSERT_EQ(groups.size(), 2);
+        EXPECT_EQ(groups[0].KDV, 10);
+        EXPECT_EQ(cents(groups[0].NETFIYAT), c.netKofte);
+        EXPECT_EQ(cents(groups[0].kdvsi), c.vatKofte);
+        EXPECT_EQ(groups[1].KDV, 20);
+        EXPECT_EQ(cents(groups[1].NETFIYAT), c.netAyran);
+        EXPECT_EQ(cents(groups[1].kdvsi), c.vatAyran);
+        const InvoiceOpening opening = openInvoice(db(), context());
+        double charged = 0;
+        for (const InvoiceGroup &g : groups)
+            charged += g.NETFIYAT + g.kdvsi;
+        EXPECT_EQ(cents(charged), cents(opening.subtotal - opening.serviceAndCover));
+    }
+}
+
 TEST(InvoiceRounding, OneDecimalHalvesAwayFromZero) {
     const struct {
         double value, rounded;
@@ -274,6 +333,9 @@ TEST_F(InvoiceWindowTest, OpensOnTheTableWithItsCustomer) {
     EXPECT_EQ(text(w, "edtservis"), QStringLiteral("43,30")); // 226 x 5 % + 2 + 30
     EXPECT_EQ(test::child<QLabel>(w, "lblgizli")->text(), QStringLiteral("43,30"));
     EXPECT_EQ(test::child<QTableWidget>(w, "cxGrid1")->rowCount(), 2);
+    // The date and time as the system shows them, whatever the machine's locale.
+    EXPECT_EQ(test::child<QDateEdit>(w, "tarih")->text(), QStringLiteral("16.12.2026"));
+    EXPECT_EQ(test::child<QTimeEdit>(w, "saat")->text(), QStringLiteral("12:30:00"));
     const struct {
         const char *name;
         int limit;

@@ -6,6 +6,7 @@
 #include "app/db/db.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "backoffice/kasaislem/cash_desk.h"
 #include "platform/clock.h"
 #include "platform/dialog_answers.h"
 #include "tableservice/anamenu/anamenu_frm.h"
@@ -32,6 +33,7 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <stdlib.h>
 #include <thread>
 #include <unistd.h>
@@ -257,6 +259,27 @@ TEST_F(OrderDb, AnAddWritesTheLineTheQueueRowTheHeaderAndTheAuditRowTogether) {
 }
 
 // Portions, fixed menus, the first-line constant and zero prices, as the price and name of the line.
+// A read whose table is gone fails with the database's error: a missing price or an empty list would
+// hide the failure behind a normal answer.
+TEST_F(OrderDb, ReadsOfAFailingDatabaseThrow) {
+    const struct {
+        const char *what;
+        const char *table;
+        std::function<void()> read;
+    } cases[] = {
+        {"product's price", "Q_ITEMS", [&] { entry().priceCarrier(Salon, Soups, Mercimek); }},
+        {"expense places", "Q_masraflar", [&] { cashdesk::expensePlaces(db); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString table = QString::fromLatin1(c.table);
+        c.read(); // reads while the table is there
+        set(QStringLiteral("ALTER TABLE %1 RENAME TO %1_away").arg(table));
+        EXPECT_THROW(c.read(), DbError);
+        set(QStringLiteral("ALTER TABLE %1_away RENAME TO %1").arg(table));
+    }
+}
+
 TEST_F(OrderDb, PriceAndNameOfTheLine) {
     struct Case {
         const char *what;

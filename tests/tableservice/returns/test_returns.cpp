@@ -9,8 +9,10 @@
 #include "app/db/record.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "tableservice/common/kitchen.h"
 #include "tableservice/ekle/order_entry.h"
 #include "tableservice/returns/returns.h"
+#include "tableservice/transfer/transfers.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -386,6 +388,68 @@ TEST_F(ReturnLogic, WasteAndDailyStock) {
     EXPECT_EQ(moves[1].value(7).toDouble(), 100);
     EXPECT_DOUBLE_EQ(moves[1].value(8).toDouble(), 0.4);
     EXPECT_EQ(moves[1].value(9).toDouble(), 80);
+}
+
+// Three unsent Köfte on table 3; all or two of them moved to table 4 (the moved part keeps the line's
+// link); then the kitchen send of some tables. A line is refused as unsent only while its own table's
+// queue still holds its order.
+TEST_F(ReturnLogic, UnsentCheckLooksAtTheLinesOwnTable) {
+    const TableRef other{Salon, QStringLiteral("4")};
+    const struct Case {
+        const char *what;
+        bool whole;
+        std::vector<TableRef> sent;
+        TableRef at;
+        bool refused;
+    } cases[] = {
+        {"part moved, nothing sent, the rest", false, {}, table, true},
+        {"part moved, nothing sent, the moved part", false, {}, other, true},
+        {"part moved, source sent, the rest", false, {table}, table, false},
+        {"part moved, source sent, the moved part", false, {table}, other, true},
+        {"part moved, target sent, the rest", false, {other}, table, true},
+        {"part moved, target sent, the moved part", false, {other}, other, false},
+        {"part moved, both sent, the rest", false, {table, other}, table, false},
+        {"whole line moved, nothing sent", true, {}, other, true},
+        {"whole line moved, source sent", true, {table}, other, true},
+        {"whole line moved, target sent", true, {other}, other, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *t : {"Q_master_detay", "Q_master_delete", "Q_bugs"})
+            db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        db().exec(QStringLiteral("UPDATE Q_master_table SET waiter = ?, total = 960, subtotal = 960 "
+                                 "WHERE hall_name = ? AND Masa = ?"),
+                  {Ali, Salon, Table});
+        db().exec(QStringLiteral("UPDATE Q_master_table SET waiter = ?, total = 0, subtotal = 0 "
+                                 "WHERE hall_name = ? AND Masa = ?"),
+                  {Ali, other.hall, other.table});
+        db().exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, sil, ReceteKodu, ReceteAdi, categori, "
+                                 "department, mal, bfiyat, adet, total, yaz, waiter) "
+                                 "VALUES (?, ?, 9, '2001', 'Izgara Köfte', 'Yiyecek', 'MUTFAK', 0, 320, 3, 960, 0, ?)"),
+                  {Salon, Table, Ali});
+        db().exec(
+            QStringLiteral("INSERT INTO Q_master_delete (hall_name, masa, sil, ReceteKodu, ReceteAdi, department, "
+                           "adet, total, gndr, iade) "
+                           "VALUES (?, ?, 9, '2001', 'Izgara Köfte', 'MUTFAK', 3, 960, 'gonder', 0)"),
+            {Salon, Table});
+        const qint64 id = db().scalar(QStringLiteral("SELECT MAX(QD_ID) FROM Q_master_detay")).toLongLong();
+        Context ctx;
+        ASSERT_TRUE(Transfers(db(), ctx)
+                        .moveItem(table, id, other, c.whole ? std::nullopt : std::optional<double>(2), std::nullopt)
+                        .done());
+        for (const TableRef &t : c.sent)
+            KitchenSend(db(), t, database.dir()).send(true);
+
+        Returns returns(db(), c.at);
+        const QVariant qd =
+            db().scalar(QStringLiteral("SELECT QD_ID FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
+                        {c.at.hall, c.at.table});
+        ASSERT_TRUE(qd.isValid() && !qd.isNull());
+        const std::optional<ReturnLine> l = returns.line(qd.toDouble());
+        ASSERT_TRUE(l.has_value());
+        EXPECT_EQ(l->sil, 9);
+        EXPECT_EQ(returns.waitingToSend(l->sil), c.refused);
+    }
 }
 
 // The check is made again under the locks: a line another terminal changed since it was read.
