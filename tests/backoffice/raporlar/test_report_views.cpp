@@ -134,6 +134,20 @@ TEST_F(ReportViewsTest, RowsAndComputedValues) {
     }
 }
 
+// A database made before the covers came from the bills' account rows: its Q_kuver, summing the journal's
+// pax, is made again at start, so "Kuver Raporu" counts the covers there too.
+TEST_F(ReportViewsTest, AnOlderDatabaseGetsTheCoversViewAnew) {
+    db().exec("DROP VIEW Q_kuver");
+    db().exec("DROP VIEW Q_adisyon_kuver");
+    db().exec("CREATE VIEW Q_kuver AS SELECT SUM(pax) AS kuver, tarih AS Tarih, hall_name AS Salon FROM Q_adisyon "
+              "GROUP BY tarih, hall_name");
+    db().exec("UPDATE Q_kurulum SET deger = 'eski' WHERE anahtar = 'sema_gorunumleri'");
+    db().exec("UPDATE Q_adisyon SET pax = 0");
+    Schema::ensure(db());
+    EXPECT_EQ(column("SELECT Salon, kuver, Ay FROM Q_kuver WHERE Tarih = '2025-03-01' ORDER BY Salon").join(','),
+              QString::fromUtf8("Bahçe/3/Mart,Salon/3/Mart"));
+}
+
 // The month and weekday names of Q_kuver, on both databases, against the calendar: every day of
 // two years around a leap day, and the turns of two centuries.
 TEST(ReportViewNames, MonthAndWeekdayNamesFollowTheCalendar) {
