@@ -1,11 +1,15 @@
 #include "report.h"
 
 #include "app/numbers.h"
+#include "report/spreadsheet.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLocale>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -142,8 +146,17 @@ private:
         return it == m_datasets.constEnd() ? none : *it;
     }
 
-    void add(Line::Kind kind, int level, const QStringList &cells, const QList<bool> &numeric = {}) {
-        m_lines.append({kind, level, cells, numeric});
+    void add(Line::Kind kind, int level, const QStringList &cells) { m_lines.append({kind, level, cells, {}, {}, 1}); }
+    // A line of a band: its cells in the band's columns.
+    void add(Line::Kind kind, int level, const QStringList &cells, const Band &band) {
+        Line line{kind, level, cells, {}, {}, int(band.columns.size())};
+        for (const Column &c : band.columns) {
+            line.numeric << isNumberFormat(c.format);
+            line.formats << (c.sum && (kind == Line::Footer || kind == Line::Total) && c.format.isEmpty()
+                                 ? QStringLiteral("#,##0.00")
+                                 : c.format);
+        }
+        m_lines.append(line);
     }
 
     // [name.field|format], [sum(name.field)|format], [count(name)]: the first row's value, a sum, a count.
@@ -182,20 +195,12 @@ private:
         return data.rows.isEmpty() ? QString() : formatValue(data.value(0, what.mid(dot + 1)), format);
     }
 
-    QList<bool> numericColumns(const Band &band) const {
-        QList<bool> numeric;
-        for (const Column &c : band.columns)
-            numeric << isNumberFormat(c.format);
-        return numeric;
-    }
-
     void renderRows(const Band &band, const Dataset &data, const QList<int> &rows, int level) {
-        const QList<bool> numeric = numericColumns(band);
         for (int r : rows) {
             QStringList cells;
             for (const Column &c : band.columns)
                 cells << formatValue(data.value(r, c.field), c.format);
-            add(Line::Row, level, cells, numeric);
+            add(Line::Row, level, cells, band);
             for (const Band &detail : band.details) {
                 const Dataset &child = dataset(detail.dataset);
                 QList<int> own;
@@ -219,7 +224,8 @@ private:
         return a.toString().trimmed() == b.toString().trimmed();
     }
 
-    void footer(const Band &band, const Dataset &data, const QList<int> &rows, int level, const QString &label) {
+    void footer(const Band &band, const Dataset &data, const QList<int> &rows, int level, const QString &label,
+                Line::Kind kind = Line::Footer) {
         bool any = false;
         QStringList cells;
         for (const Column &c : band.columns) {
@@ -232,7 +238,15 @@ private:
             return;
         if (!cells.isEmpty() && cells.front().isEmpty())
             cells.front() = label;
-        add(Line::Footer, level, cells, numericColumns(band));
+        add(kind, level, cells, band);
+    }
+
+    void captions(const Band &band, int level) {
+        QStringList captions;
+        for (const Column &c : band.columns)
+            captions << c.caption;
+        if (!captions.isEmpty())
+            add(Line::Header, level, captions, band);
     }
 
     void renderBand(const Band &band, const Dataset &data, const QList<int> &rows, int level, bool show) {
@@ -240,13 +254,10 @@ private:
             return;
         if (!band.caption.isEmpty())
             add(Line::Caption, level, {expand(band.caption)});
-        QStringList captions;
-        for (const Column &c : band.columns)
-            captions << c.caption;
-        if (!captions.isEmpty())
-            add(Line::Header, level, captions, numericColumns(band));
-        if (band.groupField.isEmpty()) {
+        if (band.groupField.isEmpty() || rows.isEmpty()) {
+            captions(band, level);
             renderRows(band, data, rows, level);
+            footer(band, data, rows, level, QStringLiteral("Toplam"));
         } else {
             QStringList order;
             QMap<QString, QList<int>> groups;
@@ -256,13 +267,15 @@ private:
                     order << key;
                 groups[key] << r;
             }
+            // Each group under its heading and the captions; the band's total after the last group.
             for (const QString &key : order) {
-                add(Line::GroupHeader, level, {key});
+                add(Line::GroupHeader, level, {key}, band);
+                captions(band, level);
                 renderRows(band, data, groups.value(key), level);
                 footer(band, data, groups.value(key), level, QStringLiteral("Ara Toplam"));
             }
+            footer(band, data, rows, level, QStringLiteral("Toplam"), Line::Total);
         }
-        footer(band, data, rows, level, QStringLiteral("Toplam"));
         if (!band.countCaption.isEmpty())
             add(Line::Count, level, {band.countCaption, QString::number(rows.size())});
     }
@@ -274,6 +287,14 @@ private:
 
 QString escaped(const QString &text) {
     return text.toHtmlEscaped();
+}
+
+// A page image: A4 at 96 dots per inch, the document laid out on it with a margin of about 1 cm.
+const QSize PageImageSize = QPageSize(QPageSize::A4).sizePixels(96);
+
+void layOutOnPageImages(QTextDocument &doc) {
+    doc.setDocumentMargin(38);
+    doc.setPageSize(QSizeF(PageImageSize));
 }
 
 } // namespace
@@ -485,6 +506,20 @@ QString Report::toHtml() const {
             html += QStringLiteral("</table>");
         tableOpen = false;
     };
+    // A band's lines share one table, so its columns line up from its captions to its total.
+    const auto open = [&](int level) {
+        if (tableOpen && tableLevel == level)
+            return;
+        close();
+        html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+                               "style=\"margin-left:%1px; border-collapse:collapse\">")
+                    .arg(level * 24);
+        tableOpen = true;
+        tableLevel = level;
+    };
+    const auto spanningRow = [&](int span, const QString &content, const QString &attributes) {
+        html += QStringLiteral("<tr><td colspan=\"%1\"%2>%3</td></tr>").arg(span).arg(attributes, content);
+    };
     for (const Line &line : lines()) {
         const int margin = line.level * 24;
         switch (line.kind) {
@@ -494,7 +529,6 @@ QString Report::toHtml() const {
             break;
         case Line::Text:
         case Line::Caption:
-        case Line::GroupHeader:
         case Line::Count: {
             close();
             const bool bold = line.kind != Line::Text;
@@ -505,23 +539,25 @@ QString Report::toHtml() const {
                         .arg(bold ? QStringLiteral("</b>") : QString());
             break;
         }
+        case Line::GroupHeader:
+            open(line.level);
+            spanningRow(qMax(1, line.span), QStringLiteral("<b>%1</b>").arg(escaped(line.cells.join(QString()))),
+                        QStringLiteral(" bgcolor=\"#e0e0e0\""));
+            break;
         case Line::Header:
         case Line::Row:
-        case Line::Footer: {
-            if (!tableOpen || tableLevel != line.level) {
-                close();
-                html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
-                                       "style=\"margin-left:%1px; border-collapse:collapse\">")
-                            .arg(margin);
-                tableOpen = true;
-                tableLevel = line.level;
-            }
+        case Line::Footer:
+        case Line::Total: {
+            open(line.level);
+            // The grand total stands apart from the last group.
+            if (line.kind == Line::Total)
+                spanningRow(qMax(1, line.span), QString(), QString());
             const QString cell = line.kind == Line::Header ? QStringLiteral("th") : QStringLiteral("td");
             html += QStringLiteral("<tr>");
             for (int i = 0; i < line.cells.size(); ++i) {
                 const bool right = i < line.numeric.size() && line.numeric.at(i);
                 QString content = escaped(line.cells.at(i));
-                if (line.kind == Line::Footer)
+                if (line.kind == Line::Footer || line.kind == Line::Total)
                     content = QStringLiteral("<b>%1</b>").arg(content);
                 html += QStringLiteral("<%1%2>%3</%1>")
                             .arg(cell, right ? QStringLiteral(" align=\"right\"") : QString(), content);
@@ -572,6 +608,116 @@ bool Report::exportOdf(const QString &path) const {
 bool Report::exportText(const QString &path) const {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(toPlainText().toUtf8()) >= 0 && file.commit();
+}
+
+QStringList Report::jpegPages(const QString &path) const {
+    const std::unique_ptr<QTextDocument> doc = document();
+    layOutOnPageImages(*doc);
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0 ||
+                                   info.suffix().compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0
+                               ? info.suffix()
+                               : QString();
+    const QString stem = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+    QStringList pages{path};
+    for (int page = 2; page <= doc->pageCount(); ++page)
+        pages << QStringLiteral("%1-%2.%3").arg(stem).arg(page).arg(suffix.isEmpty() ? QStringLiteral("jpg") : suffix);
+    return pages;
+}
+
+bool Report::exportJpeg(const QString &path) const {
+    const std::unique_ptr<QTextDocument> doc = document();
+    layOutOnPageImages(*doc);
+    const QStringList pages = jpegPages(path);
+    for (int page = 0; page < pages.size(); ++page) {
+        QImage image(PageImageSize, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            const QRectF shown(0, page * PageImageSize.height(), PageImageSize.width(), PageImageSize.height());
+            painter.translate(0, -shown.top());
+            doc->drawContents(&painter, shown);
+        }
+        QSaveFile file(pages.at(page));
+        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "JPG", 90) || !file.commit())
+            return false;
+    }
+    return true;
+}
+
+bool Report::exportXlsx(const QString &path) const {
+    const QList<Line> all = lines();
+    // Column widths from the longest text of each column (band cells start at their band's depth).
+    QList<int> widths;
+    for (const Line &line : all) {
+        if (line.kind != Line::Header && line.kind != Line::Row && line.kind != Line::Footer &&
+            line.kind != Line::Total)
+            continue;
+        for (int i = 0; i < line.cells.size(); ++i) {
+            const int column = line.level + i;
+            while (widths.size() <= column)
+                widths << 0;
+            widths[column] = qMax(widths.at(column), int(line.cells.at(i).size()));
+        }
+    }
+    // Written beside the file and put in its place when complete, so a failed export leaves no half file.
+    const QString partial = path + QStringLiteral(".yaziliyor");
+    {
+        QFile probe(partial);
+        if (!probe.open(QIODevice::WriteOnly))
+            return false;
+    }
+    bool written = false;
+    {
+        Spreadsheet sheet(partial, m_template.title);
+        for (int c = 0; c < widths.size(); ++c)
+            sheet.setColumnWidth(c, qBound(8, widths.at(c) + 2, 60));
+        for (int row = 0; row < all.size(); ++row) {
+            const Line &line = all.at(row);
+            switch (line.kind) {
+            case Line::Title:
+            case Line::Caption:
+            case Line::GroupHeader:
+                sheet.text(row, line.level, line.cells.join(QString()), true);
+                break;
+            case Line::Text:
+                sheet.text(row, line.level, line.cells.join(QString()));
+                break;
+            case Line::Count:
+                sheet.text(row, line.level, line.cells.join(QStringLiteral(": ")), true);
+                break;
+            case Line::Header:
+                for (int i = 0; i < line.cells.size(); ++i)
+                    sheet.text(row, line.level + i, line.cells.at(i), true);
+                break;
+            case Line::Row:
+            case Line::Footer:
+            case Line::Total: {
+                const bool bold = line.kind != Line::Row;
+                for (int i = 0; i < line.cells.size(); ++i) {
+                    const QString &text = line.cells.at(i);
+                    const QString format = line.formats.value(i);
+                    bool ok = false;
+                    const double number = isNumberFormat(format) ? turkish().toDouble(text, &ok) : 0;
+                    if (ok)
+                        sheet.number(row, line.level + i, number, format, bold);
+                    else
+                        sheet.text(row, line.level + i, text, bold);
+                }
+                break;
+            }
+            }
+        }
+        written = sheet.close();
+    }
+    if (!written) {
+        QFile::remove(partial);
+        return false;
+    }
+    QFile::remove(path);
+    return QFile::rename(partial, path);
 }
 
 } // namespace molvet::report

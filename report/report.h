@@ -44,7 +44,8 @@ struct Column {
 // A band prints the rows of one dataset: a caption line, the column captions, one line per row and a
 // footer with its sums and its row count. A detail band sits inside its master band and prints, after
 // each master row, only its rows whose key fields equal the master row's. A band with a group field
-// prints its rows group by group (groups in the order they first appear), each with its own sums.
+// prints its rows group by group (groups in the order they first appear), each headed by its value and
+// the column captions and closed by its own sums, the band's sums after the last group.
 struct Band {
     QString dataset;
     QString caption;
@@ -66,12 +67,17 @@ struct Template {
 };
 
 // One printed line of a report, kept with its kind so that the text and the paged renderings agree.
+// A grouped band is one table on the page: each group's heading (GroupHeader, spanning the band's
+// columns) with the column captions under it, its rows and its subtotal (Footer), then the band's
+// grand total (Total) below the last group.
 struct Line {
-    enum Kind { Title, Text, Caption, Header, Row, GroupHeader, Footer, Count };
+    enum Kind { Title, Text, Caption, Header, Row, GroupHeader, Footer, Total, Count };
     Kind kind = Text;
     int level = 0; // nesting depth of the band
     QStringList cells;
     QList<bool> numeric; // per cell: a number column (right-aligned on the page)
+    QStringList formats; // per cell of a band line: its column's format
+    int span = 1;        // the band's column count (a group heading spans them)
 };
 
 // A report: a template loaded by file name and the datasets bound to it by their report names. Loading
@@ -117,6 +123,13 @@ public:
     bool exportHtml(const QString &path) const;
     bool exportOdf(const QString &path) const;
     bool exportText(const QString &path) const;
+    // The pages as JPEG images: the first page at path, page n at "<path without .jpg>-n.jpg".
+    bool exportJpeg(const QString &path) const;
+    // An XLSX workbook of one sheet: a line per report line, the band cells in columns, numbers as
+    // numbers in their column's format.
+    bool exportXlsx(const QString &path) const;
+    // The files exportJpeg writes for path, one per page.
+    QStringList jpegPages(const QString &path) const;
 
 private:
     QString m_fileName;

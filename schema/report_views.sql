@@ -212,8 +212,18 @@ SELECT m.Tutar,
 FROM Q_Items_mov m
 WHERE m.Islem = 'Satış' AND m.urun = 1;
 
--- Covers per day and hall: per closed bill its covers (the largest pax of its journal rows), summed per
--- day of closing and hall. Periods on Tarih, a day. Ay and Gun are the month's and the weekday's
+-- The covers of each closed bill, counted once: every close writes the bill's covers (Pax) on the
+-- hall's own account rows (group "Kasa"), one or two per payment line; the journal's pax is written by
+-- the quick closes alone. A bill is its number (ads) on its day of closing in its hall; a cancelled
+-- bill's account rows are deleted with it.
+CREATE VIEW Q_adisyon_kuver AS
+SELECT d.ads AS adisyon, d.Tarih, d.Salon, CAST(MAX(COALESCE(d.Pax, 0)) AS DOUBLE PRECISION) AS pax,
+       MIN(@DATETIME(d.Tarih, d.Saat)@) AS zaman
+FROM Q_Customer_details d
+WHERE d.ads > 0 AND d.Grup = 'Kasa'
+GROUP BY d.ads, d.Tarih, d.Salon;
+
+-- Covers per day and hall: the covers of the bills closed on the day in the hall (Q_adisyon_kuver). Periods on Tarih, a day. Ay and Gun are the month's and the weekday's
 -- Turkish names, taken from the day's "yyyy-MM-dd" text by the same arithmetic on both databases
 -- (Zeller's congruence: 0 is Saturday).
 CREATE VIEW Q_kuver AS
@@ -229,14 +239,12 @@ SELECT c.kuver, c.Tarih, c.Salon,
 FROM (SELECT n.kuver, n.Tarih, n.Salon, n.m, n.d,
              CASE WHEN n.m < 3 THEN n.m + 12 ELSE n.m END AS mm,
              CASE WHEN n.m < 3 THEN n.y - 1 ELSE n.y END AS yy
-      FROM (SELECT CAST(SUM(b.pax) AS DOUBLE PRECISION) AS kuver, b.tarih AS Tarih, b.hall_name AS Salon,
-                   CAST(SUBSTR(CAST(b.tarih AS VARCHAR(10)), 1, 4) AS INTEGER) AS y,
-                   CAST(SUBSTR(CAST(b.tarih AS VARCHAR(10)), 6, 2) AS INTEGER) AS m,
-                   CAST(SUBSTR(CAST(b.tarih AS VARCHAR(10)), 9, 2) AS INTEGER) AS d
-            FROM (SELECT a.adisyon, a.tarih, a.hall_name, MAX(COALESCE(a.pax, 0)) AS pax
-                  FROM Q_adisyon a WHERE a.islem IS NOT NULL AND a.islem <> 'Transfer'
-                  GROUP BY a.adisyon, a.tarih, a.hall_name) b
-            GROUP BY b.tarih, b.hall_name) n) c;
+      FROM (SELECT CAST(SUM(b.pax) AS DOUBLE PRECISION) AS kuver, b.Tarih, b.Salon,
+                   CAST(SUBSTR(CAST(b.Tarih AS VARCHAR(10)), 1, 4) AS INTEGER) AS y,
+                   CAST(SUBSTR(CAST(b.Tarih AS VARCHAR(10)), 6, 2) AS INTEGER) AS m,
+                   CAST(SUBSTR(CAST(b.Tarih AS VARCHAR(10)), 9, 2) AS INTEGER) AS d
+            FROM Q_adisyon_kuver b
+            GROUP BY b.Tarih, b.Salon) n) c;
 
 -- Product sales net of VAT: the sold products ("Satış", urun 1) with their group's category, the amount
 -- net of VAT (NETFIYAT) and the VAT in it (KDVSI) at the line's rate.

@@ -14,12 +14,15 @@
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
+
+#include <cmath>
 
 namespace molvet {
 
@@ -49,6 +52,37 @@ QDate dayOf(const QDateEdit *field) {
 // One colour per category, spread round the colour wheel.
 QColor categoryColour(int index, int count) {
     return QColor::fromHsv(int(360.0 * index / qMax(1, count)) % 360, 170, 220);
+}
+
+// The share of the whole below which a pie slice is named in the legend only.
+constexpr double SmallestLabelledSlice = 0.04;
+
+// A step of 1, 2 or 5 times a power of ten that divides top into about five intervals; at least 1 for
+// counts.
+double niceStep(double top, bool whole) {
+    const double raw = qMax(top, 1.0) / 5;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = 10 * magnitude;
+    for (const double m : {1.0, 2.0, 5.0})
+        if (m * magnitude >= raw) {
+            step = m * magnitude;
+            break;
+        }
+    return whole ? qMax(1.0, std::round(step)) : step;
+}
+
+// The axis of a measure: titled with its name, from 0 to a round value above the highest (room for
+// the labels), ticks at round steps, whole numbers written the Turkish way by the chart's locale.
+QValueAxis *measureAxis(QChart *chart, const QString &title, double top, bool whole) {
+    auto *axis = new QValueAxis(chart);
+    axis->setTitleText(title);
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+    const double step = niceStep(top * 1.1, whole);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setRange(0, qMax(step, std::ceil(top * 1.1 / step) * step));
+    return axis;
 }
 
 // The measures of a chart: the caption of each and its value in a row.
@@ -234,8 +268,11 @@ void Tcostwaste_frm::showPage(Page &page, QList<ChartRow> rows, bool colourByCat
 }
 
 // Columns and bars: with colours per category, one bar set per category holding its measures (the
-// axis names the measures); otherwise one set per measure over the categories. Lines and areas: one
-// series per measure over the categories. Pie: the amounts (tut), one slice per category.
+// axis names the measures), the counts (Adet) and the amounts (Tutar) each in a series of its own
+// against an axis of its own, so a count of 3 stands beside an amount of 29.550 at its own scale;
+// otherwise one set per measure over the categories. Lines and areas: one series per measure over the
+// categories, each against its own axis. Pie: the amounts (tut), one slice per category, the smallest
+// slices named in the legend only. Numbers are written the Turkish way, whole on the axes ("29.550").
 void Tcostwaste_frm::drawChart(Page &page, bool colourByCategory) {
     static const Measure count{QStringLiteral("Adet"), [](const ChartRow &r) { return double(r.sayac); }};
     static const Measure amount{QStringLiteral("Tutar"), [](const ChartRow &r) { return r.tut; }};
@@ -245,83 +282,144 @@ void Tcostwaste_frm::drawChart(Page &page, bool colourByCategory) {
 
     auto *chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    chart->setLocalizeNumbers(true);
     QStringList categories;
     for (const ChartRow &r : rows)
         categories << r.category;
+    const auto highest = [&rows](const Measure &m) {
+        double top = 0;
+        for (const ChartRow &r : rows)
+            top = qMax(top, m.value(r));
+        return top;
+    };
+    // The first measure's axis on the left (bottom for bars), the second's on the right (top).
+    const auto measureAlignment = [](int index, bool horizontal) {
+        if (horizontal)
+            return index == 0 ? Qt::AlignBottom : Qt::AlignTop;
+        return index == 0 ? Qt::AlignLeft : Qt::AlignRight;
+    };
+    const auto categoryAxis = [&](const QStringList &names, bool horizontal) {
+        auto *axis = new QBarCategoryAxis(chart);
+        axis->append(names);
+        axis->setTruncateLabels(false);
+        // Many or long names along the bottom stand upright, so that neighbours do not run into each other.
+        qsizetype longest = 0;
+        for (const QString &n : names)
+            longest = qMax(longest, n.size());
+        if (!horizontal && (names.size() > 6 || longest * names.size() > 60))
+            axis->setLabelsAngle(-90);
+        return axis;
+    };
 
     if (kind == ChartKind::Pie) {
         auto *pie = new QPieSeries(chart);
+        double total = 0;
+        for (const ChartRow &r : rows)
+            total += qMax(0.0, r.tut);
         for (int i = 0; i < rows.size(); ++i) {
             QPieSlice *slice = pie->append(rows.at(i).category, rows.at(i).tut);
             slice->setColor(categoryColour(i, int(rows.size())));
-            slice->setLabelVisible(true);
+            // Labels outside the pie, and only on slices wide enough to keep them apart.
+            slice->setLabelPosition(QPieSlice::LabelOutside);
+            slice->setLabelVisible(total > 0 && rows.at(i).tut / total >= SmallestLabelledSlice);
         }
         chart->addSeries(pie);
     } else if (kind == ChartKind::Line || kind == ChartKind::Area) {
-        auto *axisX = new QBarCategoryAxis(chart);
-        axisX->append(categories);
-        auto *axisY = new QValueAxis(chart);
+        QBarCategoryAxis *axisX = categoryAxis(categories, false);
         chart->addAxis(axisX, Qt::AlignBottom);
-        chart->addAxis(axisY, Qt::AlignLeft);
-        double top = 0;
-        for (const Measure &m : measures) {
+        for (int mi = 0; mi < measures.size(); ++mi) {
+            const Measure &m = measures.at(mi);
+            QValueAxis *axisY = measureAxis(chart, m.name, highest(m), m.name == count.name);
+            chart->addAxis(axisY, measureAlignment(mi, false));
             auto *line = new QLineSeries(chart);
             line->setName(m.name);
-            for (int i = 0; i < rows.size(); ++i) {
+            for (int i = 0; i < rows.size(); ++i)
                 line->append(i, m.value(rows.at(i)));
-                top = qMax(top, m.value(rows.at(i)));
-            }
-            line->setPointLabelsVisible(true);
-            line->setPointLabelsFormat(QStringLiteral("@yPoint"));
             QAbstractSeries *series = line;
-            if (kind == ChartKind::Area) {
+            if (kind == ChartKind::Line) {
+                line->setPointsVisible(true);
+                line->setPointLabelsVisible(true);
+                line->setPointLabelsFormat(QStringLiteral("@yPoint"));
+                line->setPointLabelsClipping(false);
+            } else {
                 auto *area = new QAreaSeries(line);
                 area->setName(m.name);
+                area->setOpacity(0.6);
                 area->setPointLabelsVisible(true);
                 area->setPointLabelsFormat(QStringLiteral("@yPoint"));
+                area->setPointLabelsClipping(false);
                 series = area;
             }
             chart->addSeries(series);
             series->attachAxis(axisX);
             series->attachAxis(axisY);
         }
-        axisY->setRange(0, top > 0 ? top * 1.1 : 1);
     } else {
-        QAbstractBarSeries *bars =
-            kind == ChartKind::Bar ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries) : new QBarSeries;
+        const bool horizontal = kind == ChartKind::Bar;
+        const auto newSeries = [horizontal]() -> QAbstractBarSeries * {
+            if (horizontal)
+                return new QHorizontalBarSeries;
+            return new QBarSeries;
+        };
+        QList<QAbstractBarSeries *> series;
         QStringList axisNames;
         if (colourByCategory) {
+            // One series per measure; a category's set holds its value under its own measure only (a bar of
+            // 0 is not drawn), so each measure's bars stand over its name at its own axis' scale.
             for (const Measure &m : measures)
                 axisNames << m.name;
-            for (int i = 0; i < rows.size(); ++i) {
-                auto *set = new QBarSet(rows.at(i).category);
-                for (const Measure &m : measures)
-                    set->append(m.value(rows.at(i)));
-                set->setColor(categoryColour(i, int(rows.size())));
-                bars->append(set);
+            for (int mi = 0; mi < measures.size(); ++mi) {
+                QAbstractBarSeries *bars = newSeries();
+                bars->setName(measures.at(mi).name);
+                for (int i = 0; i < rows.size(); ++i) {
+                    auto *set = new QBarSet(rows.at(i).category);
+                    for (int mj = 0; mj < measures.size(); ++mj)
+                        set->append(mj == mi ? measures.at(mj).value(rows.at(i)) : 0.0);
+                    set->setColor(categoryColour(i, int(rows.size())));
+                    bars->append(set);
+                }
+                series << bars;
             }
         } else {
             axisNames = categories;
+            QAbstractBarSeries *bars = newSeries();
             for (const Measure &m : measures) {
                 auto *set = new QBarSet(m.name);
                 for (const ChartRow &r : rows)
                     set->append(m.value(r));
                 bars->append(set);
             }
+            series << bars;
         }
-        bars->setLabelsVisible(true);
-        bars->setLabelsPosition(QAbstractBarSeries::LabelsCenter);
-        chart->addSeries(bars);
-        auto *names = new QBarCategoryAxis(chart);
-        names->append(axisNames);
-        auto *values = new QValueAxis(chart);
-        const bool horizontal = kind == ChartKind::Bar;
+        QBarCategoryAxis *names = categoryAxis(axisNames, horizontal);
         chart->addAxis(names, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
-        chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
-        bars->attachAxis(names);
-        bars->attachAxis(values);
+        for (int si = 0; si < series.size(); ++si) {
+            QAbstractBarSeries *bars = series.at(si);
+            const Measure &m = colourByCategory ? measures.at(si) : amount;
+            bars->setLabelsVisible(true);
+            bars->setLabelsPosition(QAbstractBarSeries::LabelsCenter);
+            bars->setLabelsFormat(QStringLiteral("@value"));
+            // Side by side, many narrow columns carry their values upright.
+            if (!horizontal && bars->count() > 4)
+                bars->setLabelsAngle(-90);
+            bars->setBarWidth(colourByCategory ? 0.9 : 0.5);
+            chart->addSeries(bars);
+            QValueAxis *values = measureAxis(chart, m.name, highest(m), m.name == count.name);
+            chart->addAxis(values, measureAlignment(si, horizontal));
+            bars->attachAxis(names);
+            bars->attachAxis(values);
+            // The categories' colours are named once in the legend.
+            if (si > 0)
+                for (QLegendMarker *marker : chart->legend()->markers(bars))
+                    marker->setVisible(false);
+        }
     }
     chart->legend()->setVisible(true);
+    // Beside the chart the legend has room for whole names; a name still too long shows on hovering.
+    if (colourByCategory)
+        chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setShowToolTips(true);
     QChart *old = page.chart->chart();
     page.chart->setChart(chart);
     delete old;

@@ -27,6 +27,9 @@ QTime readTime(const QString &text) {
 } // namespace
 
 QString templatePath(const QString &templateName) {
+    // The cashier report's list template lies in the current directory itself, every other one in reports/.
+    if (templateName == CashierListTemplate)
+        return templateName;
     return QStringLiteral("reports/") + templateName;
 }
 
@@ -69,25 +72,31 @@ report::Dataset periodRecord(const Period &period) {
     return d;
 }
 
+QVariantList values(const DatasetQuery &query, const Period &period) {
+    QVariantList once;
+    switch (query.period) {
+    case PeriodKind::DateTime:
+        once << period.start << period.end;
+        break;
+    case PeriodKind::Days:
+        once << period.start.date() << period.end.date();
+        break;
+    case PeriodKind::DaysThenDateTime:
+        once << period.start.date() << period.end.date() << period.start << period.end;
+        break;
+    case PeriodKind::None:
+        break;
+    }
+    QVariantList out;
+    for (int i = 0; i < query.periodTimes; ++i)
+        out << once;
+    return out << query.extra;
+}
+
 QList<report::Dataset> openDatasets(Db &db, const ReportOption &option, const Period &period) {
     QList<report::Dataset> out;
     for (const DatasetQuery &q : option.datasets) {
-        QVariantList values;
-        switch (q.period) {
-        case PeriodKind::DateTime:
-            values << period.start << period.end;
-            break;
-        case PeriodKind::Days:
-            values << period.start.date() << period.end.date();
-            break;
-        case PeriodKind::DaysThenDateTime:
-            values << period.start.date() << period.end.date() << period.start << period.end;
-            break;
-        case PeriodKind::None:
-            break;
-        }
-        values << q.extra;
-        out << report::Dataset::fromRecords(q.reportName, db.rows(q.sql, values));
+        out << report::Dataset::fromRecords(q.reportName, db.rows(q.sql, values(q, period)));
     }
     out << periodRecord(period);
     return out;

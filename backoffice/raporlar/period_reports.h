@@ -33,6 +33,7 @@ struct DatasetQuery {
     QString sql;        // '?' values: the period's two (unless None), then extra
     PeriodKind period = PeriodKind::DateTime;
     QVariantList extra;
+    int periodTimes = 1; // a statement of several parts takes the period's values once per part
 };
 
 // One report of a window: its option button, its datasets in the order they are opened, its template.
@@ -40,12 +41,15 @@ struct ReportOption {
     QString component;
     QString caption;
     QList<DatasetQuery> datasets;
-    QString templateName; // file name under reports/
+    QString templateName; // the file's name; templatePath() says where it lies
 };
 
 // The report dataset of the period record.
 inline const QString PeriodRecord = QStringLiteral("xxx");
-// Where the templates are, relative to the current directory.
+// The cashier report's list template, the one template outside reports/.
+inline const QString CashierListTemplate = QStringLiteral("kasiyer.fr3");
+// Where a template is, relative to the current directory: reports/<name>, but kasiyer.fr3 beside the
+// program (scripts/run.sh lays the folder out so).
 QString templatePath(const QString &templateName);
 
 // The period fields as they read.
@@ -64,6 +68,9 @@ struct Period {
     QString dorektar1;
     QString dorektar2;
 };
+
+// The values a dataset's statement takes for a period: the period's (periodTimes over), then extra.
+QVariantList values(const DatasetQuery &query, const Period &period);
 
 // The notices that refuse a period.
 inline const TaskText StartDateEmpty{QStringLiteral("Lütfen Başlangıç Tarihini Boş Bırakmayınız"), QString(), QString(),

@@ -23,9 +23,13 @@ const QString CashByBoxAndType =
 const QString CashByType =
     QStringLiteral("SELECT Q_odemetipi, SUM(Borc) AS Borc, SUM(Alacak) AS Alacak FROM Q_kasa_sorgu "
                    "WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY Q_odemetipi ORDER BY Q_odemetipi");
-const QString Covers =
-    QStringLiteral("SELECT SUM(kuver) AS kuver, SUM(pax) AS pax, SUM(ind) AS ind, SUM(servis) AS servis FROM Q_Ads "
-                   "WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ?");
+// The covers (pax) are those of the bills closed in the period, each bill counted once: the journal's
+// own pax is written by the quick closes alone, the account rows of every close carry them.
+const QString Covers = QStringLiteral(
+    "SELECT j.kuver, c.pax, j.ind, j.servis "
+    "FROM (SELECT SUM(kuver) AS kuver, SUM(ind) AS ind, SUM(servis) AS servis FROM Q_Ads "
+    "WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ?) j "
+    "CROSS JOIN (SELECT SUM(pax) AS pax FROM Q_adisyon_kuver WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ?) c");
 const QString Service =
     QStringLiteral("SELECT SUM(servis) AS servis FROM Q_Ads WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ?");
 const QString Credits = QStringLiteral(
@@ -54,8 +58,8 @@ const QString Unpaid = QStringLiteral("SELECT * FROM Q_Odenmez WHERE tarih BETWE
                                       "AND urun = 1 ORDER BY adSNO, S_ID");
 
 DatasetQuery ds(const char *dataset, const char *reportName, const QString &sql,
-                PeriodKind period = PeriodKind::DaysThenDateTime) {
-    return {QString::fromLatin1(dataset), QString::fromUtf8(reportName), sql, period, {}};
+                PeriodKind period = PeriodKind::DaysThenDateTime, int periodTimes = 1) {
+    return {QString::fromLatin1(dataset), QString::fromUtf8(reportName), sql, period, {}, periodTimes};
 }
 
 // "text of" a value: the general number format, empty for NULL.
@@ -98,21 +102,7 @@ QVariant first(const QList<QSqlRecord> &rows, const char *field) {
 }
 
 QList<QSqlRecord> read(Db &db, const DatasetQuery &q, const reports::Period &period) {
-    QVariantList values;
-    switch (q.period) {
-    case PeriodKind::Days:
-        values << period.start.date() << period.end.date();
-        break;
-    case PeriodKind::DaysThenDateTime:
-        values << period.start.date() << period.end.date() << period.start << period.end;
-        break;
-    case PeriodKind::DateTime:
-        values << period.start << period.end;
-        break;
-    case PeriodKind::None:
-        break;
-    }
-    return db.rows(q.sql, values);
+    return db.rows(q.sql, reports::values(q, period));
 }
 
 const QString Dashes = QStringLiteral("-------------------   ----          ------");
@@ -134,7 +124,7 @@ const reports::ReportOption &listReport() {
                            "FROM Q_kasa_sorgu k JOIN Q_odemetipi o ON o.odemetipi = k.Q_odemetipi "
                            "WHERE k.Tarih BETWEEN ? AND ? AND k.zaman BETWEEN ? AND ? AND o.FIS = 0 "
                            "GROUP BY k.HESADI, k.Q_odemetipi, o.odemetipi ORDER BY k.HESADI, k.Q_odemetipi"))},
-        QStringLiteral("kasiyer.fr3")};
+        reports::CashierListTemplate};
     return option;
 }
 
@@ -142,8 +132,8 @@ const reports::ReportOption &screenReport() {
     static const reports::ReportOption option{
         QStringLiteral("btn4"),
         QStringLiteral("Ekran"),
-        {ds("sertut", "sertutlar", Service), ds("kisi", "kisi", Covers), ds("kasap", "kasa", CashByBoxAndType),
-         ds("genrap1", "krediler", Credits, PeriodKind::DateTime),
+        {ds("sertut", "sertutlar", Service), ds("kisi", "kisi", Covers, PeriodKind::DaysThenDateTime, 2),
+         ds("kasap", "kasa", CashByBoxAndType), ds("genrap1", "krediler", Credits, PeriodKind::DateTime),
          ds("genrap2", "tah-ted", AccountCash, PeriodKind::DateTime), ds("kasayermas", "masraf", Expenses),
          ds("urunsatis", "urunler", ProductsSold), ds("iad", "iades", Returns, PeriodKind::Days),
          ds("odemez", "odenmezrapor", Unpaid),
@@ -161,7 +151,7 @@ const reports::ReportOption &screenReport() {
 PrintRows readPrintRows(Db &db, const reports::Period &period) {
     PrintRows r;
     r.genrap = read(db, ds("genrap", "", CashByType), period);
-    r.kisi = read(db, ds("kisi", "", Covers), period);
+    r.kisi = read(db, ds("kisi", "", Covers, PeriodKind::DaysThenDateTime, 2), period);
     r.sertut = read(db, ds("sertut", "", Service), period);
     r.genrap1 = read(db, ds("genrap1", "", Credits, PeriodKind::DateTime), period);
     r.genrap2 = read(db, ds("genrap2", "", AccountCash, PeriodKind::DateTime), period);

@@ -52,6 +52,10 @@ void showPreview(const Report &report, QWidget *parent) {
               &Report::exportOdf, report);
     addExport(dialog, bar, QStringLiteral("Metin"), QStringLiteral("exportText"), QStringLiteral("Metin (*.txt)"),
               &Report::exportText, report);
+    addExport(dialog, bar, QStringLiteral("JPEG"), QStringLiteral("exportJpeg"), QStringLiteral("JPEG (*.jpg)"),
+              &Report::exportJpeg, report);
+    addExport(dialog, bar, QStringLiteral("XLSX"), QStringLiteral("exportXlsx"), QStringLiteral("Excel (*.xlsx)"),
+              &Report::exportXlsx, report);
     dialog.exec();
 }
 

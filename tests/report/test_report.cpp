@@ -4,7 +4,9 @@
 #include "report/preview/report_preview.h"
 #include "report/preview/template_editor.h"
 #include "report/report.h"
+#include "report/spreadsheet.h"
 #include "support/dialogs.h"
+#include "support/installed_layout.h"
 
 #include "platform/dialog_answers.h"
 
@@ -12,12 +14,18 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +67,27 @@ protected:
     QTemporaryDir dir;
     QString previous;
 };
+
+// The tests' copy of the program's folder copies what the start script copies, from the same places to
+// the same places: the templates under reports/, kasiyer.fr3 beside the program, never under reports/.
+TEST(InstalledLayout, IsTheFolderTheStartScriptLaysOut) {
+    using Copy = test::InstalledLayout::Copy;
+    EXPECT_EQ(test::InstalledLayout::copiesOfRunScript(), test::InstalledLayout::copies());
+    EXPECT_EQ(test::InstalledLayout::copiesOfRunScript(),
+              (QList<Copy>{{"reports/*.fr3", "reports"}, {"kasiyer.fr3", "."}}));
+    const QString before = QDir::currentPath();
+    {
+        test::InstalledLayout layout;
+        ASSERT_TRUE(layout.isValid()) << layout.error().toStdString();
+        EXPECT_EQ(QDir::currentPath(), QDir(layout.path()).canonicalPath());
+        EXPECT_TRUE(QFile::exists("kasiyer.fr3"));
+        EXPECT_FALSE(QFile::exists("reports/kasiyer.fr3"));
+        EXPECT_TRUE(QFile::exists("reports/112013.fr3"));
+        EXPECT_TRUE(QFile::exists("reports/kuver.fr3"));
+        EXPECT_EQ(layout.files().size(), QDir(QStringLiteral(MOLVET_TEMPLATE_SOURCES)).entryList({"*.fr3"}).size());
+    }
+    EXPECT_EQ(QDir::currentPath(), before);
+}
 
 TEST(ReportFormat, ValuesInTheirFormats) {
     const struct {
@@ -121,11 +150,12 @@ TEST(ReportRender, BandsSumsCountsGroupsAndThePeriod) {
                                                  "Ali | 2,25 | 1\n"
                                                  "Toplam | 1.212,25 | 2,5\n"
                                                  "Satır: 3\n"
-                                                 "Cari | Borç\n"
                                                  "NAKIT\n"
+                                                 "Cari | Borç\n"
                                                  "Ali | 10,00\n"
                                                  "Ara Toplam | 10,00\n"
                                                  "KREDI\n"
+                                                 "Cari | Borç\n"
                                                  "Can | 1.200,00\n"
                                                  "Ali | 2,25\n"
                                                  "Ara Toplam | 1.202,25\n"
@@ -134,6 +164,53 @@ TEST(ReportRender, BandsSumsCountsGroupsAndThePeriod) {
     r.bind(QList<Dataset>{period()});
     EXPECT_EQ(r.toPlainText().count(QStringLiteral("Ali")), 0);
     EXPECT_TRUE(r.toPlainText().contains(QStringLiteral("Cari | Borç | İndirim\nToplam | 0,00 | 0\nSatır: 0")));
+}
+
+QString cellText(const QTextTableCell &cell) {
+    QTextCursor c = cell.firstCursorPosition();
+    c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return c.selectedText();
+}
+
+// The rows of a table, each its cells' texts joined by '|' (a cell spanning columns once).
+QStringList tableRows(QTextTable *table) {
+    QStringList out;
+    for (int row = 0; row < table->rows(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->columns(); column += table->cellAt(row, column).columnSpan())
+            cells << cellText(table->cellAt(row, column));
+        out << cells.join('|');
+    }
+    return out;
+}
+
+// A grouped band on the page is one table, so its columns line up through every group: each group's
+// heading spans the columns with the captions under it, and the band's total comes after the last
+// group, set apart from it by an empty row.
+TEST(ReportRender, GroupedBandIsOneTableWithCaptionsOverEachGroup) {
+    Report r;
+    r.bind({rows("tah-ted", {"cari", "odemetipi", "borc"},
+                 {{"Ali", "NAKIT", 10.0}, {"Can Uzunsoyadlıoğlu", "KREDI", 1200.0}, {"Ali", "KREDI", 2.25}})});
+    r.loadText("report Tahsilatlar\n"
+               "band tah-ted\n"
+               "  group odemetipi\n"
+               "  column cari \"Cari\"\n"
+               "  column Borc \"Borç\" #,##0.00 sum\n"
+               "end\n");
+    const std::unique_ptr<QTextDocument> doc = r.document();
+    QList<QTextTable *> tables;
+    for (QTextFrame *frame : doc->rootFrame()->childFrames())
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            tables << table;
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(tables.front()->columns(), 2);
+    EXPECT_EQ(
+        tableRows(tables.front()),
+        QString::fromUtf8("NAKIT;Cari|Borç;Ali|10,00;Ara Toplam|10,00;KREDI;Cari|Borç;Can Uzunsoyadlıoğlu|1.200,00;"
+                          "Ali|2,25;Ara Toplam|1.202,25;;Toplam|1.212,25")
+            .split(u';'));
+    EXPECT_EQ(tables.front()->cellAt(0, 0).columnSpan(), 2);
+    EXPECT_EQ(tables.front()->cellAt(9, 0).columnSpan(), 2);
 }
 
 // A master band of two bills with three and one lines: each bill is followed by its own lines only,
@@ -218,10 +295,72 @@ TEST_F(ReportTest, ExportsToFiles) {
     EXPECT_EQ(QString::fromUtf8(read(base + ".txt")), r.toPlainText());
     EXPECT_TRUE(r.toPlainText().contains(QStringLiteral("Toplam | 16,50")));
 
+    // The page as an image that decodes, with the report drawn on white.
+    ASSERT_TRUE(r.exportJpeg(base + ".jpg"));
+    const QImage page(base + ".jpg");
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.size(), QSize(793, 1123)); // A4 at 96 dots per inch
+    EXPECT_EQ(r.jpegPages(base + ".jpg"), QStringList{base + ".jpg"});
+    bool inked = false;
+    for (int y = 0; y < 200 && !inked; ++y)
+        for (int x = 0; x < page.width() && !inked; ++x)
+            inked = qGray(page.pixel(x, y)) < 100;
+    EXPECT_TRUE(inked);
+
+    // The sheet: a row per report line, the texts in their cells, the amounts as numbers.
+    ASSERT_TRUE(r.exportXlsx(base + ".xlsx"));
+    EXPECT_TRUE(read(base + ".xlsx").startsWith("PK"));
+    QProcess unzip;
+    unzip.start("unzip", {"-p", base + ".xlsx", "xl/worksheets/sheet1.xml"});
+    ASSERT_TRUE(unzip.waitForFinished(10000));
+    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    const auto cell = [&](const char *ref, const QString &content) {
+        return QRegularExpression(QStringLiteral("<c r=\"%1\"[^>]*>%2</c>").arg(QLatin1String(ref), content))
+            .match(sheet)
+            .hasMatch();
+    };
+    EXPECT_TRUE(cell("A1", QString::fromUtf8("<is><t>Satışlar</t></is>"))) << sheet.toStdString();
+    EXPECT_TRUE(cell("A2", QString::fromUtf8("<is><t>Ürün</t></is>")));
+    EXPECT_TRUE(cell("A3", QString::fromUtf8("<is><t>Köfte</t></is>")));
+    EXPECT_TRUE(cell("B3", "<v>12.5</v>"));
+    EXPECT_TRUE(cell("B4", "<v>4</v>"));
+    EXPECT_TRUE(cell("A5", "<is><t>Toplam</t></is>"));
+    EXPECT_TRUE(cell("B5", "<v>16.5</v>"));
+    unzip.start("unzip", {"-p", base + ".xlsx", "xl/styles.xml"});
+    ASSERT_TRUE(unzip.waitForFinished(10000));
+    EXPECT_TRUE(unzip.readAllStandardOutput().contains("formatCode=\"#,##0.00\""));
+
     const QString unwritable = dir.filePath("yok/klasor/out");
     EXPECT_FALSE(r.exportPdf(unwritable + ".pdf"));
     EXPECT_FALSE(r.exportHtml(unwritable + ".html"));
     EXPECT_FALSE(r.exportText(unwritable + ".txt"));
+    EXPECT_FALSE(r.exportJpeg(unwritable + ".jpg"));
+    EXPECT_FALSE(r.exportXlsx(unwritable + ".xlsx"));
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.yaziliyor"}).isEmpty());
+}
+
+// A report longer than a page gives one image per page, the pages after the first numbered.
+TEST_F(ReportTest, JpegExportWritesEveryPage) {
+    QList<QVariantList> many;
+    for (int i = 1; i <= 150; ++i)
+        many.append({QStringLiteral("Ürün %1").arg(i), double(i)});
+    Report r;
+    r.bind(QList<Dataset>{rows("d", {"ad", "tutar"}, many)});
+    r.loadText("report Uzun\nband d\n  column ad \"Ürün\"\n  column tutar \"Tutar\" #,##0.00 sum\nend\n");
+    const QStringList pages = r.jpegPages(dir.filePath("uzun.jpg"));
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_EQ(pages.at(1), dir.filePath("uzun-2.jpg"));
+    ASSERT_TRUE(r.exportJpeg(dir.filePath("uzun.jpg")));
+    for (const QString &p : pages)
+        EXPECT_FALSE(QImage(p).isNull()) << p.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("uzun-%1.jpg").arg(pages.size() + 1))));
+}
+
+// Sheet names as the format allows them.
+TEST(Spreadsheet, SheetNames) {
+    EXPECT_EQ(Spreadsheet::sheetName(QString::fromUtf8("Kasa: Günlük [A/B]")), QString::fromUtf8("Kasa Günlük AB"));
+    EXPECT_EQ(Spreadsheet::sheetName(QString(40, u'x')), QString(31, u'x'));
+    EXPECT_EQ(Spreadsheet::sheetName(QStringLiteral("*?")), QStringLiteral("Rapor"));
 }
 
 // The designer shows the loaded template's text and saves the edited text to its file, which the

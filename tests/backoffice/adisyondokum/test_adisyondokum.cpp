@@ -3,6 +3,7 @@
 // with print-outs worked out by hand.
 #include "support/dialogs.h"
 #include "support/fixtures.h"
+#include "support/installed_layout.h"
 
 #include "app/db/db.h"
 #include "backoffice/adisyondokum/adisyondokum_frm.h"
@@ -24,13 +25,7 @@ class BillHistoryTest : public test::FloorTest {
 protected:
     void SetUp() override {
         FloorTest::SetUp();
-        ASSERT_TRUE(cwd.isValid());
-        previous = QDir::currentPath();
-        QDir(cwd.path()).mkpath("reports");
-        for (const char *name : {"adisyondoksorgu.fr3", "carihesapdetay8.fr3"})
-            QFile::copy(QStringLiteral(MOLVET_TEMPLATES_DIR "/") + name,
-                        cwd.filePath(QStringLiteral("reports/") + name));
-        QDir::setCurrent(cwd.path());
+        ASSERT_TRUE(cwd.isValid()) << cwd.error().toStdString();
 
         db().exec("INSERT INTO Q_Customer (HESNO, HESADI, Grup) VALUES ('320.001', 'Firma A', 'Tedarik')");
         db().exec("INSERT INTO Q_Customer (HESNO, HESADI, Grup) VALUES ('320.002', 'Firma B', 'Tedarik')");
@@ -60,7 +55,6 @@ protected:
     }
     void TearDown() override {
         win->hide();
-        QDir::setCurrent(previous);
         FloorTest::TearDown();
     }
     void bill(int no, const char *islem, const char *day, const char *time, const char *cari, double tutar) {
@@ -97,8 +91,7 @@ protected:
         cari->setCurrentIndex(cari->findText(QString::fromUtf8(name)));
     }
 
-    QTemporaryDir cwd;
-    QString previous;
+    test::InstalledLayout cwd;
     Tadisyondokum_frm *win = nullptr;
 };
 

@@ -4,6 +4,7 @@
 // print the movements into the main window's report.
 #include "support/dialogs.h"
 #include "support/fixtures.h"
+#include "support/installed_layout.h"
 
 #include "app/db/db.h"
 #include "backoffice/adisyondokum/adisyondokum_frm.h"
@@ -28,12 +29,7 @@ class AccountMovementsTest : public test::FloorTest {
 protected:
     void SetUp() override {
         FloorTest::SetUp();
-        ASSERT_TRUE(cwd.isValid());
-        previous = QDir::currentPath();
-        QDir(cwd.path()).mkpath("reports");
-        QFile::copy(QStringLiteral(MOLVET_TEMPLATES_DIR "/carihesapdetay.fr3"),
-                    cwd.filePath("reports/carihesapdetay.fr3"));
-        QDir::setCurrent(cwd.path());
+        ASSERT_TRUE(cwd.isValid()) << cwd.error().toStdString();
 
         db().exec("INSERT INTO Q_Customer (HESNO, HESADI, Grup) VALUES ('320.001', 'Firma A', 'Tedarik')");
         move("2025-03-05", "KREDI", 200, 0, 10);
@@ -55,7 +51,6 @@ protected:
     }
     void TearDown() override {
         win->hide();
-        QDir::setCurrent(previous);
         FloorTest::TearDown();
     }
     void move(const char *day, const char *tip, double borc, double alacak, double indirim) {
@@ -88,8 +83,7 @@ protected:
         return out;
     }
 
-    QTemporaryDir cwd;
-    QString previous;
+    test::InstalledLayout cwd;
     Tcariislemdetay_frm *win = nullptr;
 };
 

@@ -16,9 +16,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHorizontalBarSeries>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPushButton>
+#include <QValueAxis>
 
 using namespace molvet;
 
@@ -79,28 +82,79 @@ struct Expected {
     double tut;
 };
 
-// The grid's rows and the chart's sets (one per category: sayac, then tut) both hold the figures.
+// The value axis a series is drawn against.
+QValueAxis *valueAxisOf(QAbstractSeries *series) {
+    for (QAbstractAxis *axis : series->attachedAxes())
+        if (auto *values = qobject_cast<QValueAxis *>(axis))
+            return values;
+    return nullptr;
+}
+
+// Numbers the Turkish way: whole on the axes, "29.550" with the chart's locale.
+void expectTurkishNumbers(QChart *chart, QValueAxis *axis) {
+    ASSERT_NE(axis, nullptr);
+    EXPECT_TRUE(chart->localizeNumbers());
+    EXPECT_EQ(chart->locale().language(), QLocale::Turkish);
+    EXPECT_EQ(axis->labelFormat(), QStringLiteral("%.0f"));
+    EXPECT_EQ(chart->locale().toString(29550.0, 'f', 0), QStringLiteral("29.550"));
+}
+
+// The grid's rows and the chart's sets both hold the figures: the counts (Adet) in one series, the
+// amounts (Tutar) in another, a set per category in each, each series against its own axis.
 void expectPage(DataGrid *grid, QChart *chart, const QList<Expected> &expected) {
     ASSERT_EQ(grid->rowCount(), expected.size());
-    const auto *bars = qobject_cast<QAbstractBarSeries *>(chart->series().value(0));
-    ASSERT_NE(bars, nullptr);
-    ASSERT_EQ(bars->barSets().size(), expected.size());
+    ASSERT_EQ(chart->series().size(), 2);
+    auto *counts = qobject_cast<QAbstractBarSeries *>(chart->series().at(0));
+    auto *amounts = qobject_cast<QAbstractBarSeries *>(chart->series().at(1));
+    ASSERT_NE(counts, nullptr);
+    ASSERT_NE(amounts, nullptr);
+    ASSERT_EQ(counts->barSets().size(), expected.size());
+    ASSERT_EQ(amounts->barSets().size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         const Expected &e = expected.at(i);
         SCOPED_TRACE(e.category.toStdString());
         EXPECT_EQ(grid->value(i, 0).toString(), e.category);
         EXPECT_EQ(grid->value(i, 1).toInt(), e.sayac);
         EXPECT_NEAR(grid->value(i, 2).toDouble(), e.tut, 0.005);
-        const QBarSet *set = bars->barSets().at(i);
-        EXPECT_EQ(set->label(), e.category);
-        EXPECT_EQ(set->at(0), e.sayac);
-        EXPECT_NEAR(set->at(1), e.tut, 0.005);
+        QBarSet *count = counts->barSets().at(i);
+        QBarSet *amount = amounts->barSets().at(i);
+        EXPECT_EQ(count->label(), e.category);
+        EXPECT_EQ(amount->label(), e.category);
+        EXPECT_EQ(count->at(0), e.sayac);
+        EXPECT_EQ(count->at(1), 0);
+        EXPECT_EQ(amount->at(0), 0);
+        EXPECT_NEAR(amount->at(1), e.tut, 0.005);
+        EXPECT_EQ(count->color(), amount->color());
     }
-    EXPECT_TRUE(bars->isLabelsVisible());
-    EXPECT_EQ(bars->labelsPosition(), QAbstractBarSeries::LabelsCenter);
+    for (QAbstractBarSeries *bars : {counts, amounts}) {
+        EXPECT_TRUE(bars->isLabelsVisible());
+        EXPECT_EQ(bars->labelsPosition(), QAbstractBarSeries::LabelsCenter);
+    }
+    QValueAxis *countAxis = valueAxisOf(counts);
+    QValueAxis *amountAxis = valueAxisOf(amounts);
+    ASSERT_NE(countAxis, nullptr);
+    ASSERT_NE(amountAxis, nullptr);
+    EXPECT_NE(countAxis, amountAxis);
+    EXPECT_EQ(countAxis->titleText(), QStringLiteral("Adet"));
+    EXPECT_EQ(amountAxis->titleText(), QStringLiteral("Tutar"));
+    EXPECT_EQ(countAxis->alignment(), Qt::AlignLeft);
+    EXPECT_EQ(amountAxis->alignment(), Qt::AlignRight);
+    // Each axis reaches above its own highest value, on round steps; counts on whole steps.
+    double topCount = 0, topAmount = 0;
+    for (const Expected &e : expected) {
+        topCount = qMax(topCount, double(e.sayac));
+        topAmount = qMax(topAmount, e.tut);
+    }
+    EXPECT_GT(countAxis->max(), topCount);
+    EXPECT_LT(countAxis->max(), topCount * 3 + 1);
+    EXPECT_GT(amountAxis->max(), topAmount);
+    EXPECT_LT(amountAxis->max(), topAmount * 1.5);
+    EXPECT_GE(countAxis->tickInterval(), 1);
+    expectTurkishNumbers(chart, countAxis);
+    expectTurkishNumbers(chart, amountAxis);
     // Each category its own colour.
-    if (bars->barSets().size() > 1) {
-        EXPECT_NE(bars->barSets().at(0)->color(), bars->barSets().at(1)->color());
+    if (counts->barSets().size() > 1) {
+        EXPECT_NE(counts->barSets().at(0)->color(), counts->barSets().at(1)->color());
     }
 }
 
@@ -149,6 +203,7 @@ TEST_F(ChartsTest, PaymentTypesAreTheJournalsRowsPerTypeWithTheCategoriesOnTheAx
     ASSERT_EQ(axes.size(), 1);
     EXPECT_EQ(qobject_cast<QBarCategoryAxis *>(axes.first())->categories(),
               (QStringList{QStringLiteral("KREDI"), QStringLiteral("NAKIT")}));
+    expectTurkishNumbers(chart("chart3"), valueAxisOf(bars));
 }
 
 TEST_F(ChartsTest, TheKindSelectorRedrawsTheSameFigures) {
@@ -162,9 +217,12 @@ TEST_F(ChartsTest, TheKindSelectorRedrawsTheSameFigures) {
     EXPECT_FALSE(view->grab().isNull());
     kind->setCurrentIndex(int(Tcostwaste_frm::ChartKind::Bar));
     EXPECT_FALSE(view->grab().isNull());
-    auto *bars = onlySeries<QHorizontalBarSeries>("chart1");
+    ASSERT_EQ(chart("chart1")->series().size(), 2);
+    auto *bars = qobject_cast<QHorizontalBarSeries *>(chart("chart1")->series().at(1));
     ASSERT_NE(bars, nullptr);
     EXPECT_NEAR(bars->barSets().at(1)->at(1), 150.0, 0.005);
+    EXPECT_EQ(valueAxisOf(bars)->alignment(), Qt::AlignTop);
+    EXPECT_EQ(valueAxisOf(chart("chart1")->series().at(0))->alignment(), Qt::AlignBottom);
 
     kind->setCurrentIndex(int(Tcostwaste_frm::ChartKind::Line));
     EXPECT_FALSE(view->grab().isNull());
@@ -174,6 +232,10 @@ TEST_F(ChartsTest, TheKindSelectorRedrawsTheSameFigures) {
     ASSERT_NE(tutar, nullptr);
     EXPECT_EQ(tutar->name(), QStringLiteral("Tutar"));
     EXPECT_EQ(tutar->points(), (QList<QPointF>{{0, 45.0}, {1, 150.0}}));
+    // Adet and Tutar each against an axis of its own.
+    EXPECT_EQ(valueAxisOf(lines.at(0))->titleText(), QStringLiteral("Adet"));
+    EXPECT_EQ(valueAxisOf(lines.at(1))->titleText(), QStringLiteral("Tutar"));
+    EXPECT_NE(valueAxisOf(lines.at(0)), valueAxisOf(lines.at(1)));
 
     kind->setCurrentIndex(int(Tcostwaste_frm::ChartKind::Area));
     EXPECT_FALSE(view->grab().isNull());
@@ -195,6 +257,44 @@ TEST_F(ChartsTest, TheKindSelectorRedrawsTheSameFigures) {
     query("a1", "a2", "btn12", End, End);
     ASSERT_NE(onlySeries<QPieSeries>("chart1"), nullptr);
     EXPECT_NEAR(onlySeries<QPieSeries>("chart1")->sum(), 25.0, 0.005);
+}
+
+// Many products with long names and a small sale: the legend beside the chart names each product once;
+// along the axis the names are slanted and whole; on the pie the small slice is named in the legend only.
+TEST_F(ChartsTest, NamesAndSliceLabelsStayReadable) {
+    const QString sale = QStringLiteral("Satış");
+    for (int i = 1; i <= 8; ++i)
+        movement(Start, "10:00:00", sale, "Izgara", QStringLiteral("Izgara Köfte Porsiyon %1").arg(i),
+                 1000.0 + 100.0 * i, 3, 1);
+    movement(Start, "10:00:00", sale, "Icecek", "Su", 5, 1, 1);
+    query("u1", "u2", "btn1", Start, Start);
+    // Columns: the products are named in the legend, one marker each.
+    EXPECT_EQ(chart("chart2")->legend()->alignment(), Qt::AlignRight);
+    int shownMarkers = 0;
+    for (QLegendMarker *marker : chart("chart2")->legend()->markers())
+        shownMarkers += marker->isVisible() ? 1 : 0;
+    EXPECT_EQ(shownMarkers, 9);
+    // Lines: the products along the axis.
+    test::child<QComboBox>(win, "kind2")->setCurrentIndex(int(Tcostwaste_frm::ChartKind::Line));
+    const auto axes = chart("chart2")->axes(Qt::Horizontal);
+    ASSERT_EQ(axes.size(), 1);
+    auto *names = qobject_cast<QBarCategoryAxis *>(axes.first());
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->count(), 9);
+    EXPECT_EQ(names->labelsAngle(), -90);
+    EXPECT_FALSE(names->truncateLabels());
+    auto *view = test::child<QChartView>(win, "chart2");
+    view->resize(800, 600);
+    EXPECT_FALSE(view->grab().isNull());
+
+    test::child<QComboBox>(win, "kind2")->setCurrentIndex(int(Tcostwaste_frm::ChartKind::Pie));
+    auto *pie = onlySeries<QPieSeries>("chart2");
+    ASSERT_NE(pie, nullptr);
+    for (QPieSlice *slice : pie->slices()) {
+        SCOPED_TRACE(slice->label().toStdString());
+        EXPECT_EQ(slice->isLabelVisible(), slice->label() != QStringLiteral("Su"));
+        EXPECT_EQ(slice->labelPosition(), QPieSlice::LabelOutside);
+    }
 }
 
 TEST_F(ChartsTest, BillTotalsPerMonthAndWeekdayStayAsFirstReadUntilTheWindowCloses) {

@@ -90,13 +90,25 @@ inline void loadReportDay(Db &db) {
             "(?, '07:00:00', 'Zayi', 'K1', 'Köfte', 'G-Yemek', 1, 50, 1, 'Ali')",
             {Day1, Day1, Day2});
 
-    // Account movements: the customer's credit, the hall's own row of the same close, and one outside.
+    // Account movements: the customer's credit, the hall's own row of the same close, and one outside;
+    // every close's rows carry the bill's covers (Pax).
     db.exec("INSERT INTO Q_Customer (HESNO, HESADI, Grup) VALUES ('5550001', 'Mehmet', 'Müşteri')");
     const char *details = "INSERT INTO Q_Customer_details (HESNO, HESADI, Grup, Tarih, Saat, ads, Detay, Q_odemetipi, "
-                          "Borc, Alacak, Salon) VALUES (?, ?, ?, ?, ?, 103, 'KREDI', 'KREDI', ?, ?, 'Bahçe')";
-    db.exec(details, {"5550001", "Mehmet", QString::fromUtf8("Müşteri"), Day1, "21:15:00", 50.0, 0.0});
-    db.exec(details, {QString::fromUtf8("Bahçe"), QString::fromUtf8("Bahçe"), "Kasa", Day1, "21:15:00", 50.0, 50.0});
-    db.exec(details, {"5550001", "Mehmet", QString::fromUtf8("Müşteri"), Day3, "10:00:00", 9.0, 0.0});
+                          "Borc, Alacak, Salon, Pax) VALUES (?, ?, ?, ?, ?, 103, 'KREDI', 'KREDI', ?, ?, 'Bahçe', ?)";
+    db.exec(details, {"5550001", "Mehmet", QString::fromUtf8("Müşteri"), Day1, "21:15:00", 50.0, 0.0, 3.0});
+    db.exec(details,
+            {QString::fromUtf8("Bahçe"), QString::fromUtf8("Bahçe"), "Kasa", Day1, "21:15:00", 50.0, 50.0, 3.0});
+    db.exec(details, {"5550001", "Mehmet", QString::fromUtf8("Müşteri"), Day3, "10:00:00", 9.0, 0.0, 0.0});
+    // The hall's rows of the walk-in closes (the cash collections are in the cash book).
+    const char *hallRow =
+        "INSERT INTO Q_Customer_details (HESNO, HESADI, Grup, Tarih, Saat, ads, Detay, Q_odemetipi, "
+        "Borc, Alacak, Salon, Pax) VALUES ('Salon', 'Salon', 'Kasa', ?, ?, ?, ?, ?, ?, ?, 'Salon', ?)";
+    db.exec(hallRow, {Day1, "06:59:59", 101.0, "NAKIT", "NAKIT", 10.0, 10.0, 1.0});
+    db.exec(hallRow, {Day1, "07:00:00", 102.0, "NAKIT", "NAKIT", 100.0, 100.0, 2.0});
+    db.exec(hallRow, {Day2, "01:00:00", 104.0, "IKRAM", "IKRAM", 0.0, 0.0, 0.0});
+    db.exec(hallRow, {Day2, "05:59:00", 105.0, "ODENMEZ", "ODENMEZ", 0.0, 0.0, 0.0});
+    db.exec(hallRow, {Day2, "05:59:30", 106.0, "NAKIT", "NAKIT", 40.0, 40.0, 0.0});
+    db.exec(hallRow, {Day2, "08:00:00", 107.0, "NAKIT", "NAKIT", 60.0, 60.0, 0.0});
 
     // The cash book: bill collections, a customer's payment, an expense, a transfer between boxes.
     cash(db, "Ayse", Day1, "07:00:00", "102.Adisyon", "NAKIT", 100, 0);

@@ -75,12 +75,13 @@ TEST_F(ReportViewsTest, EveryViewHasTheColumnsItsReportsRead) {
                             "Islem Q_odemetipi Borc Alacak Garson Salon Pax indirim"},
         {"Q_yiyecek_icecek_grup", "Tutar CATEGORY GRUP department zaman"},
         {"Q_kuver", "kuver Tarih Salon Ay Gun"},
+        {"Q_adisyon_kuver", "adisyon Tarih Salon pax zaman"},
         {"Q_URUN_SAT_KDV", "Grup Kategori Urun Maliyet Tutar Adet NETFIYAT KDVSI zaman"},
         {"Q_odemetipleri_kdv", "NETFIYAT KDVSI KDVORAN zaman tarih saat ADS_NO islem adisyon tutar"},
         {"Q_Ads_wai_islem", "indirim servis tutar adstop garson zaman islem tarih"},
         {"Q_iadeler", "zaman garson sebep URUN_ADI ADET deta"},
     };
-    EXPECT_EQ(std::size(views), 21u);
+    EXPECT_EQ(std::size(views), 22u);
     const QStringList defined = Schema::viewNames();
     for (const auto &v : views) {
         SCOPED_TRACE(v.view);
@@ -113,7 +114,10 @@ TEST_F(ReportViewsTest, RowsAndComputedValues) {
         {"SELECT Zayi, tuketim FROM Q_zayi_tuketim ORDER BY zaman", "2/0,0/1,1/0"},
         {"SELECT StokKodu FROM Q_zayipersonel", "K2"},
         {"SELECT OrtFiyat FROM Q_cikan_urun_ort WHERE StokKodu = 'K1'", "50"},
-        {"SELECT COUNT(*) FROM Q_CUSTOMER_MOVE WHERE zaman IS NOT NULL", "3"},
+        {"SELECT COUNT(*) FROM Q_CUSTOMER_MOVE WHERE zaman IS NOT NULL", "9"},
+        // Each bill's covers once, from the hall's own account rows: 103 has two rows of 3 in Bahçe, the
+        // customer's own rows do not count.
+        {"SELECT adisyon, pax FROM Q_adisyon_kuver ORDER BY adisyon", "101/1,102/2,103/3,104/0,105/0,106/0,107/0"},
         {"SELECT SUM(Tutar) FROM Q_yiyecek_icecek_grup WHERE CATEGORY = 'Yiyecek'", "590"},
         {"SELECT Ay, Gun, kuver FROM Q_kuver ORDER BY Tarih, Salon", "Mart/Cumartesi/3,Mart/Cumartesi/3,Mart/Pazar/0"},
         {"SELECT ROUND(NETFIYAT * 100), ROUND(KDVSI * 100) FROM Q_URUN_SAT_KDV WHERE Urun = 'Cay' ORDER BY Tutar",
@@ -130,6 +134,20 @@ TEST_F(ReportViewsTest, RowsAndComputedValues) {
     }
 }
 
+// A database made before the covers came from the bills' account rows: its Q_kuver, summing the journal's
+// pax, is made again at start, so "Kuver Raporu" counts the covers there too.
+TEST_F(ReportViewsTest, AnOlderDatabaseGetsTheCoversViewAnew) {
+    db().exec("DROP VIEW Q_kuver");
+    db().exec("DROP VIEW Q_adisyon_kuver");
+    db().exec("CREATE VIEW Q_kuver AS SELECT SUM(pax) AS kuver, tarih AS Tarih, hall_name AS Salon FROM Q_adisyon "
+              "GROUP BY tarih, hall_name");
+    db().exec("UPDATE Q_kurulum SET deger = 'eski' WHERE anahtar = 'sema_gorunumleri'");
+    db().exec("UPDATE Q_adisyon SET pax = 0");
+    Schema::ensure(db());
+    EXPECT_EQ(column("SELECT Salon, kuver, Ay FROM Q_kuver WHERE Tarih = '2025-03-01' ORDER BY Salon").join(','),
+              QString::fromUtf8("Bahçe/3/Mart,Salon/3/Mart"));
+}
+
 // The month and weekday names of Q_kuver, on both databases, against the calendar: every day of
 // two years around a leap day, and the turns of two centuries.
 TEST(ReportViewNames, MonthAndWeekdayNamesFollowTheCalendar) {
@@ -141,7 +159,8 @@ TEST(ReportViewNames, MonthAndWeekdayNamesFollowTheCalendar) {
     days << QDate(1999, 12, 31) << QDate(2000, 1, 1) << QDate(2000, 2, 29) << QDate(2100, 2, 28) << QDate(2100, 3, 1);
     db.transaction([&] {
         for (int i = 0; i < days.size(); ++i)
-            db.exec("INSERT INTO Q_adisyon (adisyon, islem, tarih, saat, pax) VALUES (?, 'NAKIT', ?, '12:00:00', 1)",
+            db.exec("INSERT INTO Q_Customer_details (HESNO, HESADI, Grup, Salon, ads, Tarih, Saat, Pax) "
+                    "VALUES ('SALON', 'SALON', 'Kasa', 'SALON', ?, ?, '12:00:00', 1)",
                     {i + 1, days.at(i)});
     });
     const QStringList months = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",

@@ -2,6 +2,7 @@
 // report datasets and rows; the rendered reports; the period rules and the period checks.
 #include "support/dialogs.h"
 #include "support/fixtures.h"
+#include "support/installed_layout.h"
 #include "tests/backoffice/raporlar/report_fixture.h"
 
 #include "backoffice/kasarapor/kasarapor.h"
@@ -47,17 +48,8 @@ protected:
     void SetUp() override {
         test::FloorTest::SetUp();
         test::loadReportDay(db());
-        // The shipped templates in a temporary current directory, as beside the program.
-        ASSERT_TRUE(cwd.isValid());
-        previous = QDir::currentPath();
-        QDir(cwd.path()).mkpath("reports");
-        for (const QString &name : QDir(QStringLiteral(MOLVET_TEMPLATES_DIR)).entryList({"*.fr3"}, QDir::Files))
-            QFile::copy(QStringLiteral(MOLVET_TEMPLATES_DIR "/") + name, cwd.filePath("reports/" + name));
-        QDir::setCurrent(cwd.path());
-    }
-    void TearDown() override {
-        QDir::setCurrent(previous);
-        test::FloorTest::TearDown();
+        // The built templates in a temporary current directory, laid out as the start script does.
+        ASSERT_TRUE(cwd.isValid()) << cwd.error().toStdString();
     }
 
     PeriodReportWindow *window(const QString &name) {
@@ -103,8 +95,7 @@ protected:
         return out;
     }
 
-    QTemporaryDir cwd;
-    QString previous;
+    test::InstalledLayout cwd;
 };
 
 // Every option of both windows over the day: the template it loads, the report datasets it binds and

@@ -2,6 +2,7 @@
 // edges, the role marks, the period checks and the datasets of the two reports.
 #include "support/dialogs.h"
 #include "support/fixtures.h"
+#include "support/installed_layout.h"
 #include "support/keypad_typing.h"
 
 #include "app/context.h"
@@ -9,6 +10,8 @@
 #include "backoffice/raporlar/period_reports.h"
 #include "backoffice/reeel/cashier_report.h"
 #include "backoffice/reeel/reeel_frm.h"
+#include "payment/close/closing.h"
+#include "payment/yazarkasa/yazarkasa.h"
 #include "report/report.h"
 #include "sample/sample_restaurant.h"
 
@@ -32,6 +35,7 @@ protected:
     void SetUp() override {
         FloorTest::SetUp();
         ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(cwd.isValid()) << cwd.error().toStdString();
         printer = dir.filePath(QStringLiteral("adisyon.txt"));
         db().exec(QStringLiteral("UPDATE Q_Admin SET caption1 = ?, caption2 = '', which_port = ? WHERE hall_name = ?"),
                   {QStringLiteral("Merkez Şube"), printer, QString::fromUtf8(SampleRestaurant::Hall)});
@@ -78,9 +82,15 @@ protected:
                                  "hall_name) VALUES (5, 'NAKIT', ?, '12:00:00', 'Ayşe', 1234.5, 10, 2, 'SALON'), "
                                  "(6, 'KREDI', ?, '12:10:00', 'Ayşe', 100, 0, 1, 'SALON')"),
                   {Today, Today});
-        db().exec(QStringLiteral("INSERT INTO Q_Customer_details (HESADI, Grup, Tarih, Saat, ads, Q_odemetipi, Borc) "
-                                 "VALUES ('Firma A', 'Firma', ?, '12:10:00', 6, 'KREDI', 100)"),
+        db().exec(QStringLiteral("INSERT INTO Q_Customer_details (HESADI, Grup, Tarih, Saat, ads, Q_odemetipi, Borc, "
+                                 "Pax) VALUES ('Firma A', 'Firma', ?, '12:10:00', 6, 'KREDI', 100, 1)"),
                   {Today});
+        // The hall's own rows of the two closes, with their covers.
+        db().exec(QStringLiteral("INSERT INTO Q_Customer_details (HESNO, HESADI, Grup, Tarih, Saat, ads, Q_odemetipi, "
+                                 "Borc, Alacak, Salon, Pax) VALUES ('SALON', 'SALON', 'Kasa', ?, '12:00:00', 5, "
+                                 "'NAKIT', 1234.5, 1234.5, 'SALON', 2), ('SALON', 'SALON', 'Kasa', ?, '12:10:00', 6, "
+                                 "'KREDI', 100, 0, 'SALON', 1)"),
+                  {Today, Today});
         move("Satış", "Çay", 3, 15, "12:00:00");
         move("ODENMEZ", "Su", 2, 5, "15:00:00");
         audit("Iade", "Çay", 1, 15, "Masa 5");
@@ -123,6 +133,8 @@ protected:
     }
 
     QTemporaryDir dir;
+    // The folder the program runs in, as the start script lays it out.
+    test::InstalledLayout cwd;
     QString printer;
     Treeel_frm *w = nullptr;
 };
@@ -210,6 +222,66 @@ TEST_F(CashierReportTest, PrintOutOfTheDayEqualsTheGolden) {
     w->close();
     open(11);
     EXPECT_TRUE(test::child<QPushButton>(w, "btn3")->isVisible());
+}
+
+namespace {
+
+// A close that asks nothing and prints nothing: the payment window answered, the printers are elsewhere.
+struct QuietClose : ClosePrompts, FiscalPrompts, ClosingPrints {
+    QStringList told;
+    void tell(const TaskText &text) override { told << text.instruction; }
+    bool confirm(const TaskText &text) override {
+        told << text.instruction;
+        return true;
+    }
+    bool askRight(int) override { return true; }
+    QString askReason() override { return {}; }
+    FiscalPrompts &fiscal() override { return *this; }
+    bool confirmLimit(const QString &) override { return true; }
+    QString askTaxNumber() override { return QStringLiteral("1234567890"); }
+    void notice(const QString &text) override { told << text; }
+    void closingReceipt() override {}
+    void closingFooter() override {}
+    void transferBill() override {}
+};
+
+} // namespace
+
+// Two bills of the hall closed through the payment window's close, with 2 and 3 covers, each paid in two
+// payment types: "Kuver Raporu" and the print-out's "Kuver Sayisi" count each bill once, 5 in all.
+TEST_F(CashierReportTest, CoversOfTheClosedBillsAreCountedOncePerBill) {
+    const QString hall = QString::fromUtf8(SampleRestaurant::Hall);
+    QuietClose quiet;
+    for (const auto &[table, covers] : {std::pair{"5", 2}, std::pair{"6", 3}}) {
+        const qint64 no = db().allocateBillNumber();
+        db().exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteKodu, ReceteAdi, department, mal, "
+                                 "bfiyat, adet, total, waiter, Adsno) VALUES (?, ?, '2001', 'Çay', '', 0, 10, 1, 10, "
+                                 "'Ali Garson', ?)"),
+                  {hall, QString::fromLatin1(table), no});
+        db().exec(QStringLiteral("UPDATE Q_master_table SET waiter = 'Ali Garson', Adsno = ?, adisyaz = 1, pax = ?, "
+                                 "total = 10, subtotal = 10 WHERE hall_name = ? AND Masa = ?"),
+                  {no, covers, hall, QString::fromLatin1(table)});
+        Context c;
+        c.pos_ed = hall;
+        c.masano = QString::fromLatin1(table);
+        c.adi_ed = double(no);
+        c.cash_ed = QStringLiteral("Ayşe");
+        c.lblpcadi = Terminal;
+        c.panel.kuv_ed = covers;
+        c.panel.toplam_ed = 10;
+        const QList<PaymentLine> lines{{QStringLiteral("NAKIT"), 6}, {QStringLiteral("YEMEK CEKI"), 4}};
+        for (const PaymentLine &l : lines)
+            db().exec(QStringLiteral("INSERT INTO Q_sanal (odeme, tutar, hall_name, Masa) VALUES (?, ?, ?, ?)"),
+                      {l.odeme, l.tutar, hall, QString::fromLatin1(table)});
+        ASSERT_TRUE(Closing(db(), c, quiet, quiet).closeTable(lines, Today).closed())
+            << quiet.told.join(' ').toStdString();
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(kuver) FROM Q_kuver WHERE Tarih BETWEEN ? AND ?"), {Today, Today})
+                  .toDouble(),
+              5);
+    open(11);
+    test::child<QPushButton>(w, "btn3")->click();
+    EXPECT_TRUE(bytes(printer).contains("Kuver Sayisi  : 5 Kisi\r\n")) << bytes(printer).toStdString();
 }
 
 // Without a hall caption the print-out begins with the empty line; no rows leave the fixed lines only.
@@ -305,7 +377,11 @@ TEST_F(CashierReportTest, ListAndScreenReportsBindTheirDatasets) {
 
     setPeriod("16.12.2026", "07:00:00", "17.12.2026", "00:00:00");
     ASSERT_TRUE(preview("btn1"));
-    EXPECT_TRUE(w->report().fileName().endsWith(QLatin1String("kasiyer.fr3")));
+    // The template beside the program, and the page shows the rows.
+    EXPECT_EQ(w->report().fileName(), QLatin1String("kasiyer.fr3"));
+    EXPECT_TRUE(w->report().parsed().errors.isEmpty());
+    EXPECT_TRUE(w->report().toPlainText().contains(QString::fromUtf8("Ayşe | NAKIT | 100,00 | 2.122,50\n")))
+        << w->report().toPlainText().toStdString();
     EXPECT_EQ(column("msms", "Q_odemetipi"), QStringList{"NAKIT"});
     // Until 23:59:00 tomorrow: the expense at 06:59:59 and the collection at 07:00:00 are in.
     EXPECT_EQ(column("msms", "Borc"), QStringList{"100"});
@@ -315,7 +391,8 @@ TEST_F(CashierReportTest, ListAndScreenReportsBindTheirDatasets) {
 
     setPeriod("16.12.2026", "07:00:00", "17.12.2026", "00:00:00");
     ASSERT_TRUE(preview("btn4"));
-    EXPECT_TRUE(w->report().fileName().endsWith(QLatin1String("112013.fr3")));
+    EXPECT_EQ(w->report().fileName(), QLatin1String("reports/112013.fr3"));
+    EXPECT_FALSE(w->report().toPlainText().isEmpty());
     EXPECT_EQ(w->report().datasetNames().size(), 13);
     for (const char *name : {"sertutlar", "kisi", "kasa", "krediler", "tah-ted", "masraf", "urunler", "iades",
                              "odenmezrapor", "indra", "adsiptal2", "salonni", "xxx"})

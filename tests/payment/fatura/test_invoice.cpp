@@ -3,6 +3,7 @@
 // the customer picker. Nothing of it writes to the database.
 #include "support/dialogs.h"
 #include "support/fixtures.h"
+#include "support/installed_layout.h"
 
 #include "app/db/db.h"
 #include "app/numbers.h"
@@ -377,16 +378,17 @@ TEST_F(InvoiceWindowTest, TemplateGetsTheBuyerAndTheVatRows) {
     test::child<QLineEdit>(w, "edtkart")->setText(QStringLiteral("4111222233334444"));
     test::child<QCheckBox>(w, "chk1")->setChecked(true);
 
-    QTemporaryDir cwd;
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(cwd.path()));
-    w->btn2Click();
-    EXPECT_EQ(printed, 0);
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral("reports")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(MOLVET_INVOICE_TEMPLATE), QStringLiteral("reports/invoice.fr3")));
-    w->btn2Click();
-    QDir::setCurrent(previous);
-    EXPECT_EQ(printed, 1);
+    {
+        // The folder the program runs in; without its invoice template nothing is printed.
+        test::InstalledLayout cwd;
+        ASSERT_TRUE(cwd.isValid()) << cwd.error().toStdString();
+        ASSERT_TRUE(QFile::rename(QStringLiteral("reports/invoice.fr3"), QStringLiteral("invoice.fr3.kenarda")));
+        w->btn2Click();
+        EXPECT_EQ(printed, 0);
+        ASSERT_TRUE(QFile::rename(QStringLiteral("invoice.fr3.kenarda"), QStringLiteral("reports/invoice.fr3")));
+        w->btn2Click();
+        EXPECT_EQ(printed, 1);
+    }
 
     const report::Report &r = w->fatura();
     EXPECT_TRUE(r.parsed().errors.isEmpty()) << r.parsed().errors.join(u'\n').toStdString();
