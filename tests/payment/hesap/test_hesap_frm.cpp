@@ -562,7 +562,8 @@ TEST_F(PaymentWindowTest, EntryPointsStopOnTheirChecks) {
             DialogAnswers::clear();
             DialogAnswers::push(AnswerTamam);
             QStringList opened;
-            const auto modal5 = test::whenModalShown(
+            // Only the code dialog may come: the watch is a probe when none is due.
+            auto modal5 = test::whenModalShown(
                 [&](QWidget *modal) {
                     opened << modal->objectName();
                     if (modal == windows.sifresor_frm)
@@ -573,6 +574,8 @@ TEST_F(PaymentWindowTest, EntryPointsStopOnTheirChecks) {
                 500);
             b->click();
             QTest::qWait(c.codeAsked ? 100 : 600);
+            if (!c.codeAsked)
+                modal5.cancel();
             EXPECT_EQ(opened, c.codeAsked ? QStringList{"sifresor_frm"} : QStringList{});
             EXPECT_TRUE(b->isEnabled());
             EXPECT_FALSE(tableFree());
