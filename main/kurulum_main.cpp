@@ -8,6 +8,7 @@
 #include "app/db/db.h"
 #include "app/dorek_data_frm.h"
 #include "app/install.h"
+#include "backoffice/useredit/users.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,13 +88,13 @@ int main(int argc, char **argv) {
     try {
         if (what == QLatin1String("servis-kodu")) {
             const QString code = readCode(QStringLiteral("Servis kodu (10 hane): "));
-            if (!QRegularExpression(QStringLiteral("^\\d{10}$")).match(code).hasMatch())
-                return fail(QStringLiteral("Servis kodu 10 haneli bir sayı olmalıdır."));
+            if (!QRegularExpression(QStringLiteral("^\\d{10}$")).match(code).hasMatch() || users::codeFormRefusal(code))
+                return fail(QStringLiteral("Servis kodu 10 haneli bir sayı olmalı ve 0 ile Başlamamalıdır."));
             Installation::setServiceCode(db, code);
         } else if (what == QLatin1String("ilk-yonetici-kodu")) {
             const QString code = readCode(QStringLiteral("İlk yönetici kodu (3 hane): "));
-            if (!QRegularExpression(QStringLiteral("^\\d{3}$")).match(code).hasMatch())
-                return fail(QStringLiteral("İlk yönetici kodu 3 haneli bir sayı olmalıdır."));
+            if (!QRegularExpression(QStringLiteral("^\\d{3}$")).match(code).hasMatch() || users::codeFormRefusal(code))
+                return fail(QStringLiteral("İlk yönetici kodu 3 haneli bir sayı olmalı ve 0 ile Başlamamalıdır."));
             const QString old = Installation::firstAdminCode(db);
             db.transaction([&] {
                 Installation::setFirstAdminCode(db, code);

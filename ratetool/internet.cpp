@@ -175,8 +175,10 @@ int TRequest::SendRequest(QNetworkAccessManager *manager) {
         }
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The window's events go on meanwhile, its close request among them (which aborts the request); its
+    // caller keeps a second request from starting.
     if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
     if (!tooLong)
         body += reply->readAll();
 

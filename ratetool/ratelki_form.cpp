@@ -71,9 +71,11 @@ TRatelkiForm::TRatelkiForm(const Options &options, QWidget *parent)
     DBGridKurlar->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridKurlar->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridKurlar->verticalHeader()->setVisible(true); // the indicator
+    // A column is as wide as its field or its title, whichever is wider: no title is cut.
     const int charWidth = DBGridKurlar->fontMetrics().averageCharWidth();
     for (int c = 0; c < int(std::size(Fields)); ++c)
-        DBGridKurlar->setColumnWidth(c, std::max(Fields[c].width, 8) * charWidth + 12);
+        DBGridKurlar->setColumnWidth(c, std::max(std::max(Fields[c].width, 8) * charWidth + 12,
+                                                 DBGridKurlar->horizontalHeader()->sectionSizeHint(c)));
 
     DBNavigator1 = new QWidget(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));

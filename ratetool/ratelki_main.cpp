@@ -7,8 +7,8 @@
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
+    // The application's name only: a display name would be appended to the window's caption.
     QApplication::setApplicationName(QStringLiteral("Ratelki"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Ratelki"));
     molvet::TRatelkiForm RatelkiForm({.dir = QDir::currentPath()});
     if (!RatelkiForm.FormCreate())
         return 1;

@@ -121,6 +121,7 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
     cxDBVerticalGrid1 = new HallSheet(ayarlar::hallEditor(db), pos);
     cxDBVerticalGrid1->setObjectName(QStringLiteral("cxDBVerticalGrid1"));
     cxDBVerticalGrid1->setOnWritten([this] { afterPost(QStringLiteral("saln")); });
+    cxDBVerticalGrid1->setRemover([&db](const QVariant &key) { ayarlar::removeHall(db, key); });
     sayi_ed = new QSpinBox(pos);
     sayi_ed->setObjectName(QStringLiteral("sayi_ed"));
     sayi_ed->setRange(0, 99);

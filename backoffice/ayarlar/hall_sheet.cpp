@@ -270,7 +270,10 @@ void HallSheet::deleteRow() {
     if (!askYesNo(window(), ayarlar::WarningCaption, QStringLiteral("Kayıt silinsin mi?")))
         return;
     try {
-        m_editor->remove(key);
+        if (m_remover)
+            m_remover(key);
+        else
+            m_editor->remove(key);
     } catch (const EditRefused &refused) {
         showWarning(window(), ayarlar::WarningCaption, refused.message());
         return;

@@ -51,6 +51,8 @@ public:
 
     // Called after every write (post or delete).
     void setOnWritten(std::function<void()> fn) { m_onWritten = std::move(fn); }
+    // Deletes a hall in place of the editor's plain delete (it may refuse with EditRefused).
+    void setRemover(std::function<void(const QVariant &key)> fn) { m_remover = std::move(fn); }
 
 private:
     void showRow(int row);
@@ -69,6 +71,7 @@ private:
     QLabel *m_position = nullptr;
     QList<QPushButton *> m_nav;
     std::function<void()> m_onWritten;
+    std::function<void(const QVariant &key)> m_remover;
 };
 
 // A colour number as the settings store it: red in the low byte, blue in the high one.

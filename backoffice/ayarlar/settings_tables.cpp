@@ -143,6 +143,28 @@ std::shared_ptr<TableEditor> hallEditor(Db &db) {
     return e;
 }
 
+void removeHall(Db &db, const QVariant &key) {
+    db.transaction([&] {
+        const QString lock = db.dialect().lockRows().isEmpty() ? QString() : QLatin1Char(' ') + db.dialect().lockRows();
+        // The table headers first, then the hall's row: the order every other operation locks in.
+        const QList<QSqlRecord> tables =
+            db.rows(QStringLiteral("SELECT t.Q_ID FROM Q_master_table t WHERE t.hall_name = "
+                                   "(SELECT a.hall_name FROM Q_Admin a WHERE a.hall_id = ?) ORDER BY t.Q_ID") +
+                        lock,
+                    {key});
+        Q_UNUSED(tables);
+        const qint64 open =
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_table WHERE hall_name = "
+                                     "(SELECT a.hall_name FROM Q_Admin a WHERE a.hall_id = ?) AND NOT (%1)")
+                          .arg(FreeCondition),
+                      {key})
+                .toLongLong();
+        if (open > 0)
+            throw EditRefused(HallBusyText);
+        db.exec(QStringLiteral("DELETE FROM Q_Admin WHERE hall_id = ?"), {key});
+    });
+}
+
 void renameKey(Db &db, const TableEditor &editor, const QString &from, const QString &to) {
     if (from == to)
         return;

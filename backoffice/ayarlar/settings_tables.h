@@ -26,6 +26,8 @@ inline const QString TablesAddedText = QStringLiteral("Masalar Eklendi <b> OK </
 inline const QString RegisterDoneText = QStringLiteral("TAMAMLANDI ");
 inline const QString TableBusyText =
     QStringLiteral("Masa şu an açık (hesabı var); açık bir masa burada değiştirilemez ya da silinemez.");
+inline const QString HallBusyText =
+    QStringLiteral("Salonda açık masa var (hesabı olan); açık masası olan bir salon silinemez.");
 inline const QString RegisterModels[] = {QStringLiteral("Profilo"), QStringLiteral("Ingenico IDE 280"),
                                          QStringLiteral("Beko")};
 
@@ -43,6 +45,11 @@ std::shared_ptr<TableEditor> registerPaymentEditor(Db &db);    // odetp: the reg
 std::shared_ptr<TableEditor> timedItemEditor(Db &db);          // oyun: Q_oyun, keyed by the product name
 std::shared_ptr<TableEditor> scaleEditor(Db &db);              // terazi: Q_Terazi_par
 std::shared_ptr<TableEditor> undiscountedEditor(Db &db);       // indsiz: Q_ITEMS_IND by name
+
+// Deletes the hall of a key (its Q_Admin row), refused with EditRefused(HallBusyText) while one of its tables
+// is open. The hall's tables are locked and checked in the delete's transaction, so a table another
+// terminal opens meanwhile either waits for the delete or makes it refuse.
+void removeHall(Db &db, const QVariant &key);
 
 // Changes the key of a row whose key is its name (a timed item): refused when another row has the new name.
 void renameKey(Db &db, const TableEditor &editor, const QString &from, const QString &to);

@@ -175,6 +175,8 @@ void Maintenance::clearSales() {
                 m_db.exec(QStringLiteral("DELETE FROM %1").arg(table));
             }
         }
+        // With their movements gone the cards owe nothing and have used no credit.
+        m_db.exec(QStringLiteral("UPDATE Q_Customer SET Borc = 0, Alacak = 0, Bakiye = 0, usedkredi = 0"));
         // The high-water mark of the bill numbers: the next number is one more than the highest bill
         // still held, 1 when none is.
         m_db.exec(QStringLiteral("UPDATE Q_SETUP SET ADISYON_NO = 0"));
@@ -205,6 +207,7 @@ const QStringList &Maintenance::installationTables() {
                                  "Q_admin_second",
                                  "Q_customer",
                                  "Q_customer_details",
+                                 "Q_Customer_banka",
                                  "Q_envantory",
                                  "Q_grups",
                                  "Q_invoice",
@@ -212,6 +215,7 @@ const QStringList &Maintenance::installationTables() {
                                  "Q_ITEMS_DETAY",
                                  "Q_ITEMS_DETAYX",
                                  "Q_ITEMS_INVENTORY",
+                                 "Q_ITEMS_INVENTORY2",
                                  "Q_ITEMS_INVENTORY_ALL",
                                  "Q_ITEMS_mov",
                                  "Q_ITEMS_ORTAK",
@@ -230,6 +234,7 @@ const QStringList &Maintenance::installationTables() {
                                  "Q_master_detay",
                                  "Q_master_table",
                                  "Q_odemetipi",
+                                 "Q_ORDER_DETAY",
                                  "Q_admin_second",
                                  "Q_Transfer",
                                  "Q_tuketim",

@@ -48,9 +48,9 @@ public:
     // the file exists and is not empty.
     BackupResult backup(const QString &folder, const QString &stamp);
 
-    // "Satışları Sil": empties the sales journals, in this order, and starts the bill numbers again
-    // at 1; open tables stay, with the placeholder journal row of a bill still open on one. One
-    // transaction.
+    // "Satışları Sil": empties the sales journals, in this order, sets every customer card's debit,
+    // credit, balance and used credit to 0 and starts the bill numbers again at 1; open tables stay,
+    // with the placeholder journal row of a bill still open on one. One transaction.
     void clearSales();
     static const QStringList &salesJournals();
 
@@ -59,8 +59,9 @@ public:
     // "Sayac Sıfırla": sets the hotel program's room-rack counter CHE back to "1". One transaction.
     void resetRackCounter();
 
-    // "Yeni Kurulum": empties every table of a running installation, in this order, starts the bill
-    // numbers again at 1, creates the first administrator "Admin" (its code the installation's
+    // "Yeni Kurulum": empties every table of a running installation (the customers' bank rows, the
+    // count sheets and the purchase orders included, so nothing of a deleted card or sheet comes back), in this order,
+    // starts the bill numbers again at 1, creates the first administrator "Admin" (its code the installation's
     // first-administrator code, the right yonetim alone) and puts back the rows a new installation
     // starts with. One transaction: a failure leaves everything as it was.
     void newInstallation();
@@ -91,7 +92,8 @@ inline const QString BackupFailed = QStringLiteral("Yedekleme Yapılamadı");
 // The two deletions that one touch would otherwise do at once ask first, naming what goes.
 inline const QString ClearSalesQuestion =
     QStringLiteral("D I K K A T . . . . . ?\n\nBütün satışlar silinecek: adisyonlar, kasa hareketleri, cari "
-                   "hareketler, stok hareketleri ve loglar. Adisyon numaraları 1'den başlayacak.\n\n"
+                   "hareketler, stok hareketleri ve loglar. Carilerin borç, alacak, bakiye ve kullanılan kredileri "
+                   "sıfırlanacak. Adisyon numaraları 1'den başlayacak.\n\n"
                    "Devam edilsin mi?");
 inline const QString NewInstallationQuestion =
     QStringLiteral("D I K K A T . . . . . ?\n\nBütün veriler silinecek: satışlar, kasalar, cariler, ürünler ve "

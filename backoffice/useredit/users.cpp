@@ -24,13 +24,6 @@ bool exists(Db &db, const QString &sql, const QVariantList &values) {
 
 } // namespace
 
-std::optional<QString> codeFormRefusal(const QString &code) {
-    static const QRegularExpression form(QStringLiteral("^[1-9][0-9]{0,%1}$").arg(CodeDigits - 1));
-    if (form.match(code).hasMatch())
-        return std::nullopt;
-    return CodeFormText;
-}
-
 std::optional<Refusal> addUser(Db &db, const QString &nameEntry, const QString &codeEntry, const QString &role) {
     const QString name = nameEntry.trimmed();
     const QString code = codeEntry.trimmed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -56,8 +57,13 @@ struct Refusal {
 
 // The text of a code that is not 1 to 18 digits or begins with 0 (the code dialog answers "0" for
 // refused and cannot take a code that begins with a single 0), or nothing when its form is right. The
-// code itself never appears in the text.
-std::optional<QString> codeFormRefusal(const QString &code);
+// code itself never appears in the text. The installer's codes follow the same rule.
+inline std::optional<QString> codeFormRefusal(const QString &code) {
+    static const QRegularExpression form(QStringLiteral("^[1-9][0-9]{0,%1}$").arg(CodeDigits - 1));
+    if (form.match(code).hasMatch())
+        return std::nullopt;
+    return CodeFormText;
+}
 
 // Adds a user: the checks in their order (name, reserved name, code, the code's form, a user of this
 // name, a user of this code, a cash box of this name), then the user's row with every right off and,

@@ -65,9 +65,10 @@ TEST(Floor, LoginHallTableAndAnotherTerminal) {
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
     QString hallShown;
-    test::whenModalShown([&](QWidget *login) {
+    test::ModalWatch mainShown, codeShown, entryShown;
+    const auto modal = test::whenModalShown([&](QWidget *login) {
         test::typeOnKeypad(login, SampleRestaurant::CashierCode);
-        test::whenModalShown([&](QWidget *w) {
+        mainShown = test::whenModalShown([&](QWidget *w) {
             auto *main = qobject_cast<Tanamenu_frm *>(w);
             sawMain = main != nullptr;
             if (!main)
@@ -82,9 +83,9 @@ TEST(Floor, LoginHallTableAndAnotherTerminal) {
             const QPoint cell = cellOf(test::child<QTableWidget>(main, "grid"), "21");
             ASSERT_GE(cell.x(), 0);
             // A free table asks for the waiter's code; the garden does not ask for covers.
-            test::whenModalShown([&](QWidget *code) {
+            codeShown = test::whenModalShown([&](QWidget *code) {
                 // After the code, order entry opens: a soup, "Ekle", then "Gönder" to the kitchen.
-                test::whenModalShown([&](QWidget *entry) {
+                entryShown = test::whenModalShown([&](QWidget *entry) {
                     auto *ekle = qobject_cast<Tekle_frm *>(entry);
                     ASSERT_NE(ekle, nullptr);
                     const auto groups =

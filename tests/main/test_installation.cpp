@@ -230,3 +230,30 @@ TEST_F(KurulumTest, CodeFromATerminalIsAskedForAndNotShown) {
     EXPECT_FALSE(shown.contains("2345678901")) << shown.toStdString();
     EXPECT_TRUE(serviceCodeIs("2345678901"));
 }
+
+// A code that begins with 0 can never be typed on the code dialog's keypad: refused, nothing stored.
+TEST_F(KurulumTest, CodesBeginningWithZeroAreRefused) {
+    ASSERT_EQ(run({"servis-kodu"}, "1234567890\n").exitCode, 0);
+    ASSERT_EQ(run({"ilk-yonetici-kodu"}, "731\n").exitCode, 0);
+    const struct {
+        const char *what, *code;
+    } cases[] = {{"servis-kodu", "0123456789\n"}, {"ilk-yonetici-kodu", "012\n"}, {"ilk-yonetici-kodu", "000\n"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Run r = run({QString::fromLatin1(c.what)}, c.code);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("0 ile Başlamamalıdır"))) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("Kaydedildi"))) << r.out.toStdString();
+    }
+    EXPECT_TRUE(serviceCodeIs("1234567890"));
+    EXPECT_FALSE(serviceCodeIs("0123456789"));
+    QString firstAdmin;
+    {
+        QSqlDatabase c = openSqlite(dir.filePath("molbase.db"), "kurulum_check");
+        Db db(c);
+        firstAdmin = Installation::firstAdminCode(db);
+        c.close();
+    }
+    QSqlDatabase::removeDatabase("kurulum_check");
+    EXPECT_EQ(firstAdmin, QStringLiteral("731"));
+}

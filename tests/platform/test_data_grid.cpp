@@ -3,6 +3,7 @@
 #include "platform/data_grid.h"
 #include "platform/dialog_answers.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
@@ -12,6 +13,10 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 using namespace molvet;
 
@@ -461,4 +466,109 @@ TEST(DataGridPost, FlagColumnsAreCheckBoxesOverZeroOrOne) {
     EXPECT_EQ(grid.value(0, 1), 1);
     grid.editCell(1, 1, false);
     EXPECT_EQ(grid.value(1, 1), 0);
+}
+
+namespace {
+
+// Puts the item-model tester on every model the grid's view shows, and counts what the testers report.
+class ModelWatch {
+public:
+    explicit ModelWatch(DataGrid &grid) : m_grid(grid) {
+        s_reports = 0;
+        s_previous = qInstallMessageHandler(&ModelWatch::handler);
+    }
+    ~ModelWatch() {
+        m_testers.clear();
+        qInstallMessageHandler(s_previous);
+    }
+    ModelWatch(const ModelWatch &) = delete;
+    ModelWatch &operator=(const ModelWatch &) = delete;
+
+    // Watches the model the view shows now (once per model).
+    void follow() {
+        QAbstractItemModel *model = m_grid.view()->model();
+        for (const auto &t : m_testers)
+            if (t->model() == model)
+                return;
+        m_testers.push_back(
+            std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::Warning));
+    }
+    int models() const { return int(m_testers.size()); }
+    static int reports() { return s_reports; }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (type != QtDebugMsg && context.category && QByteArray(context.category).startsWith("qt.modeltest")) {
+            ++s_reports;
+            fprintf(stderr, "model tester: %s\n", qPrintable(text));
+            return;
+        }
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+
+    DataGrid &m_grid;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> m_testers;
+    static inline int s_reports = 0;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+} // namespace
+
+// Every model the view shows keeps the item-model contract through paging, the filter, the groups and a
+// posted new row (the new-row line becomes a row and a fresh line follows it).
+TEST(DataGridPost, EveryShownModelKeepsTheItemModelContract) {
+    DataGrid grid;
+    QList<GridColumn> columns = threeColumns();
+    columns[0].editable = true;
+    columns[1].editable = true;
+    grid.setColumns(columns);
+    grid.setPageSize(10);
+    grid.setPostHandler([](int, const QVariantMap &changed, bool) {
+        DataGrid::PostResult result;
+        result.stored = {changed.value(QStringLiteral("name")), 9.0, QDate(2026, 12, 16)};
+        return result;
+    });
+    // Watched from the first page on: the tester itself reads the next page from inside a reset, which
+    // it then takes for a change made during the reset.
+    grid.setSource(std::make_shared<CountingSource>(35, true));
+    ModelWatch watch(grid);
+    grid.setInsertAllowed(true);
+    watch.follow();
+
+    // Paging to the end, where the new-row line shows.
+    grid.setCurrentRow(9);
+    nav(grid, "navNext")->click();
+    nav(grid, "navLast")->click();
+    ASSERT_EQ(grid.loadedRows(), 35);
+
+    // A new row posted from the line.
+    grid.editCell(grid.rowCount(), 0, QStringLiteral("new"));
+    ASSERT_TRUE(grid.post());
+    EXPECT_EQ(grid.text(35, 0), QStringLiteral("new"));
+    EXPECT_EQ(grid.text(36, 0), QString());
+
+    // Filtered, and a row posted through the filter.
+    grid.setFilter(0, QStringLiteral("e"));
+    watch.follow();
+    grid.editCell(grid.rowCount(), 0, QStringLiteral("yeni"));
+    ASSERT_TRUE(grid.post());
+    EXPECT_EQ(grid.text(grid.rowCount() - 1, 0), QStringLiteral("yeni"));
+
+    // Grouped over the filter, then over the rows, with a row posted each time.
+    grid.setGroupColumn(2);
+    watch.follow();
+    grid.editCell(grid.rowCount(), 0, QStringLiteral("grupe"));
+    ASSERT_TRUE(grid.post());
+    grid.setFilter(0, QString());
+    watch.follow();
+    grid.editCell(grid.rowCount(), 0, QStringLiteral("son"));
+    ASSERT_TRUE(grid.post());
+    grid.setGroupColumn(-1);
+    watch.follow();
+    grid.editCell(3, 1, 44.0);
+    ASSERT_TRUE(grid.post());
+
+    EXPECT_GE(watch.models(), 3);
+    EXPECT_EQ(ModelWatch::reports(), 0);
 }

@@ -83,7 +83,7 @@ TEST_F(DialogTest, TaskDialogShowsItsTextsExpandsAndAnswersOnlyByItsButtons) {
     TaskDialog d;
     exitQuestion(d);
     bool checked = false;
-    test::whenModalShown([&](QWidget *w) {
+    const auto modal = test::whenModalShown([&](QWidget *w) {
         EXPECT_EQ(w, &d);
         EXPECT_EQ(w->windowTitle(), QStringLiteral("D I K K A T"));
         EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("instruction"))->text(),
@@ -147,7 +147,7 @@ TEST_F(DialogTest, TaskDialogWithoutTimeoutWaitsAndIsReusable) {
     TaskDialog d;
     exitQuestion(d);
     d.setTimeoutMs(0);
-    test::whenModalShown(
+    const auto modal2 = test::whenModalShown(
         [&](QWidget *w) { QTimer::singleShot(400, w, [w] { click(w, QStringLiteral("answer_101")); }); });
     EXPECT_EQ(d.exec(), 101);
 
@@ -155,7 +155,7 @@ TEST_F(DialogTest, TaskDialogWithoutTimeoutWaitsAndIsReusable) {
     d.reset();
     d.setTitle(QStringLiteral("D I K K A T"));
     d.setInstruction(QStringLiteral("Blokeli Masa"));
-    test::whenModalShown([&](QWidget *w) {
+    const auto modal3 = test::whenModalShown([&](QWidget *w) {
         EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("answer_100")), nullptr);
         EXPECT_FALSE(w->findChild<QPushButton *>(QStringLiteral("expander"))->isVisible());
         click(w, QStringLiteral("answer_%1").arg(AnswerOk));
@@ -170,7 +170,7 @@ TEST_F(DialogTest, InputTaskDialogMasksAndReturnsTheTypedText) {
     d.setFooter(QStringLiteral("Adisyona ait tüm bilgiler silinecek"), TaskDialog::Icon::Warning);
     d.setInputEnabled(true, true);
     d.setInputMaxLength(5);
-    test::whenModalShown([&](QWidget *w) {
+    const auto modal4 = test::whenModalShown([&](QWidget *w) {
         auto *input = w->findChild<QLineEdit *>(QStringLiteral("input"));
         EXPECT_TRUE(input->isVisible());
         EXPECT_EQ(input->echoMode(), QLineEdit::Password);
@@ -240,7 +240,7 @@ TEST_F(DialogTest, ScriptedAnswersAreTakenInOrderAndTheShownTextsLogged) {
 // ---- Message boxes ---------------------------------------------------------------------------------
 
 TEST_F(DialogTest, MessageBoxesShowCaptionTextAndAnswer) {
-    test::whenModalShown([](QWidget *w) {
+    const auto modal5 = test::whenModalShown([](QWidget *w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("messageBox"));
         EXPECT_EQ(w->windowTitle(), QStringLiteral("D İ K K A T . . ."));
         click(w, QStringLiteral("answer_%1").arg(AnswerOk));
@@ -249,7 +249,7 @@ TEST_F(DialogTest, MessageBoxesShowCaptionTextAndAnswer) {
     EXPECT_EQ(DialogAnswers::lastShown().kind, QStringLiteral("warning"));
 
     for (const auto &[answer, expected] : {std::pair{AnswerYes, true}, std::pair{AnswerNo, false}}) {
-        test::whenModalShown([answer = answer](QWidget *w) {
+        const auto modal6 = test::whenModalShown([answer = answer](QWidget *w) {
             EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("answer_%1").arg(AnswerYes))->isDefault(), true);
             click(w, QStringLiteral("answer_%1").arg(answer));
         });
@@ -258,7 +258,7 @@ TEST_F(DialogTest, MessageBoxesShowCaptionTextAndAnswer) {
 }
 
 TEST_F(DialogTest, InputBoxMasksCodesAndTellsOkFromCancel) {
-    test::whenModalShown([](QWidget *w) {
+    const auto modal7 = test::whenModalShown([](QWidget *w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("PWD"));
         EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("prompt"))->text(), QStringLiteral("  PWD ? "));
         auto *input = w->findChild<QLineEdit *>(QStringLiteral("input"));
@@ -270,7 +270,7 @@ TEST_F(DialogTest, InputBoxMasksCodesAndTellsOkFromCancel) {
     EXPECT_EQ(inputText(nullptr, QStringLiteral("PWD"), QStringLiteral("  PWD ? "), true, &ok), QStringLiteral("4711"));
     EXPECT_TRUE(ok);
 
-    test::whenModalShown([](QWidget *w) {
+    const auto modal8 = test::whenModalShown([](QWidget *w) {
         auto *input = w->findChild<QLineEdit *>(QStringLiteral("input"));
         EXPECT_EQ(input->echoMode(), QLineEdit::Normal);
         QTest::keyClicks(input, QStringLiteral("3"));

@@ -197,7 +197,7 @@ TEST_F(SchedulerTest, ATouchOnAnEmptySlotStartsAnEventThereThatTheEditorSaves) {
     // The day view: 28 px of captions, then 24 px per half hour; 19:00 is slot 38.
     const QPoint slot(200, 28 + 38 * 24 + 12);
     QDateTime shownStart, shownFinish;
-    test::whenModalShown([&](QWidget *editor) {
+    const auto modal = test::whenModalShown([&](QWidget *editor) {
         shownStart = editor->findChild<QDateTimeEdit *>(QStringLiteral("edtStart"))->dateTime();
         shownFinish = editor->findChild<QDateTimeEdit *>(QStringLiteral("edtFinish"))->dateTime();
         editor->findChild<QLineEdit *>(QStringLiteral("edtCaption"))->setText(QStringLiteral("Ahmet Bey"));
@@ -217,7 +217,7 @@ TEST_F(SchedulerTest, TheEditorRefusesAFinishBeforeTheStartAndStaysOpen) {
     SchedulerEvent e = event(0, at(2026, 12, 16, 19), QString(), QStringLiteral("X"));
     bool stillOpen = false;
     DialogAnswers::push(AnswerOk);
-    test::whenModalShown([&](QWidget *w) {
+    const auto modal2 = test::whenModalShown([&](QWidget *w) {
         w->findChild<QDateTimeEdit *>(QStringLiteral("edtFinish"))->setDateTime(at(2026, 12, 16, 18));
         w->findChild<QPushButton *>(QStringLiteral("btnKaydet"))->click();
         stillOpen = w->isVisible();
@@ -231,7 +231,7 @@ TEST_F(SchedulerTest, TheEditorRefusesAFinishBeforeTheStartAndStaysOpen) {
 TEST_F(SchedulerTest, TheRecurrencePageGivesTheSeriesItsRule) {
     SchedulerEventEditor editor;
     const SchedulerEvent e = event(0, at(2026, 12, 16, 19), QString(), QStringLiteral("Yılmaz"));
-    test::whenModalShown([](QWidget *w) {
+    const auto modal3 = test::whenModalShown([](QWidget *w) {
         w->findChild<QComboBox *>(QStringLiteral("cmbRecurrence"))->setCurrentIndex(2); // "Haftalık"
         w->findChild<QCheckBox *>(QStringLiteral("chkDay5"))->setChecked(true);
         w->findChild<QRadioButton *>(QStringLiteral("rbCount"))->setChecked(true);
@@ -245,7 +245,7 @@ TEST_F(SchedulerTest, TheRecurrencePageGivesTheSeriesItsRule) {
 
     // Back to "Yok": a single appointment again.
     SchedulerEvent series = editor.event();
-    test::whenModalShown([](QWidget *w) {
+    const auto modal4 = test::whenModalShown([](QWidget *w) {
         w->findChild<QComboBox *>(QStringLiteral("cmbRecurrence"))->setCurrentIndex(0);
         w->findChild<QPushButton *>(QStringLiteral("btnKaydet"))->click();
     });
@@ -267,7 +267,8 @@ TEST_F(SchedulerTest, AnOccurrenceOfASeriesIsChangedOrRemovedAloneOrTheSeriesAsA
     // "Bu Tekrarı Aç", then "Sil", then yes: only that occurrence goes.
     DialogAnswers::push(SchedulerView::OpenOccurrence);
     DialogAnswers::push(AnswerYes);
-    test::whenModalShown([](QWidget *editor) { editor->findChild<QPushButton *>(QStringLiteral("btnSil"))->click(); });
+    const auto modal5 = test::whenModalShown(
+        [](QWidget *editor) { editor->findChild<QPushButton *>(QStringLiteral("btnSil"))->click(); });
     view.openOccurrence(view.shownOccurrences().first());
     EXPECT_EQ(storage.calls, QStringList{QStringLiteral("removeOccurrence 1/1")});
     EXPECT_TRUE(view.shownOccurrences().isEmpty());
@@ -285,7 +286,8 @@ TEST_F(SchedulerTest, AnOccurrenceOfASeriesIsChangedOrRemovedAloneOrTheSeriesAsA
     view.next();
     DialogAnswers::push(SchedulerView::OpenSeries);
     DialogAnswers::push(AnswerYes);
-    test::whenModalShown([](QWidget *editor) { editor->findChild<QPushButton *>(QStringLiteral("btnSil"))->click(); });
+    const auto modal6 = test::whenModalShown(
+        [](QWidget *editor) { editor->findChild<QPushButton *>(QStringLiteral("btnSil"))->click(); });
     view.openOccurrence(view.shownOccurrences().first());
     EXPECT_EQ(storage.calls.last(), QStringLiteral("remove 1"));
     EXPECT_TRUE(storage.rows.isEmpty());

@@ -173,7 +173,7 @@ TEST_F(Internet, RedirectsFollowedUpToTenAndNotWhenOff) {
     const auto targets = [&](qsizetype from) {
         QList<QByteArray> out;
         for (const test::HttpRequest &r : server.requests().mid(from))
-            if (out.isEmpty() || out.last() != r.target) // Qt may send a request again on a fresh connection
+            if (!out.contains(r.target)) // Qt may send a request again, even after the last one
                 out << r.target;
         return out;
     };

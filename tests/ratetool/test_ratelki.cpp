@@ -16,13 +16,24 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+// The window system's entry that the platform plugins call for a close request from the title bar
+// (exported by QtGui; its header is not installed). Queued as the window system queues it, it reaches
+// the window only through the event loop's handling of the user's input.
+class QWindowSystemInterface {
+public:
+    struct AsynchronousDelivery;
+    template <typename Delivery> static bool handleCloseEvent(QWindow *window);
+};
 
 using namespace molvet;
 using test::HttpReply;
@@ -165,23 +176,56 @@ TEST_F(RatelkiTest, BadAnswersChangeNothingThenAGoodDocumentStoresAndEnds) {
     EXPECT_EQ(grid->index(2, 2).data().toString(), "İNGİLİZ STERLİNİ");
 }
 
-// Closing the window while the fetch waits ends the fetch at once, without a message or a store.
+// Closing the window while the fetch waits ends the fetch at once, without a message or a store: a
+// close of the program's own and one from the window system's title bar.
 TEST_F(RatelkiTest, ClosingMidFetchAbortsIt) {
     HttpReply silent;
     silent.silent = true;
     server.serve(test::RatesPath, silent);
+    {
+        TRatelkiForm form({.dir = database.dir()});
+        ASSERT_TRUE(form.FormCreate());
+        form.show();
+        QTimer::singleShot(300, &form, [&] { form.close(); });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        test::child<QPushButton>(&form, "ButtonFetch")->click();
+        EXPECT_LT(elapsed.elapsed(), 1300);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_FALSE(form.stored());
+    }
     TRatelkiForm form({.dir = database.dir()});
     ASSERT_TRUE(form.FormCreate());
     form.show();
-    QTimer::singleShot(300, &form, [&] { form.close(); });
+    ASSERT_NE(form.windowHandle(), nullptr);
+    QTimer::singleShot(300, &form, [&] {
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(form.windowHandle());
+    });
     QElapsedTimer elapsed;
     elapsed.start();
     test::child<QPushButton>(&form, "ButtonFetch")->click();
-    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_LT(elapsed.elapsed(), 1300);
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.stored());
     EXPECT_TRUE(DialogAnswers::shown().isEmpty());
     EXPECT_TRUE(kur().isEmpty());
+}
+
+// The window: every column title whole, a fixed size with a minimise button and no maximise one.
+TEST_F(RatelkiTest, ColumnTitlesAreWholeAndOnlyMinimiseIsOffered) {
+    TRatelkiForm form({.dir = database.dir()});
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Ratelki XMLTransform"));
+    auto *grid = test::child<QTableView>(&form, "DBGridKurlar");
+    const QHeaderView *header = grid->horizontalHeader();
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << title.toStdString();
+        EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(title)) << title.toStdString();
+    }
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
 }
 
 // Without ayar.INI the message and the end; without a database the end alone; no request either way.

@@ -270,7 +270,7 @@ TEST_F(ReportTest, LoadingAThenAMissingBLeavesAnEmptyReport) {
     EXPECT_TRUE(r.document()->isEmpty());
 
     bool shown = false;
-    test::whenModalShown([&](QWidget *modal) {
+    const auto modal = test::whenModalShown([&](QWidget *modal) {
         shown = qobject_cast<QPrintPreviewDialog *>(modal) != nullptr;
         modal->close();
     });

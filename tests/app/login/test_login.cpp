@@ -58,13 +58,14 @@ struct LoginFixture : test::FloorTest {
         press("btnSil");
         type(code);
         QString shownWith;
-        test::whenModalShown([&](QWidget *w) {
+        auto modal = test::whenModalShown([&](QWidget *w) {
             if (w == main.get()) {
                 shownWith = main->context().cash_ed;
                 main->done(QDialog::Accepted);
             }
         });
         press("btnGiris");
+        modal.cancel(); // a refused code shows no main window
         return shownWith;
     }
 };
@@ -112,7 +113,7 @@ TEST_F(LoginFixture, KeypadAndKeyboardEntry) {
     edit->clear();
     QTest::keyClicks(edit, SampleRestaurant::CashierCode);
     QString shownWith;
-    test::whenModalShown([&](QWidget *w) {
+    const auto modal2 = test::whenModalShown([&](QWidget *w) {
         shownWith = main->context().cash_ed;
         w->setProperty("seen", true);
         main->done(QDialog::Accepted);
@@ -142,7 +143,7 @@ TEST_F(LoginFixture, TypingOnTheKeyboardRightAfterStart) {
     press("btnSil");
     QTest::keyClicks(edit, SampleRestaurant::CashierCode);
     QString shownWith;
-    test::whenModalShown([&](QWidget *) {
+    const auto modal3 = test::whenModalShown([&](QWidget *) {
         shownWith = main->context().cash_ed;
         main->done(QDialog::Accepted);
     });
@@ -206,7 +207,7 @@ TEST(Startup, MissingConnectionFileThenLoginAndClose) {
     ini.write("\r\nmolbase\r\n");
     ini.close();
     bool loginShown = false;
-    test::whenModalShown([&](QWidget *w) {
+    const auto modal4 = test::whenModalShown([&](QWidget *w) {
         // By then the main window exists and the data module has created the embedded database.
         loginShown = w->objectName() == "login_frm" && mainWindowExists() && QFile::exists(dir.filePath("molbase.db"));
         w->findChild<QPushButton *>("btnIptal")->click();

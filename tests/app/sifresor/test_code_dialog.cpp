@@ -393,7 +393,7 @@ TEST_F(CodeDialogFixture, DiscountRightShowsTheNumericPad) {
     EXPECT_FALSE(pad.isVisible());
 
     bool dialogOpenUnderPad = false;
-    test::whenModalShown([&](QWidget *w) {
+    const auto modal = test::whenModalShown([&](QWidget *w) {
         ASSERT_EQ(w, &pad);
         dialogOpenUnderPad = dlg->isVisible();
         test::typeOnKeypad(&pad, QStringLiteral("15"));

@@ -76,7 +76,7 @@ protected:
     // Clicks the button and closes the preview it shows; returns the report as plain text.
     QString run(const char *buttonName) {
         bool previewed = false;
-        test::whenModalShown(
+        const auto modal = test::whenModalShown(
             [&](QWidget *modal) {
                 previewed = modal->objectName() == QLatin1String("preview");
                 modal->close();

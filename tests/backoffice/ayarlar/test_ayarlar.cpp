@@ -315,6 +315,47 @@ TEST_F(SettingsWindowTest, BusyTableIsNotChangedFromTheGrid) {
     EXPECT_LT(rowOf(free, "Masa", "7"), 0);
 }
 
+// "Sil" on a hall refuses while one of its tables is open and leaves the hall and its tables as they
+// were; a hall whose tables are all free is deleted.
+TEST_F(SettingsWindowTest, HallWithAnOpenTableIsNotDeleted) {
+    const QString garden = QString::fromUtf8(SampleRestaurant::Garden);
+    auto hallCount = [&](const QString &hall) {
+        return db().scalar("SELECT COUNT(*) FROM Q_Admin WHERE hall_name = ?", {hall}).toInt();
+    };
+    auto showHall = [&](const QString &hall) {
+        for (int r = 0; r < sheet()->rowCount(); ++r) {
+            sheet()->setCurrentRow(r);
+            if (sheet()->currentHall() == hall)
+                return true;
+        }
+        return false;
+    };
+    const QStringList salonTables = tablesOf(db(), Salon, "%");
+    ASSERT_FALSE(salonTables.isEmpty());
+    db().exec("UPDATE Q_master_table SET waiter = 'Ali Garson', total = 90, subtotal = 90 WHERE hall_name = ? AND "
+              "Masa = '5'",
+              {Salon});
+    ASSERT_TRUE(showHall(Salon));
+    DialogAnswers::push(AnswerYes);
+    DialogAnswers::push(AnswerOk);
+    sheet()->deleteRow();
+    EXPECT_EQ(DialogAnswers::lastShown().text, ayarlar::HallBusyText);
+    EXPECT_EQ(hallCount(Salon), 1);
+    EXPECT_EQ(tablesOf(db(), Salon, "%"), salonTables);
+    EXPECT_EQ(sheet()->currentHall(), Salon);
+
+    // A hall that has only free tables goes.
+    ASSERT_TRUE(showHall(garden));
+    ASSERT_EQ(
+        db().scalar("SELECT COUNT(*) FROM Q_master_table WHERE hall_name = ? AND subtotal <> 0", {garden}).toInt(), 0);
+    DialogAnswers::clear();
+    DialogAnswers::push(AnswerYes);
+    sheet()->deleteRow();
+    EXPECT_EQ(hallCount(garden), 0);
+    EXPECT_EQ(hallCount(Salon), 1);
+    EXPECT_EQ(DialogAnswers::shown().size(), 1); // only the question
+}
+
 TEST_F(SettingsWindowTest, PaymentTypeFlagIsPostedAloneAndStoredAsOne) {
     DataGrid *ode = grid("ode");
     const int row = rowOf(ode, "odemetipi", "KREDI");

@@ -65,7 +65,7 @@ protected:
     }
     // Chooses the account in the picker as the user does.
     void choose(const char *name) {
-        test::whenModalShown([name](QWidget *modal) {
+        const auto modal = test::whenModalShown([name](QWidget *modal) {
             ASSERT_EQ(modal->objectName(), QStringLiteral("carisec_frm"));
             test::child<QLineEdit>(modal, "Edit2")->setText(QString::fromUtf8(name));
             test::child<QPushButton>(modal, "btn5")->click();
@@ -117,7 +117,7 @@ TEST_F(AccountMovementsTest, ChosenAccountFillsTheFourPages) {
 TEST_F(AccountMovementsTest, BalancePrintOut) {
     choose("Firma A");
     bool previewed = false;
-    test::whenModalShown([&](QWidget *modal) {
+    const auto modal2 = test::whenModalShown([&](QWidget *modal) {
         previewed = modal->objectName() == QLatin1String("preview");
         modal->close();
     });
@@ -135,7 +135,7 @@ TEST_F(AccountMovementsTest, ButtonsOpenTheirWindows) {
     for (const char *button : {"AdvGlowButton2", "AdvGlowButton3"}) {
         SCOPED_TRACE(button);
         QString opened;
-        test::whenModalShown([&](QWidget *modal) {
+        const auto modal3 = test::whenModalShown([&](QWidget *modal) {
             opened = modal->objectName();
             QMetaObject::invokeMethod(modal, "done", Qt::QueuedConnection, Q_ARG(int, 0));
         });

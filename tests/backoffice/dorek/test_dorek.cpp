@@ -205,10 +205,20 @@ TEST_F(MaintenanceTest, ClearSalesEmptiesTheFiveJournalsAndRestartsTheBillNumber
         EXPECT_GT(count(t), 0) << t.toStdString();
     EXPECT_TRUE(DialogAnswers::lastShown().text.startsWith(maintenance::Question));
 
+    // A card whose movements go: its figures return to 0 with them, and the question says so.
+    db().exec(QStringLiteral("INSERT INTO Q_Customer (HESNO, HESADI, Borc, Alacak, Bakiye, usedkredi) "
+                             "VALUES ('120.050', 'Eski Firma', 150, 20, 130, 150)"));
+    EXPECT_TRUE(DialogAnswers::lastShown().text.contains(QStringLiteral("bakiye")));
+    EXPECT_TRUE(DialogAnswers::lastShown().text.contains(QStringLiteral("kredi")));
     DialogAnswers::clear();
     DialogAnswers::push(AnswerYes);
     win->btnkurClick();
     EXPECT_EQ(shownKinds(), QStringList{"question"}); // nothing is told afterwards
+    EXPECT_GT(count("Q_Customer"), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_Customer WHERE Borc <> 0 OR Alacak <> 0 OR "
+                                         "Bakiye <> 0 OR usedkredi <> 0"))
+                  .toInt(),
+              0);
     for (const QString &t : Maintenance::salesJournals())
         EXPECT_EQ(count(t), 0) << t.toStdString();
     for (const QString &t : kept)
@@ -235,6 +245,13 @@ TEST_F(MaintenanceTest, NewInstallationLeavesTheFirstAdministratorOnly) {
     win->setUsersWindow([&] { ++usersShown; });
     Installation::setFirstAdminCode(db(), QStringLiteral("731"));
     fillEveryTable(Maintenance::installationTables());
+    // A card's bank row, a count sheet and a purchase order: nothing of them may come back on a new card
+    // or sheet.
+    db().exec(QStringLiteral("INSERT INTO Q_Customer_banka (HESNO, banka, iban) VALUES ('120.002', 'Eski Banka', "
+                             "'TR00 0000 0000')"));
+    db().exec(QStringLiteral("INSERT INTO Q_ITEMS_INVENTORY2 (StokKodu, StokAdi, department) VALUES ('S1', 'Su', "
+                             "'BAR')"));
+    db().exec(QStringLiteral("INSERT INTO Q_ORDER_DETAY (KODU, ADI) VALUES ('S1', 'Su')"));
     db().allocateBillNumber();
     const QStringList kept = {"Q_admin_c", "Q_SETUP", "Q_Department", "Q_CATEGORY", "Q_kurulum"};
     QMap<QString, qint64> before;
@@ -271,6 +288,8 @@ TEST_F(MaintenanceTest, NewInstallationLeavesTheFirstAdministratorOnly) {
             t.compare(QStringLiteral("Q_Userkontrol"), Qt::CaseInsensitive) == 0 || t == QLatin1String("Q_IBM_ENT");
         EXPECT_EQ(count(t), oneRow ? 1 : 0) << t.toStdString();
     }
+    for (const char *t : {"Q_Customer_banka", "Q_ITEMS_INVENTORY2", "Q_ORDER_DETAY"})
+        EXPECT_EQ(count(QString::fromLatin1(t)), 0) << t;
     const QList<QSqlRecord> users = db().rows(QStringLiteral("SELECT * FROM Q_userkontrol"));
     ASSERT_EQ(users.size(), 1);
     const QSqlRecord &admin = users.first();
@@ -369,7 +388,7 @@ TEST_F(MaintenanceTest, ReportDesignerOpensOnTheMainWindowsReport) {
     windows.dorek->loadText(QStringLiteral("text Ekstre"), dir.filePath("ekstre.fr3"));
     QString shownText;
     QString shownName;
-    test::whenModalShown([&](QWidget *modal) {
+    const auto modal = test::whenModalShown([&](QWidget *modal) {
         shownName = modal->objectName();
         if (auto *text = modal->findChild<QPlainTextEdit *>(QStringLiteral("sablon")))
             shownText = text->toPlainText();

@@ -96,6 +96,35 @@ TEST_F(RateGridTest, DuplicateDayAndCurrencyIsRefusedAndRowsChangeAndGo) {
     grid->cancelEdits();
     EXPECT_EQ(rates(), 1);
 
+    // A rate is given and above 0, or the row is refused naming the field.
+    const QString today = Clock::today().toString(QStringLiteral("dd.MM.yyyy"));
+    const struct {
+        const char *buying, *selling, *named;
+    } bad[] = {{"0", "0", "Alış Fiyatı"},
+               {"-3", "-3", "Alış Fiyatı"},
+               {"", "", "Alış Fiyatı"},
+               {"abc", "1", "Alış Fiyatı"},
+               {"34", "0", "Satış Fiyatı"}};
+    for (const auto &c : bad) {
+        DialogAnswers::clear();
+        DialogAnswers::push(AnswerOk);
+        EXPECT_FALSE(
+            typeRow(today, QStringLiteral("EUR"), QString::fromLatin1(c.buying), QString::fromLatin1(c.selling)))
+            << c.buying << " / " << c.selling;
+        const ShownDialog refused = DialogAnswers::lastShown();
+        EXPECT_TRUE((refused.text + refused.content).contains(QString::fromUtf8(c.named)))
+            << refused.text.toStdString();
+        grid->cancelEdits();
+        EXPECT_EQ(rates(), 1);
+    }
+    // Nor does a stored rate become 0.
+    grid->setCurrentRow(0);
+    grid->editCell(0, grid->column(QStringLiteral("tlal")), QStringLiteral("0"));
+    DialogAnswers::push(AnswerOk);
+    EXPECT_FALSE(grid->post());
+    grid->cancelEdits();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT tlal FROM kur WHERE kisa = 'USD'")).toDouble(), 34);
+
     grid->setCurrentRow(0);
     grid->editCell(0, grid->column(QStringLiteral("tlsat")), QStringLiteral("34,5"));
     ASSERT_TRUE(grid->post());

@@ -111,13 +111,14 @@ protected:
     // Clicks a report button; the preview is closed at once. Returns whether it was shown.
     bool preview(const char *button) {
         bool shown = false;
-        test::whenModalShown(
+        auto modal = test::whenModalShown(
             [&](QWidget *modal) {
                 shown = modal->objectName() == QLatin1String("preview");
                 modal->close();
             },
             3000);
         test::child<QPushButton>(w, button)->click();
+        modal.cancel(); // the caller tells whether a preview was due
         return shown;
     }
     QStringList column(const QString &dataset, const QString &field) const {
@@ -320,8 +321,9 @@ TEST_F(CashierReportTest, RoleMarksAndDefaults) {
 TEST_F(CashierReportTest, OpenedByTheCodeDialogWithTheRoleMark) {
     int tagShown = -1;
     bool screenShown = false;
-    test::whenModalShown([&](QWidget *code) {
-        test::whenModalShown([&](QWidget *report) {
+    test::ModalWatch next;
+    const auto modal2 = test::whenModalShown([&](QWidget *code) {
+        next = test::whenModalShown([&](QWidget *report) {
             tagShown = report->property("Tag").toInt();
             screenShown = test::child<QPushButton>(report, "btn4")->isVisible();
             test::child<QPushButton>(report, "btn2")->click();

@@ -411,7 +411,7 @@ TEST_F(InvoiceWindowTest, PickerFillsTheBuyerAndLeavesTheTable) {
     buildTable();
     Tfatura_frm *w = open();
     const QStringList before = snapshot();
-    test::whenModalShown([](QWidget *picker) {
+    const auto modal = test::whenModalShown([](QWidget *picker) {
         test::child<QLineEdit>(picker, "Edit2")->setText(QStringLiteral("Deniz"));
         test::child<QPushButton>(picker, "btn5")->click();
     });
@@ -427,7 +427,7 @@ TEST_F(InvoiceWindowTest, PickerFillsTheBuyerAndLeavesTheTable) {
 TEST_F(InvoiceWindowTest, PaymentWindowOpensTheInvoice) {
     buildTable();
     QString caption;
-    test::whenModalShown([&](QWidget *modal) {
+    const auto modal2 = test::whenModalShown([&](QWidget *modal) {
         caption = modal->windowTitle();
         test::child<QPushButton>(modal, "btncmdiptal")->click();
     });

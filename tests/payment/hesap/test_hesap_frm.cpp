@@ -276,7 +276,7 @@ TEST_F(PaymentWindowTest, HesapOpensThePaymentWindow) {
     QString due;
     int lines = 0;
     bool buttonsOff = false;
-    test::whenModalShown([&](QWidget *modal) {
+    const auto modal = test::whenModalShown([&](QWidget *modal) {
         if (modal == windows.hesap_frm) {
             due = test::child<QLineEdit>(modal, QStringLiteral("tutar_ed"))->text();
             lines = test::child<QTableWidget>(modal, QStringLiteral("dbgrd1"))->rowCount();
@@ -311,9 +311,10 @@ TEST_F(PaymentWindowTest, PaymentRightsCodeOpensTheWindow) {
     db().exec(QStringLiteral("UPDATE Q_admin_c SET sifreliodeme = 1"));
     auto *panel = test::child<QWidget>(main.get(), QStringLiteral("mssdetya"));
     QStringList opened;
-    test::whenModalShown([&](QWidget *code) {
+    test::ModalWatch payment;
+    const auto modal2 = test::whenModalShown([&](QWidget *code) {
         opened << code->objectName();
-        test::whenModalShown([&](QWidget *modal) {
+        payment = test::whenModalShown([&](QWidget *modal) {
             opened << modal->objectName();
             test::child<QPushButton>(modal, QStringLiteral("btn2"))->click();
         });
@@ -489,19 +490,20 @@ TEST_F(PaymentWindowTest, ComplimentaryAndUnpaidClosesFollowTheirRules) {
             edt->setText(QStringLiteral("Doğum günü"));
             QTest::keyClick(edt, Qt::Key_Return);
         };
+        test::ModalWatch codeAsked, reasonAsked;
         if (asksCode) {
             const bool given = c.codeGiven;
-            test::whenModalShown([this, given, giveReason](QWidget *modal) {
+            codeAsked = test::whenModalShown([this, given, giveReason, &reasonAsked](QWidget *modal) {
                 if (!given) {
                     test::child<QPushButton>(modal, QStringLiteral("btnIptal"))->click();
                     return;
                 }
                 test::typeOnKeypad(modal, QString::fromLatin1(SampleRestaurant::CashierCode));
                 test::child<QPushButton>(modal, QStringLiteral("btnGiris"))->click();
-                test::whenModalShown(giveReason);
+                reasonAsked = test::whenModalShown(giveReason);
             });
         } else if (!c.told) {
-            test::whenModalShown(giveReason);
+            reasonAsked = test::whenModalShown(giveReason);
         }
         press(c.button);
         QCoreApplication::processEvents();
@@ -560,7 +562,8 @@ TEST_F(PaymentWindowTest, EntryPointsStopOnTheirChecks) {
             DialogAnswers::clear();
             DialogAnswers::push(AnswerTamam);
             QStringList opened;
-            test::whenModalShown(
+            // Only the code dialog may come: the watch is a probe when none is due.
+            auto modal5 = test::whenModalShown(
                 [&](QWidget *modal) {
                     opened << modal->objectName();
                     if (modal == windows.sifresor_frm)
@@ -571,6 +574,8 @@ TEST_F(PaymentWindowTest, EntryPointsStopOnTheirChecks) {
                 500);
             b->click();
             QTest::qWait(c.codeAsked ? 100 : 600);
+            if (!c.codeAsked)
+                modal5.cancel();
             EXPECT_EQ(opened, c.codeAsked ? QStringList{"sifresor_frm"} : QStringList{});
             EXPECT_TRUE(b->isEnabled());
             EXPECT_FALSE(tableFree());
@@ -599,7 +604,7 @@ TEST_F(PaymentWindowTest, CashButtonAndQuickCloseClose) {
     context().adi_ed = 1001;
     main->setPaymentEnabled(true);
     QStringList cards;
-    test::whenModalShown([&](QWidget *modal) {
+    const auto modal6 = test::whenModalShown([&](QWidget *modal) {
         auto *list = test::child<QListWidget>(modal, QStringLiteral("DBAdvCardList1"));
         for (int i = 0; i < list->count(); ++i)
             cards << list->item(i)->text();

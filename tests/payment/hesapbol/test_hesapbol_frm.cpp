@@ -64,8 +64,9 @@ protected:
     // Moves the left grid's line at row, answering the code dialog's quantity with keys when it asks.
     void move(int row, const QString &keys = {}) {
         grid("cxGrid1")->setCurrentCell(row, 0);
+        test::ModalWatch modal;
         if (!keys.isEmpty())
-            test::whenModalShown([keys](QWidget *code) {
+            modal = test::whenModalShown([keys](QWidget *code) {
                 test::typeOnKeypad(code, keys);
                 test::child<QPushButton>(code, QStringLiteral("btnGiris"))->click();
             });
@@ -156,7 +157,7 @@ TEST_F(SplitWindowTest, DiscountEqualToTheSumLeavesNothingToPay) {
     db().exec("UPDATE Q_Admin SET ask_disc = 0");
     open();
     move(0, QStringLiteral("2"));
-    test::whenModalShown([](QWidget *pad) {
+    const auto modal2 = test::whenModalShown([](QWidget *pad) {
         test::typeOnKeypad(pad, QStringLiteral("20"));
         test::child<QPushButton>(pad, QStringLiteral("btnGiris"))->click();
     });
@@ -170,7 +171,8 @@ TEST_F(SplitWindowTest, DiscountEqualToTheSumLeavesNothingToPay) {
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Q_adisyon WHERE islem IS NOT NULL"), (QStringList{"0"}));
 
     // A cancelled pad gives a discount of 0, and its audit row is written all the same.
-    test::whenModalShown([](QWidget *pad) { test::child<QPushButton>(pad, QStringLiteral("btnIptal"))->click(); });
+    const auto modal3 =
+        test::whenModalShown([](QWidget *pad) { test::child<QPushButton>(pad, QStringLiteral("btnIptal"))->click(); });
     press("AdvGlowButton4");
     EXPECT_DOUBLE_EQ(shown(), 20);
     EXPECT_EQ(rows("SELECT sebep, servis, total FROM Q_bugs ORDER BY S_ID"),
@@ -183,9 +185,10 @@ TEST_F(SplitWindowTest, DiscountAsksTheAdminCodeWhereTheHallSaysSo) {
     open();
     move(0, QStringLiteral("2"));
     QStringList opened;
-    test::whenModalShown([&](QWidget *code) {
+    test::ModalWatch padShown;
+    const auto modal4 = test::whenModalShown([&](QWidget *code) {
         opened << code->objectName();
-        test::whenModalShown([&](QWidget *pad) {
+        padShown = test::whenModalShown([&](QWidget *pad) {
             opened << pad->objectName();
             test::typeOnKeypad(pad, QStringLiteral("5"));
             test::child<QPushButton>(pad, QStringLiteral("btnGiris"))->click();
@@ -209,7 +212,7 @@ TEST_F(SplitWindowTest, HesapBolmeOpensTheWindowUnlessARegisterIsActive) {
     button->setEnabled(true);
     int lines = -1;
     bool paymentOff = false;
-    test::whenModalShown([&](QWidget *modal) {
+    const auto modal5 = test::whenModalShown([&](QWidget *modal) {
         if (modal == windows.hesapbol_frm) {
             lines = test::child<QTableWidget>(modal, QStringLiteral("cxGrid1"))->rowCount();
             paymentOff = !test::child<QPushButton>(panel, QStringLiteral("btnHesapKes"))->isEnabled();

@@ -333,8 +333,9 @@ TEST_F(ClosedBillsTest, OpenedByTheCodeDialog) {
     w->setOperatorName({});
     int tagShown = -1;
     bool cancelShown = false;
-    test::whenModalShown([&](QWidget *code) {
-        test::whenModalShown([&](QWidget *closed) {
+    test::ModalWatch next;
+    const auto modal = test::whenModalShown([&](QWidget *code) {
+        next = test::whenModalShown([&](QWidget *closed) {
             tagShown = closed->property("Tag").toInt();
             cancelShown = test::child<QPushButton>(closed, "btn2")->isVisible();
             test::child<QPushButton>(closed, "btn1")->click();

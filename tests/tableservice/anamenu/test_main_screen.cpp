@@ -445,7 +445,7 @@ TEST_F(MainScreenFixture, HallPassword) {
     m.context().masano = QStringLiteral("3");
 
     bool stayedOpen = false;
-    test::whenModalShown([&](QWidget *dialog) {
+    const auto modal = test::whenModalShown([&](QWidget *dialog) {
         typeCode(dialog, "1");
         stayedOpen = dialog->isVisible();
         press(dialog, "btnIptal");
@@ -457,7 +457,7 @@ TEST_F(MainScreenFixture, HallPassword) {
     EXPECT_EQ(m.context().masano, QString());
     EXPECT_EQ(test::child<QTableWidget>(&m, "grid")->item(0, 0), nullptr);
 
-    test::whenModalShown([&](QWidget *dialog) { typeCode(dialog, "777"); });
+    const auto modal2 = test::whenModalShown([&](QWidget *dialog) { typeCode(dialog, "777"); });
     m.salonlisteSelectItem();
     EXPECT_EQ(m.context().pos_ed, Bahce);
     ASSERT_NE(test::child<QTableWidget>(&m, "grid")->item(0, 0), nullptr);

@@ -74,8 +74,9 @@ protected:
 
     // Runs fn on the picker once it is shown modally.
     void onPicker(std::function<void(Tcarisec_frm *)> fn) {
-        test::whenModalShown([fn](QWidget *w) { fn(qobject_cast<Tcarisec_frm *>(w)); });
+        pickerWatch = test::whenModalShown([fn](QWidget *w) { fn(qobject_cast<Tcarisec_frm *>(w)); });
     }
+    test::ModalWatch pickerWatch;
     static void press(QWidget *w, const char *name) { test::child<QPushButton>(w, name)->click(); }
     static QStringList cardNames(QWidget *w) {
         QStringList names;

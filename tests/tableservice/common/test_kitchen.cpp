@@ -435,7 +435,7 @@ TEST_F(KitchenWindow, CourseCallPrintsTheSelectedItemAndKeepsTheOther) {
                   {Garden, Table, QString::fromUtf8(name), adet});
 
     bool shown = false;
-    test::whenModalShown([&](QWidget *modal) {
+    const auto modal = test::whenModalShown([&](QWidget *modal) {
         shown = modal == mars;
         ASSERT_EQ(test::child<QTableWidget>(mars, "DBAdvGrid1")->rowCount(), 2);
         EXPECT_EQ(test::child<QTableWidget>(mars, "DBAdvGrid1")->item(1, 1)->text(), QStringLiteral("Künefe"));
@@ -476,7 +476,7 @@ TEST_F(KitchenWindow, CourseCallTellsAboutAPrinterThatCouldNotBeWrittenAndKeepsT
     setPrinter(QStringLiteral("MUTFAK"), dir.filePath("yok/mutfak.txt"));
     db().exec(QStringLiteral("INSERT INTO Q_mars (hall_name, Masa, MADI, adet) VALUES (?, ?, ?, 1)"),
               {Garden, Table, QStringLiteral("Künefe")});
-    test::whenModalShown([&](QWidget *) { test::child<QPushButton>(mars, "btn1")->click(); });
+    const auto modal2 = test::whenModalShown([&](QWidget *) { test::child<QPushButton>(mars, "btn1")->click(); });
     w->btn18Click();
     EXPECT_EQ(DialogAnswers::lastShown().kind, QStringLiteral("notice"));
     EXPECT_TRUE(DialogAnswers::lastShown().text.contains(QStringLiteral("MUTFAK")));
@@ -499,8 +499,10 @@ TEST_F(KitchenWindow, CourseCallNeedsATableAndTheHallsSwitch) {
     db().exec(QStringLiteral("INSERT INTO Q_mars (hall_name, Masa, MADI, adet) VALUES (?, ?, 'Ayran', 1)"),
               {Garden, Table});
     bool opened = false;
+    // Watches for a window that must not come.
+    test::ModalWatch probe;
     auto watch = [&] {
-        test::whenModalShown(
+        probe = test::whenModalShown(
             [&](QWidget *modal) {
                 opened = true;
                 modal->close();
@@ -512,6 +514,7 @@ TEST_F(KitchenWindow, CourseCallNeedsATableAndTheHallsSwitch) {
     w->btn18Click();
     QTest::qWait(300);
     EXPECT_FALSE(opened);
+    probe.cancel();
 
     db().exec(QStringLiteral("UPDATE Q_Admin SET ask_mrs = 1 WHERE hall_name = ?"), {Garden});
     w->context().masano.clear();
@@ -519,10 +522,11 @@ TEST_F(KitchenWindow, CourseCallNeedsATableAndTheHallsSwitch) {
     w->btn18Click();
     QTest::qWait(300);
     EXPECT_FALSE(opened);
+    probe.cancel();
 
     // An empty window closes on "Marş" without printing.
     w->context().masano = QStringLiteral("23");
-    test::whenModalShown([&](QWidget *) { test::child<QPushButton>(mars, "btn1")->click(); });
+    const auto modal4 = test::whenModalShown([&](QWidget *) { test::child<QPushButton>(mars, "btn1")->click(); });
     w->btn18Click();
     EXPECT_FALSE(QFile::exists(dir.filePath("marsla.txt")));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_mars")).toInt(), 1);

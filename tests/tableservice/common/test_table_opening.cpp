@@ -381,7 +381,7 @@ TEST_F(MainWindowFixture, TheCellsTableNumberComesFromItsData) {
 
 TEST_F(MainWindowFixture, ANewTableFromTheMapIsAddedAndOpened) {
     setHall("masaac = 1, kuversor = 1, kuverfiyat = 12.5", {});
-    test::whenModalShown([this](QWidget *modal) {
+    const auto modal = test::whenModalShown([this](QWidget *modal) {
         ASSERT_EQ(modal, newTable);
         for (const char *key : {"3", "0"})
             for (QPushButton *b : newTable->findChildren<QPushButton *>())
@@ -601,7 +601,7 @@ TEST_F(MainWindowFixture, TableNoteIsTypedOnTheScreenKeyboard) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.note);
         bool typed = false;
-        test::whenModalShown([&](QWidget *dialog) {
+        const auto modal2 = test::whenModalShown([&](QWidget *dialog) {
             auto *keyboard = test::child<QWidget>(dialog, QStringLiteral("keyboard"));
             if (keyboard && keyboard->isVisible()) {
                 typed = true;

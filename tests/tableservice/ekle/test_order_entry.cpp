@@ -674,9 +674,10 @@ struct OrderWindow : OrderFixture<test::FloorTest> {
         test::typeOnKeypad(w, keys);
     }
     void ekle() { test::child<QPushButton>(w, "btnBtnEkle")->click(); }
+    test::ModalWatch codeWatch;
     // Answers the code dialog once it is shown: the keys, then "OK"; an empty entry presses "Close".
     void answerCode(const QString &keys) {
-        test::whenModalShown([this, keys](QWidget *modal) {
+        codeWatch = test::whenModalShown([this, keys](QWidget *modal) {
             ASSERT_EQ(modal, code);
             if (keys.isEmpty()) {
                 code->findChild<QPushButton *>(QStringLiteral("btnIptal"))->click();
@@ -853,13 +854,14 @@ TEST_F(OrderWindow, ExtraShowsTheOptionsWindowAndAProductWithOptionsShowsItAgain
     open();
     choose(Mains, Kofte);
     int shown = 0;
+    test::ModalWatch again;
     std::function<void(QWidget *)> tamam = [&](QWidget *modal) {
         ASSERT_EQ(modal, options);
         if (++shown == 1)
-            test::whenModalShown(tamam);
+            again = test::whenModalShown(tamam);
         test::child<QPushButton>(options, "AdvGlowButton3")->click();
     };
-    test::whenModalShown(tamam);
+    const auto modal3 = test::whenModalShown(tamam);
     test::child<QPushButton>(w, "btn3")->click();
     EXPECT_EQ(shown, 2);
     ASSERT_EQ(lines().size(), 1);
@@ -1240,7 +1242,7 @@ TEST_F(OrderWindow, ComplimentaryItemIsStoredAtZero) {
         SCOPED_TRACE(c.price);
         set(QStringLiteral("UPDATE Q_ITEMS SET SFIYAT = ? WHERE KODU = '2001'"), {c.price});
         choose(Mains, Kofte);
-        test::whenModalShown([this, options](QWidget *modal) {
+        const auto modal4 = test::whenModalShown([this, options](QWidget *modal) {
             ASSERT_EQ(modal, options);
             answerCode(QString::fromLatin1(SampleRestaurant::CashierCode));
             test::child<QPushButton>(options, "AdvGlowButton2")->click();

@@ -89,13 +89,14 @@ struct OptionsWindowFixture : test::FloorTest {
     // Answers the code dialog that "Ikram Işle" opens: types the code and presses OK, then, when the dialog
     // is still open (a refused code), closes it.
     void answerCode(const QString &digits) {
-        test::whenModalShown([this, digits](QWidget *w) {
+        codeWatch = test::whenModalShown([this, digits](QWidget *w) {
             test::typeOnKeypad(w, digits);
             w->findChild<QPushButton *>(QStringLiteral("btnGiris"))->click();
             if (w->isVisible())
                 w->findChild<QPushButton *>(QStringLiteral("btnIptal"))->click();
         });
     }
+    test::ModalWatch codeWatch;
     int count(const char *table) {
         return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
     }
