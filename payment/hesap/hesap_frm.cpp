@@ -211,8 +211,6 @@ PaymentLines Thesap_frm::paymentLines() const {
 
 void Thesap_frm::readBasis() {
     m_basis = ClosingBasis::read(m_db, m_context.currentTable());
-    if (m_basis.exists && cents(m_basis.subtotal) != cents(m_due))
-        setAmountDue(m_basis.subtotal);
 }
 
 void Thesap_frm::setAmountDue(double amount) {
@@ -425,6 +423,8 @@ void Thesap_frm::runClose(const std::function<CloseResult(Closing &)> &close) {
     if (result.stop == CloseStop::SumMismatch) {
         // The table changed since the window opened: it shows the amount due now, and closes against it.
         readBasis();
+        if (m_basis.exists)
+            setAmountDue(m_basis.subtotal);
         showLines();
     }
     if (!result.closed())

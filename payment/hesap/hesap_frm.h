@@ -93,7 +93,7 @@ private:
     // window.
     void runClose(const std::function<CloseResult(Closing &)> &close);
     // What the closes of the window are decided against: the table as the window opened, or as it stood
-    // at a close refused because it had changed since; the amount due follows it.
+    // at a close refused because it had changed since (the amount due then follows it).
     void readBasis();
 
     Db &m_db;

@@ -581,8 +581,9 @@ TEST_F(PaymentWindowTest, ComplimentaryAndUnpaidClosesFollowTheirRules) {
             bool said = false;
             for (const ShownDialog &d : DialogAnswers::shown()) {
                 said = said || d.instruction == *c.told || d.text == *c.told;
-                if (d.instruction == allowance)
+                if (d.instruction == allowance) {
                     EXPECT_EQ(d.title, "D I K K A T");
+                }
             }
             EXPECT_TRUE(said) << c.told->toStdString();
             EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_Customer_details")).toInt(), 0);
