@@ -298,7 +298,7 @@ TEST_F(SchedulerTest, TheKeyboardTypesIntoTheEditorsTextFieldsAndTheEditorStaysO
     const SchedulerEvent e = event(0, at(2026, 12, 16, 19), QStringLiteral("1"), QString());
     bool closedAtFirst = false, openOnTouch = false, timesHidden = false, backAfterClosing = false;
     int grownHeight = 0, closedHeight = 0;
-    test::whenModalShown([&](QWidget *w) {
+    const auto modal = test::whenModalShown([&](QWidget *w) {
         closedAtFirst = !editor.keyboardShown();
         closedHeight = w->height();
         expectOnScreen(w);
@@ -343,7 +343,7 @@ TEST_F(SchedulerTest, TheEditorShowsAndChangesTheSetOfResources) {
     const SchedulerEvent e = event(4, at(2026, 12, 16, 19), QStringLiteral("2,5"), QStringLiteral("Nişan"));
     QStringList checked;
     QString summary;
-    test::whenModalShown([&](QWidget *w) {
+    auto modal = test::whenModalShown([&](QWidget *w) {
         for (QCheckBox *c : w->findChildren<QCheckBox *>())
             if (c->objectName().startsWith(QStringLiteral("chkResource_")) && c->isChecked())
                 checked << c->objectName();
@@ -358,7 +358,7 @@ TEST_F(SchedulerTest, TheEditorShowsAndChangesTheSetOfResources) {
     EXPECT_EQ(editor.event().resourceId, QStringLiteral("2,7"));
 
     // None checked: no resource.
-    test::whenModalShown([](QWidget *w) {
+    modal = test::whenModalShown([](QWidget *w) {
         w->findChild<QCheckBox *>(QStringLiteral("chkResource_2"))->click();
         w->findChild<QCheckBox *>(QStringLiteral("chkResource_7"))->click();
         w->findChild<QPushButton *>(QStringLiteral("btnKaydet"))->click();

@@ -199,7 +199,7 @@ TEST_F(DashTest, AnEventWithTwoResourcesIsSavedShownUnderBothAndLosesOne) {
 
     // A new event on Masa 1, Masa 2 checked as well.
     QString summary;
-    test::whenModalShown([&summary](QWidget *editor) {
+    const auto modal1 = test::whenModalShown([&summary](QWidget *editor) {
         EXPECT_TRUE(test::child<QCheckBox>(editor, "chkResource_1")->isChecked());
         test::child<QCheckBox>(editor, "chkResource_2")->click();
         summary = test::child<QLabel>(editor, "lblResources")->text();
@@ -223,7 +223,7 @@ TEST_F(DashTest, AnEventWithTwoResourcesIsSavedShownUnderBothAndLosesOne) {
 
     // Opened again: both checked; Masa 1 taken off.
     bool bothChecked = false;
-    test::whenModalShown([&bothChecked](QWidget *editor) {
+    const auto modal2 = test::whenModalShown([&bothChecked](QWidget *editor) {
         bothChecked = test::child<QCheckBox>(editor, "chkResource_1")->isChecked() &&
                       test::child<QCheckBox>(editor, "chkResource_2")->isChecked() &&
                       !test::child<QCheckBox>(editor, "chkResource_3")->isChecked();
@@ -246,7 +246,7 @@ TEST_F(DashTest, AStoredSetOfResourcesIsKeptAsWrittenUnlessChanged) {
     QCoreApplication::processEvents();
     ASSERT_EQ(scheduler->shownOccurrences().size(), 1);
     QString unknownCaption;
-    test::whenModalShown([&unknownCaption](QWidget *editor) {
+    const auto modal3 = test::whenModalShown([&unknownCaption](QWidget *editor) {
         auto *unknown = test::child<QCheckBox>(editor, "chkResource_77");
         unknownCaption = unknown->isChecked() ? unknown->text() : QString();
         test::child<QLineEdit>(editor, "edtLocation")->setText(QStringLiteral("Bahçe"));
@@ -257,7 +257,7 @@ TEST_F(DashTest, AStoredSetOfResourcesIsKeptAsWrittenUnlessChanged) {
     EXPECT_EQ(storedResources(id), QStringLiteral("2, 77"));
 
     // Masa 1 added: the set is written anew, in the resources' order, the unknown id last.
-    test::whenModalShown([](QWidget *editor) {
+    const auto modal4 = test::whenModalShown([](QWidget *editor) {
         test::child<QCheckBox>(editor, "chkResource_1")->click();
         test::child<QPushButton>(editor, "btnKaydet")->click();
     });

@@ -498,7 +498,7 @@ TEST_F(PaymentWindowTest, WithoutTheOutsideLinkAFreeClosePostsOnToday) {
     open(100);
     ASSERT_EQ(DialogAnswers::lastShown().text, OutsideLinkFailed);
     EXPECT_EQ(test::child<QDateEdit>(w, QStringLiteral("tarih"))->date(), Clock::today());
-    test::whenModalShown([](QWidget *reasonWindow) {
+    const auto reasonWatch = test::whenModalShown([](QWidget *reasonWindow) {
         QTest::keyClick(test::child<QLineEdit>(reasonWindow, QStringLiteral("edt")), Qt::Key_Return);
     });
     press("btn_ikram");
