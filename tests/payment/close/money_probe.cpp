@@ -4,11 +4,13 @@
 // payment window, the quick-close window and the split-bill window call them.
 //
 //   money_probe <database> <terminal key> <index> <rounds> <seed> <deadline ms since the epoch> <go file>
+//               amounts|percentages
 //
 // It waits until the go file exists, so that every terminal starts at once, then runs at most <rounds>
 // rounds (fewer when the deadline passes). Each round picks, by a random generator seeded with <seed>,
 // one table and one operation: an add, a kitchen send, a return of one unit, an item or table transfer,
-// a bill print, a discount or service, a customer or room put on the table or taken off, the account
+// a bill print, a discount (by amount; with "percentages" also by percentage, a service percentage and
+// a discount on a split part), a customer or room put on the table or taken off, the account
 // balances recomputed, or a close of one of the kinds (cash; cash and card; cash and credit on the named
 // customer; meal voucher; complimentary; unpaid; one-touch; quick close; split bill; room charge). The
 // table's totals are recomputed after every operation, as the main window does. The operator's
@@ -16,6 +18,7 @@
 //
 // Refusals are counted, not errors. Output, one per line:
 //   S <operation> <done> <refused>   per operation
+//   C <bill> <close>                 per bill closed, with the kind of close
 //   U <units added> <value added> <units returned> <value returned>
 // A database error ends the program with code 4 and its message on stderr.
 #include "app/context.h"
@@ -117,8 +120,8 @@ double toCents(double amount) {
 
 class Terminal {
 public:
-    Terminal(Db &db, const QString &terminalKey, quint32 seed)
-        : m_db(db), m_random(seed), m_operator(m_random), m_terminalKey(terminalKey) {}
+    Terminal(Db &db, const QString &terminalKey, quint32 seed, bool percentages)
+        : m_db(db), m_random(seed), m_operator(m_random), m_terminalKey(terminalKey), m_percentages(percentages) {}
 
     void round() {
         const TableRef table{Hall, QString::number(m_random.bounded(SharedTables) + 1)};
@@ -149,6 +152,8 @@ public:
     void report(QTextStream &out) const {
         for (auto it = m_stats.cbegin(); it != m_stats.cend(); ++it)
             out << "S " << it.key() << ' ' << it->first << ' ' << it->second << Qt::endl;
+        for (const auto &[bill, kind] : m_closed)
+            out << "C " << bill << ' ' << kind << Qt::endl;
         out << "U " << m_addedUnits << ' ' << m_addedValue << ' ' << m_returnedUnits << ' ' << m_returnedValue
             << Qt::endl;
     }
@@ -279,6 +284,13 @@ private:
         }
         Context ctx = context(table);
         BillAdjustments adjustments(m_db, ctx);
+        // Without percentages: a discount by amount or none.
+        if (!m_percentages) {
+            adjustments.setDiscount(AdjustmentKind::Amount, m_random.bounded(2) == 0 ? 20 : 0,
+                                    QStringLiteral("Mehmet Müdür"));
+            tally("adjustment", true);
+            return;
+        }
         switch (m_random.bounded(5)) {
         case 0:
             adjustments.setDiscount(AdjustmentKind::Percent, 10, QStringLiteral("Mehmet Müdür"));
@@ -349,6 +361,7 @@ private:
             return;
         }
         const double due = toCents(ctx.panel.toplam_ed);
+        const double bill = ctx.adi_ed;
         Closing closing(m_db, ctx, m_operator, prints);
         const auto lines = [&](std::initializer_list<PaymentLine> l) { return QList<PaymentLine>(l); };
         const double part = toCents(std::floor(due / 2));
@@ -402,6 +415,8 @@ private:
             break;
         }
         tally(name, result.closed());
+        if (result.closed())
+            m_closed << qMakePair(qint64(bill), QString::fromLatin1(name));
     }
 
     void split(Context &ctx) {
@@ -421,7 +436,7 @@ private:
             const TableLine &line = lines.at(i);
             list.add(line, m_random.bounded(2) == 0 ? 1.0 : line.adet);
         }
-        if (list.sum() > 100 && m_random.bounded(2) == 0)
+        if (m_percentages && list.sum() > 100 && m_random.bounded(2) == 0)
             list.setDiscount(10);
         const QStringList types = SplitBill::paymentTypes(m_db);
         // The operator picks the lines and the payment type before pressing the button.
@@ -429,13 +444,17 @@ private:
         const SplitPostResult posted = bill.post(list.lines(), types.at(m_random.bounded(int(types.size()))),
                                                  list.amountToPay(), list.discount(), PostingDay);
         tally("split bill", posted.posted());
+        if (posted.posted())
+            m_closed << qMakePair(qint64(posted.billNumber), QStringLiteral("split bill"));
     }
 
     Db &m_db;
     QRandomGenerator m_random;
     Operator m_operator;
     QString m_terminalKey;
+    bool m_percentages = false;
     QMap<QString, QPair<int, int>> m_stats;
+    QList<QPair<qint64, QString>> m_closed;
     double m_addedUnits = 0, m_addedValue = 0, m_returnedUnits = 0, m_returnedValue = 0;
 };
 
@@ -444,7 +463,7 @@ private:
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 8)
+    if (args.size() != 9)
         return 2;
     const int rounds = args.at(4).toInt();
     const quint32 seed = args.at(5).toUInt();
@@ -455,7 +474,7 @@ int main(int argc, char **argv) {
         Db db(open(args.at(1), QStringLiteral("probe")));
         if (!db.connection().isOpen())
             return 3;
-        Terminal terminal(db, args.at(2), seed);
+        Terminal terminal(db, args.at(2), seed, args.at(8) == QLatin1String("percentages"));
         while (!QFile::exists(args.at(7)))
             QThread::usleep(200);
         try {

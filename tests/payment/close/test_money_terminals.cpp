@@ -12,11 +12,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -64,7 +66,7 @@ struct MoneyTerminals : test::SampleDbTest {
     }
 
     // Runs the programs at once; every one must end without a database error. Returns their output.
-    QStringList runTerminals(int terminals) {
+    QStringList runTerminals(int terminals, const QString &adjustments) {
         const QString go = QDir(database.dir()).filePath(QStringLiteral("go"));
         const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + RunMs + 5000;
         std::vector<std::unique_ptr<QProcess>> programs;
@@ -73,7 +75,7 @@ struct MoneyTerminals : test::SampleDbTest {
             programs.back()->setWorkingDirectory(database.dir());
             programs.back()->start(QStringLiteral(MOLVET_MONEY_PROBE),
                                    {target(), Terminal, QString::number(i + 1), QString::number(Rounds),
-                                    QString::number(Seed + i), QString::number(deadline), go});
+                                    QString::number(Seed + i), QString::number(deadline), go, adjustments});
         }
         for (auto &p : programs)
             EXPECT_TRUE(p->waitForStarted(30000));
@@ -87,14 +89,17 @@ struct MoneyTerminals : test::SampleDbTest {
         return printed;
     }
 
+    // The kind of close of every bill a program closed, for the report of a bill that does not add up.
+    QHash<qint64, QString> m_closeKind;
+
     QList<QSqlRecord> rows(const QString &sql, const QVariantList &values = {}) { return db().rows(sql, values); }
     qint64 centsOf(const QString &sql, const QVariantList &values = {}) { return toCents(db().scalar(sql, values)); }
 
-    void run() {
+    void run(const QString &adjustments) {
         const int terminals = database.isPostgres() ? PostgresTerminals : SqliteTerminals;
         double addedUnits = 0, addedValue = 0, returnedUnits = 0, returnedValue = 0;
         std::map<std::string, std::pair<int, int>> stats;
-        for (const QString &printed : runTerminals(terminals)) {
+        for (const QString &printed : runTerminals(terminals, adjustments)) {
             for (const QString &line : printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
                 const QStringList f = line.split(QLatin1Char(' '));
                 if (f.first() == QLatin1String("U") && f.size() == 5) {
@@ -102,6 +107,8 @@ struct MoneyTerminals : test::SampleDbTest {
                     addedValue += f.at(2).toDouble();
                     returnedUnits += f.at(3).toDouble();
                     returnedValue += f.at(4).toDouble();
+                } else if (f.first() == QLatin1String("C") && f.size() >= 3) {
+                    m_closeKind[f.at(1).toLongLong()] = f.mid(2).join(QLatin1Char(' '));
                 } else if (f.first() == QLatin1String("S") && f.size() >= 4) {
                     auto &s = stats[f.mid(1, f.size() - 3).join(QLatin1Char(' ')).toStdString()];
                     s.first += f.at(f.size() - 2).toInt();
@@ -176,7 +183,8 @@ struct MoneyTerminals : test::SampleDbTest {
             bills[qRound64(r.value(0).toDouble())].goods += toCents(r.value(1));
 
         int paidBills = 0, freeBills = 0, wrong = 0;
-        qint64 unpaidGoods = 0;
+        qint64 unpaidGoods = 0, paidForNothing = 0;
+        std::map<std::string, int> wrongByKind;
         std::string detail;
         for (const auto &[number, b] : bills) {
             QString what;
@@ -192,21 +200,26 @@ struct MoneyTerminals : test::SampleDbTest {
                 if (b.paid != due) {
                     what = QStringLiteral("paid %1, goods %2 - discount %3 + service %4 = %5")
                                .arg(money(b.paid), money(b.goods), money(b.discount), money(b.service), money(due));
-                    unpaidGoods += due - b.paid;
+                    (due > b.paid ? unpaidGoods : paidForNothing) += std::abs(due - b.paid);
                 }
             }
             if (what.isEmpty())
                 continue;
             ++wrong;
-            detail += QStringLiteral("  bill %1 [%2]: %3\n")
+            ++wrongByKind[m_closeKind.value(number, QStringLiteral("?")).toStdString()];
+            detail += QStringLiteral("  bill %1 (%2) [%3]: %4\n")
                           .arg(number)
-                          .arg(b.types.join(QLatin1Char(',')), what)
+                          .arg(m_closeKind.value(number, QStringLiteral("?")), b.types.join(QLatin1Char(',')), what)
                           .toStdString();
         }
         std::cout << paidBills << " paid and " << freeBills << " complimentary/unpaid bills closed\n";
-        EXPECT_EQ(wrong, 0) << wrong << " of " << bills.size()
-                            << " bills do not add up (goods not paid: " << money(unpaidGoods).toStdString() << "):\n"
-                            << detail;
+        std::string byKind;
+        for (const auto &[kind, n] : wrongByKind)
+            byKind += "  " + kind + ": " + std::to_string(n) + '\n';
+        EXPECT_EQ(wrong, 0) << wrong << " of " << bills.size() << " bills do not add up (goods not paid "
+                            << money(unpaidGoods).toStdString() << ", paid beyond the goods "
+                            << money(paidForNothing).toStdString() << "), by close:\n"
+                            << byKind << detail;
         EXPECT_GT(paidBills, 0);
     }
 
@@ -317,7 +330,19 @@ struct MoneyTerminals : test::SampleDbTest {
             const double discount = lines / 100 * r.value(5).toDouble() + r.value(6).toDouble();
             const double due =
                 lines - discount + lines / 100 * r.value(7).toDouble() + r.value(8).toDouble() + r.value(9).toDouble();
-            EXPECT_EQ(toCents(r.value(2)), qRound64(lines * 100)) << "total";
+            // What happened last on a table that does not add up.
+            std::string last;
+            if (toCents(r.value(2)) != qRound64(lines * 100) || toCents(r.value(3)) != qRound64(due * 100))
+                for (const QSqlRecord &a :
+                     rows(QStringLiteral("SELECT S_ID, sebep, URUN_ADI, ADET, total, adisyon, deta FROM Q_bugs "
+                                         "WHERE hall_name = ? AND masa = ? ORDER BY S_ID DESC LIMIT 8"),
+                          {r.value(0), r.value(1)}))
+                    last += QStringLiteral("\n  %1 %2 %3 x%4 total %5 bill %6 %7")
+                                .arg(a.value(0).toString(), a.value(1).toString(), a.value(2).toString(),
+                                     a.value(3).toString(), a.value(4).toString(), a.value(5).toString(),
+                                     a.value(6).toString())
+                                .toStdString();
+            EXPECT_EQ(toCents(r.value(2)), qRound64(lines * 100)) << "total; the last audit rows:" << last;
             EXPECT_EQ(toCents(r.value(4)), qRound64(discount * 100)) << "discount";
             EXPECT_EQ(toCents(r.value(3)), qRound64(due * 100)) << "amount due";
         }
@@ -325,9 +350,16 @@ struct MoneyTerminals : test::SampleDbTest {
 };
 
 // Eight terminal programs on PostgreSQL (four on the SQLite file) on four tables of SALON, each a
-// seeded random mix of every operation of the till; the money adds up afterwards.
+// seeded random mix of every operation of the till, discounts given by amount; the money adds up
+// afterwards.
 TEST_F(MoneyTerminals, MixedLoadOnSharedTablesKeepsTheMoneyRight) {
-    run();
+    run(QStringLiteral("amounts"));
+}
+
+// The same with discounts by percentage and a service percentage on the tables, and discounts on split
+// parts: the amount due then follows every line added, returned or moved.
+TEST_F(MoneyTerminals, MixedLoadWithPercentagesKeepsTheMoneyRight) {
+    run(QStringLiteral("percentages"));
 }
 
 } // namespace
