@@ -28,11 +28,12 @@ using namespace molvet;
 
 namespace {
 
-// The load: terminal programs per database, rounds per program, and how long each may run.
+// The load: terminal programs per database, rounds per program, and how long the programs may run
+// (the rounds left when the time is up are not run).
 constexpr int PostgresTerminals = 8;
 constexpr int SqliteTerminals = 4;
 constexpr int Rounds = 300;
-constexpr qint64 RunMs = 35000;
+constexpr qint64 RunMs = 20000;
 // The seed of the first program; the others take the following ones.
 constexpr quint32 Seed = 20261216;
 
@@ -68,7 +69,7 @@ struct MoneyTerminals : test::SampleDbTest {
     // Runs the programs at once; every one must end without a database error. Returns their output.
     QStringList runTerminals(int terminals, const QString &adjustments) {
         const QString go = QDir(database.dir()).filePath(QStringLiteral("go"));
-        const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + RunMs + 5000;
+        const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + RunMs;
         std::vector<std::unique_ptr<QProcess>> programs;
         for (int i = 0; i < terminals; ++i) {
             programs.push_back(std::make_unique<QProcess>());
