@@ -25,3 +25,11 @@ grep -rn --include='*.cpp' --include='*.h' '#include "[a-z_]*/' platform app sch
         if (rank(target) > rank(file)) { print file " includes " target ", which is above it" > "/dev/stderr"; bad = 1 }
     }
     END { exit bad }'
+
+# A table header is locked only through app/data (lockHeader, readHeader with RowLock::ForUpdate), so that
+# every operation takes its locks the one way: a statement reading Q_master_table with the dialect's row
+# lock elsewhere fails.
+grep -rn -B2 -A3 --include='*.cpp' --include='*.h' -E 'FROM Q_master_table([^_A-Za-z0-9]|$)' app schema sample printing \
+    report tableservice bills payment backoffice ratetool main 2>/dev/null | grep -v '^app/data/' | awk '
+    /lockRows/ { print "header locked outside app/data: " $0 > "/dev/stderr"; bad = 1 }
+    END { exit bad }'

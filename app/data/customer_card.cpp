@@ -2,6 +2,7 @@
 
 #include "app/data/columns.h"
 #include "app/db/db.h"
+#include "app/db/dialect.h"
 
 namespace molvet {
 
@@ -55,6 +56,18 @@ CustomerCard CustomerCard::from(const QSqlRecord &r) {
 CustomerCard readCustomer(Db &db, const QString &name) {
     return CustomerCard::from(
         firstRow(db.rows(QStringLiteral("SELECT * FROM Q_Customer WHERE HESADI = ? ORDER BY CARIHESAP_ID"), {name})));
+}
+
+void lockCustomer(Db &db, const QString &hesno) {
+    const QString lock = db.dialect().lockRows();
+    if (!lock.isEmpty())
+        db.rows(QStringLiteral("SELECT HESNO FROM Q_Customer WHERE HESNO = ?") + lock, {hesno});
+}
+
+CustomerCard readCustomerByNumber(Db &db, const QString &hesno, RowLock lock) {
+    const QString sql = QStringLiteral("SELECT * FROM Q_Customer WHERE HESNO = ? ORDER BY CARIHESAP_ID") +
+                        (lock == RowLock::ForUpdate ? db.dialect().lockRows() : QString());
+    return CustomerCard::from(firstRow(db.rows(sql, {hesno})));
 }
 
 } // namespace molvet

@@ -2,6 +2,8 @@
 
 // A customer's card (Q_Customer), by account name.
 
+#include "app/data/table_header.h"
+
 #include <QDate>
 #include <QSqlRecord>
 #include <QString>
@@ -44,5 +46,13 @@ struct CustomerCard {
 
 // The first card (by CARIHESAP_ID) whose account name is the name, read fresh.
 CustomerCard readCustomer(Db &db, const QString &name);
+
+// The card of an account number (HESNO) locked, the second lock after the table's header, where the
+// dialect locks rows.
+void lockCustomer(Db &db, const QString &hesno);
+
+// The first card (by CARIHESAP_ID) of an account number, read fresh; with RowLock::ForUpdate under its
+// lock.
+CustomerCard readCustomerByNumber(Db &db, const QString &hesno, RowLock lock = RowLock::None);
 
 } // namespace molvet

@@ -2,6 +2,7 @@
 
 #include "app/data/columns.h"
 #include "app/db/db.h"
+#include "app/db/dialect.h"
 #include "app/numbers.h"
 
 #include <QHash>
@@ -52,9 +53,24 @@ TableHeader TableHeader::from(const QSqlRecord &r) {
     return h;
 }
 
-TableHeader readHeader(Db &db, const TableRef &table) {
-    return TableHeader::from(firstRow(db.rows(
-        QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?"), {table.hall, table.table})));
+void lockHeader(Db &db, const TableRef &table) {
+    const QString lock = db.dialect().lockRows();
+    if (lock.isEmpty())
+        return;
+    db.rows(QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? AND Masa = ?") + lock,
+            {table.hall, table.table});
+}
+
+TableHeader readHeader(Db &db, const TableRef &table, RowLock lock) {
+    const QString sql = QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?") +
+                        (lock == RowLock::ForUpdate ? db.dialect().lockRows() : QString());
+    return TableHeader::from(firstRow(db.rows(sql, {table.hall, table.table})));
+}
+
+TableHeader readHeaderOfBill(Db &db, double Adsno, RowLock lock) {
+    const QString sql = QStringLiteral("SELECT * FROM Q_master_table WHERE Adsno = ? AND Adsno <> 0 ORDER BY Q_ID") +
+                        (lock == RowLock::ForUpdate ? db.dialect().lockRows() : QString());
+    return TableHeader::from(firstRow(db.rows(sql, {Adsno})));
 }
 
 QString headerFieldText(const TableHeader &h, const QString &column) {

@@ -14,6 +14,10 @@ namespace molvet {
 
 class Db;
 
+// How a reader takes its row: as it stands, or locked for the rest of the transaction where the dialect
+// locks rows (PostgreSQL); on SQLite the transaction holds the only write lock and nothing is taken.
+enum class RowLock { None, ForUpdate };
+
 // The waiter text of a blocked table's header.
 inline constexpr const char *BlockedWaiter = "BLOKE";
 
@@ -62,8 +66,17 @@ struct TableHeader {
     static TableHeader from(const QSqlRecord &row);
 };
 
-// The header row of the table, read fresh.
-TableHeader readHeader(Db &db, const TableRef &table);
+// The first lock of every operation that writes a table's header or lines: its header row (then the
+// customer's card, the products, the lines), so that two terminals working on one table take their locks
+// in one order and never wait on each other in a circle.
+void lockHeader(Db &db, const TableRef &table);
+
+// The header row of the table, read fresh; with RowLock::ForUpdate under its lock.
+TableHeader readHeader(Db &db, const TableRef &table, RowLock lock = RowLock::None);
+
+// The header of the open table that holds bill number Adsno (not 0); exists is false when no open
+// table holds it. With RowLock::ForUpdate under its lock.
+TableHeader readHeaderOfBill(Db &db, double Adsno, RowLock lock = RowLock::None);
 
 // A header column as the table panel's grid shows it: amounts "#,##0.00", the other figures in the
 // general number format, the day "dd.MM.yyyy", texts as they are. Empty for a missing row, an empty

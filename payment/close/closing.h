@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/context.h"
+#include "payment/close/closing_basis.h"
 #include "payment/yazarkasa/yazarkasa.h"
 #include "platform/task_text.h"
 
@@ -56,6 +57,7 @@ extern const TaskText AllowanceExceeded;   // "Tanımlı Ödenmez-Ikram Kredi Ba
 extern const TaskText PriceMissing;        // "FIYAT GIRISI YAPINIZ"
 extern const TaskText CustomerCardMissing; // a named customer without a card is closed as a walk-in
 extern const TaskText HandOffFailed;       // the outside database refused the check; nothing was posted
+extern const TaskText ClosedElsewhere; // "Masa Başka Bir Terminalde Kapatıldı": the bill is no longer on the table
 
 // The outside table number of a check handed to the outside database: the number of a check the outside
 // system has taken over, else one above the highest (1 when it has none). Throws DbError of the outside
@@ -105,7 +107,8 @@ public:
 // Why a close stopped; None when it closed the table.
 enum class CloseStop {
     None,
-    SumMismatch,    // the payment lines do not add up to the amount due
+    SumMismatch,    // the payment lines do not add up to the amount due, or the table's amount or lines changed
+                    // since the payment was entered (told "Toplamları Kontrol Ediniz"; nothing written)
     WalkInCredit,   // a walk-in cannot pay on credit
     CreditDeclined, // "No" to the credit question
     CreditLimit,    // the customer's credit limit is exceeded
@@ -125,6 +128,8 @@ struct CloseResult {
     bool closed() const { return stop == CloseStop::None; }
     // The outside table number of a check handed to the outside database (0 when none was).
     qint64 transferTable = 0;
+    // NotPayable because the table is no longer billed under this bill: another terminal closed it (told).
+    bool closedElsewhere = false;
 };
 
 // The complimentary and unpaid closes of the payment window.
@@ -142,11 +147,19 @@ public:
     // nullptr when it is not connected (a "GENIUS" line is then posted without a hand-off).
     Closing(Db &db, Context &ctx, ClosePrompts &prompts, ClosingPrints &prints, Db *outside = nullptr);
 
+    // Every close takes what it was decided against (a ClosingBasis read when the payment window opened
+    // or when the close started) and posts only when the table holds exactly that under its row locks:
+    // checked before the register's rows are written and again under the posting's locks, where also the
+    // register's receipt must list the lines posted. Otherwise it stops with SumMismatch (told), writing
+    // nothing; the overloads without a basis read it when they start.
+
     // "Hesap Al" of the payment window: the payment lines in their stored order, the posting day D (the
-    // window's tarih). The lines must add up to the header's subtotal; the register reads ctx.panel.toplam_ed.
+    // window's tarih). The lines must add up to the basis's subtotal, which the register is handed.
+    CloseResult closeTable(const ClosingBasis &basis, const QList<PaymentLine> &lines, const QDate &postingDay);
     CloseResult closeTable(const QList<PaymentLine> &lines, const QDate &postingDay);
 
     // "Ikram" / "Ödenmez" of the payment window: the whole bill closed with no money taken.
+    CloseResult closeFree(const ClosingBasis &basis, FreeCloseKind kind, const QDate &postingDay);
     CloseResult closeFree(FreeCloseKind kind, const QDate &postingDay);
 
     // The main window's one-touch button: the whole bill in paymentType (the terminal's odemebutonu),
@@ -155,13 +168,15 @@ public:
 
     // A card of the quick-close window: the whole bill in paymentType. The opening checks are the
     // window's (quickCloseCheck).
+    CloseResult closeQuick(const ClosingBasis &basis, const QString &paymentType);
     CloseResult closeQuick(const QString &paymentType);
 
     // A close whose postings the caller makes (the hotel room charge): under the close's row locks and in
     // its transaction, postings runs with the header as locked, then the stock movements of kind "Satış"
     // (on the walk-in's stock account) and the clean-up. Nothing goes to the register; no receipt, cash
     // book or audit row. NotPayable when the table is no longer billed under ctx.adi_ed.
-    CloseResult closeWithPostings(const QDate &postingDay, const std::function<void(const TableHeader &)> &postings);
+    CloseResult closeWithPostings(const ClosingBasis &basis, const QDate &postingDay,
+                                  const std::function<void(const TableHeader &)> &postings);
 
     // The opening checks of the payment window ("Hesap") and the quick-close window ("Hızlı Hesap"),
     // without writing anything: negative subtotal (silent), a line with a negative total (PriceMissing,
@@ -181,7 +196,20 @@ private:
     // The check of the current table handed to the outside database; its outside table number.
     qint64 handOffCheck(Run &run);
     // The one-touch and quick closes: the whole bill in one payment type.
-    CloseResult closeSingle(const QString &paymentType, bool quick);
+    CloseResult closeSingle(const ClosingBasis &basis, const QString &paymentType, bool quick);
+    ClosingBasis basisNow();
+    // The table as it stands (now) against the basis: NotPayable when it is no longer billed under
+    // ctx.adi_ed (result's closedElsewhere set), SumMismatch when any figure or line differs.
+    CloseStop compare(const ClosingBasis &basis, const ClosingBasis &now, CloseResult &result);
+    // The same comparison in a short transaction under the header's lock, then the register's own rows
+    // (writeRows) in it; the header as locked goes to ctx.masahar and the basis's amount to the panel's
+    // toplam_ed, which the bridge reads.
+    CloseStop checkBeforeRegister(const ClosingBasis &basis, CloseResult &result,
+                                  const std::function<void()> &writeRows = {});
+    // The comparison under the posting's locks, and the register's receipt against the lines locked.
+    CloseStop checkLocked(Run &run, const ClosingBasis &basis, bool receiptSent, CloseResult &result);
+    // The texts of the stops found under the locks (the others are told where they stop).
+    void tellStop(const CloseResult &result);
 
     Db &m_db;
     Context &m_ctx;

@@ -103,7 +103,7 @@ void Thesap_frm::btn7Click() {
     WindowClosePrompts prompts(this, TaskDialog1, m_code, odenmez_detay_frm);
     RoomCharge room(m_db, m_context, prompts);
     const QDate day = tarih->date();
-    runClose([&](Closing &closing) { return room.charge(closing, day); });
+    runClose([&](Closing &closing) { return room.charge(closing, m_basis, day); });
 }
 
 } // namespace molvet

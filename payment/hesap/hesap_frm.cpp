@@ -209,12 +209,19 @@ PaymentLines Thesap_frm::paymentLines() const {
     return PaymentLines(m_db, m_context.currentTable());
 }
 
+void Thesap_frm::readBasis() {
+    m_basis = ClosingBasis::read(m_db, m_context.currentTable());
+}
+
 void Thesap_frm::setAmountDue(double amount) {
     m_due = amount;
     tutar_ed->setText(FloatToStr(amount));
 }
 
 void Thesap_frm::FormShow() {
+    // The posting day of every close of the window, also when it opens without payment lines.
+    tarih->setDate(Clock::today());
+    readBasis();
     if (!openOutsideLink(m_db, m_context.lblpcadi, m_outside)) {
         // The window opens without payment lines.
         showNotice(this, OutsideLinkFailed);
@@ -223,7 +230,6 @@ void Thesap_frm::FormShow() {
     }
     dbgrd1->setColumnWidth(0, 200);
     btn7->setVisible(readHall(m_db, m_context.pos_ed).otel);
-    tarih->setDate(Clock::today());
     showExchangePage();
     paymentLines().prepare();
     setTarget(Target::None);
@@ -373,7 +379,7 @@ void Thesap_frm::btn1Click() {
     // The grid's lines as stored, in their order.
     const QList<PaymentLine> lines = paymentLines().lines();
     const QDate day = tarih->date();
-    runClose([&](Closing &closing) { return closing.closeTable(lines, day); });
+    runClose([&](Closing &closing) { return closing.closeTable(m_basis, lines, day); });
 }
 
 void Thesap_frm::SpeedButton1Click() {
@@ -393,19 +399,35 @@ void Thesap_frm::btn3Click() {
 
 void Thesap_frm::btn_ikramClick() {
     const QDate day = tarih->date();
-    runClose([&](Closing &closing) { return closing.closeFree(FreeCloseKind::Complimentary, day); });
+    runClose([&](Closing &closing) { return closing.closeFree(m_basis, FreeCloseKind::Complimentary, day); });
 }
 
 void Thesap_frm::btn_odenmezClick() {
     const QDate day = tarih->date();
-    runClose([&](Closing &closing) { return closing.closeFree(FreeCloseKind::Unpaid, day); });
+    runClose([&](Closing &closing) { return closing.closeFree(m_basis, FreeCloseKind::Unpaid, day); });
 }
 
 void Thesap_frm::runClose(const std::function<CloseResult(Closing &)> &close) {
     WindowClosePrompts prompts(this, TaskDialog1, m_code, odenmez_detay_frm);
     HallClosingPrints prints(m_db, m_context, prompts);
     Closing closing(m_db, m_context, prompts, prints.prints, m_outside.get());
-    if (!close(closing).closed())
+    const CloseResult result = close(closing);
+    if (result.closedElsewhere) {
+        // Another terminal closed the table (told): the window has nothing left to close.
+        paymentLines().drop();
+        m_context.masano.clear();
+        m_main.masa_yenile();
+        done(QDialog::Rejected);
+        return;
+    }
+    if (result.stop == CloseStop::SumMismatch) {
+        // The table changed since the window opened: it shows the amount due now, and closes against it.
+        readBasis();
+        if (m_basis.exists)
+            setAmountDue(m_basis.subtotal);
+        showLines();
+    }
+    if (!result.closed())
         return;
     if (odenmez_detay_frm)
         odenmez_detay_frm->clearReason();

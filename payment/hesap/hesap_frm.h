@@ -1,5 +1,6 @@
 #pragma once
 
+#include "payment/close/closing.h"
 #include "payment/hesap/payment_lines.h"
 #include "platform/window_base.h"
 
@@ -91,6 +92,9 @@ private:
     // Runs a close with the window's prompts and print-outs; a close that closed the table ends the
     // window.
     void runClose(const std::function<CloseResult(Closing &)> &close);
+    // What the closes of the window are decided against: the table as the window opened, or as it stood
+    // at a close refused because it had changed since (the amount due then follows it).
+    void readBasis();
 
     Db &m_db;
     Context &m_context;
@@ -101,6 +105,7 @@ private:
     // The outside back-office database while this terminal hands checks to it; null otherwise.
     std::unique_ptr<Db> m_outside;
     double m_due = 0;
+    ClosingBasis m_basis;
 
     QTabWidget *AdvOfficePager1 = nullptr;
     QTableWidget *dbgrd1 = nullptr;

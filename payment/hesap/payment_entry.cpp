@@ -45,7 +45,10 @@ void closeAtOnce(Db &db, Tanamenu_frm &main, Tsifresor_frm *code) {
     MainWindowClose close(db, main, code);
     // The button's caption: the terminal's cash payment type.
     const QString type = readTerminal(db, main.context().lblpcadi).odemebutonu;
-    if (!close.closing.closeOneTouch(type).closed())
+    const CloseResult result = close.closing.closeOneTouch(type);
+    if (result.closedElsewhere || result.stop == CloseStop::SumMismatch)
+        main.masa_yenile(); // told; the panel shows the table as it stands now
+    if (!result.closed())
         return;
     // The table is free: the panel empties, and the payment buttons wait for the next table.
     main.context().panel = {};

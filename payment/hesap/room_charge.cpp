@@ -48,6 +48,10 @@ std::optional<GuestFolio> RoomCharge::folio(const QString &room) {
 }
 
 CloseResult RoomCharge::charge(Closing &closing, const QDate &day) {
+    return charge(closing, ClosingBasis::read(m_db, m_ctx.currentTable()), day);
+}
+
+CloseResult RoomCharge::charge(Closing &closing, const ClosingBasis &basis, const QDate &day) {
     const TableHeader header = readHeader(m_db, m_ctx.currentTable());
     const std::optional<GuestFolio> found = folio(header.HESADI);
     if (!found) {
@@ -60,7 +64,7 @@ CloseResult RoomCharge::charge(Closing &closing, const QDate &day) {
     const QString hall = m_ctx.pos_ed;
     const QString table = m_ctx.masano;
     const QString billNo = FloatToStr(m_ctx.adi_ed);
-    return closing.closeWithPostings(day, [&](const TableHeader &h) {
+    return closing.closeWithPostings(basis, day, [&](const TableHeader &h) {
         const QString lockRows = m_db.dialect().lockRows();
         const QString now = Clock::timeText();
         // The folio locked, then its reservation's charges: a charge of another terminal to the same

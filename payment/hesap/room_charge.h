@@ -44,6 +44,8 @@ public:
     // "Oda Kredi" on the current table, whose header's HESADI names the room: the room looked up
     // ("Tanımlı Oda Bulunamadı " when it has no folio), the question, then the postings and the close.
     // Stops with NotPayable when there is no room or the answer is "No"; nothing is written then.
+    // Posts only when the table still holds what basis (read when the payment window opened) holds.
+    CloseResult charge(Closing &closing, const ClosingBasis &basis, const QDate &postingDay);
     CloseResult charge(Closing &closing, const QDate &postingDay);
 
 private:

@@ -218,19 +218,28 @@ SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P,
         const QString lockRows = m_db.dialect().lockRows();
         const QString now = Clock::timeText();
         // Row locks in the one order: the table header, then the lines.
-        m_db.rows(QStringLiteral("SELECT Q_ID FROM Q_master_table WHERE hall_name = ? AND Masa = ?") + lockRows,
-                  {table.hall, table.table});
-        const TableHeader header = readHeader(m_db, table);
+        const TableHeader header = readHeader(m_db, table, RowLock::ForUpdate);
         m_ctx.masahar = header;
-        QHash<qint64, double> onTable;
-        for (const QSqlRecord &r : m_db.rows(
-                 QStringLiteral("SELECT QD_ID, adet FROM Q_master_detay WHERE hall_name = ? AND Masa = ?") + lockRows,
-                 {table.hall, table.table}))
-            onTable.insert(std::llround(number(r, "QD_ID")), number(r, "adet"));
-        // Every moved line is still there with at least the quantity moved, or nothing is posted.
+        struct OnTable {
+            double adet = 0;
+            QString kodu;
+            double bfiyat = 0, total = 0;
+        };
+        QHash<qint64, OnTable> onTable;
+        for (const QSqlRecord &r :
+             m_db.rows(QStringLiteral("SELECT QD_ID, adet, ReceteKodu, bfiyat, total FROM Q_master_detay "
+                                      "WHERE hall_name = ? AND Masa = ?") +
+                           lockRows,
+                       {table.hall, table.table}))
+            onTable.insert(std::llround(number(r, "QD_ID")),
+                           {number(r, "adet"), text(r, "ReceteKodu"), number(r, "bfiyat"), number(r, "total")});
+        // Every moved line is still there, the same product at the same price, with at least the quantity
+        // moved (a line of quantity 1, moved whole, at the same total), or nothing is posted.
         for (const SplitLine &l : lines) {
             const auto it = onTable.constFind(std::llround(l.id));
-            if (it == onTable.constEnd() || thousandths(*it) < thousandths(l.adet))
+            if (it == onTable.constEnd() || thousandths(it->adet) < thousandths(l.adet) || it->kodu != l.kodu ||
+                cents(it->bfiyat) != cents(l.fiyat) ||
+                (thousandths(it->adet) == 1000 && thousandths(l.adet) == 1000 && cents(it->total) != cents(l.toplam)))
                 throw LinesChangedStop{};
         }
 
@@ -366,7 +375,7 @@ SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P,
 
         // The moved quantities off the table's lines, relatively; a line moved whole goes.
         for (const SplitLine &l : lines) {
-            const double left = onTable.value(std::llround(l.id));
+            const double left = onTable.value(std::llround(l.id)).adet;
             if (thousandths(left) == thousandths(l.adet))
                 m_db.exec(QStringLiteral("DELETE FROM Q_master_detay WHERE QD_ID = ? AND hall_name = ? AND Masa = ?"),
                           {l.id, table.hall, table.table});

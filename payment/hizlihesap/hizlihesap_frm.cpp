@@ -31,6 +31,8 @@ Thizlihesap_frm::Thizlihesap_frm(Db &db, MainWindowOps &main, QWidget *parent)
 }
 
 void Thizlihesap_frm::FormShow() {
+    // The bill the window closes: the table as it stands when the window opens.
+    m_basis = ClosingBasis::read(m_db, m_main.context().currentTable());
     DBAdvCardList1->clear();
     for (const QString &type : Closing::quickCloseTypes(m_db)) {
         auto *card = new QListWidgetItem(type, DBAdvCardList1);
@@ -45,7 +47,19 @@ void Thizlihesap_frm::DBAdvCardList1Click(QListWidgetItem *card) {
     Context &context = m_main.context();
     WindowClosePrompts prompts(this, TaskDialog1, nullptr, nullptr);
     HallClosingPrints prints(m_db, context, prompts);
-    if (!Closing(m_db, context, prompts, prints.prints).closeQuick(card->text()).closed())
+    const CloseResult result = Closing(m_db, context, prompts, prints.prints).closeQuick(m_basis, card->text());
+    if (result.stop == CloseStop::SumMismatch) {
+        // Told; the panel shows the table as it stands now, and the next card closes that.
+        m_basis = ClosingBasis::read(m_db, context.currentTable());
+        m_main.masa_yenile();
+    }
+    if (result.closedElsewhere) {
+        context.masano.clear();
+        m_main.masa_yenile();
+        done(QDialog::Rejected);
+        return;
+    }
+    if (!result.closed())
         return;
     context.masano.clear();
     m_main.masa_yenile();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "payment/close/closing_basis.h"
 #include "platform/window_base.h"
 
 #include <QString>
@@ -30,6 +31,7 @@ private:
     Db &m_db;
     MainWindowOps &m_main;
     QListWidget *DBAdvCardList1 = nullptr;
+    ClosingBasis m_basis;
 };
 
 } // namespace molvet

@@ -1,5 +1,6 @@
 #include "closed_bills.h"
 
+#include "app/data/table_header.h"
 #include "app/db/db.h"
 #include "app/db/dialect.h"
 #include "app/db/record.h"
@@ -81,6 +82,12 @@ const TaskText ClosedBills::NotAWholeNumber{.instruction = QStringLiteral("Geçe
                                             .expanded = {},
                                             .title = QStringLiteral("D I K K A T"),
                                             .icon = TaskIcon::Warning};
+
+const TaskText ClosedBills::BillStillOpen{.instruction = QStringLiteral("Adisyon Açık Bir Masada, İptal Edilemez"),
+                                          .content = QStringLiteral("Masa Kapatıldıktan Sonra İptal Ediniz"),
+                                          .expanded = {},
+                                          .title = QStringLiteral("D I K K A T"),
+                                          .icon = TaskIcon::Warning};
 
 TaskText ClosedBills::confirmCancel(const QString &number, const ClosedBillRow &bill) {
     return {.instruction = QStringLiteral("Seçilen Adisyon iptal edilsin mi ?"),
@@ -199,6 +206,10 @@ std::optional<ClosedBillRow> ClosedBills::bill(double number) {
     return journalRow(rows.first());
 }
 
+bool ClosedBills::stillOpen(double number) {
+    return readHeaderOfBill(m_db, number).exists;
+}
+
 LineBuffer ClosedBills::cancellationTicket(const ClosedBillRow &bill, const QList<BillMovement> &movements) {
     using namespace printing;
     LineBuffer lines;
@@ -230,7 +241,14 @@ int ClosedBills::cancel(double number, const ClosedBillRow &bill, const ClosedBi
     const LineBuffer ticket = cancellationTicket(bill, items);
     const QString n = FloatToStr(number);
 
+    bool refused = false;
     m_db.transaction([&] {
+        // The table's header first, as every close takes it: a close of this bill either finished before,
+        // or finds the journal as it was.
+        if (readHeaderOfBill(m_db, number, RowLock::ForUpdate).exists) {
+            refused = true;
+            return;
+        }
         auditRow(m_db, by, CancelReason, QStringLiteral("Ads: ") + n, bill, number,
                  QStringLiteral("Ads: ") + n + QStringLiteral("Cari: ") + bill.cari);
         // The credit the bill used, given back to its customer's card.
@@ -252,6 +270,8 @@ int ClosedBills::cancel(double number, const ClosedBillRow &bill, const ClosedBi
         m_db.exec(QStringLiteral("DELETE FROM Q_Kasa_Detay WHERE ADEGIS = ?"), {number});
         m_db.exec(QStringLiteral("DELETE FROM Q_Customer_details WHERE ads = ?"), {number});
     });
+    if (refused)
+        return CancelRefused;
 
     int reached = 0;
     for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT PRNT_PATH FROM Q_Admin_Details ORDER BY ADMIN_ID"))) {

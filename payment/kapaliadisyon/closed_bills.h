@@ -69,6 +69,10 @@ public:
     static const TaskText AskNumber;
     static inline const QString CancelFooter = QStringLiteral("Adisyona ait tüm bilgiler silinecek");
     static const TaskText NotAWholeNumber;
+    // A bill number an open table still holds cannot be cancelled: its close would find nothing to post to.
+    static const TaskText BillStillOpen;
+    // What cancel returns when it refused the bill, an open table holding its number.
+    static constexpr int CancelRefused = -1;
     // The confirmation of the cancellation of bill (number, its first journal row).
     static TaskText confirmCancel(const QString &number, const ClosedBillRow &bill);
 
@@ -94,11 +98,14 @@ public:
     static CancelNumber readNumber(const QString &typed);
     // The first journal row of a bill number, on any day.
     std::optional<ClosedBillRow> bill(double number);
+    // Whether an open table holds the bill number (its header's Adsno).
+    bool stillOpen(double number);
     static LineBuffer cancellationTicket(const ClosedBillRow &bill, const QList<BillMovement> &movements);
     // Cancels bill number (its first journal row bill): the audit row, the used credit of the bill's
     // customer given back by its "KREDI" amount, and the deletion of its journal, stock, cash-book and
     // account rows, in one transaction; then the ticket, composed before, on every department printer
-    // (a printer that cannot be reached is passed over). Returns the number of printers reached.
+    // (a printer that cannot be reached is passed over). Returns the number of printers reached, or
+    // CancelRefused with nothing written when an open table holds the number (checked under its lock).
     int cancel(double number, const ClosedBillRow &bill, const ClosedBillOperator &by, const QString &spoolDir = {});
 
 private:

@@ -253,10 +253,15 @@ void Tkapaliadisyon_frm::btn2Click() {
     const std::optional<ClosedBillRow> bill = m_bills.bill(n.number);
     if (!bill)
         return;
+    if (m_bills.stillOpen(n.number)) {
+        tell(ClosedBills::BillStillOpen);
+        return;
+    }
     if (ask(ClosedBills::confirmCancel(typed, *bill),
             {{AnswerYes, QStringLiteral("Evet")}, {AnswerNo, QStringLiteral("Hayır")}}, AnswerNo) != AnswerYes)
         return;
-    m_bills.cancel(n.number, *bill, by(), m_spoolDir);
+    if (m_bills.cancel(n.number, *bill, by(), m_spoolDir) == ClosedBills::CancelRefused)
+        tell(ClosedBills::BillStillOpen);
     reload();
 }
 

@@ -64,12 +64,7 @@ BillAdjustments::BillAdjustments(Db &db, Context &ctx, std::function<void()> rec
     : m_db(db), m_ctx(ctx), m_recompute(std::move(recompute)) {}
 
 void BillAdjustments::lockHeader() {
-    // Where the transaction holds the only write lock there is nothing to take.
-    const QString lock = m_db.dialect().lockRows();
-    if (lock.isEmpty())
-        return;
-    m_db.rows(QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? AND Masa = ?") + lock,
-              {m_ctx.pos_ed, m_ctx.masano});
+    molvet::lockHeader(m_db, {m_ctx.pos_ed, m_ctx.masano});
 }
 
 void BillAdjustments::recompute() {

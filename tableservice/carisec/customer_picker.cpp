@@ -1,5 +1,6 @@
 #include "customer_picker.h"
 
+#include "app/data/table_header.h"
 #include "app/db/db.h"
 #include "app/db/dialect.h"
 #include "app/db/record.h"
@@ -94,11 +95,8 @@ NewCardStop CustomerPicker::addCard(const NewCard &card) {
 bool CustomerPicker::putOnTable(const TableRef &table, const QString &name, TotalsResult *totals) {
     bool put = false;
     m_db.transaction([&] {
-        const QVariant due =
-            m_db.scalar(QStringLiteral("SELECT subtotal FROM Q_master_table WHERE hall_name = ? AND Masa = ?") +
-                            m_db.dialect().lockRows(),
-                        {table.hall, table.table});
-        if (!due.isValid())
+        const TableHeader locked = readHeader(m_db, table, RowLock::ForUpdate);
+        if (!locked.exists)
             return;
         if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
                         {table.hall, table.table})
@@ -106,7 +104,7 @@ bool CustomerPicker::putOnTable(const TableRef &table, const QString &name, Tota
             return;
         m_db.exec(QStringLiteral("UPDATE Q_master_table SET HESADI = ? WHERE hall_name = ? AND Masa = ?"),
                   {name, table.hall, table.table});
-        const TotalsResult r = recompute(table, due.toDouble());
+        const TotalsResult r = recompute(table, locked.subtotal);
         if (totals)
             *totals = r;
         put = true;
@@ -116,16 +114,13 @@ bool CustomerPicker::putOnTable(const TableRef &table, const QString &name, Tota
 
 void CustomerPicker::takeOffTable(const TableRef &table, TotalsResult *totals) {
     m_db.transaction([&] {
-        const QVariant due =
-            m_db.scalar(QStringLiteral("SELECT subtotal FROM Q_master_table WHERE hall_name = ? AND Masa = ?") +
-                            m_db.dialect().lockRows(),
-                        {table.hall, table.table});
-        if (!due.isValid())
+        const TableHeader locked = readHeader(m_db, table, RowLock::ForUpdate);
+        if (!locked.exists)
             return;
         m_db.exec(QStringLiteral("UPDATE Q_master_table SET HESADI = '', indpercent = 0, indtotal = 0, servtotal = 0, "
                                  "servpercent = 0, subtotal = total WHERE hall_name = ? AND Masa = ?"),
                   {table.hall, table.table});
-        const TotalsResult r = recompute(table, due.toDouble());
+        const TotalsResult r = recompute(table, locked.subtotal);
         if (totals)
             *totals = r;
     });

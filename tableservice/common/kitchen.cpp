@@ -1,5 +1,6 @@
 #include "kitchen.h"
 
+#include "app/data/table_header.h"
 #include "app/db/db.h"
 #include "app/db/dialect.h"
 #include "platform/clock.h"
@@ -24,17 +25,6 @@ QString turkishFold(const QString &text) {
     QString out = text;
     out.replace(QChar(u'I'), QChar(u'ı')).replace(QChar(u'İ'), QChar(u'i'));
     return out.toLower();
-}
-
-// The first lock of every operation that writes a table's lines: its header row (then products, then
-// lines), so that two terminals working on one table never wait for each other.
-void lockHeader(Db &db, const TableRef &table) {
-    // Where the transaction holds the only write lock there is nothing to take.
-    const QString lock = db.dialect().lockRows();
-    if (lock.isEmpty())
-        return;
-    db.rows(QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? AND Masa = ?") + lock,
-            {table.hall, table.table});
 }
 
 // Deletes the table's queue rows of the given numbers in one statement, whatever their count: the

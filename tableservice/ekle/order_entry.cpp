@@ -1,6 +1,7 @@
 #include "order_entry.h"
 
 #include "app/context.h"
+#include "app/data/table_header.h"
 #include "app/db/db.h"
 #include "app/db/dialect.h"
 #include "app/db/record.h"
@@ -184,12 +185,7 @@ QList<QSqlRecord> OrderEntry::queued(const TableRef &table) {
 }
 
 void OrderEntry::lockHeader(const TableRef &at) {
-    // Where the transaction holds the only write lock there is nothing to take.
-    const QString lock = m_db.dialect().lockRows();
-    if (lock.isEmpty())
-        return;
-    m_db.rows(QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? AND Masa = ?") + lock,
-              {at.hall, at.table});
+    molvet::lockHeader(m_db, at);
 }
 
 OrderEntry::GroupInfo OrderEntry::groupInfo(const QString &hall, const QString &grup) {

@@ -1,6 +1,7 @@
 #include "returns.h"
 
 #include "app/context.h"
+#include "app/data/table_header.h"
 #include "app/db/db.h"
 #include "app/db/dialect.h"
 #include "app/db/record.h"
@@ -75,12 +76,7 @@ Returns::Check Returns::check(double headerTotal, const ReturnLine &line, double
 }
 
 void Returns::lockHeader() {
-    // Where the transaction holds the only write lock there is nothing to take.
-    const QString lock = m_db.dialect().lockRows();
-    if (lock.isEmpty())
-        return;
-    m_db.rows(QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? AND Masa = ?") + lock,
-              {m_table.hall, m_table.table});
+    molvet::lockHeader(m_db, m_table);
 }
 
 void Returns::bookWaste(const ReturnLine &line, double quantity, const QString &waiter, const QDate &day) {

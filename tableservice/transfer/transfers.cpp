@@ -1,6 +1,7 @@
 #include "transfers.h"
 
 #include "app/data/hall_settings.h"
+#include "app/data/table_header.h"
 #include "app/db/db.h"
 #include "app/db/dialect.h"
 #include "app/db/record.h"
@@ -80,18 +81,13 @@ bool Transfers::lineExceedsSubtotal(const TableRef &source, const TransferLine &
 }
 
 void Transfers::lockHeaders(const TableRef &a, const TableRef &b) {
-    // Where the transaction holds the only write lock there is nothing to take.
-    const QString lock = m_db.dialect().lockRows();
-    if (lock.isEmpty())
-        return;
     // Every transfer takes the two headers in the same order, so two of them never wait on each other.
     const bool aFirst = a.hall != b.hall ? a.hall < b.hall : a.table < b.table;
     const TableRef &first = aFirst ? a : b;
     const TableRef &second = aFirst ? b : a;
-    const QString sql = QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? AND Masa = ?") + lock;
-    m_db.rows(sql, {first.hall, first.table});
+    lockHeader(m_db, first);
     if (!(first == second))
-        m_db.rows(sql, {second.hall, second.table});
+        lockHeader(m_db, second);
 }
 
 void Transfers::log(const TableRef &target, const TableHeader &targetBefore) {

@@ -13,10 +13,12 @@
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hesap/payment_lines.h"
 #include "payment/hizlihesap/hizlihesap_frm.h"
+#include "platform/clock.h"
 #include "platform/dialog_answers.h"
 #include "platform/window_base.h"
 
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -439,6 +441,72 @@ TEST_F(PaymentWindowTest, RefusedClosesKeepTheWindowOpen) {
     }
 }
 
+// A line another terminal adds while the window is open: "Hesap Al" on the amount shown refuses with
+// "Toplamları Kontrol Ediniz", writes nothing and shows the new amount due; paid in full, the table
+// closes with every line booked.
+TEST_F(PaymentWindowTest, ALineAddedWhileTheWindowIsOpenIsPaidOrNothingIs) {
+    open(100);
+    press("btn4");
+    db().exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteAdi, adet, bfiyat, total) "
+                             "VALUES (?, ?, 'Çay', 1, 25, 25)"),
+              {Salon, Table});
+    db().exec(QStringLiteral("UPDATE Q_master_table SET subtotal = subtotal + 25, total = total + 25 "
+                             "WHERE hall_name = ? AND Masa = ?"),
+              {Salon, Table});
+    DialogAnswers::clear();
+    DialogAnswers::push(AnswerTamam);
+    press("btn1");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(DialogAnswers::lastShown().instruction, closing::SumMismatch.instruction);
+    EXPECT_TRUE(cashBook().isEmpty());
+    EXPECT_EQ(field("tutar_ed"), "125");
+
+    press("btn4");
+    press("btn1");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(cashBook(), QStringList{"NAKIT 12500"});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_Items_mov WHERE urun = 1")).toInt(), 2);
+    EXPECT_TRUE(tableFree());
+}
+
+// A table another terminal closed while this window was open: the close says so, the window closes and
+// the panel shows the table free; nothing is booked twice.
+TEST_F(PaymentWindowTest, ATableClosedOnAnotherTerminalIsToldAndTheWindowCloses) {
+    open(100);
+    press("btn4");
+    db().exec(QStringLiteral("DELETE FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"), {Salon, Table});
+    db().exec(QStringLiteral("UPDATE Q_master_table SET Adsno = 0, subtotal = 0, total = 0, waiter = '' "
+                             "WHERE hall_name = ? AND Masa = ?"),
+              {Salon, Table});
+    DialogAnswers::clear();
+    DialogAnswers::push(AnswerTamam);
+    press("btn1");
+    EXPECT_EQ(DialogAnswers::lastShown().instruction, closing::ClosedElsewhere.instruction);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(context().masano.isEmpty());
+    EXPECT_TRUE(cashBook().isEmpty());
+    EXPECT_TRUE(stored().isEmpty());
+}
+
+// Without the outside link the window opens without payment lines, and its complimentary close posts on
+// today's date.
+TEST_F(PaymentWindowTest, WithoutTheOutsideLinkAFreeClosePostsOnToday) {
+    db().exec(QStringLiteral("UPDATE Q_admin_c SET ibmaktar = 1"));
+    setHall(QStringLiteral("odenmezcari = 0, odenmez_ikram = 0"));
+    DialogAnswers::clear();
+    open(100);
+    ASSERT_EQ(DialogAnswers::lastShown().text, OutsideLinkFailed);
+    EXPECT_EQ(test::child<QDateEdit>(w, QStringLiteral("tarih"))->date(), Clock::today());
+    test::whenModalShown([](QWidget *reasonWindow) {
+        QTest::keyClick(test::child<QLineEdit>(reasonWindow, QStringLiteral("edt")), Qt::Key_Return);
+    });
+    press("btn_ikram");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tableFree());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT tarih FROM Q_adisyon WHERE adisyon = 1001")).toDate(), Clock::today());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MIN(tarih) FROM Q_Items_mov")).toDate(), Clock::today());
+}
+
 // The complimentary and unpaid closes: the hall's approval switches and the customer's allowance refuse
 // before anything is written, each with its words; a close that passes asks the reason and books it.
 TEST_F(PaymentWindowTest, ComplimentaryAndUnpaidClosesFollowTheirRules) {
@@ -511,8 +579,12 @@ TEST_F(PaymentWindowTest, ComplimentaryAndUnpaidClosesFollowTheirRules) {
             EXPECT_TRUE(w->isVisible());
             EXPECT_FALSE(tableFree());
             bool said = false;
-            for (const ShownDialog &d : DialogAnswers::shown())
+            for (const ShownDialog &d : DialogAnswers::shown()) {
                 said = said || d.instruction == *c.told || d.text == *c.told;
+                if (d.instruction == allowance) {
+                    EXPECT_EQ(d.title, "D I K K A T");
+                }
+            }
             EXPECT_TRUE(said) << c.told->toStdString();
             EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_Customer_details")).toInt(), 0);
             w->hide();

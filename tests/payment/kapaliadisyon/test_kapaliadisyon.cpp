@@ -317,6 +317,33 @@ TEST_F(ClosedBillsTest, CancellationEndsWithoutChange) {
     EXPECT_EQ(w->taskDialog()->defaultAnswer(), AnswerNo);
 }
 
+// A number an open table still holds (its bill printed, not yet closed) is refused with a notice and
+// nothing is deleted, in the window and in the cancellation itself; once the table is free it can go.
+TEST_F(ClosedBillsTest, ABillStillOnATableCannotBeCancelled) {
+    db().exec("UPDATE Q_master_table SET Adsno = 103 WHERE hall_name = 'SALON' AND Masa = '5'");
+    open(11);
+    const double before = rowsOfBill(103);
+    DialogAnswers::pushText(QStringLiteral("103"));
+    DialogAnswers::push(AnswerTamam);
+    test::child<QPushButton>(w, "btn2")->click();
+    const QList<ShownDialog> shown = DialogAnswers::shown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1].instruction, ClosedBills::BillStillOpen.instruction);
+    EXPECT_EQ(shown[1].title, "D I K K A T");
+    EXPECT_EQ(rowsOfBill(103), before);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Q_bugs"), 0);
+
+    ClosedBills bills(db());
+    const std::optional<ClosedBillRow> bill = bills.bill(103);
+    ASSERT_TRUE(bill);
+    EXPECT_EQ(bills.cancel(103, *bill, {}), ClosedBills::CancelRefused);
+    EXPECT_EQ(rowsOfBill(103), before);
+
+    db().exec("UPDATE Q_master_table SET Adsno = 0 WHERE hall_name = 'SALON' AND Masa = '5'");
+    EXPECT_NE(bills.cancel(103, *bill, {}), ClosedBills::CancelRefused);
+    EXPECT_EQ(rowsOfBill(103), 0);
+}
+
 // A "Kasiyer" window has no cancellation even when its handler is reached.
 TEST_F(ClosedBillsTest, CashierMarkCannotCancel) {
     open(12);

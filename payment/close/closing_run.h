@@ -1,0 +1,417 @@
+#pragma once
+
+// The working state of one close and the postings every close shares; for the close's own sources only.
+
+#include "payment/close/closing.h"
+#include "payment/close/closing_basis.h"
+
+#include "app/data/customer_card.h"
+#include "app/data/hall_settings.h"
+#include "app/data/table_header.h"
+#include "app/data/terminal_row.h"
+#include "app/db/db.h"
+#include "app/db/dialect.h"
+#include "app/db/record.h"
+#include "app/gunluk.h"
+#include "app/numbers.h"
+#include "platform/clock.h"
+
+#include <QHash>
+#include <QSqlRecord>
+
+#include <cmath>
+
+namespace molvet {
+
+namespace closing_detail {
+
+using namespace closing;
+using record::number;
+using record::text;
+
+inline bool hasAmount(double amount) {
+    return cents(amount) != 0;
+}
+
+struct Account {
+    QString HESNO;
+    QString HESADI;
+    QString Grup;
+};
+
+// The hall's own account: the first 19 characters of the hall name, the hall name, group "Kasa".
+inline Account hallAccount(const QString &hall) {
+    return {hall.left(19), hall, HallAccountGroup};
+}
+
+// The customer of a close. A named customer whose card is missing (a note written into the header's
+// HESADI) is closed as a walk-in: no credit, the hall's account, the walk-in's stock account.
+struct Customer {
+    bool walkIn = true;
+    bool cardMissing = false;
+    CustomerCard card;
+};
+
+// Credit beyond the card's limit (-1: none).
+inline bool overCreditLimit(const CustomerCard &card, double credit) {
+    return cents(card.ustlimit) != cents(-1) && cents(card.ustlimit) < cents(credit + card.usedkredi);
+}
+
+// A complimentary or unpaid amount beyond the card's allowance (-1: none).
+inline bool overAllowance(const CustomerCard &card, double amount) {
+    return cents(card.garson_maxodenmez) != cents(-1) &&
+           cents(card.garson_maxodenmez) < cents(amount + card.garson_maxodenmez1);
+}
+
+inline Customer customerOf(Db &db, const QString &name) {
+    Customer c;
+    if (name.isEmpty() || name == WalkInCustomer)
+        return c;
+    c.card = readCustomer(db, name);
+    c.walkIn = !c.card.exists;
+    c.cardMissing = !c.card.exists;
+    return c;
+}
+
+inline QString billText(double bill) {
+    return FloatToStr(bill);
+}
+
+// Half-up rounding to a whole number.
+inline double roundHalfUp(double value) {
+    return std::floor(value + 0.5);
+}
+
+// What differs between the closes in the stock postings.
+struct StockRules {
+    QString kind;              // Islem: "Satış", "IKRAM", "ODENMEZ" or "GENIUS"
+    QString reason;            // appended to the sale row's note
+    bool branchMark = true;    // subeonay written (True for "GENIUS")
+    bool discountVade = false; // Vade = the header's indpercent × −1 (quick close)
+    bool wasteRows = false;    // a "Zayi" row after an ingredient with firemik above 0 (quick close)
+};
+
+// What differs between the closes in the clean-up.
+struct CleanUpRules {
+    bool allDiscountGivers = false; // every Q_disc_kdr row of the table, not the first one
+    bool paymentLines = true;       // Q_sanal rows deleted
+};
+
+struct OrderLine {
+    double QD_ID = 0;
+    QString ReceteKodu, ReceteAdi, department, waiter;
+    double mal = 0, bfiyat = 0, adet = 0, total = 0;
+};
+
+} // namespace closing_detail
+
+// The close's sources work with the helpers above unqualified.
+using namespace closing_detail;
+
+// The working state of one close.
+struct Closing::Run {
+    Db &db;
+    Context &ctx;
+    TableRef table;
+    TableHeader header;
+    HallSettings hall;
+    TerminalRow terminal;
+    Customer customer;
+    QList<OrderLine> lines;
+    QDate day;
+    QString billNo;
+
+    QString now() const { return Clock::timeText(); }
+
+    // Row locks in the one order: the table header, the customer's card, the order lines.
+    void lock() {
+        header = readHeader(db, table, RowLock::ForUpdate);
+        ctx.masahar = header;
+        if (!customer.walkIn) {
+            // The card's limits as they stand under its lock: another terminal's close may have used
+            // credit or allowance since the card was read for the questions.
+            const CustomerCard card = readCustomerByNumber(db, customer.card.HESNO, RowLock::ForUpdate);
+            if (card.exists) {
+                customer.card.ustlimit = card.ustlimit;
+                customer.card.usedkredi = card.usedkredi;
+                customer.card.garson_maxodenmez = card.garson_maxodenmez;
+                customer.card.garson_maxodenmez1 = card.garson_maxodenmez1;
+            }
+        }
+        lines.clear();
+        const auto rows = db.rows(QStringLiteral("SELECT QD_ID, ReceteKodu, ReceteAdi, department, waiter, mal, "
+                                                 "bfiyat, adet, total FROM Q_master_detay "
+                                                 "WHERE hall_name = ? AND Masa = ? ORDER BY QD_ID") +
+                                      db.dialect().lockRows(),
+                                  {table.hall, table.table});
+        for (const QSqlRecord &r : rows)
+            lines.append({number(r, "QD_ID"), text(r, "ReceteKodu"), text(r, "ReceteAdi"), text(r, "department"),
+                          text(r, "waiter"), number(r, "mal"), number(r, "bfiyat"), number(r, "adet"),
+                          number(r, "total")});
+    }
+
+    // The header and lines as locked, to compare with what the close was decided against.
+    ClosingBasis locked() const {
+        QList<ClosingBasis::Line> basisLines;
+        for (const OrderLine &l : lines)
+            basisLines.append({l.QD_ID, l.adet, l.total});
+        return ClosingBasis::of(header, basisLines);
+    }
+
+    // The register's receipt of this bill lists exactly the locked lines, in their order: a line that came
+    // or went between the receipt and the lock, even one that went again, stops the close.
+    bool receiptMatches() const {
+        const auto items = db.rows(QStringLiteral("SELECT StokAdi, Fiyat FROM Q_Yazarkasa_total WHERE adsno = ? AND "
+                                                  "TUTAR IS NULL ORDER BY K_ID"),
+                                   {ctx.adi_ed});
+        if (items.size() != lines.size())
+            return false;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (cents(number(items[i], "Fiyat")) != cents(lines[i].total) ||
+                !lines[i].ReceteAdi.startsWith(text(items[i], "StokAdi"))) // the receipt shortens names
+                return false;
+        return true;
+    }
+
+    void accountRow(const Account &a, const QString &detail, const QString &type, double borc, double alacak) {
+        db.exec(QStringLiteral("INSERT INTO Q_Customer_details (Pax, Saat, Tarih, HESNO, HESADI, Grup, ads, Detay, "
+                               "Q_odemetipi, Borc, Alacak, Garson, Salon, indirim) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {ctx.panel.kuv_ed, now(), day, a.HESNO, a.HESADI, a.Grup, ctx.adi_ed, detail, type, borc, alacak,
+                 header.waiter, table.hall, header.indtotal});
+    }
+
+    Account customerAccount() const { return {customer.card.HESNO, customer.card.HESADI, customer.card.Grup}; }
+
+    void cashBookRow(const QString &type, double amount, std::optional<bool> branchMark) {
+        if (branchMark)
+            db.exec(QStringLiteral("INSERT INTO Q_Kasa_Detay (HESADI, Saat, Tarih, Detay, Q_odemetipi, Alacak, AADI, "
+                                   "ADEGIS, subeonay) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {ctx.cash_ed, now(), day, billNo + QStringLiteral(".Adisyon"), type, amount, table.hall, ctx.adi_ed,
+                     *branchMark ? 1 : 0});
+        else
+            db.exec(
+                QStringLiteral("INSERT INTO Q_Kasa_Detay (HESADI, Saat, Tarih, Detay, Q_odemetipi, Alacak, AADI, "
+                               "ADEGIS) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {ctx.cash_ed, now(), day, billNo + QStringLiteral(".Adisyon"), type, amount, table.hall, ctx.adi_ed});
+    }
+
+    void auditRow(const QString &reason, const QString &detail) {
+        ctx.log.LogReason = reason;
+        ctx.log.LogItem = QStringLiteral("P.O.S.: ") + table.hall + QStringLiteral(" MasaNo:") + table.table;
+        ctx.log.LogDetail = detail;
+        ctx.log.LogQuantity = 0;
+        gunluk(db, ctx);
+    }
+
+    // The service of the journal row: the line totals' percentage, replaced by the amount entered by hand.
+    double service() {
+        if (!(header.servpercent > 0 || header.manser > 0))
+            return 0;
+        double s = db.scalar(QStringLiteral("SELECT SUM(total) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
+                             {table.hall, table.table})
+                       .toDouble() /
+                   100 * header.servpercent;
+        if (header.manser > 0)
+            s = header.manser;
+        return s;
+    }
+
+    // Turns the bill number's placeholder row into the journal row of a close in one payment type.
+    void journalFromPlaceholder(const QString &type, double amount, double serviceAmount) {
+        db.exec(QStringLiteral("UPDATE Q_adisyon SET pax = ?, kuver = ?, detay = '0', islem = ?, tarih = ?, saat = ?, "
+                               "kasiyer = ?, garson = ?, cari = ?, tutar = ?, ind = ?, servis = ?, hall_name = ?, "
+                               "masa = ? WHERE adisyon = ?"),
+                {header.pax, header.kuv_tut, type, day, now(), ctx.cash_ed, header.waiter, header.HESADI, amount,
+                 header.indtotal, serviceAmount, table.hall, table.table, ctx.adi_ed});
+    }
+
+    // Stock movements: one sale row per order line and one row per recipe ingredient.
+    void stock(const StockRules &rules) {
+        QString hesno = table.hall;
+        QString hesadi = WalkInCustomer;
+        QString hesgrup = HallAccountGroup;
+        if (!customer.walkIn) {
+            hesno = customer.card.HESNO;
+            hesadi = customer.card.HESADI;
+            hesgrup = customer.card.Grup;
+        }
+        const double vade = rules.discountVade ? 0.0 - header.indpercent : 0.0; // never -0
+        const bool genius = rules.kind == TransferType;
+        const bool free = rules.kind == ComplimentaryKind || rules.kind == UnpaidKind;
+        const QString saleColumns =
+            QStringLiteral("HESADI, Saat, adsno, Islem, tarih, StokKodu, StokAdi, Grup, department, Olcu, Birim, "
+                           "BIRIMMIK, Adet, Giren, Cikan, Fiyat, Tutar, Kdv, hesgrup, HESNO, urun, hall_name, "
+                           "Maliyet, Vade, ack");
+        // The products of the table's lines and their recipes, each ingredient with its product row, read once.
+        const QString ofTheLines =
+            QStringLiteral("(SELECT ReceteKodu FROM Q_master_detay WHERE hall_name = ? AND Masa = ?)");
+        QHash<QString, QSqlRecord> products;
+        for (const QSqlRecord &r :
+             db.rows(QStringLiteral("SELECT KODU, ADI, GRUP, KDV FROM Q_ITEMS WHERE KODU IN ") + ofTheLines,
+                     {table.hall, table.table}))
+            products.insert(text(r, "KODU"), r);
+        QHash<QString, QList<QSqlRecord>> recipes;
+        for (const QSqlRecord &r :
+             db.rows(QStringLiteral("SELECT d.ReceteKodu, d.StokKodu, d.StokAdi, d.Miktar, d.Tutar, d.AMBMIKTAR, "
+                                    "d.firemik, d.firetut, i.GRUP AS igrup, i.BIRIMAGR AS ibirimagr "
+                                    "FROM Q_ITEMS_DETAY d LEFT JOIN Q_ITEMS i ON i.KODU = d.StokKodu "
+                                    "WHERE d.ReceteKodu IN ") +
+                         ofTheLines + QStringLiteral(" ORDER BY d.ReceteKodu, d.StokAdi, d.U_ID"),
+                     {table.hall, table.table}))
+            recipes[text(r, "ReceteKodu")].append(r);
+
+        for (const OrderLine &line : lines) {
+            const QSqlRecord product = products.value(line.ReceteKodu);
+            double amount = 0;
+            QString note;
+            if (free) {
+                note = rules.kind;
+            } else if (!genius) {
+                note = line.waiter;
+                amount = line.total;
+                if (cents(header.indtotal) != 0 && cents(header.total) != 0) {
+                    const double p = roundHalfUp(header.indtotal * 100 / header.total);
+                    amount = line.total - p * line.total / 100;
+                }
+            }
+            note += rules.reason;
+            QVariantList values{hesadi,
+                                now(),
+                                ctx.adi_ed,
+                                rules.kind,
+                                day,
+                                text(product, "KODU"),
+                                text(product, "ADI"),
+                                text(product, "GRUP"),
+                                line.department,
+                                QStringLiteral("0"),
+                                QStringLiteral("0"),
+                                0,
+                                line.adet,
+                                0,
+                                line.adet,
+                                line.bfiyat,
+                                amount,
+                                number(product, "KDV"),
+                                hesgrup,
+                                hesno,
+                                1,
+                                table.hall,
+                                line.mal,
+                                vade,
+                                note};
+            insertMovement(saleColumns, values, rules);
+
+            const QList<QSqlRecord> recipe =
+                product.isEmpty() ? QList<QSqlRecord>() : recipes.value(text(product, "KODU"));
+            for (const QSqlRecord &r : recipe) {
+                const double miktar = number(r, "Miktar");
+                const double tutar = number(r, "Tutar");
+                const QString ingredientColumns =
+                    QStringLiteral("HESADI, Saat, adsno, Islem, tarih, StokKodu, StokAdi, Grup, department, Olcu, "
+                                   "Birim, BIRIMMIK, Adet, Giren, Cikan, Fiyat, Tutar, Kdv, hesgrup, HESNO, urun, "
+                                   "hall_name, Maliyet, Vade");
+                insertMovement(ingredientColumns,
+                               {hesadi,
+                                now(),
+                                ctx.adi_ed,
+                                rules.kind,
+                                day,
+                                text(r, "StokKodu"),
+                                text(r, "StokAdi"),
+                                text(r, "igrup"),
+                                line.department,
+                                text(r, "AMBMIKTAR"),
+                                FloatToStr(number(r, "ibirimagr")),
+                                miktar,
+                                line.adet,
+                                0,
+                                miktar * line.adet,
+                                tutar,
+                                tutar * line.adet,
+                                0,
+                                hesgrup,
+                                hesno,
+                                0,
+                                table.hall,
+                                tutar,
+                                vade},
+                               rules);
+                const double firemik = number(r, "firemik");
+                if (rules.wasteRows && firemik > 0) {
+                    const double firetut = number(r, "firetut");
+                    db.exec(QStringLiteral("INSERT INTO Q_Items_mov (HESADI, Saat, adsno, Islem, tarih, StokKodu, "
+                                           "StokAdi, Grup, department, Olcu, Birim, BIRIMMIK, Adet, Giren, Cikan, "
+                                           "Fiyat, Tutar, Kdv, hesgrup, HESNO, urun, hall_name, Maliyet, Vade) "
+                                           "VALUES (?, ?, ?, 'Zayi', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 0, ?, ?, "
+                                           "0, ?, ?, ?)"),
+                            {hesadi,
+                             now(),
+                             ctx.adi_ed,
+                             day,
+                             text(r, "StokKodu"),
+                             text(r, "StokAdi"),
+                             text(r, "igrup"),
+                             line.department,
+                             text(r, "AMBMIKTAR"),
+                             FloatToStr(number(r, "ibirimagr")),
+                             firemik,
+                             firemik,
+                             firemik,
+                             firetut,
+                             firetut,
+                             hesgrup,
+                             hesno,
+                             table.hall,
+                             firetut,
+                             vade});
+                }
+            }
+        }
+    }
+
+    void insertMovement(QString columns, QVariantList values, const StockRules &rules) {
+        if (rules.branchMark) {
+            columns += QStringLiteral(", subeonay");
+            values << (rules.kind == TransferType ? 1 : 0);
+        }
+        QString marks;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            marks += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+        db.exec(QStringLiteral("INSERT INTO Q_Items_mov (") + columns + QStringLiteral(") VALUES (") + marks +
+                    QStringLiteral(")"),
+                values);
+    }
+
+    // The table freed: discount giver, header reset, lines, queue, payment lines, returns, held items.
+    void cleanUp(const CleanUpRules &rules) {
+        if (rules.allDiscountGivers)
+            db.exec(QStringLiteral("DELETE FROM Q_disc_kdr WHERE hall_name = ? AND masa = ?"),
+                    {table.hall, table.table});
+        else
+            db.exec(QStringLiteral("DELETE FROM Q_disc_kdr WHERE auto_no = (SELECT MIN(auto_no) FROM Q_disc_kdr "
+                                   "WHERE hall_name = ? AND masa = ?)"),
+                    {table.hall, table.table});
+        db.exec(QStringLiteral("UPDATE Q_master_table SET on_odeme = 0, harici_kuv_tut = 0, servtotal = 0, "
+                               "ma_baslik = 0, kuv_tut = 0, manser = 0, manindyuz = 0, servpercent = 0, adisyaz = 0, "
+                               "pax = 0, Adsno = 0, indpercent = 0, subtotal = 0, indtotal = 0, total = 0, "
+                               "gelissaat = '', waiter = '', waipwd = '', HESADI = '' "
+                               "WHERE hall_name = ? AND Masa = ?"),
+                {table.hall, table.table});
+        db.exec(QStringLiteral("DELETE FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
+                {table.hall, table.table});
+        db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE hall_name = ? AND masa = ?"),
+                {table.hall, table.table});
+        if (rules.paymentLines)
+            db.exec(QStringLiteral("DELETE FROM Q_sanal WHERE hall_name = ? AND Masa = ?"), {table.hall, table.table});
+        db.exec(QStringLiteral("DELETE FROM Q_master_detay_MA WHERE hall_name = ? AND Masa = ?"),
+                {table.hall, table.table});
+        db.exec(QStringLiteral("DELETE FROM Q_mars WHERE hall_name = ? AND Masa = ?"), {table.hall, table.table});
+        if (readHall(db, table.hall).masaac)
+            db.exec(QStringLiteral("DELETE FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
+                    {table.hall, table.table});
+    }
+};
+
+} // namespace molvet
