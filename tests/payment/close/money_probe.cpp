@@ -13,8 +13,9 @@
 // a discount on a split part), a customer or room put on the table or taken off, the account
 // balances recomputed, or a close of one of the kinds (cash; cash and card; cash and credit on the named
 // customer; meal voucher; complimentary; unpaid; one-touch; quick close; split bill; room charge). The
-// table's totals are recomputed after every operation, as the main window does. The operator's
-// questions are answered yes after a short random pause (the dialog open on the screen).
+// table's totals are recomputed after every operation, as the main window does. A close is decided
+// on what the payment window reads when it opens (its amount due and lines); the operator's questions
+// are answered yes after a short random pause (the dialog open on the screen).
 //
 // Refusals are counted, not errors. Output, one per line:
 //   S <operation> <done> <refused>   per operation
@@ -327,9 +328,10 @@ private:
         }
     }
 
-    // The panel of the table as the cashier sees it when the payment window opens: printed first when
-    // it has no bill number yet. False when there is nothing to close.
-    bool openForPayment(const TableRef &table, Context &ctx) {
+    // The panel of the table as the cashier sees it when the payment window opens, and what the window
+    // reads then as the basis of its close: printed first when it has no bill number yet. False when
+    // there is nothing to close.
+    bool openForPayment(const TableRef &table, Context &ctx, ClosingBasis &basis) {
         if (lineCount(table) == 0)
             return false;
         if (readHeader(m_db, table).Adsno == 0 && !printBill(table))
@@ -338,6 +340,7 @@ private:
         if (header.Adsno == 0 || cents(header.subtotal) <= 0)
             return false;
         loadPanelContext(ctx, header);
+        basis = ClosingBasis::read(m_db, table);
         // The window stays open for a moment before the button is pressed.
         QThread::usleep(m_random.bounded(10000));
         return true;
@@ -356,11 +359,12 @@ private:
             CustomerPicker(m_db).putOnTable(table, Customer);
         if (kind == 9 && readHeader(m_db, table).HESADI != Room)
             CustomerPicker(m_db).putOnTable(table, Room);
-        if (!openForPayment(table, ctx)) {
+        ClosingBasis basis;
+        if (!openForPayment(table, ctx, basis)) {
             tally("close: nothing to close", false);
             return;
         }
-        const double due = toCents(ctx.panel.toplam_ed);
+        const double due = toCents(basis.subtotal);
         const double bill = ctx.adi_ed;
         Closing closing(m_db, ctx, m_operator, prints);
         const auto lines = [&](std::initializer_list<PaymentLine> l) { return QList<PaymentLine>(l); };
@@ -370,30 +374,31 @@ private:
         switch (kind) {
         case 0:
             name = "close cash";
-            result = closing.closeTable(lines({{QStringLiteral("NAKIT"), due}}), PostingDay);
+            result = closing.closeTable(basis, lines({{QStringLiteral("NAKIT"), due}}), PostingDay);
             break;
         case 1:
             name = "close cash and card";
             result = closing.closeTable(
-                lines({{QStringLiteral("NAKIT"), part}, {QStringLiteral("KREDI KARTI"), toCents(due - part)}}),
+                basis, lines({{QStringLiteral("NAKIT"), part}, {QStringLiteral("KREDI KARTI"), toCents(due - part)}}),
                 PostingDay);
             break;
         case 2:
             name = "close cash and credit";
             result = closing.closeTable(
-                lines({{QStringLiteral("NAKIT"), part}, {QStringLiteral("KREDI"), toCents(due - part)}}), PostingDay);
+                basis, lines({{QStringLiteral("NAKIT"), part}, {QStringLiteral("KREDI"), toCents(due - part)}}),
+                PostingDay);
             break;
         case 3:
             name = "close voucher";
-            result = closing.closeTable(lines({{QStringLiteral("YEMEK CEKI"), due}}), PostingDay);
+            result = closing.closeTable(basis, lines({{QStringLiteral("YEMEK CEKI"), due}}), PostingDay);
             break;
         case 4:
             name = "close complimentary";
-            result = closing.closeFree(FreeCloseKind::Complimentary, PostingDay);
+            result = closing.closeFree(basis, FreeCloseKind::Complimentary, PostingDay);
             break;
         case 5:
             name = "close unpaid";
-            result = closing.closeFree(FreeCloseKind::Unpaid, PostingDay);
+            result = closing.closeFree(basis, FreeCloseKind::Unpaid, PostingDay);
             break;
         case 6:
             name = "close one-touch";
@@ -406,12 +411,12 @@ private:
                 result.stop = CloseStop::NotPayable;
                 break;
             }
-            result = closing.closeQuick(types.at(m_random.bounded(int(types.size()))));
+            result = closing.closeQuick(basis, types.at(m_random.bounded(int(types.size()))));
             break;
         }
         default:
             name = "close room charge";
-            result = RoomCharge(m_db, ctx, m_operator).charge(closing, PostingDay);
+            result = RoomCharge(m_db, ctx, m_operator).charge(closing, basis, PostingDay);
             break;
         }
         tally(name, result.closed());
