@@ -56,12 +56,14 @@ enum ColumnKind { OtherColumn, WholeColumn, RealColumn };
 const QString NoNumberCode = QStringLiteral("22P02");
 
 int kindOfType(const QString &declared) {
-    const QString type = declared.toUpper();
-    if (type.contains(QLatin1String("INT")))
+    static const QRegularExpression whole(QStringLiteral(R"(\b(INT|INTEGER|BIGINT|SMALLINT|INT2|INT4|INT8)\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression real(QStringLiteral(R"(\b(DOUBLE|REAL|FLOAT|FLOAT4|FLOAT8|NUMERIC|DECIMAL)\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (whole.match(declared).hasMatch())
         return WholeColumn;
-    for (const char *real : {"DOUBLE", "REAL", "FLOAT", "NUMERIC", "DECIMAL"})
-        if (type.contains(QLatin1String(real)))
-            return RealColumn;
+    if (real.match(declared).hasMatch())
+        return RealColumn;
     return OtherColumn;
 }
 

@@ -61,7 +61,7 @@ struct ExpenseDraft {
     QString odemetipi;
     QString borc; // the amount as entered
     // The day as typed when tarih is not a date: empty becomes today, any other is BadDay.
-    QString typedDay;
+    QString typedDay = {};
 };
 
 // What stands in the way of posting an expense.

@@ -56,17 +56,22 @@ std::optional<double> amountOf(const QString &text) {
     return parseEntry(t);
 }
 
-// The amount rule on a keypad entry ("Tutar" of the line, "Alınan"): an entry that grew beyond it is
-// refused in words and loses the key that took it there.
+// The amount rule on a keypad entry ("Tutar" of the line, "Alınan"): a key that takes the entry beyond
+// it is not taken, and a notice that does not stop the typing says why.
 bool withinAmountRule(QWidget *window, QLineEdit *edit, const QString &field) {
+    static const char *const Taken = "molvetTakenEntry";
     const AmountEntry entry = readAmount(edit->text().trimmed());
-    if (entry.fault != AmountFault::TooLong)
+    if (entry.fault != AmountFault::TooLong) {
+        edit->setProperty(Taken, edit->text());
         return true;
-    {
-        const QSignalBlocker block(edit);
-        edit->setText(keypad::back(edit->text()));
     }
-    showWarning(window, QStringLiteral("Hata"), amountRefusal(field, entry.fault));
+    {
+        // Back to the entry before the key (a key may add several characters: "000").
+        const QVariant before = edit->property(Taken);
+        const QSignalBlocker block(edit);
+        edit->setText(before.isValid() ? before.toString() : keypad::back(edit->text()));
+    }
+    showNotice(window, amountRefusal(field, entry.fault));
     return false;
 }
 

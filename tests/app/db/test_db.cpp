@@ -330,8 +330,9 @@ TEST(Db, RawValuesAreStoredOrRefusedAlikeOnBothDatabases) {
         EXPECT_EQ(stored("covers").toLongLong(), c.whole.value_or(0));
         // A text column takes every text but one holding a NUL.
         EXPECT_EQ(refused("UPDATE raw_probe SET note = ? WHERE n = ?", {c.raw, n}), c.textRefused);
-        if (c.textRefused)
+        if (c.textRefused) {
             EXPECT_EQ(stored("note").toString(), QString());
+        }
         ++n;
     }
     // A NUL refused in a named value too, and nothing half-written by a transaction it stops.
