@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,9 +28,37 @@ namespace molvet {
 namespace {
 
 constexpr double MsPerDay = 86400.0 * 1000.0;
-// A destination that takes no byte for this long (a printer out of paper, a pipe nobody reads)
-// counts as one that cannot be written.
-constexpr int StallTimeoutMs = 5000;
+// The destinations found stalled, by path, with the time they were found so (Clock::monotonicMs), and
+// those not yet told.
+QMutex g_stalledMutex;
+QHash<QString, qint64> g_stalledSince;
+QStringList g_stalledUntold;
+
+void noteStalled(const QString &destination, bool found) {
+    QMutexLocker lock(&g_stalledMutex);
+    if (found) {
+        g_stalledSince.insert(destination, Clock::monotonicMs());
+        const QString line =
+            QStringLiteral("molvet: printer \"%1\" takes no data; print-outs to it are skipped for %2 s\n")
+                .arg(destination)
+                .arg(StalledPrinterSkipMs / 1000);
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    }
+    if (!g_stalledUntold.contains(destination))
+        g_stalledUntold << destination;
+}
+
+bool skippedAsStalled(const QString &destination) {
+    QMutexLocker lock(&g_stalledMutex);
+    const auto found = g_stalledSince.constFind(destination);
+    if (found == g_stalledSince.constEnd())
+        return false;
+    if (Clock::monotonicMs() - *found < StalledPrinterSkipMs)
+        return true;
+    g_stalledSince.remove(destination);
+    return false;
+}
 
 const QByteArray LineEnd = QByteArrayLiteral("\r\n");
 
@@ -176,6 +206,9 @@ public:
 
     bool isOpen() const { return m_fd >= 0; }
 
+    // Whether the last failed write met a destination that took nothing for PrinterStallMs.
+    bool stalled() const { return m_stalled; }
+
     bool write(const QByteArray &bytes) {
         const char *data = bytes.constData();
         qsizetype left = bytes.size();
@@ -190,8 +223,9 @@ public:
                 pollfd p{m_fd, POLLOUT, 0};
                 int ready;
                 do {
-                    ready = ::poll(&p, 1, StallTimeoutMs);
+                    ready = ::poll(&p, 1, PrinterStallMs);
                 } while (ready < 0 && errno == EINTR);
+                m_stalled = ready == 0;
                 if (ready <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
                     return false;
             } else {
@@ -203,6 +237,7 @@ public:
 
 private:
     int m_fd = -1;
+    bool m_stalled = false;
 };
 
 } // namespace
@@ -297,17 +332,33 @@ PrintResult printBuffer(const LineBuffer &buffer, const QString &spoolName, cons
             throw SpoolFileError(spoolPath, file.errorString());
     }
 
+    if (!destination.isEmpty() && skippedAsStalled(destination)) {
+        noteStalled(destination, false);
+        return PrintResult::DestinationFailed;
+    }
     SigpipeHold hold;
     Destination out(destination);
     if (!out.isOpen())
         return PrintResult::DestinationFailed;
     for (int i = 0; i < lines.size(); ++i) {
-        if (!out.write(lines[i]))
+        if (!out.write(lines[i])) {
+            if (out.stalled())
+                noteStalled(destination, true);
             return PrintResult::DestinationFailed;
+        }
         if (afterLine)
             afterLine(i, buffer.lines()[i]);
     }
     return PrintResult::Printed;
+}
+
+QStringList takeStalledPrinters() {
+    QMutexLocker lock(&g_stalledMutex);
+    return std::exchange(g_stalledUntold, {});
+}
+
+QString stalledPrinterNotice(const QStringList &destinations) {
+    return QStringLiteral("Yazıcı yanıt vermiyor, yazdırılamadı: %1").arg(destinations.join(QStringLiteral(", ")));
 }
 
 PrintResult printSheet(const LineBuffer &buffer, const QString &spoolName, const QString &destination,

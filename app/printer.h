@@ -165,6 +165,20 @@ enum class PrintResult {
     DestinationFailed,
 };
 
+// A destination that takes no byte for PrinterStallMs (a printer out of paper, a pipe nobody reads)
+// fails its print-out, and is then taken as stalled for StalledPrinterSkipMs (Clock::monotonicMs):
+// the print-outs sent to it meanwhile are not tried (DestinationFailed at once, the spool file
+// written), so an operation of several print-outs (a send, a bill, a close) waits one stall time in
+// all, not one per print-out. A print-out it takes again after that time ends the skipping.
+inline constexpr int PrinterStallMs = 5000;
+inline constexpr int StalledPrinterSkipMs = 60000;
+
+// The printers found stalled or skipped as stalled since the last call, each named once: the program
+// tells them when the operation is over (stalledPrinterNotice).
+QStringList takeStalledPrinters();
+// "Yazıcı yanıt vermiyor, yazdırılamadı: <printer>, ..."
+QString stalledPrinterNotice(const QStringList &destinations);
+
 // Called after each line has been written to the destination, with its index and text.
 using AfterLine = std::function<void(int index, const QString &line)>;
 

@@ -7,6 +7,8 @@
 namespace molvet {
 
 namespace {
+constexpr int StalledNoticeMs = 4000;
+
 // While one error box is open (the refresh timer goes on ticking under it), further errors of the
 // same trouble are not stacked on top of it. The box always names the error.
 void showError(const QString &text) {
@@ -18,17 +20,43 @@ void showError(const QString &text) {
                 text.trimmed().isEmpty() ? QStringLiteral("Veritabanı işlemi yapılamadı.") : text);
     showing = false;
 }
+
+QString withDetail(const QString &text, const QString &detail) {
+    return detail.trimmed().isEmpty() ? text : text + QStringLiteral("\n\n") + detail.trimmed();
+}
 } // namespace
 
+QString errorText(const DbError &error) {
+    // 13: SQLITE_FULL; 4874: SQLITE_IOERR_SHMSIZE, what a full disk gives in WAL mode; 53100: disk_full.
+    const QString &code = error.code();
+    if (code == QLatin1String("13") || code == QLatin1String("4874") || code == QLatin1String("53100") ||
+        error.message().contains(QLatin1String("database or disk is full")))
+        return withDetail(DiskFullText, error.message());
+    return error.message();
+}
+
+QString errorText(const SpoolFileError &error) {
+    if (error.message().contains(QLatin1String("No space left on device")))
+        return withDetail(DiskFullText, error.message());
+    return error.message();
+}
+
 bool Application::notify(QObject *receiver, QEvent *event) {
+    bool handled = false;
     try {
-        return QApplication::notify(receiver, event);
+        handled = QApplication::notify(receiver, event);
     } catch (const DbError &e) {
-        showError(e.message());
+        showError(errorText(e));
     } catch (const SpoolFileError &e) {
-        showError(e.message());
+        showError(errorText(e));
     }
-    return false;
+    // A touch or a key has run its operation: the printers that did not take its print-outs are told.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonRelease || type == QEvent::KeyPress || type == QEvent::TouchEnd) {
+        if (const QStringList stalled = takeStalledPrinters(); !stalled.isEmpty())
+            showNotice(activeWindow(), stalledPrinterNotice(stalled), StalledNoticeMs);
+    }
+    return handled;
 }
 
 } // namespace molvet

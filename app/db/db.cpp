@@ -8,6 +8,8 @@
 #include <QSqlRecord>
 #include <QTime>
 
+#include <cmath>
+
 namespace molvet {
 
 namespace {
@@ -36,10 +38,89 @@ QVariant storable(const QVariant &value) {
 
 // Binds positional values.
 std::function<void(QSqlQuery &)> binder(const QVariantList &values) {
-    return [&values](QSqlQuery &query) {
+    return [values](QSqlQuery &query) {
         for (int i = 0; i < values.size(); ++i)
             query.bindValue(i, storable(values.at(i)));
     };
+}
+
+// Values bound: what one database would store and the other refuse is settled here, alike on both.
+//  - A text holding a NUL character is refused (PostgreSQL cannot store one, SQLite would).
+//  - A text bound into a number column of an INSERT's VALUES list or an UPDATE's "column = ?" is
+//    converted as bind::number reads a text: "" is 0, "True"/"False" are 1/0, "2,5" is 2.5; a text
+//    that is no number ("abc", "1e309") is refused, as is a fraction for a whole-number column
+//    (SQLite would store the text or the fraction, PostgreSQL refuses it). A double that is not
+//    finite is refused for a number column.
+enum ColumnKind { OtherColumn, WholeColumn, RealColumn };
+
+const QString NoNumberCode = QStringLiteral("22P02");
+
+int kindOfType(const QString &declared) {
+    static const QRegularExpression whole(QStringLiteral(R"(\b(INT|INTEGER|BIGINT|SMALLINT|INT2|INT4|INT8)\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression real(QStringLiteral(R"(\b(DOUBLE|REAL|FLOAT|FLOAT4|FLOAT8|NUMERIC|DECIMAL)\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (whole.match(declared).hasMatch())
+        return WholeColumn;
+    if (real.match(declared).hasMatch())
+        return RealColumn;
+    return OtherColumn;
+}
+
+// The positions of the '?' placeholders outside quoted texts and names.
+QList<qsizetype> placeholders(const QString &sql) {
+    QList<qsizetype> out;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'?') {
+            out << i;
+        }
+    }
+    return out;
+}
+
+void refuseUnstorableText(const QString &sql, const QVariant &value) {
+    if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0)))
+        throw DbError(sql, QStringLiteral("Metin yazılamayan bir karakter (NUL) içeriyor"), QStringLiteral("22021"));
+}
+
+QVariant numberFor(const QString &sql, const QString &column, int kind, const QVariant &value) {
+    const auto refuse = [&] {
+        throw DbError(sql, QStringLiteral("'%1' sütunu bir sayı bekliyor; verilen değer bir sayı değil").arg(column),
+                      NoNumberCode);
+    };
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        if (!std::isfinite(value.toDouble()))
+            refuse();
+        return value;
+    }
+    if (value.typeId() != QMetaType::QString || value.isNull())
+        return value;
+    QString text = value.toString().trimmed();
+    double number = 0;
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        number = 1;
+    } else if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text.isEmpty()) {
+        number = 0;
+    } else {
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        number = text.toDouble(&ok);
+        if (!ok || !std::isfinite(number))
+            refuse();
+    }
+    if (kind == WholeColumn) {
+        if (number != std::floor(number) || std::fabs(number) > 9.0e15)
+            refuse();
+        return qlonglong(number);
+    }
+    return number;
 }
 
 // The text of a failed statement's error as the program shows and logs it. PostgreSQL repeats the
@@ -109,6 +190,96 @@ DbError::DbError(const QString &statement, const QString &message, const QString
     : std::runtime_error((message + QStringLiteral(" [") + statement + QStringLiteral("]")).toStdString()),
       m_statement(statement), m_message(message), m_code(code) {}
 
+const QList<std::pair<int, QString>> &Db::placeholderKinds(const QString &sql) {
+    if (const auto found = m_placeholderKinds.constFind(sql); found != m_placeholderKinds.constEnd())
+        return *found;
+    static const QRegularExpression insert(
+        QStringLiteral(R"(^\s*INSERT\s+INTO\s+([A-Za-z_]\w*)\s*\(([^()]*)\)\s*VALUES\s*\()"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression update(QStringLiteral(R"(^\s*UPDATE\s+([A-Za-z_]\w*)\s+SET\s)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression assigned(QStringLiteral(R"(([A-Za-z_]\w*)\s*=\s*$)"));
+    const QList<qsizetype> marks = placeholders(sql);
+    QList<std::pair<int, QString>> kinds(marks.size(), {OtherColumn, QString()});
+    if (const QRegularExpressionMatch m = insert.match(sql); m.hasMatch()) {
+        const QStringList columns = m.captured(2).split(QLatin1Char(','));
+        // The VALUES items up to the list's closing parenthesis; an item that is a lone '?' takes
+        // its column's kind.
+        qsizetype item = 0;
+        int depth = 0;
+        qsizetype start = m.capturedEnd(0);
+        int mark = 0;
+        while (mark < marks.size() && marks[mark] < start)
+            ++mark;
+        for (qsizetype i = start; i < sql.size() && depth >= 0; ++i) {
+            const QChar c = sql.at(i);
+            if (c == u'(') {
+                ++depth;
+            } else if (c == u')' || (c == u',' && depth == 0)) {
+                if (c == u')')
+                    --depth;
+                if (depth < 0 || c == u',') {
+                    const QString text = sql.mid(start, i - start).trimmed();
+                    if (text == QLatin1String("?") && item < columns.size() && mark < marks.size()) {
+                        const QString column = columns[item].trimmed();
+                        kinds[mark] = {columnKind(m.captured(1), column), column};
+                    }
+                    while (mark < marks.size() && marks[mark] < i)
+                        ++mark;
+                    ++item;
+                    start = i + 1;
+                }
+            } else if (c == u'\'') {
+                const qsizetype end = sql.indexOf(u'\'', i + 1);
+                i = end < 0 ? sql.size() : end;
+            }
+        }
+    } else if (const QRegularExpressionMatch u = update.match(sql); u.hasMatch()) {
+        for (qsizetype k = 0; k < marks.size(); ++k) {
+            const QRegularExpressionMatch a = assigned.match(sql.left(marks[k]));
+            if (a.hasMatch())
+                kinds[k] = {columnKind(u.captured(1), a.captured(1)), a.captured(1)};
+        }
+    }
+    return *m_placeholderKinds.insert(sql, kinds);
+}
+
+int Db::columnKind(const QString &table, const QString &column) {
+    const QString key = table.toLower();
+    auto found = m_columnKinds.find(key);
+    if (found == m_columnKinds.end()) {
+        QHash<QString, int> columns;
+        // Read past the statement counts: the handle's own look-up, not the caller's statement.
+        QSqlQuery q(m_db);
+        q.prepare(isSqlite() ? QStringLiteral("SELECT name, type FROM pragma_table_info(?)")
+                             : QStringLiteral("SELECT column_name, data_type FROM information_schema.columns "
+                                              "WHERE table_name = ? AND table_schema = current_schema()"));
+        q.addBindValue(isSqlite() ? table : key);
+        if (q.exec())
+            while (q.next())
+                columns.insert(q.value(0).toString().toLower(), kindOfType(q.value(1).toString()));
+        found = m_columnKinds.insert(key, columns);
+    }
+    return found->value(column.toLower(), OtherColumn);
+}
+
+QVariantList Db::storableValues(const QString &sql, const QVariantList &values) {
+    bool numbersToCheck = false;
+    for (const QVariant &v : values) {
+        refuseUnstorableText(sql, v);
+        numbersToCheck = numbersToCheck || v.typeId() == QMetaType::QString || v.typeId() == QMetaType::Double ||
+                         v.typeId() == QMetaType::Float;
+    }
+    if (!numbersToCheck)
+        return values;
+    const QList<std::pair<int, QString>> &kinds = placeholderKinds(sql);
+    QVariantList out = values;
+    for (qsizetype i = 0; i < out.size() && i < kinds.size(); ++i)
+        if (kinds[i].first != OtherColumn)
+            out[i] = numberFor(sql, kinds[i].second, kinds[i].first, out[i]);
+    return out;
+}
+
 Db::Db(const QSqlDatabase &connection) : m_db(connection), m_dialect(Dialect::forDriver(connection.driverName())) {
     if (!isSqlite() && m_db.isOpen()) {
         // Kept so that a connection opened again finds the same tables.
@@ -135,7 +306,7 @@ QList<QSqlRecord> Db::rows(const QString &sql, const QVariantList &values) {
     QList<QSqlRecord> out;
     // A read is prepared and kept even without values: what runs through rows() and scalar() is a
     // SELECT or a write with RETURNING, never DDL (which PostgreSQL cannot prepare).
-    QSqlQuery query = run(sql, binder(values), false, Reuse::Cached);
+    QSqlQuery query = run(sql, binder(storableValues(sql, values)), false, Reuse::Cached);
     while (query.next())
         out << query.record();
     query.finish();
@@ -216,13 +387,15 @@ QSqlQuery Db::run(const QString &sql, const std::function<void(QSqlQuery &)> &bi
 
 void Db::dropStatements() {
     m_statements.clear();
+    m_placeholderKinds.clear();
+    m_columnKinds.clear();
 }
 
 QSqlQuery Db::execBound(const QString &sql, const QVariantList &values, Reuse reuse) {
     // Without values there is nothing to bind; PostgreSQL cannot prepare DDL anyway.
     if (values.isEmpty())
         return run(sql, {}, false);
-    return run(sql, binder(values), false, reuse);
+    return run(sql, binder(storableValues(sql, values)), false, reuse);
 }
 
 QSqlQuery Db::exec(const QString &sql, const QVariantList &values) {
@@ -230,6 +403,8 @@ QSqlQuery Db::exec(const QString &sql, const QVariantList &values) {
 }
 
 QSqlQuery Db::exec(const QString &sql, const QVariantMap &values) {
+    for (const QVariant &v : values)
+        refuseUnstorableText(sql, v);
     return run(
         sql,
         [&](QSqlQuery &query) {
@@ -240,7 +415,7 @@ QSqlQuery Db::exec(const QString &sql, const QVariantMap &values) {
 }
 
 QVariant Db::scalar(const QString &sql, const QVariantList &values) {
-    QSqlQuery query = run(sql, binder(values), false, Reuse::Cached);
+    QSqlQuery query = run(sql, binder(storableValues(sql, values)), false, Reuse::Cached);
     QVariant value = query.next() ? query.value(0) : QVariant();
     // Finished at once: a cached read left open would keep SQLite's snapshot (and a RETURNING its write).
     query.finish();

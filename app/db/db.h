@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace molvet {
 
@@ -93,6 +94,13 @@ private:
     QSqlQuery run(const QString &sql, const std::function<void(QSqlQuery &)> &bind, bool repeatable,
                   Reuse reuse = Reuse::Own);
     QSqlQuery execBound(const QString &sql, const QVariantList &values, Reuse reuse);
+    // The values as both databases store them alike (see "Values bound" in db.cpp); throws DbError for a
+    // value one of them cannot store.
+    QVariantList storableValues(const QString &sql, const QVariantList &values);
+    // The column each '?' of a write stands for and its kind (ColumnKind in db.cpp), read once per
+    // statement.
+    const QList<std::pair<int, QString>> &placeholderKinds(const QString &sql);
+    int columnKind(const QString &table, const QString &column);
     void dropStatements();
     bool connectionLost(const QSqlError &error);
     void reopen(const QString &sql, const QSqlError &cause);
@@ -104,6 +112,9 @@ private:
     // Prepared statements of this connection by their text; dropped with the connection and after a
     // change of the schema (PostgreSQL refuses a prepared plan whose tables changed shape).
     QHash<QString, QSqlQuery> m_statements;
+    // What placeholderKinds() and columnKind() have read, dropped with the statements.
+    QHash<QString, QList<std::pair<int, QString>>> m_placeholderKinds;
+    QHash<QString, QHash<QString, int>> m_columnKinds;
     Counts m_counts;
 };
 

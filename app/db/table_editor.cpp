@@ -16,6 +16,9 @@ namespace molvet {
 
 namespace {
 
+// A number column holds at most 12 digits before the decimal separator.
+constexpr double NumberLimit = 1e12;
+
 // Column and table names come from the caller's constants; a name of any other shape never reaches a
 // statement, whatever built the map of values.
 void checkName(const QString &table, const QString &name) {
@@ -177,6 +180,8 @@ QVariant TableEditor::convert(const QString &name, const QVariant &value) const 
     };
     if (f->required && blank(value))
         throw EditRefused(QStringLiteral("'%1' boş bırakılamaz").arg(caption));
+    if (f->convert)
+        return f->convert(value);
     switch (f->kind) {
     case EditField::Kind::Text: {
         if (value.isNull())
@@ -216,6 +221,8 @@ QVariant TableEditor::convert(const QString &name, const QVariant &value) const 
         const double d = n.toDouble();
         if (!std::isfinite(d))
             refuse(QStringLiteral("geçerli bir sayı değil"));
+        if (std::fabs(d) >= NumberLimit)
+            refuse(QStringLiteral("en fazla 12 basamak olabilir"));
         return d;
     }
     case EditField::Kind::Day:

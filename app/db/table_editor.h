@@ -21,7 +21,8 @@ struct EditField {
     enum class Kind {
         Text,    // VARCHAR(width): trimmed only where the caller says so (trim)
         Integer, // whole number; "" is 0
-        Number,  // DOUBLE PRECISION; "12.5" and "12,5" are read, "1.2.3" is refused; "" is 0
+        Number,  // DOUBLE PRECISION; "12.5" and "12,5" are read, "1.2.3" is refused; "" is 0; at most 12
+                 // digits before the separator (a double keeps no finer figures beyond that)
         Day,     // DATE: a QDate or "dd.MM.yyyy" / "yyyy-MM-dd"; "" is NULL
         Time,    // time of day "HH:mm:ss"
         Flag,    // INTEGER 0/1: a bool, 0/1, "True"/"False"
@@ -34,6 +35,9 @@ struct EditField {
     bool required = false; // an empty value is refused
     bool trim = false;     // Text: blanks around are removed before the checks
     bool quoted = false;   // the column's name is a reserved word (`limit`) and is quoted in statements
+    // The field's own conversion in place of its kind's (money by the amount rule, see amountField() in
+    // app/numbers.h): the value to store, or EditRefused. Runs after the required check.
+    std::function<QVariant(const QVariant &value)> convert = {};
 };
 
 // A value or a row the editor does not write: the window shows message and the row stays in editing.

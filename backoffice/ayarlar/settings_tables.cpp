@@ -130,6 +130,8 @@ std::shared_ptr<TableEditor> hallEditor(Db &db) {
     QList<EditField> fields;
     for (const HallColumn &c : HallColumns) {
         EditField f{QString::fromLatin1(c.name), QString::fromUtf8(c.caption), c.kind, c.width};
+        if (f.name == QLatin1String("kuverfiyat") || f.name == QLatin1String("serviskota"))
+            f = amountField(f.name, f.caption);
         if (f.name == QLatin1String("hall_name")) {
             f.required = true;
             f.trim = true;
@@ -251,8 +253,8 @@ std::shared_ptr<TableEditor> timedItemEditor(Db &db) {
     TableEditor::Options options{{}, QStringLiteral("oyun"), false};
     return editor(db, "Q_oyun", "oyun",
                   {keyText("oyun", 50, QStringLiteral("Oyun")), of("sure", Kind::Number, QStringLiteral("Sure")),
-                   of("fiyat", Kind::Number, QStringLiteral("Fiyat")),
-                   of("ekfiyat", Kind::Number, QStringLiteral("Ekfiyat")),
+                   amountField(QStringLiteral("fiyat"), QStringLiteral("Fiyat")),
+                   amountField(QStringLiteral("ekfiyat"), QStringLiteral("Ekfiyat")),
                    of("herbirsure", Kind::Number, QStringLiteral("Herbirsure"))},
                   options);
 }
@@ -266,10 +268,10 @@ std::shared_ptr<TableEditor> scaleEditor(Db &db) {
 }
 
 std::shared_ptr<TableEditor> undiscountedEditor(Db &db) {
-    return editor(
-        db, "Q_ITEMS_IND", "U_ID",
-        {keyText("ADI", 100, QStringLiteral("Ürün Adı")), of("SFIYAT", Kind::Number, QStringLiteral("Satış Fiyatı"))},
-        {{}, QStringLiteral("ADI, U_ID")});
+    return editor(db, "Q_ITEMS_IND", "U_ID",
+                  {keyText("ADI", 100, QStringLiteral("Ürün Adı")),
+                   amountField(QStringLiteral("SFIYAT"), QStringLiteral("Satış Fiyatı"))},
+                  {{}, QStringLiteral("ADI, U_ID")});
 }
 
 QStringList hallNames(Db &db) {

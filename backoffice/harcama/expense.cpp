@@ -10,13 +10,20 @@ namespace molvet::expense {
 Check check(const QString &place, const QString &amount) {
     if (place.isEmpty() && amount.isEmpty())
         return Check::Incomplete;
-    if (amount == QLatin1String("0") || amount.isEmpty())
+    const AmountEntry entry = readAmount(amount);
+    if (amount.isEmpty() || (entry.ok() && cents(entry.value) == 0))
         return Check::ZeroAmount;
     if (place.isEmpty())
         return Check::NoPlace;
-    if (!parseEntry(amount))
+    if (entry.fault == AmountFault::NotANumber)
         return Check::NotANumber;
+    if (!entry.ok())
+        return Check::OutOfRule;
     return Check::Ok;
+}
+
+QString refusal(const QString &amount) {
+    return amountRefusal(QStringLiteral("Tutar"), readAmount(amount).fault);
 }
 
 QString dot(const QString &text, int limit) {

@@ -23,12 +23,16 @@ inline const QString ZeroAmountText = QStringLiteral("Tutar Sıfır ve Boş Olam
 // The outcome of the save checks, in their order.
 enum class Check {
     Incomplete, // neither an expense place nor an amount
-    ZeroAmount, // the amount reads "0" or is empty
+    ZeroAmount, // the amount is empty or equal to 0 ("0", "0.00", "00")
     NoPlace,    // an amount but no expense place: nothing is saved, nothing said
     NotANumber, // the amount is not a number
+    OutOfRule,  // a number beyond the amount rule (app/numbers.h): refusal() says why
     Ok,
 };
 Check check(const QString &place, const QString &amount);
+
+// The notice of an amount that is OutOfRule, naming the field "Tutar".
+QString refusal(const QString &amount);
 
 // The text after the "." key: "0" is replaced, the key appends "." while the text is shorter than limit.
 QString dot(const QString &text, int limit);

@@ -207,11 +207,15 @@ void Tharcama_frm::btn2Click() {
     case expense::Check::NotANumber:
         conversionError(amount);
         return;
+    case expense::Check::OutOfRule:
+        showWarning(this, QStringLiteral("Hata"), expense::refusal(amount));
+        return;
     case expense::Check::Ok:
         break;
     }
     tarih->setDate(Clock::today());
-    expense::book(m_db, m_context.cash_ed, place, ddd->text(), *parseEntry(amount), tarih->date(), Clock::timeText());
+    expense::book(m_db, m_context.cash_ed, place, ddd->text(), readAmount(amount).value, tarih->date(),
+                  Clock::timeText());
     tut->clear();
     ddd->clear();
     reopenList();

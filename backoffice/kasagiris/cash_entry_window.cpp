@@ -73,8 +73,8 @@ CashEntryWindow::CashEntryWindow(Db &db, Context &context, Variant variant, cons
     tar->setSpecialValueText(QStringLiteral(" "));
     saat = make<QTimeEdit>(this, "saat");
     saat->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    // No length of its own: an amount longer than the amount rule allows is refused in words.
     borc = make<QLineEdit>(this, "borc");
-    borc->setMaxLength(20);
     detay = make<QLineEdit>(this, "detay");
     // The cash book's Detay holds 50 characters.
     detay->setMaxLength(50);
@@ -197,9 +197,13 @@ void CashEntryWindow::btn1Click() {
             showMessage(this, NoKindText);
         return;
     }
-    const std::optional<double> amount = parseEntry(borc->text());
-    if (!amount) {
+    const AmountEntry amount = readAmount(borc->text());
+    if (amount.fault == AmountFault::NotANumber) {
         conversionError(borc->text());
+        return;
+    }
+    if (!amount.ok()) {
+        showWarning(this, QStringLiteral("Hata"), amountRefusal(QStringLiteral("Tutar"), amount.fault));
         return;
     }
     if (!account) {
@@ -215,7 +219,7 @@ void CashEntryWindow::btn1Click() {
     entry.paymentType = odetip->currentText();
     entry.date = tar->date() == EmptyDay ? Clock::today() : tar->date();
     entry.time = saat->time() == QTime(0, 0, 0) ? Clock::timeText() : saat->time().toString(QStringLiteral("HH:mm:ss"));
-    entry.amount = *amount;
+    entry.amount = amount.value;
     entry.detail = detay->text();
 
     std::optional<qint64> replaces;

@@ -162,6 +162,11 @@ QStringList expensePlaces(Db &db) {
 }
 
 ExpenseStop postExpense(Db &db, ExpenseDraft draft, const QString &box) {
+    if (!draft.tarih.isValid() && !draft.typedDay.trimmed().isEmpty()) {
+        draft.tarih = QDate::fromString(draft.typedDay.trimmed(), ExpenseDayFormat);
+        if (!draft.tarih.isValid())
+            return ExpenseStop::BadDay;
+    }
     if (!draft.tarih.isValid())
         draft.tarih = Clock::today();
     if (draft.odemetipi.trimmed().isEmpty() || draft.borc.trimmed().isEmpty())
@@ -169,9 +174,12 @@ ExpenseStop postExpense(Db &db, ExpenseDraft draft, const QString &box) {
     draft.saat = Clock::now().time().toString(QStringLiteral("HH:mm:ss"));
     if (draft.aadi.trimmed().isEmpty())
         return ExpenseStop::Incomplete;
-    const std::optional<double> amount = parseEntry(draft.borc.trimmed());
-    if (!amount)
+    const AmountEntry entry = readAmount(draft.borc.trimmed());
+    if (entry.fault == AmountFault::NotANumber)
         return ExpenseStop::BadAmount;
+    if (!entry.ok())
+        return ExpenseStop::OutOfRule;
+    const std::optional<double> amount = entry.value;
     const QString detay = draft.detay.left(49);
     if (draft.kayitNo)
         db.exec(QStringLiteral("UPDATE Q_Kasa_Detay SET Tarih = ?, Saat = ?, Detay = ?, AADI = ?, Q_odemetipi = ?, "
@@ -182,6 +190,10 @@ ExpenseStop postExpense(Db &db, ExpenseDraft draft, const QString &box) {
                                "CARIHESAP_ID, HESADI) VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?)"),
                 {draft.tarih, draft.saat, detay, draft.aadi, draft.odemetipi, *amount, box});
     return ExpenseStop::None;
+}
+
+QString expenseRefusal(const ExpenseDraft &draft) {
+    return amountRefusal(QStringLiteral("Tutar"), readAmount(draft.borc.trimmed()).fault);
 }
 
 void deleteExpense(Db &db, qint64 kayitNo) {

@@ -60,16 +60,25 @@ struct ExpenseDraft {
     QString aadi; // the expense place
     QString odemetipi;
     QString borc; // the amount as entered
+    // The day as typed when tarih is not a date: empty becomes today, any other is BadDay.
+    QString typedDay = {};
 };
 
 // What stands in the way of posting an expense.
-enum class ExpenseStop { None, Incomplete, BadAmount };
+enum class ExpenseStop { None, Incomplete, BadAmount, OutOfRule, BadDay };
+
+inline const QString ExpenseDayFormat = QStringLiteral("dd.MM.yyyy");
+inline const QString BadExpenseDayText = QStringLiteral("'Tarih' geçerli bir tarih değil (gg.aa.yyyy)");
 
 // Posts an expense row (masrafBeforePost, then the write): an empty day becomes today; an empty payment
 // type, amount or place cancels the post (Incomplete); the time is the current time; Alacak 0,
-// CARIHESAP_ID 0 and HESADI the current box. An amount that is not a number is BadAmount; nothing is
-// written then. Detay is cut to 49 characters.
+// CARIHESAP_ID 0 and HESADI the current box. An amount that is not a number is BadAmount, one beyond
+// the amount rule of app/numbers.h OutOfRule (expenseRefusal() says why), a typed day that is not a
+// "dd.MM.yyyy" date BadDay; nothing is written then. Detay is cut to 49 characters.
 ExpenseStop postExpense(Db &db, ExpenseDraft draft, const QString &box);
+
+// The notice of an amount that is OutOfRule, naming the field "Tutar".
+QString expenseRefusal(const ExpenseDraft &draft);
 void deleteExpense(Db &db, qint64 kayitNo);
 
 } // namespace cashdesk

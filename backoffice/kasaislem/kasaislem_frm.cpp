@@ -340,7 +340,7 @@ DataGrid::PostResult Tkasaislem_frm::expensePosted(int row, const QVariantMap &c
         draft.kayitNo = key.toLongLong();
     draft.tarih = value("Tarih").toDate();
     if (!draft.tarih.isValid())
-        draft.tarih = QDate::fromString(value("Tarih").toString().trimmed(), QStringLiteral("dd.MM.yyyy"));
+        draft.typedDay = value("Tarih").toString();
     draft.detay = value("Detay").toString();
     draft.aadi = value("AADI").toString();
     draft.odemetipi = value("Q_odemetipi").toString();
@@ -351,6 +351,10 @@ DataGrid::PostResult Tkasaislem_frm::expensePosted(int row, const QVariantMap &c
         return {{}, {}, true};
     case cashdesk::ExpenseStop::BadAmount:
         return {{}, conversionErrorText(draft.borc)};
+    case cashdesk::ExpenseStop::OutOfRule:
+        return {{}, cashdesk::expenseRefusal(draft)};
+    case cashdesk::ExpenseStop::BadDay:
+        return {{}, cashdesk::BadExpenseDayText};
     case cashdesk::ExpenseStop::None:
         break;
     }

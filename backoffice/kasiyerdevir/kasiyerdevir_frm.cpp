@@ -19,7 +19,7 @@ namespace molvet {
 
 namespace {
 
-const QString DayFormat = QStringLiteral("dd.MM.yyyy");
+using cashtransfer::DayFormat;
 const QString NoTime = QStringLiteral("00:00:00");
 
 } // namespace
@@ -46,7 +46,7 @@ Tkasiyerdevir_frm::Tkasiyerdevir_frm(Db &db, QWidget *parent)
     lbl12->setObjectName(QStringLiteral("lbl12"));
     lbl12->hide();
     K_ID->setReadOnly(true);
-    tar->setPlaceholderText(DayFormat);
+    tar->setPlaceholderText(cashtransfer::DayPlaceholder);
     detay->setMaxLength(50);
     for (QComboBox *box : boxes)
         box->setEditable(false);
@@ -144,7 +144,7 @@ void Tkasiyerdevir_frm::btn1Click() {
     if (!day.isEmpty()) {
         t.day = QDate::fromString(day, DayFormat);
         if (!t.day.isValid()) {
-            conversionError(day);
+            showWarning(this, cashtransfer::MissingCaption, cashtransfer::BadDayText);
             return;
         }
     }
@@ -159,6 +159,12 @@ void Tkasiyerdevir_frm::btn1Click() {
         return;
     case cashtransfer::TransferStop::BadAmount:
         showWarning(this, cashtransfer::MissingCaption, cashtransfer::BadAmountText.arg(t.amount));
+        return;
+    case cashtransfer::TransferStop::OutOfRule:
+        showWarning(this, cashtransfer::MissingCaption, cashtransfer::amountRefusal(t));
+        return;
+    case cashtransfer::TransferStop::BadTime:
+        showWarning(this, cashtransfer::MissingCaption, cashtransfer::BadTimeText);
         return;
     case cashtransfer::TransferStop::None:
         break;

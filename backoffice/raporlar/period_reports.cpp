@@ -43,11 +43,11 @@ PeriodCheck checkPeriod(const PeriodFields &fields, bool midnightEndIsLate) {
     const QDate start = readDate(fields.startDate);
     const QDate end = readDate(fields.endDate);
     if (!start.isValid()) {
-        check.refusal = StartDateEmpty;
+        check.refusal = fields.startDate.trimmed().isEmpty() ? StartDateEmpty : StartDateInvalid;
         return check;
     }
     if (!end.isValid()) {
-        check.refusal = EndDateEmpty;
+        check.refusal = fields.endDate.trimmed().isEmpty() ? EndDateEmpty : EndDateInvalid;
         return check;
     }
     if (start > end) {

@@ -77,6 +77,10 @@ inline const TaskText StartDateEmpty{QStringLiteral("Lütfen Başlangıç Tarihi
                                      QStringLiteral("D I K K A T"), TaskIcon::Warning};
 inline const TaskText EndDateEmpty{QStringLiteral("Lütfen Bitiş Tarihini Boş Bırakmayınız"), QString(), QString(),
                                    QStringLiteral("D I K K A T"), TaskIcon::Warning};
+inline const TaskText StartDateInvalid{QStringLiteral("'Başlangıç Tarihi' geçerli bir tarih değil (gg.aa.yyyy)"),
+                                       QString(), QString(), QStringLiteral("D I K K A T"), TaskIcon::Warning};
+inline const TaskText EndDateInvalid{QStringLiteral("'Bitiş Tarihi' geçerli bir tarih değil (gg.aa.yyyy)"), QString(),
+                                     QString(), QStringLiteral("D I K K A T"), TaskIcon::Warning};
 inline const TaskText StartAfterEnd{QStringLiteral("Başlangıç Tarihi Bitiş Tarihinden Sonra Olamaz"),
                                     QStringLiteral("Lütfen Tarihleri Kontrol Ediniz"), QString(),
                                     QStringLiteral("D I K K A T"), TaskIcon::Warning};
@@ -84,7 +88,8 @@ inline const TaskText StartAfterEnd{QStringLiteral("Başlangıç Tarihi Bitiş T
 // The default period of a day's business: today 07:00:00 to tomorrow 05:59:00.
 PeriodFields defaultPeriod(const QDate &today);
 
-// The checks in order: an empty (or unreadable) start date, an empty end date, a start date after the
+// The checks in order: an empty or unreadable start date, an empty or unreadable end date (a date is
+// "dd.MM.yyyy"; an unreadable one gets its own notice), a start date after the
 // end date (the dates alone). On success the period with an end time "00:00:00" read as "23:59:00"
 // (unless midnightEndIsLate is off: then the end time is used as it stands).
 struct PeriodCheck {

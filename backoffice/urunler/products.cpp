@@ -2,6 +2,7 @@
 
 #include "app/db/db.h"
 #include "app/db/dialect.h"
+#include "app/numbers.h"
 #include "platform/clock.h"
 
 #include <QSqlRecord>
@@ -42,7 +43,7 @@ std::shared_ptr<TableEditor> ProductCatalogue::products() {
         QList<EditField>{
             text("ADI", QStringLiteral("Ürün Adı"), 100),
             text("GRUP", QStringLiteral("Grup"), 30),
-            number("SFIYAT", QStringLiteral("Fiyat1")),
+            amountField(QStringLiteral("SFIYAT"), QStringLiteral("Fiyat1")),
             number("KDV", QStringLiteral("Kdv")),
             text("DEPARTMENT", QStringLiteral("Departman Y.Kasa"), 20, true),
             text("BIRIM", QStringLiteral("Birim"), 20),
@@ -51,9 +52,9 @@ std::shared_ptr<TableEditor> ProductCatalogue::products() {
             number("SATNO", QStringLiteral("Hızlı Satış Nosu")),
             flag("terazi", QStringLiteral("Terazi Entg.")),
             flag("secenek", QStringLiteral("Secenek Zorunlu")),
-            number("sfiyat2", QStringLiteral("Fiyat2")),
-            number("sfiyat3", QStringLiteral("Fiyat3")),
-            number("sfiyat4", QStringLiteral("Fiyat4")),
+            amountField(QStringLiteral("sfiyat2"), QStringLiteral("Fiyat2")),
+            amountField(QStringLiteral("sfiyat3"), QStringLiteral("Fiyat3")),
+            amountField(QStringLiteral("sfiyat4"), QStringLiteral("Fiyat4")),
             text("BARKOD", QStringLiteral("Barkod"), 50),
             flag("satis_dur", QStringLiteral("Satışı Durdur")),
             flag("fixmenu", QStringLiteral("Fix Menu / Bedelsiz")),
@@ -98,7 +99,8 @@ std::shared_ptr<TableEditor> ProductCatalogue::products() {
 std::shared_ptr<TableEditor> ProductCatalogue::productOptions(const QString &productCode) {
     return std::make_shared<TableEditor>(
         m_db, QStringLiteral("Q_ITEMS_DETAYX"), QStringLiteral("O_ID"),
-        QList<EditField>{text("DETAY", QStringLiteral("DETAY"), 200), number("FIYAT", QStringLiteral("FIYAT"))},
+        QList<EditField>{text("DETAY", QStringLiteral("DETAY"), 200),
+                         amountField(QStringLiteral("FIYAT"), QStringLiteral("FIYAT"))},
         TableEditor::Options{{{QStringLiteral("receno"), productCode}}, QStringLiteral("O_ID"), true});
 }
 
@@ -118,7 +120,8 @@ std::shared_ptr<TableEditor> ProductCatalogue::groups() {
 std::shared_ptr<TableEditor> ProductCatalogue::groupOptions(const QString &group) {
     return std::make_shared<TableEditor>(
         m_db, QStringLiteral("Q_ITEMS_ORTAK"), QStringLiteral("O_ID"),
-        QList<EditField>{text("OZELLIK", QStringLiteral("OZELLIK"), 50), number("FIYAT", QStringLiteral("FIYAT"))},
+        QList<EditField>{text("OZELLIK", QStringLiteral("OZELLIK"), 50),
+                         amountField(QStringLiteral("FIYAT"), QStringLiteral("FIYAT"))},
         TableEditor::Options{{{QStringLiteral("ADI"), group}}, QStringLiteral("O_ID"), true});
 }
 

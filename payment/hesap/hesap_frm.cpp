@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/data/hall_settings.h"
 #include "app/db/db.h"
+#include "app/keypad.h"
 #include "app/numbers.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "app/widgets/keypad_entry.h"
@@ -53,6 +54,25 @@ std::optional<double> amountOf(const QString &text) {
     if (t.isEmpty() || t == QLatin1String("."))
         return 0.0;
     return parseEntry(t);
+}
+
+// The amount rule on a keypad entry ("Tutar" of the line, "Alınan"): a key that takes the entry beyond
+// it is not taken, and a notice that does not stop the typing says why.
+bool withinAmountRule(QWidget *window, QLineEdit *edit, const QString &field) {
+    static const char *const Taken = "molvetTakenEntry";
+    const AmountEntry entry = readAmount(edit->text().trimmed());
+    if (entry.fault != AmountFault::TooLong) {
+        edit->setProperty(Taken, edit->text());
+        return true;
+    }
+    {
+        // Back to the entry before the key (a key may add several characters: "000").
+        const QVariant before = edit->property(Taken);
+        const QSignalBlocker block(edit);
+        edit->setText(before.isValid() ? before.toString() : keypad::back(edit->text()));
+    }
+    showNotice(window, amountRefusal(field, entry.fault));
+    return false;
 }
 
 } // namespace
@@ -342,6 +362,8 @@ void Thesap_frm::nakit_edPropertiesChange() {
     if (sira < 0)
         return;
     // The keypad builds digits and one "."; what it has built so far is stored on the line.
+    if (!withinAmountRule(this, nakit_ed, QStringLiteral("Tutar")))
+        return;
     const std::optional<double> amount = amountOf(nakit_ed->text());
     if (!amount)
         return;
@@ -354,9 +376,12 @@ void Thesap_frm::dbgrd1ItemChanged(QTableWidgetItem *item) {
         return;
     const int sira = dbgrd1->item(item->row(), 0)->data(Qt::UserRole).toInt();
     const QString text = item->text().trimmed();
-    const std::optional<double> amount = text.isEmpty() ? std::nullopt : parseEntry(text);
-    if (!text.isEmpty() && !amount) {
+    const AmountEntry typed = readAmount(text, true);
+    const std::optional<double> amount = text.isEmpty() || !typed.ok() ? std::nullopt : std::optional(typed.value);
+    if (!text.isEmpty() && typed.fault == AmountFault::NotANumber) {
         conversionError(text);
+    } else if (!text.isEmpty() && !typed.ok()) {
+        showWarning(this, QStringLiteral("Hata"), amountRefusal(QStringLiteral("Tutar"), typed.fault));
     } else if (!paymentLines().setAmount(sira, amount)) {
         tell(NegativeAmount);
     }
@@ -370,6 +395,8 @@ void Thesap_frm::puzeriClick() {
 void Thesap_frm::puzeriPropertiesChange() {
     const QString text = puzeri->text();
     if (text.isEmpty() || text == QLatin1String("0"))
+        return;
+    if (!withinAmountRule(this, puzeri, QStringLiteral("Alınan")))
         return;
     if (const std::optional<double> received = amountOf(text))
         p1->setText(FloatToStr(*received - m_due));

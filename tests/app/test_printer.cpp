@@ -1,9 +1,11 @@
 #include "app/printer.h"
 #include "platform/clock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -353,4 +355,46 @@ TEST(RoundHalfUp, TruncatesThenAddsOneFromHalf) {
 
 TEST(PrintTexts, PageBreakMarkerReachesThePrinterAsText) {
     EXPECT_EQ(encodeForPrinter(PageBreakMarker), QByteArray("0x030"));
+}
+
+// A printer that stops reading (a FIFO whose reader never reads) costs one stall time per operation,
+// not one per print-out: the send, the bill and the closing receipt of one close wait about
+// PrinterStallMs in all. Each print-out keeps its spool file; the stalled printer is named once for the
+// notice, and tried again once the skipping time is over.
+TEST_F(PrinterChannel, StalledPrinterCostsOneStallTimePerOperation) {
+    const QString fifo = path(QStringLiteral("stalled"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    Clock::pin(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
+    takeStalledPrinters();
+    // More than the pipe holds: the first print-out meets the full pipe.
+    LineBuffer big;
+    for (int i = 0; i < 4000; ++i)
+        big << QString(40, QLatin1Char('x'));
+    QElapsedTimer t;
+    t.start();
+    const QStringList spools = {spool::KitchenTicket, spool::BillFormat1, spool::ClosingReceipt};
+    for (const QString &name : spools)
+        EXPECT_EQ(printBuffer(big, name, fifo, {}, m_dir.path()), PrintResult::DestinationFailed) << name.toStdString();
+    const qint64 waited = t.elapsed();
+    EXPECT_GE(waited, PrinterStallMs - 100);
+    EXPECT_LT(waited, PrinterStallMs + 2000);
+    for (const QString &name : spools)
+        EXPECT_EQ(QFileInfo(path(name)).size(), 4000 * 42) << name.toStdString();
+    EXPECT_EQ(takeStalledPrinters(), QStringList{fifo});
+    EXPECT_TRUE(takeStalledPrinters().isEmpty());
+    EXPECT_EQ(stalledPrinterNotice({fifo}), QStringLiteral("Yazıcı yanıt vermiyor, yazdırılamadı: ") + fifo);
+
+    // The printer reads again: after the skipping time the next print-out reaches it.
+    char drain[65536];
+    while (::read(reader, drain, sizeof drain) > 0) {
+    }
+    EXPECT_EQ(print(twoLines(), fifo), PrintResult::DestinationFailed); // still within the skipping time
+    Clock::advance(StalledPrinterSkipMs);
+    EXPECT_EQ(print(twoLines(), fifo), PrintResult::Printed);
+    const ssize_t n = ::read(reader, drain, sizeof drain);
+    EXPECT_EQ(QByteArray(drain, n > 0 ? n : 0), TwoLinesBytes);
+    ::close(reader);
+    takeStalledPrinters();
 }

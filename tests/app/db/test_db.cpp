@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <sys/stat.h>
@@ -273,6 +275,77 @@ TEST(Db, TextThatIsNotOfItsColumnsKindIsRefusedWithoutRepeatingIt) {
     EXPECT_THROW(molvet::bind::timeOfDay(QStringLiteral("25:99")), DbError);
 }
 
+// Raw values bound as they come, never through bind.h: one stored value or one refusal on both
+// databases, for a whole-number, a real-number and a text column, by an INSERT and by an UPDATE.
+TEST(Db, RawValuesAreStoredOrRefusedAlikeOnBothDatabases) {
+    TestDatabase t;
+    Db &db = t.db();
+    db.exec("CREATE TABLE raw_probe (n INTEGER, pax DOUBLE PRECISION DEFAULT 0, covers INTEGER DEFAULT 0, "
+            "note VARCHAR(20) DEFAULT '')");
+    struct Case {
+        QVariant raw;
+        std::optional<double> number; // none: refused by both number columns
+        std::optional<qint64> whole;  // none: refused by the whole-number column
+        bool textRefused = false;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("True"), 1, 1},
+        {QStringLiteral("false"), 0, 0},
+        {QStringLiteral(""), 0, 0},
+        {QStringLiteral(" 2,5 "), 2.5, std::nullopt},
+        {QStringLiteral("3.0"), 3, 3},
+        {QStringLiteral("abc"), std::nullopt, std::nullopt},
+        {QStringLiteral("1e309"), std::nullopt, std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt, std::nullopt},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), std::nullopt, std::nullopt, true},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n);
+        db.exec("INSERT INTO raw_probe (n) VALUES (?)", {n});
+        const auto stored = [&](const char *column) {
+            return db.scalar(QStringLiteral("SELECT %1 FROM raw_probe WHERE n = ?").arg(QLatin1String(column)), {n});
+        };
+        const auto refused = [&](const char *sql, const QVariantList &values) {
+            try {
+                db.exec(QString::fromLatin1(sql), values);
+                return false;
+            } catch (const DbError &e) {
+                EXPECT_FALSE(e.message().isEmpty());
+                return true;
+            }
+        };
+        // Into a real-number column, by an INSERT and by an UPDATE.
+        EXPECT_EQ(refused("INSERT INTO raw_probe (n, pax) VALUES (?, ?)", {n + 100, c.raw}), !c.number);
+        EXPECT_EQ(refused("UPDATE raw_probe SET pax = ? WHERE n = ?", {c.raw, n}), !c.number);
+        if (c.number) {
+            EXPECT_DOUBLE_EQ(stored("pax").toDouble(), *c.number);
+            EXPECT_DOUBLE_EQ(db.scalar("SELECT pax FROM raw_probe WHERE n = ?", {n + 100}).toDouble(), *c.number);
+            // Stored as a number, not as the text: it adds up.
+            EXPECT_DOUBLE_EQ(db.scalar("SELECT pax + 1 FROM raw_probe WHERE n = ?", {n}).toDouble(), *c.number + 1);
+        } else {
+            EXPECT_DOUBLE_EQ(stored("pax").toDouble(), 0);
+        }
+        EXPECT_EQ(refused("UPDATE raw_probe SET covers = ? WHERE n = ?", {c.raw, n}), !c.whole);
+        EXPECT_EQ(stored("covers").toLongLong(), c.whole.value_or(0));
+        // A text column takes every text but one holding a NUL.
+        EXPECT_EQ(refused("UPDATE raw_probe SET note = ? WHERE n = ?", {c.raw, n}), c.textRefused);
+        if (c.textRefused) {
+            EXPECT_EQ(stored("note").toString(), QString());
+        }
+        ++n;
+    }
+    // A NUL refused in a named value too, and nothing half-written by a transaction it stops.
+    EXPECT_THROW(db.exec("UPDATE raw_probe SET note = :note", QVariantMap{{"note", QStringLiteral("x") + QChar(0)}}),
+                 DbError);
+    EXPECT_THROW(db.transaction([&] {
+        db.exec("UPDATE raw_probe SET note = ?", {QStringLiteral("ok")});
+        db.exec("UPDATE raw_probe SET note = ?", {QStringLiteral("a") + QChar(0)});
+    }),
+                 DbError);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM raw_probe WHERE note = 'ok'").toInt(), 0);
+}
+
 // ---- Error texts -----------------------------------------------------------------------------------
 
 // A refused duplicate or a failed row never brings its values (codes among them) into the error text.
@@ -284,7 +357,7 @@ TEST(Db, ErrorTextsNeverRepeatBoundValues) {
         const char *sql;
         QVariantList values;
         const char *secret;
-        bool refusedBySqlite; // SQLite keeps a NULL key and a text in a number column
+        bool refusedBySqlite; // SQLite keeps a NULL key
     };
     const Case cases[] = {
         {"INSERT INTO Q_userkontrol (username, pwd, bolum) VALUES (?, ?, ?)",
@@ -293,7 +366,7 @@ TEST(Db, ErrorTextsNeverRepeatBoundValues) {
          true},
         {"UPDATE Q_userkontrol SET pwd = ? WHERE username = ?", {"90817", "Admin"}, "90817", true},
         {"INSERT INTO Q_kurulum (anahtar, deger) VALUES (?, ?)", {QVariant(), "90817"}, "90817", false},
-        {"INSERT INTO Q_adisyon (adisyon, detay) VALUES (?, ?)", {"4711x", "x"}, "4711x", false},
+        {"INSERT INTO Q_adisyon (adisyon, detay) VALUES (?, ?)", {"4711x", "x"}, "4711x", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sql);

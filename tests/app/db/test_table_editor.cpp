@@ -59,6 +59,11 @@ TEST_F(TableEditorTest, ConvertsEachKindAndRefusesWhatDoesNotFit) {
         {"price", QStringLiteral(""), 0.0},
         {"price", QStringLiteral("1.2.3"), {}, "'Fiyat': '1.2.3' geçerli bir sayı değil"},
         {"price", QStringLiteral("on iki"), {}, "'Fiyat': 'on iki' geçerli bir sayı değil"},
+        // A plain number keeps its sign and its decimals but not more than 12 digits before the separator.
+        {"price", QStringLiteral("-0,125"), -0.125},
+        {"price", QStringLiteral("999999999999"), 999999999999.0},
+        {"price", QStringLiteral("1e15"), {}, "'Fiyat': '1e15' en fazla 12 basamak olabilir"},
+        {"price", QStringLiteral("99999999999999999999"), {}, "'Fiyat': '99999999999999999999' en fazla 12 basamak"},
         {"qty", QStringLiteral(" 42 "), qlonglong(42)},
         {"qty", QStringLiteral(""), qlonglong(0)},
         {"qty", QStringLiteral("4.5"), {}, "'Adet': '4.5' geçerli bir tam sayı değil"},

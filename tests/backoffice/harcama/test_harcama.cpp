@@ -56,6 +56,10 @@ TEST_F(ExpenseTest, SaveChecksInOrderAndTheDotLimits) {
         {-1, "", "Eksiksiz Bilgi Girişi Yapınız ", false},
         {0, "", "Tutar Sıfır ve Boş Olamaz", false},
         {0, "0", "Tutar Sıfır ve Boş Olamaz", false},
+        // Any amount equal to zero.
+        {0, "00", "Tutar Sıfır ve Boş Olamaz", false},
+        {0, "0.00", "Tutar Sıfır ve Boş Olamaz", false},
+        {0, "1234567890123", "'Tutar' en fazla 12 basamak ve 2 ondalık basamak olabilir", false},
         {-1, "0", "Tutar Sıfır ve Boş Olamaz", false},
         {-1, "25", nullptr, false},
         {0, "1.2.3", "'1.2.3' geçerli bir sayı değil", false},

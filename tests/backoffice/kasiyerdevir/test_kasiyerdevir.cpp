@@ -3,6 +3,7 @@
 #include "support/fixtures.h"
 
 #include "backoffice/kasaislem/kasaislem_frm.h"
+#include "backoffice/kasarapor/kasarapor.h"
 #include "backoffice/kasiyerdevir/cash_transfer.h"
 #include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
 #include "platform/data_grid.h"
@@ -172,4 +173,59 @@ TEST_F(TransferTest, TheNewTransferWindowOutlivesTheList) {
     EXPECT_EQ(count(), 2);
     // The closed list read nothing back.
     EXPECT_EQ(test::child<DataGrid>(list, "detay")->rowCount(), 0);
+}
+
+// "Saat" takes a time of day or is refused in words with nothing written; a transfer at 12:30 is in the
+// day's "Kasalar Raporu". An unreadable "İşlem Tarihi" is told as a date that is not valid.
+TEST_F(TransferTest, TimeAndDayAreRefusedInWordsUnlessTheyAreATimeAndADay) {
+    Tkasiyerdevir_frm *w = openNew();
+    EXPECT_EQ(test::child<QLineEdit>(w, "tar")->placeholderText(), QStringLiteral("gg.aa.yyyy"));
+    for (const QString &time : {QStringLiteral("abc"), QStringLiteral("12.30"), QStringLiteral("25:99:99"),
+                                QStringLiteral("12:30:00 ve sonrası.."), QStringLiteral("1230")}) {
+        SCOPED_TRACE(time.toStdString());
+        fill(w, A, B, QStringLiteral("300"));
+        test::child<QLineEdit>(w, "saat")->setText(time);
+        DialogAnswers::clear();
+        DialogAnswers::push(AnswerOk);
+        test::child<QPushButton>(w, "btn1")->click();
+        EXPECT_EQ(DialogAnswers::lastShown().text, cashtransfer::BadTimeText);
+        EXPECT_EQ(count(), 0);
+    }
+    for (const char *day : {"32.13.2026", "abc", "16.12.26"}) {
+        SCOPED_TRACE(day);
+        fill(w, A, B, QStringLiteral("300"));
+        test::child<QLineEdit>(w, "saat")->setText(QStringLiteral("12:30"));
+        test::child<QLineEdit>(w, "tar")->setText(QString::fromLatin1(day));
+        DialogAnswers::clear();
+        DialogAnswers::push(AnswerOk);
+        test::child<QPushButton>(w, "btn1")->click();
+        EXPECT_EQ(DialogAnswers::lastShown().text,
+                  QStringLiteral("'İşlem Tarihi' geçerli bir tarih değil (gg.aa.yyyy)"));
+        EXPECT_EQ(count(), 0);
+    }
+
+    fill(w, A, B, QStringLiteral("300"));
+    test::child<QLineEdit>(w, "tar")->setText(QStringLiteral("16.12.2026"));
+    test::child<QLineEdit>(w, "saat")->setText(QStringLiteral("9:15"));
+    DialogAnswers::clear();
+    test::child<QPushButton>(w, "btn1")->click();
+    EXPECT_TRUE(DialogAnswers::shown().isEmpty());
+    ASSERT_EQ(count(), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MIN(Saat) FROM Q_Kasa_Detay")).toString(), QStringLiteral("09:15:00"));
+    w->done(0);
+
+    // The day's "Kasalar Raporu": the receiving box +300, the giving box -300 as their payment.
+    const reports::ReportOption *kasalar = nullptr;
+    for (const reports::ReportOption &o : reports::kasaraporOptions())
+        if (o.component == QLatin1String("kasalar"))
+            kasalar = &o;
+    ASSERT_TRUE(kasalar);
+    const QDate day(2026, 12, 16);
+    const QList<QSqlRecord> totals = db().rows(kasalar->datasets.first().sql,
+                                               {day, day, QDateTime(day, QTime(7, 0)), QDateTime(day, QTime(23, 59))});
+    ASSERT_EQ(totals.size(), 2);
+    EXPECT_EQ(totals[0].value("HESADI").toString(), A);
+    EXPECT_EQ(cents(totals[0].value("Borc").toDouble()), 30000);
+    EXPECT_EQ(totals[1].value("HESADI").toString(), B);
+    EXPECT_EQ(cents(totals[1].value("Alacak").toDouble()), 30000);
 }

@@ -341,7 +341,10 @@ TEST_F(ReportWindowTest, DefaultsChecksAndTheKeptOption) {
         } refusals[] = {
             {"", "02.03.2025", reports::StartDateEmpty},
             {"01.03.2025", "  ", reports::EndDateEmpty},
-            {"1.3.25", "02.03.2025", reports::StartDateEmpty},
+            {"1.3.25", "02.03.2025", reports::StartDateInvalid},
+            {"abc", "02.03.2025", reports::StartDateInvalid},
+            {"31.02.2025", "02.03.2025", reports::StartDateInvalid},
+            {"01.03.2025", "32.13.2025", reports::EndDateInvalid},
             {"03.03.2025", "02.03.2025", reports::StartAfterEnd},
         };
         for (const auto &c : refusals) {

@@ -151,10 +151,20 @@ TEST_F(PaymentWindowTest, KeypadBuildsTheTouchedLinesAmount) {
     EXPECT_EQ(field("nakit_ed"), "0");
     EXPECT_EQ(lineText(1), "0");
 
+    // An amount holds 12 digits before the separator and 2 after: a key beyond that is not taken, and
+    // a notice names the field.
+    DialogAnswers::clear();
     test::typeOnKeypad(w, QStringLiteral("12345678901234567890"));
-    EXPECT_EQ(field("nakit_ed"), "123456789012345");
+    EXPECT_EQ(field("nakit_ed"), "123456789012");
+    EXPECT_EQ(lineText(1), "123456789012");
+    ASSERT_FALSE(DialogAnswers::shown().isEmpty());
+    EXPECT_EQ(DialogAnswers::lastShown().text,
+              QStringLiteral("'Tutar' en fazla 12 basamak ve 2 ondalık basamak olabilir"));
     press("btnUcSifir");
-    EXPECT_EQ(field("nakit_ed").size(), 15);
+    EXPECT_EQ(field("nakit_ed"), "123456789012");
+    test::typeOnKeypad(w, QStringLiteral(".999"));
+    EXPECT_EQ(field("nakit_ed"), "123456789012.99");
+    EXPECT_EQ(cents(*stored()[1].tutar), 12345678901299);
 }
 
 // A split payment: 40 in cash, "Kalan" puts what remains on the next line, and the change of the amount
@@ -190,7 +200,9 @@ TEST_F(PaymentWindowTest, GridEntryRefusesNegativeAndNonNumericAmounts) {
         const char *shown; // what the line shows afterwards
         const char *kind;  // the dialog shown, empty for none
     };
-    const Case cases[] = {{"30", "30", ""}, {"-5", "30", "task"}, {"abc", "30", "warning"}, {"12,5", "12,5", ""}};
+    const Case cases[] = {{"30", "30", ""},           {"-5", "30", "task"},
+                          {"abc", "30", "warning"},   {"1000000000000", "30", "warning"},
+                          {"0,125", "30", "warning"}, {"12,5", "12,5", ""}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         DialogAnswers::clear();
