@@ -94,11 +94,22 @@ CloseResult RoomCharge::charge(Closing &closing, const ClosingBasis &basis, cons
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
                   {m_ctx.panel.kuv_ed, now, day, hall.left(19), h.HESADI, closing::HallAccountGroup, m_ctx.adi_ed,
                    CreditKind, CreditKind, h.subtotal, h.waiter, hall, h.indtotal});
+        // The service charged within the amount (the header keeps none of its own): the lines' percentage,
+        // or the amount typed by hand, as the full close journals it.
+        double service = 0;
+        if (h.manser > 0)
+            service = h.manser;
+        else if (h.servpercent > 0)
+            service =
+                m_db.scalar(QStringLiteral("SELECT SUM(total) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
+                            {hall, table})
+                    .toDouble() /
+                100 * h.servpercent;
         // The bill's placeholder row becomes its journal row.
         m_db.exec(QStringLiteral("UPDATE Q_adisyon SET detay = '0', islem = ?, tarih = ?, saat = ?, kasiyer = ?, "
                                  "garson = ?, cari = ?, tutar = ?, ind = ?, servis = ?, hall_name = ?, masa = ? "
                                  "WHERE adisyon = ?"),
-                  {CreditKind, day, now, m_ctx.cash_ed, h.waiter, h.HESADI, h.subtotal, h.indtotal, h.servtotal, hall,
+                  {CreditKind, day, now, m_ctx.cash_ed, h.waiter, h.HESADI, h.subtotal, h.indtotal, service, hall,
                    table, m_ctx.adi_ed});
     });
 }

@@ -389,6 +389,12 @@ SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P,
                                  "WHERE hall_name = ? AND Masa = ?"),
                   {A, A, table.hall, table.table});
         Totals(m_db).recompute(table.hall, table.table, TotalsKind::CurrentTable);
+        // The recomputation leaves a table without lines as it is: what the header still holds there is
+        // only the part's own discount, which nobody owes. The table stays open with nothing to pay.
+        m_db.exec(QStringLiteral("UPDATE Q_master_table SET total = 0, subtotal = 0, indtotal = 0 "
+                                 "WHERE hall_name = ? AND Masa = ? AND NOT EXISTS (SELECT 1 FROM Q_master_detay d "
+                                 "WHERE d.hall_name = ? AND d.Masa = ?)"),
+                  {table.hall, table.table, table.hall, table.table});
 
         receipt = {hall.caption1,
                    hall.caption2,

@@ -72,6 +72,14 @@ double timedLinePrice(const TimedProduct &product, double minutes) {
     return static_cast<double>(RoundHalfUp(shown));
 }
 
+void Totals::followLines(const QString &hall, const QString &table) {
+    const QVariant prepaid =
+        m_db.scalar(QStringLiteral("SELECT aqua FROM Q_Admin WHERE hall_name = ? ORDER BY hall_id"), {hall});
+    if (prepaid.toInt() != 0)
+        return;
+    recompute(hall, table, TotalsKind::CurrentTable);
+}
+
 TotalsResult Totals::recompute(const QString &hall, const QString &table, TotalsKind kind) {
     TotalsResult result;
     // The write takes effect only while the header still holds the figures the computation read. Every

@@ -69,6 +69,11 @@ public:
     // values computed. A missing header row is left missing.
     TotalsResult recompute(const QString &hall, const QString &table, TotalsKind kind);
 
+    // The recomputation of the current table inside an operation's transaction that has locked its header
+    // and changed its lines, so that the amount due commits with the lines. A prepaid hall's amount due is
+    // a credit kept from outside: it stays as the operation wrote it.
+    void followLines(const QString &hall, const QString &table);
+
     // Every timed product, in the order the database returns them.
     QList<TimedProduct> timedProducts();
     // Reprices the first line (lowest QD_ID) of each timed product on the table from the same elapsed

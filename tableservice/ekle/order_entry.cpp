@@ -8,6 +8,7 @@
 #include "app/numbers.h"
 #include "app/rights.h"
 #include "platform/clock.h"
+#include "tableservice/common/totals.h"
 
 #include <cmath>
 
@@ -386,6 +387,9 @@ AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
                                  "WHERE Masa = ? AND hall_name = ?"),
                   {lineTotal, lineTotal, r.opening.waiter, r.opening.waipwd, r.opening.gelissaat, Clock::today(), table,
                    hallName});
+        // The amount due follows the table's service and discount percentages in the same transaction, so
+        // a close on another terminal never takes the line's own amount alone.
+        Totals(m_db).followLines(hallName, table);
 
         m_db.exec(
             QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, username, sebep, URUN_ADI, ADET, hall_name, "
@@ -447,6 +451,7 @@ void OrderEntry::removeQueued(const TableRef &at, double qtId) {
                       {removed, removed, amount, qdId});
             m_db.exec(QStringLiteral("UPDATE Q_master_delete SET adet = ? WHERE QT_ID = ?"), {left, qtId});
         }
+        Totals(m_db).followLines(at.hall, at.table);
     });
 }
 
@@ -503,6 +508,7 @@ void OrderEntry::quickAdd(const TableRef &at, const QSqlRecord &row, double quan
         m_db.exec(QStringLiteral("UPDATE Q_master_table SET waiter = ?, waipwd = ?, adisyaz = 0, "
                                  "subtotal = subtotal + ?, total = total + ? WHERE hall_name = ? AND Masa = ?"),
                   {opening.waiter, opening.waipwd, lineTotal, lineTotal, hallName, table});
+        Totals(m_db).followLines(hallName, table);
     });
 }
 
@@ -567,6 +573,7 @@ bool OrderEntry::quickCard(const TableRef &at, const Card &card) {
                                  "total = total + ? + CASE WHEN subtotal = 0 THEN kuv_tut ELSE 0 END "
                                  "WHERE hall_name = ? AND Masa = ?"),
                   {card.SFIYAT, card.SFIYAT, hallName, table});
+        Totals(m_db).followLines(hallName, table);
     });
     return true;
 }

@@ -8,6 +8,7 @@
 #include "app/gunluk.h"
 #include "app/numbers.h"
 #include "platform/clock.h"
+#include "tableservice/common/totals.h"
 
 #include <cmath>
 
@@ -189,6 +190,8 @@ Returns::Outcome Returns::giveBack(const Request &request) {
         // The daily stock, where the product keeps one (an add counts down only a stock that is set).
         m_db.exec(QStringLiteral("UPDATE Q_ITEMS SET BGNSAT = BGNSAT + ? WHERE KODU = ? AND BGNSAT <> 0"),
                   {q, l->ReceteKodu});
+        // The amount due follows the table's percentages before the return commits.
+        Totals(m_db).followLines(hall, table);
         out.header = readHeader(m_db, m_table);
         out.result = Outcome::Result::Returned;
     });

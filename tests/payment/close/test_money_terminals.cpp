@@ -359,18 +359,7 @@ TEST_F(MoneyTerminals, MixedLoadOnSharedTablesKeepsTheMoneyRight) {
 
 // The same with discounts by percentage and a service percentage on the tables, and discounts on split
 // parts: the amount due then follows every line added, returned or moved.
-//
-// Off for now; it finds, now and then, bills that do not add up for reasons outside the closes:
-//  - an add or a return moves the header's amount due by the line's own amount; the table's service
-//    or discount percentage follows only with the recomputation the terminal runs after the add's
-//    transaction, and a close on another terminal in between takes the amount due without it (one-touch
-//    paid 948.00 for lines of 920.00 with 10 % service, 1012.00);
-//  - a room charge journals the header's servtotal, which the totals never write, as its service:
-//    the service it charges is not in the journal (paid 209.00 for lines of 190.00, service 0.00);
-//  - a split part with a discount that takes every line of the table takes the part's amount to pay
-//    off the header, not its lines' amount: the empty table keeps the discount (10.00) as its total
-//    and amount due, and a close of it takes 10.00 for no goods.
-TEST_F(MoneyTerminals, DISABLED_MixedLoadWithPercentagesKeepsTheMoneyRight) {
+TEST_F(MoneyTerminals, MixedLoadWithPercentagesKeepsTheMoneyRight) {
     run(QStringLiteral("percentages"));
 }
 

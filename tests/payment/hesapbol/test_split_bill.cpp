@@ -252,6 +252,9 @@ TEST_F(SplitBillTest, EveryPartHasItsOwnNumberAndTheTableStaysOpen) {
     EXPECT_TRUE(orderLines().isEmpty());
     EXPECT_EQ(table("SELECT Adsno, adisyaz FROM Q_master_table WHERE hall_name = 'SALON' AND Masa = '5'"),
               (QStringList{"1|0"}));
+    // The last part's discount (5) is no debt of the empty table: it owes nothing.
+    EXPECT_EQ(table("SELECT total, subtotal, indtotal FROM Q_master_table WHERE hall_name = 'SALON' AND Masa = '5'"),
+              (QStringList{"0|0|0"}));
 }
 
 // Nothing to pay or no type chosen: refused before anything is written.

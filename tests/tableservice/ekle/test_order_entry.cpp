@@ -229,10 +229,11 @@ TEST_F(OrderDb, AnAddWritesTheLineTheQueueRowTheHeaderAndTheAuditRowTogether) {
     EXPECT_EQ(num(q[0], "total"), 180);
     EXPECT_EQ(str(q[0], "ozellik"), QStringLiteral("az tuzlu"));
 
-    // The cover charge enters with the first line only.
+    // The cover charge enters the amount due once; the total is the lines' sum, as the recomputation in
+    // the add's transaction leaves it.
     QSqlRecord h = header();
     EXPECT_EQ(num(h, "subtotal"), 195);
-    EXPECT_EQ(num(h, "total"), 195);
+    EXPECT_EQ(num(h, "total"), 180);
     EXPECT_EQ(num(h, "ILAVESIP"), 1);
     EXPECT_EQ(str(h, "waiter"), Ali);
     EXPECT_EQ(str(h, "gelissaat"), QStringLiteral("12:00:00"));
@@ -256,6 +257,20 @@ TEST_F(OrderDb, AnAddWritesTheLineTheQueueRowTheHeaderAndTheAuditRowTogether) {
     EXPECT_EQ(num(bugs[0], "adisyon"), 77);
     EXPECT_EQ(count("Q_Pda_screen"), 0);
     EXPECT_EQ(count("Q_mars"), 0);
+}
+
+// The amount due follows the table's discount percentage inside the add's own transaction (and the
+// removal's and the quick add's), so a close on another terminal never sees the line without it.
+TEST_F(OrderDb, TheAmountDueFollowsTheTablesPercentageWhenTheAddCommits) {
+    set(QStringLiteral("UPDATE Q_master_table SET indpercent = 10 WHERE hall_name = ? AND Masa = '1'"), {Salon});
+    ASSERT_EQ(entry().add(ctx.currentTable(), request(Soups, Mercimek, 2, 90)), AddResult::Added);
+    EXPECT_EQ(num(header(), "subtotal"), 162);
+    EXPECT_EQ(num(header(), "indtotal"), 18);
+    entry().quickAdd(ctx.currentTable(), entry().fastSale(3), 1, {Ali, Ali, QStringLiteral("12:00:00")});
+    EXPECT_EQ(num(header(), "subtotal"), 450);
+    entry().removeQueued(ctx.currentTable(), num(queue().first(), "QT_ID"));
+    EXPECT_EQ(num(header(), "subtotal"), 288);
+    EXPECT_EQ(num(header(), "indtotal"), 32);
 }
 
 // Portions, fixed menus, the first-line constant and zero prices, as the price and name of the line.
@@ -492,7 +507,7 @@ TEST_F(OrderDb, TillOperationsRunAFixedNumberOfStatementsWhateverTheTableHolds) 
         const char *what;
         Db::Counts Cost::*op;
         quint64 most;
-    } ops[] = {{"add", &Cost::add, 8}, {"removal", &Cost::removal, 8}, {"quick add", &Cost::quickAdd, 7}};
+    } ops[] = {{"add", &Cost::add, 11}, {"removal", &Cost::removal, 11}, {"quick add", &Cost::quickAdd, 10}};
     for (const auto &op : ops) {
         SCOPED_TRACE(op.what);
         EXPECT_EQ((small.*op.op).executed, (large.*op.op).executed);
@@ -555,7 +570,9 @@ TEST_F(OrderDb, QuickAddWritesNoCoverAuditOrNote) {
     EXPECT_EQ(str(l[0], "department"), QStringLiteral("MUTFAK"));
     EXPECT_EQ(str(l[0], "waiter"), QString());
     EXPECT_EQ(queue().size(), 1);
-    EXPECT_EQ(num(header(), "subtotal"), 400);
+    // The quick add itself adds no cover; the recomputation in its transaction counts the table's cover
+    // charge in the amount due, as for every table.
+    EXPECT_EQ(num(header(), "subtotal"), 415);
     EXPECT_EQ(str(header(), "waipwd"), QStringLiteral("pw"));
     EXPECT_EQ(count("Q_bugs"), 0);
     EXPECT_TRUE(entry().fastSale(99).isEmpty());
@@ -576,7 +593,7 @@ TEST_F(OrderDb, QuickSaleCardAddsTheCoverChargeToAnEmptyTable) {
     EXPECT_EQ(num(l[0], "mal"), 4);
     EXPECT_EQ(queue().size(), 2);
     EXPECT_EQ(num(header(), "subtotal"), 65);
-    EXPECT_EQ(num(header(), "total"), 65);
+    EXPECT_EQ(num(header(), "total"), 50);
 }
 
 TEST_F(OrderDb, WasteBooksTheProductAndItsRecipeWithoutTouchingTheTable) {
