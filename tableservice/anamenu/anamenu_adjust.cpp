@@ -10,6 +10,7 @@
 #include "app/numbers.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "platform/messages.h"
 #include "tableservice/adjust/bill_adjustments.h"
 #include "tableservice/anamenu/table_panel_view.h"
 
@@ -36,6 +37,19 @@ std::optional<QString> askCode(Tsifresor_frm *dialog, int mode) {
     if (!confirmed(dialog))
         return std::nullopt;
     return dialog->result();
+}
+
+// An amount typed on the code dialog's keypad, read by the rule of every typed amount; a refusal names
+// the field and nothing changes. An empty answer is 0, as the keypad's own empty entry.
+std::optional<double> keypadAmount(QWidget *window, const QString &answer, const QString &field) {
+    if (answer.trimmed().isEmpty())
+        return 0.0;
+    const AmountEntry entry = readAmount(answer.trimmed());
+    if (!entry.ok()) {
+        showWarning(window, QStringLiteral("Hata"), amountRefusal(field, entry.fault));
+        return std::nullopt;
+    }
+    return entry.value;
 }
 
 } // namespace
@@ -86,8 +100,10 @@ void Tanamenu_frm::btn9Click() {
         askCode(sifresor_frm, hall.fiyat_degisim_askpwd ? CodeMode::PriceChangeRight : CodeMode::NewPrice);
     if (!answer)
         return;
-    const double price = parseEntry(*answer).value_or(0);
-    if (!BillAdjustments(*m_db, m_context, [this] { servis_auto(); }).changePrice(*line, price))
+    const std::optional<double> price = keypadAmount(this, *answer, QStringLiteral("Fiyat"));
+    if (!price)
+        return;
+    if (!BillAdjustments(*m_db, m_context, [this] { servis_auto(); }).changePrice(*line, *price))
         return;
     tmr->start();
     masa_yenile();
@@ -173,7 +189,9 @@ void Tanamenu_frm::ktpClick() {
     if (!m_db || m_context.masano.isEmpty())
         return;
     const std::optional<QString> answer = askCode(sifresor_frm, CodeMode::CoverPrice);
-    const std::optional<double> price = answer ? parseEntry(*answer) : std::nullopt;
+    if (!answer || answer->trimmed().isEmpty())
+        return;
+    const std::optional<double> price = keypadAmount(this, *answer, QStringLiteral("Kuver Fiyatı"));
     if (!price)
         return;
     BillAdjustments(*m_db, m_context, [this] { servis_auto(); }).setCoverPrice(*price, m_context.panel.kuv_ed);

@@ -287,6 +287,28 @@ TEST_F(AdjustFixture, PriceChange) {
     }
 }
 
+// A price or cover price beyond the amount rule is refused with the field named, and nothing changes.
+TEST_F(AdjustFixture, KeypadAmountsBeyondTheRuleAreRefused) {
+    const struct {
+        const char *button, *typed, *field;
+    } cases[] = {{"btn9", "12.345", "Fiyat"}, {"kft", "7.125", "Kuver Fiyatı"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        setUpTable(QStringLiteral("pax = 2"));
+        selectLine(0);
+        DialogAnswers::clear();
+        DialogAnswers::push(AnswerOk);
+        click(c.button, {{"sifresor_frm", c.typed}});
+        EXPECT_EQ(DialogAnswers::lastShown().text,
+                  amountRefusal(QString::fromUtf8(c.field), readAmount(QString::fromLatin1(c.typed)).fault));
+        EXPECT_FALSE(DialogAnswers::hasPending());
+        EXPECT_DOUBLE_EQ(line(0).value("bfiyat").toDouble(), 50);
+        EXPECT_DOUBLE_EQ(header("kuv_tut"), 0);
+        expectHeader(123, 123, 1);
+        expectAudits({});
+    }
+}
+
 TEST_F(AdjustFixture, PriceChangeWorksOnTheSelectedLineAndShowsIt) {
     setUpTable();
     selectLine(1);
