@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-serialport-dev qt6-charts-dev
     libqt6opengl6-dev libgl-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
-    postgresql postgresql-client openssl libxlsxwriter-dev unzip
+    postgresql postgresql-client openssl libxlsxwriter-dev zlib1g-dev unzip
 )
 missing=()
 for p in "${packages[@]}"; do
