@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "app/data/table_header.h"
 #include "app/db/db.h"
 #include "app/printer.h"
 #include "platform/messages.h"
@@ -45,6 +46,8 @@ bool Application::notify(QObject *receiver, QEvent *event) {
     bool handled = false;
     try {
         handled = QApplication::notify(receiver, event);
+    } catch (const TableClosingError &e) {
+        showWarning(nullptr, QStringLiteral("D I K K A T"), e.message());
     } catch (const DbError &e) {
         showError(errorText(e));
     } catch (const SpoolFileError &e) {

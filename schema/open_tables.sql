@@ -35,7 +35,9 @@ CREATE TABLE Q_master_table (
     gelissaat VARCHAR(8) DEFAULT '',
     today DATE,
     ILAVESIP INTEGER DEFAULT 0,
-    ma_baslik INTEGER DEFAULT 0
+    ma_baslik INTEGER DEFAULT 0,
+    kapanis_pc VARCHAR(100) DEFAULT '',
+    kapanis_zamani VARCHAR(30) DEFAULT ''
 );
 CREATE UNIQUE INDEX ux_q_master_table_hall_masa ON Q_master_table (hall_name, Masa);
 

@@ -4,9 +4,11 @@
 #include "app/db/db.h"
 #include "app/db/dialect.h"
 #include "app/numbers.h"
+#include "platform/clock.h"
 
 #include <QHash>
 
+#include <cmath>
 #include <functional>
 
 namespace molvet {
@@ -47,24 +49,45 @@ TableHeader TableHeader::from(const QSqlRecord &r) {
     h.today = day(r, "today");
     h.ILAVESIP = flag(r, "ILAVESIP");
     h.ma_baslik = flag(r, "ma_baslik");
+    h.kapanis_pc = text(r, "kapanis_pc");
+    h.kapanis_zamani = QDateTime::fromString(text(r, "kapanis_zamani"), Qt::ISODateWithMs);
     h.empty.subtotal = !maybeNumber(r, "subtotal");
     h.empty.indtotal = !maybeNumber(r, "indtotal");
     h.empty.servtotal = !maybeNumber(r, "servtotal");
     return h;
 }
 
-void lockHeader(Db &db, const TableRef &table) {
-    const QString lock = db.dialect().lockRows();
-    if (lock.isEmpty())
-        return;
-    db.rows(QStringLiteral("SELECT Masa FROM Q_master_table WHERE hall_name = ? AND Masa = ?") + lock,
-            {table.hall, table.table});
+bool TableHeader::closingElsewhere(const QString &closingTerminal, const QDateTime &now) const {
+    if (kapanis_pc.isEmpty() || kapanis_pc == closingTerminal || !kapanis_zamani.isValid())
+        return false;
+    // A mark from the future (terminals whose clocks differ) holds as long as one from the past.
+    return std::abs(kapanis_zamani.msecsTo(now)) <= ClosingMarkLifetimeMs;
 }
 
-TableHeader readHeader(Db &db, const TableRef &table, RowLock lock) {
+TableClosingError::TableClosingError() : DbError(QStringLiteral("Q_master_table"), TableClosingText) {}
+
+namespace {
+void refuseWhileClosing(const TableHeader &header, const QString &closingTerminal) {
+    if (header.closingElsewhere(closingTerminal, Clock::now()))
+        throw TableClosingError();
+}
+} // namespace
+
+void lockHeader(Db &db, const TableRef &table) {
+    const TableHeader mark = TableHeader::from(firstRow(db.rows(
+        QStringLiteral("SELECT kapanis_pc, kapanis_zamani FROM Q_master_table WHERE hall_name = ? AND Masa = ?") +
+            db.dialect().lockRows(),
+        {table.hall, table.table})));
+    refuseWhileClosing(mark, {});
+}
+
+TableHeader readHeader(Db &db, const TableRef &table, RowLock lock, const QString &closingTerminal) {
     const QString sql = QStringLiteral("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?") +
                         (lock == RowLock::ForUpdate ? db.dialect().lockRows() : QString());
-    return TableHeader::from(firstRow(db.rows(sql, {table.hall, table.table})));
+    TableHeader header = TableHeader::from(firstRow(db.rows(sql, {table.hall, table.table})));
+    if (lock == RowLock::ForUpdate)
+        refuseWhileClosing(header, closingTerminal);
+    return header;
 }
 
 TableHeader readHeaderOfBill(Db &db, double Adsno, RowLock lock) {

@@ -3,8 +3,10 @@
 // The header row of a table (Q_master_table): one per table of a hall, kept for the table's whole life.
 
 #include "app/data/table_ref.h"
+#include "app/db/db.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QSqlRecord>
 #include <QString>
 
@@ -52,6 +54,10 @@ struct TableHeader {
     QDate today;
     bool ILAVESIP = false;
     bool ma_baslik = false;
+    // The close under way: the terminal that handed the table's receipt to the fiscal register and when
+    // (kapanis_pc, kapanis_zamani); empty when no close is under way.
+    QString kapanis_pc;
+    QDateTime kapanis_zamani;
 
     // The amounts the panel refresh refuses when the row holds them empty (NULL or an empty text); each
     // reads 0 then.
@@ -62,17 +68,37 @@ struct TableHeader {
     } empty;
 
     bool isBlocked() const { return waiter == QLatin1String(BlockedWaiter); }
+    // A close of another terminal than closingTerminal is under way and its mark is fresh at now.
+    bool closingElsewhere(const QString &closingTerminal, const QDateTime &now) const;
 
     static TableHeader from(const QSqlRecord &row);
+};
+
+// How long a close's mark holds the table: the fiscal register's wait (9 s) and the questions the close
+// asks after it, with room to spare. An older mark is that of a terminal that ended mid-close, and is
+// passed over.
+inline constexpr qint64 ClosingMarkLifetimeMs = 70000;
+
+// The refusal of an operation on a table whose close is under way on another terminal (the register is
+// printing its receipt): thrown under the header's lock, so the operation's transaction is rolled back
+// and nothing of it is written; the error box shows the text.
+inline const QString TableClosingText = QStringLiteral("Masa Kapanıyor, Lütfen Bekleyiniz");
+class TableClosingError : public DbError {
+public:
+    TableClosingError();
 };
 
 // The first lock of every operation that writes a table's header or lines: its header row (then the
 // customer's card, the products, the lines), so that two terminals working on one table take their locks
 // in one order and never wait on each other in a circle.
+// Under the lock, a fresh closing mark of another terminal refuses the operation (TableClosingError).
 void lockHeader(Db &db, const TableRef &table);
 
-// The header row of the table, read fresh; with RowLock::ForUpdate under its lock.
-TableHeader readHeader(Db &db, const TableRef &table, RowLock lock = RowLock::None);
+// The header row of the table, read fresh; with RowLock::ForUpdate under its lock, and refused like
+// lockHeader while another terminal's close is under way. Only a close passes closingTerminal, its own
+// terminal, whose own mark it goes on under.
+TableHeader readHeader(Db &db, const TableRef &table, RowLock lock = RowLock::None,
+                       const QString &closingTerminal = {});
 
 // The header of the open table that holds bill number Adsno (not 0); exists is false when no open
 // table holds it. With RowLock::ForUpdate under its lock.

@@ -6,6 +6,9 @@
 
 #include <stdexcept>
 
+static_assert(molvet::ClosingMarkLifetimeMs > molvet::fiscal::AgentWaitMs + 30000,
+              "a close's mark outlives the register's wait and the questions after it");
+
 namespace molvet {
 
 namespace closing {
@@ -66,11 +69,6 @@ bool Closing::registerConfigured() {
     return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_Yazarkasa")).toInt() > 0;
 }
 
-bool Closing::sendToRegister() {
-    sendReceiptToRegister(m_db, m_ctx, m_prompts.fiscal());
-    return m_ctx.kasa.result != fiscal::NotPrinted;
-}
-
 ClosingBasis Closing::basisNow() {
     return ClosingBasis::read(m_db, m_ctx.currentTable());
 }
@@ -85,19 +83,17 @@ CloseStop Closing::compare(const ClosingBasis &basis, const ClosingBasis &now, C
 
 CloseStop Closing::checkBeforeRegister(const ClosingBasis &basis, CloseResult &result,
                                        const std::function<void()> &writeRows) {
-    CloseStop stop = CloseStop::None;
-    m_db.transaction([&] {
-        const TableRef table = m_ctx.currentTable();
-        const TableHeader header = readHeader(m_db, table, RowLock::ForUpdate);
-        stop = compare(basis, ClosingBasis::read(m_db, table), result);
-        if (stop != CloseStop::None)
-            return;
-        m_ctx.masahar = header;
-        m_ctx.panel.toplam_ed = basis.subtotal;
-        if (writeRows)
-            writeRows();
-    });
-    return stop;
+    const TableRef table = m_ctx.currentTable();
+    const TableHeader header = readHeader(m_db, table, RowLock::ForUpdate, m_ctx.lblpcadi);
+    const CloseStop stop = compare(basis, ClosingBasis::read(m_db, table), result);
+    if (stop != CloseStop::None)
+        return stop;
+    m_ctx.masahar = header;
+    if (writeRows)
+        writeRows();
+    // From here until the posting, the lines the receipt lists stay on the table as they are.
+    markClosing(m_db, table, m_ctx.lblpcadi);
+    return CloseStop::None;
 }
 
 CloseStop Closing::checkLocked(Run &run, const ClosingBasis &basis, bool receiptSent, CloseResult &result) {
@@ -105,6 +101,29 @@ CloseStop Closing::checkLocked(Run &run, const ClosingBasis &basis, bool receipt
     if (stop != CloseStop::None)
         return stop;
     return receiptSent && !run.receiptMatches() ? CloseStop::SumMismatch : CloseStop::None;
+}
+
+CloseStop Closing::handToRegister(const ClosingBasis &basis, CloseResult &result,
+                                  const std::function<void()> &writeRows) {
+    m_ctx.panel.toplam_ed = basis.subtotal;
+    CloseStop stop = CloseStop::None;
+    sendReceiptToRegister(m_db, m_ctx, m_prompts.fiscal(), [&] {
+        stop = checkBeforeRegister(basis, result, writeRows);
+        return stop == CloseStop::None;
+    });
+    if (stop != CloseStop::None) {
+        result.stop = stop;
+        tellStop(result);
+        return stop;
+    }
+    const TableRef table = m_ctx.currentTable();
+    if (m_ctx.kasa.result == fiscal::NotPrinted) {
+        clearClosingMark(m_db, table, m_ctx.lblpcadi);
+        return CloseStop::Register;
+    }
+    // The posting (and the questions before it) get the mark's whole lifetime from the receipt on.
+    markClosing(m_db, table, m_ctx.lblpcadi);
+    return CloseStop::None;
 }
 
 void Closing::tellStop(const CloseResult &result) {
@@ -170,7 +189,7 @@ CloseResult Closing::closeTable(const ClosingBasis &basis, const QList<PaymentLi
         int withAmount = 0;
         for (const PaymentLine &l : lines)
             withAmount += hasAmount(l.tutar) ? 1 : 0;
-        result.stop = checkBeforeRegister(basis, result, [&] {
+        result.stop = handToRegister(basis, result, [&] {
             m_db.exec(QStringLiteral("DELETE FROM Q_yazarkasa_C WHERE adsno = ?"), {m_ctx.adi_ed});
             for (const PaymentLine &l : lines) {
                 if (!(l.tutar > 0 && hasAmount(l.tutar)))
@@ -190,13 +209,10 @@ CloseResult Closing::closeTable(const ClosingBasis &basis, const QList<PaymentLi
                 }
             }
         });
-        if (result.stop != CloseStop::None) {
-            tellStop(result);
+        if (result.stop != CloseStop::None)
             return result;
-        }
-        if (!sendToRegister())
-            return {CloseStop::Register};
     }
+    ClosingMark mark(m_db, table, m_ctx.lblpcadi, receiptSent);
 
     const bool handOff = [&] {
         for (const PaymentLine &l : lines)
@@ -325,8 +341,10 @@ CloseResult Closing::closeTable(const ClosingBasis &basis, const QList<PaymentLi
     if (result.stop == CloseStop::CreditLimit)
         m_prompts.tell(CreditLimit);
     tellStop(result);
-    if (result.closed())
+    if (result.closed()) {
+        mark.posted();
         m_ctx.masano.clear();
+    }
     return result;
 }
 

@@ -191,8 +191,6 @@ public:
 private:
     struct Run;
     bool registerConfigured();
-    // Hands the receipt to the register; false when it was not printed.
-    bool sendToRegister();
     // The check of the current table handed to the outside database; its outside table number.
     qint64 handOffCheck(Run &run);
     // The one-touch and quick closes: the whole bill in one payment type.
@@ -201,11 +199,14 @@ private:
     // The table as it stands (now) against the basis: NotPayable when it is no longer billed under
     // ctx.adi_ed (result's closedElsewhere set), SumMismatch when any figure or line differs.
     CloseStop compare(const ClosingBasis &basis, const ClosingBasis &now, CloseResult &result);
-    // The same comparison in a short transaction under the header's lock, then the register's own rows
-    // (writeRows) in it; the header as locked goes to ctx.masahar and the basis's amount to the panel's
-    // toplam_ed, which the bridge reads.
+    // The same comparison under the header's lock, in the transaction that writes the register's receipt;
+    // then the close's own rows for the register (writeRows) and this terminal's closing mark on the
+    // header, committed with the receipt. The header as locked goes to ctx.masahar, which the bridge reads.
     CloseStop checkBeforeRegister(const ClosingBasis &basis, CloseResult &result,
                                   const std::function<void()> &writeRows = {});
+    // The register handed this close's receipt (the basis's amount as the panel's toplam_ed, the check
+    // above run by the bridge; the stop it finds told); Register when it was not printed, the mark cleared.
+    CloseStop handToRegister(const ClosingBasis &basis, CloseResult &result, const std::function<void()> &writeRows);
     // The comparison under the posting's locks, and the register's receipt against the lines locked.
     CloseStop checkLocked(Run &run, const ClosingBasis &basis, bool receiptSent, CloseResult &result);
     // The texts of the stops found under the locks (the others are told where they stop).

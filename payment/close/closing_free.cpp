@@ -48,19 +48,17 @@ CloseResult Closing::closeFree(const ClosingBasis &basis, FreeCloseKind freeKind
     // 3. The register, handed the amount the close posts, with the table checked under its lock first.
     const bool receiptSent = registerConfigured();
     if (receiptSent) {
-        result.stop = checkBeforeRegister(basis, result);
-        if (result.stop != CloseStop::None) {
-            tellStop(result);
+        result.stop = handToRegister(basis, result, [&] {
+            m_ctx.kasa.result = fiscal::NotPrinted;
+            m_ctx.kasa.paymentCode =
+                freeKind == FreeCloseKind::Complimentary ? ComplimentaryRegisterCode : UnpaidRegisterCode;
+            m_ctx.kasa.amount = basis.subtotal;
+            m_ctx.kasa.bankIndex.clear();
+        });
+        if (result.stop != CloseStop::None)
             return result;
-        }
-        m_ctx.kasa.result = fiscal::NotPrinted;
-        m_ctx.kasa.paymentCode =
-            freeKind == FreeCloseKind::Complimentary ? ComplimentaryRegisterCode : UnpaidRegisterCode;
-        m_ctx.kasa.amount = basis.subtotal;
-        m_ctx.kasa.bankIndex.clear();
-        if (!sendToRegister())
-            return {CloseStop::Register};
     }
+    ClosingMark mark(m_db, table, m_ctx.lblpcadi, receiptSent);
     // 6. The reason, asked before anything is posted so that no dialog waits inside the transaction.
     const QString reason = m_prompts.askReason();
 
@@ -110,8 +108,10 @@ CloseResult Closing::closeFree(const ClosingBasis &basis, FreeCloseKind freeKind
     if (result.stop == CloseStop::Allowance)
         m_prompts.tell(AllowanceExceeded);
     tellStop(result);
-    if (result.closed())
+    if (result.closed()) {
+        mark.posted();
         m_ctx.masano.clear();
+    }
     return result;
 }
 
@@ -207,24 +207,22 @@ CloseResult Closing::closeSingle(const ClosingBasis &basis, const QString &P, bo
     // The register is handed the amount the close posts, with the table checked under its lock first.
     const bool receiptSent = registerConfigured();
     if (receiptSent) {
-        result.stop = checkBeforeRegister(basis, result);
-        if (result.stop != CloseStop::None) {
-            tellStop(result);
+        result.stop = handToRegister(basis, result, [&] {
+            m_ctx.kasa.result = fiscal::NotPrinted;
+            m_ctx.kasa.amount = basis.subtotal;
+            if (quick) {
+                const QSqlRecord type = record::firstRow(m_db.rows(
+                    QStringLiteral("SELECT ask_pwd, kasasira FROM Q_odemetipi WHERE odemetipi = ? AND POS = 1"), {P}));
+                m_ctx.kasa.paymentCode = text(type, "ask_pwd");
+                m_ctx.kasa.bankIndex = QString::number(record::number(type, "kasasira"));
+            } else {
+                m_ctx.kasa.paymentCode = CashRegisterCode;
+            }
+        });
+        if (result.stop != CloseStop::None)
             return result;
-        }
-        m_ctx.kasa.result = fiscal::NotPrinted;
-        m_ctx.kasa.amount = basis.subtotal;
-        if (quick) {
-            const QSqlRecord type = record::firstRow(m_db.rows(
-                QStringLiteral("SELECT ask_pwd, kasasira FROM Q_odemetipi WHERE odemetipi = ? AND POS = 1"), {P}));
-            m_ctx.kasa.paymentCode = text(type, "ask_pwd");
-            m_ctx.kasa.bankIndex = QString::number(record::number(type, "kasasira"));
-        } else {
-            m_ctx.kasa.paymentCode = CashRegisterCode;
-        }
-        if (!sendToRegister())
-            return {CloseStop::Register};
     }
+    ClosingMark mark(m_db, table, m_ctx.lblpcadi, receiptSent);
     Customer customer = customerOf(m_db, m_ctx.panel.cari_ed);
     if (customer.cardMissing)
         m_prompts.tell(CustomerCardMissing);
@@ -257,8 +255,10 @@ CloseResult Closing::closeSingle(const ClosingBasis &basis, const QString &P, bo
         run.cleanUp({true, false});
     });
     tellStop(result);
-    if (result.closed())
+    if (result.closed()) {
+        mark.posted();
         m_ctx.masano.clear();
+    }
     return result;
 }
 

@@ -103,6 +103,49 @@ struct OrderLine {
     double mal = 0, bfiyat = 0, adet = 0, total = 0;
 };
 
+// This terminal's mark on the table's header: a close under way, set with the register's rows. While it
+// is fresh every other operation on the table refuses under the header's lock (app/data), so that the
+// receipt and the posting list the same lines.
+inline void markClosing(Db &db, const TableRef &table, const QString &terminal) {
+    db.exec(QStringLiteral("UPDATE Q_master_table SET kapanis_pc = ?, kapanis_zamani = ? WHERE hall_name = ? AND "
+                           "Masa = ?"),
+            {terminal, Clock::now().toString(Qt::ISODateWithMs), table.hall, table.table});
+}
+
+// The mark taken away again, when it is still this terminal's.
+inline void clearClosingMark(Db &db, const TableRef &table, const QString &terminal) {
+    db.exec(QStringLiteral("UPDATE Q_master_table SET kapanis_pc = '', kapanis_zamani = '' WHERE hall_name = ? AND "
+                           "Masa = ? AND kapanis_pc = ?"),
+            {table.hall, table.table, terminal});
+}
+
+// Holds the mark of a close that handed its receipt to the register until the close ends: one that ends
+// without posting (a refusal under the locks, an error) clears it, so the table takes lines again; the
+// posting's clean-up clears it with the rest of the header.
+class ClosingMark {
+public:
+    ClosingMark(Db &db, TableRef table, QString terminal, bool held)
+        : m_db(db), m_table(std::move(table)), m_terminal(std::move(terminal)), m_held(held) {}
+    ~ClosingMark() {
+        if (!m_held)
+            return;
+        try {
+            clearClosingMark(m_db, m_table, m_terminal);
+        } catch (const DbError &) {
+            // The connection is gone: the mark goes stale on its own.
+        }
+    }
+    ClosingMark(const ClosingMark &) = delete;
+    ClosingMark &operator=(const ClosingMark &) = delete;
+    void posted() { m_held = false; }
+
+private:
+    Db &m_db;
+    TableRef m_table;
+    QString m_terminal;
+    bool m_held;
+};
+
 } // namespace closing_detail
 
 // The close's sources work with the helpers above unqualified.
@@ -125,7 +168,7 @@ struct Closing::Run {
 
     // Row locks in the one order: the table header, the customer's card, the order lines.
     void lock() {
-        header = readHeader(db, table, RowLock::ForUpdate);
+        header = readHeader(db, table, RowLock::ForUpdate, ctx.lblpcadi);
         ctx.masahar = header;
         if (!customer.walkIn) {
             // The card's limits as they stand under its lock: another terminal's close may have used
@@ -393,11 +436,12 @@ struct Closing::Run {
             db.exec(QStringLiteral("DELETE FROM Q_disc_kdr WHERE auto_no = (SELECT MIN(auto_no) FROM Q_disc_kdr "
                                    "WHERE hall_name = ? AND masa = ?)"),
                     {table.hall, table.table});
-        db.exec(QStringLiteral("UPDATE Q_master_table SET on_odeme = 0, harici_kuv_tut = 0, servtotal = 0, "
-                               "ma_baslik = 0, kuv_tut = 0, manser = 0, manindyuz = 0, servpercent = 0, adisyaz = 0, "
-                               "pax = 0, Adsno = 0, indpercent = 0, subtotal = 0, indtotal = 0, total = 0, "
-                               "gelissaat = '', waiter = '', waipwd = '', HESADI = '' "
-                               "WHERE hall_name = ? AND Masa = ?"),
+        db.exec(QStringLiteral(
+                    "UPDATE Q_master_table SET on_odeme = 0, harici_kuv_tut = 0, servtotal = 0, "
+                    "ma_baslik = 0, kuv_tut = 0, manser = 0, manindyuz = 0, servpercent = 0, adisyaz = 0, "
+                    "pax = 0, Adsno = 0, indpercent = 0, subtotal = 0, indtotal = 0, total = 0, "
+                    "gelissaat = '', waiter = '', waipwd = '', HESADI = '', kapanis_pc = '', kapanis_zamani = '' "
+                    "WHERE hall_name = ? AND Masa = ?"),
                 {table.hall, table.table});
         db.exec(QStringLiteral("DELETE FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
                 {table.hall, table.table});

@@ -70,7 +70,7 @@ Buyer namedBuyer(Db &db, const Context &ctx) {
 
 } // namespace
 
-void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts) {
+void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts, const std::function<bool()> &beforeRows) {
     RegisterValues &kasa = ctx.kasa;
     if (db.inTransaction())
         throw DbError(
@@ -88,8 +88,11 @@ void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts) {
     const bool usable = settings.value(1).toInt() != 0;
     settings.finish();
 
-    // The rows of an earlier try for this bill go first.
-    db.exec(QStringLiteral("DELETE FROM Q_Yazarkasa_total WHERE adsno = ?"), {bill});
+    // The rows of an earlier try for this bill go first; with beforeRows, once it has checked under its locks
+    // that this receipt may be written (the bill's rows may be another terminal's receipt under way).
+    const QString deleteEarlier = QStringLiteral("DELETE FROM Q_Yazarkasa_total WHERE adsno = ?");
+    if (!beforeRows)
+        db.exec(deleteEarlier, {bill});
 
     if (!usable) {
         kasa.result = fiscal::NotPrinted;
@@ -116,82 +119,104 @@ void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts) {
         }
     }
 
-    // The table's lines in the order of entry; a line without a register department stops the receipt
-    // before anything is written.
-    std::vector<ReceiptLine> lines;
-    double sum = 0;
-    {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT toplam, DEPARTMENT, KSM, ReceteAdi, total, Adsno "
-                                             "FROM Q_YAZARKASA_POS WHERE hall_name = ? AND masa = ? ORDER BY QD_ID"),
-                              {ctx.pos_ed, ctx.masano});
-        while (q.next()) {
-            const QString department = q.value(1).toString().trimmed();
-            if (department.isEmpty() || department.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) {
-                prompts.notice(fiscal::NoRegisterDepartment);
-                kasa.result = fiscal::NotPrinted;
-                return;
-            }
-            ReceiptLine line;
-            line.toplam = q.value(0).toDouble();
-            line.ksm = q.value(2).toString();
-            line.name = q.value(3).toString().left(ReceiptNameWidth);
-            line.total = q.value(4).toDouble();
-            line.adsno = q.value(5).toDouble();
-            sum += line.toplam;
-            lines.push_back(line);
-        }
-    }
-
-    // With a discount the receipt shows the lines' sum before it (when that differs from the amount
-    // due); otherwise the amount due.
-    const double subtotal = ctx.masahar.subtotal;
-    const double discount = ctx.masahar.indtotal;
-    const bool hasDiscount = cents(discount) > 0;
-    const double receiptTotal = hasDiscount && cents(sum) != cents(subtotal) ? sum : ctx.panel.toplam_ed;
-    // Payment and discount rows carry the bill number of the view's last line (the bill itself when
-    // the table has no line).
-    const double rowBill = lines.empty() ? bill : lines.back().adsno;
-    const int bankIndex = bankIndexOf(kasa.bankIndex);
-
     const QString insert = QStringLiteral(
         "INSERT INTO Q_Yazarkasa_total (DEPARTMENT, TUTAR, adsno, Adet, odemetipi, HESADI, verda, verno, "
         "TaksitSayisi, BankaIndex, fistutar, StokAdi, Fiyat) VALUES (?, ?, ?, 1, ?, ?, ?, ?, 0, ?, ?, ?, ?)");
-    // An item row carries no amount of its own (TUTAR empty: NULL); the agent reads its price from Fiyat.
-    const auto addRow = [&](const QString &department, const QVariant &amount, double adsno, const QString &payment,
-                            int bank, const QString &itemName, double price) {
-        db.exec(insert, {department, amount, adsno, payment, buyer.name, buyer.taxOffice, buyer.taxNumber, bank,
-                         receiptTotal, itemName, price});
-    };
 
-    // The agent reads only committed rows: the receipt is committed as a whole before the wait.
-    db.transaction([&] {
-        for (const ReceiptLine &line : lines)
-            addRow(line.ksm, QVariant(QMetaType::fromType<double>()), bill, kasa.paymentCode, bankIndex, line.name,
-                   line.total);
+    // The agent reads only committed rows: the receipt is committed as a whole before the wait, together
+    // with what beforeRows wrote; the lines are read in the same transaction, after beforeRows took its
+    // locks.
+    struct NoDepartment {};
+    bool refused = false;
+    try {
+        db.transaction([&] {
+            if (beforeRows) {
+                if (!beforeRows()) {
+                    refused = true;
+                    return;
+                }
+                db.exec(deleteEarlier, {bill});
+            }
+            // The table's lines in the order of entry; a line without a register department stops the
+            // receipt with nothing written.
+            std::vector<ReceiptLine> lines;
+            double sum = 0;
+            {
+                QSqlQuery q =
+                    db.exec(QStringLiteral("SELECT toplam, DEPARTMENT, KSM, ReceteAdi, total, Adsno "
+                                           "FROM Q_YAZARKASA_POS WHERE hall_name = ? AND masa = ? ORDER BY QD_ID"),
+                            {ctx.pos_ed, ctx.masano});
+                while (q.next()) {
+                    const QString department = q.value(1).toString().trimmed();
+                    if (department.isEmpty() || department.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+                        throw NoDepartment();
+                    ReceiptLine line;
+                    line.toplam = q.value(0).toDouble();
+                    line.ksm = q.value(2).toString();
+                    line.name = q.value(3).toString().left(ReceiptNameWidth);
+                    line.total = q.value(4).toDouble();
+                    line.adsno = q.value(5).toDouble();
+                    sum += line.toplam;
+                    lines.push_back(line);
+                }
+            }
 
-        // The payments of a bill paid in several types, in the order the caller wrote them (read in
-        // full first: a connection runs one statement at a time).
-        struct Payment {
-            double amount;
-            QString code;
-            int bank;
-        };
-        std::vector<Payment> payments;
-        {
-            QSqlQuery split = db.exec(
-                QStringLiteral("SELECT TUTAR, odemetipi, BankaIndex FROM Q_yazarkasa_C WHERE adsno = ? ORDER BY ID"),
-                {bill});
-            while (split.next())
-                payments.push_back({numberOf(split.value(0)), split.value(1).toString(), bankIndexOf(split.value(2))});
-        }
-        for (const Payment &p : payments)
-            addRow(QString(), p.amount, rowBill, p.code, p.bank, QString(), 0);
-        if (payments.empty())
-            addRow(QString(), kasa.amount, rowBill, kasa.paymentCode, bankIndex, QString(), 0);
+            // With a discount the receipt shows the lines' sum before it (when that differs from the
+            // amount due); otherwise the amount due.
+            const double subtotal = ctx.masahar.subtotal;
+            const double discount = ctx.masahar.indtotal;
+            const bool hasDiscount = cents(discount) > 0;
+            const double receiptTotal = hasDiscount && cents(sum) != cents(subtotal) ? sum : ctx.panel.toplam_ed;
+            // Payment and discount rows carry the bill number of the view's last line (the bill itself when
+            // the table has no line).
+            const double rowBill = lines.empty() ? bill : lines.back().adsno;
+            const int bankIndex = bankIndexOf(kasa.bankIndex);
 
-        if (hasDiscount)
-            addRow(QString(), discount, rowBill, fiscal::DiscountPayment, 0, QString(), 0);
-    });
+            // An item row carries no amount of its own (TUTAR empty: NULL); the agent reads its price from
+            // Fiyat.
+            const auto addRow = [&](const QString &department, const QVariant &amount, double adsno,
+                                    const QString &payment, int bank, const QString &itemName, double price) {
+                db.exec(insert, {department, amount, adsno, payment, buyer.name, buyer.taxOffice, buyer.taxNumber, bank,
+                                 receiptTotal, itemName, price});
+            };
+
+            for (const ReceiptLine &line : lines)
+                addRow(line.ksm, QVariant(QMetaType::fromType<double>()), bill, kasa.paymentCode, bankIndex, line.name,
+                       line.total);
+
+            // The payments of a bill paid in several types, in the order the caller wrote them (read in
+            // full first: a connection runs one statement at a time).
+            struct Payment {
+                double amount;
+                QString code;
+                int bank;
+            };
+            std::vector<Payment> payments;
+            {
+                QSqlQuery split = db.exec(QStringLiteral("SELECT TUTAR, odemetipi, BankaIndex FROM Q_yazarkasa_C "
+                                                         "WHERE adsno = ? ORDER BY ID"),
+                                          {bill});
+                while (split.next())
+                    payments.push_back(
+                        {numberOf(split.value(0)), split.value(1).toString(), bankIndexOf(split.value(2))});
+            }
+            for (const Payment &p : payments)
+                addRow(QString(), p.amount, rowBill, p.code, p.bank, QString(), 0);
+            if (payments.empty())
+                addRow(QString(), kasa.amount, rowBill, kasa.paymentCode, bankIndex, QString(), 0);
+
+            if (hasDiscount)
+                addRow(QString(), discount, rowBill, fiscal::DiscountPayment, 0, QString(), 0);
+        });
+    } catch (const NoDepartment &) {
+        prompts.notice(fiscal::NoRegisterDepartment);
+        kasa.result = fiscal::NotPrinted;
+        return;
+    }
+    if (refused) {
+        kasa.result = fiscal::NotPrinted;
+        return;
+    }
 
     Clock::waitMs(fiscal::AgentWaitMs);
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace molvet {
 
 class Db;
@@ -57,6 +59,11 @@ public:
 // Reads the customer ctx.panel.cari_ed and its card ctx.caribul, the amount due ctx.panel.toplam_ed and the header
 // row ctx.masahar (subtotal, indtotal). Blocks for the agent's wait through Clock::waitMs. Must not be
 // called inside an open transaction: the agent reads only committed rows. Database errors are not caught.
-void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts);
+//
+// beforeRows, when given, runs first in the transaction that writes the receipt (after the questions):
+// it takes the table's locks, checks what the receipt is for and may write rows of its own, which are
+// committed with the receipt. When it returns false nothing is written, nothing is told and the result is
+// "11".
+void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts, const std::function<bool()> &beforeRows = {});
 
 } // namespace molvet

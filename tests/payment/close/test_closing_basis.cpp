@@ -1,14 +1,21 @@
 // A close posts the rows it decided on: another terminal adds, returns, moves or reprices a line while a
 // close asks its question, waits for the register or takes the reason, and the close stops with nothing
 // written and every line still on a table; a split part posts only the lines chosen, as they were chosen.
+// While the register prints, the table's own operations on another terminal are refused, so that the
+// receipt lists the lines posted.
 #include "support/fixtures.h"
 
+#include "app/data/table_header.h"
 #include "app/db/db.h"
 #include "app/rights.h"
 #include "payment/close/closing.h"
 #include "payment/hesap/room_charge.h"
 #include "payment/hesapbol/split_bill.h"
 #include "platform/clock.h"
+#include "tableservice/adjust/bill_adjustments.h"
+#include "tableservice/ekle/order_entry.h"
+#include "tableservice/returns/returns.h"
+#include "tableservice/transfer/transfers.h"
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -280,6 +287,8 @@ TEST_P(DuringAClose, AChangeStopsItWithNothingWritten) {
     EXPECT_EQ(linesOn("5"), change.linesLeft);
     EXPECT_EQ(linesOn("5") + linesOn("6"), change.linesInAll);
     EXPECT_EQ(ctx.masano, "5");
+    // The close that stopped leaves no mark: the table takes lines again.
+    EXPECT_EQ(readHeader(db(), {"SALON", "5"}).kapanis_pc, "");
 }
 
 // Without a change the same closes go through: the table is free and its two lines booked (the
@@ -353,5 +362,136 @@ TEST_P(SplitDuringAChange, PostsOnlyTheLinesChosen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, SplitDuringAChange, ::testing::Range(0, int(std::size(Changes))));
+
+// The table's operations as the table service runs them, on another terminal's connection.
+struct Operation {
+    const char *name;
+    std::function<void(BasisTest &, Context &)> run;
+};
+
+double lineOf(BasisTest &t, const char *code) {
+    return t.db()
+        .scalar("SELECT QD_ID FROM Q_master_detay WHERE hall_name = 'SALON' AND Masa = '5' AND "
+                "ReceteKodu = ?",
+                {QString::fromLatin1(code)})
+        .toDouble();
+}
+
+const Operation Operations[] = {
+    {"quick card added",
+     [](BasisTest &t, Context &c) {
+         OrderEntry(*t.other, c).quickCard({"SALON", "5"}, {"3002", "Künefe", "Tatlılar", 160, 60});
+     }},
+    {"line returned",
+     [](BasisTest &t, Context &) {
+         Returns::Request r;
+         r.QD_ID = lineOf(t, "4001");
+         r.quantity = 1;
+         r.cashier = r.auditWaiter = QStringLiteral("Kasa");
+         r.day = Day;
+         Returns(*t.other, {"SALON", "5"}).giveBack(r);
+     }},
+    {"line moved to SALON 6",
+     [](BasisTest &t, Context &c) {
+         Transfers(*t.other, c)
+             .moveItem({"SALON", "5"}, qint64(lineOf(t, "4001")), {"SALON", "6"}, std::nullopt,
+                       QStringLiteral("Ali Garson"));
+     }},
+    {"SALON 6 moved onto it",
+     [](BasisTest &t, Context &c) {
+         t.other->exec("INSERT INTO Q_master_detay (hall_name, Masa, ReceteKodu, ReceteAdi, department, mal, bfiyat, "
+                       "adet, total, waiter) VALUES ('SALON', '6', '3002', 'Künefe', 'MUTFAK', 60, 160, 1, 160, "
+                       "'Ali Garson')");
+         t.other->exec("UPDATE Q_master_table SET waiter = 'Ali Garson', total = 160, subtotal = 160 "
+                       "WHERE hall_name = 'SALON' AND Masa = '6'");
+         Transfers(*t.other, c).moveTable({"SALON", "6"}, {"SALON", "5"});
+     }},
+    {"price changed",
+     [](BasisTest &t, Context &c) { BillAdjustments(*t.other, c).changePrice(qint64(lineOf(t, "4001")), 30); }},
+    {"discount given",
+     [](BasisTest &t, Context &c) { BillAdjustments(*t.other, c).setDiscount(AdjustmentKind::Percent, 10, "Kasa"); }},
+    {"closed on another terminal",
+     [](BasisTest &t, Context &c) {
+         Prompts prompts;
+         Prints prints;
+         Closing(*t.other, c, prompts, prints).closeTable({{"NAKIT", 370}}, Day);
+     }},
+};
+
+// The closes that hand the receipt to the register, by their index in Closes.
+const int RegisterCloses[] = {2, 4, 6, 7};
+
+struct WhileTheRegisterPrints : BasisTest, ::testing::WithParamInterface<std::tuple<int, int>> {
+    Context otherTerminal;
+    void SetUp() override {
+        BasisTest::SetUp();
+        otherTerminal = ctx;
+        otherTerminal.lblpcadi = QStringLiteral("TERM-2");
+    }
+    QStringList stockRows() { return rows("SELECT StokKodu, Adet FROM Q_Items_mov WHERE urun = 1 ORDER BY S_ID"); }
+};
+
+TEST_P(WhileTheRegisterPrints, AnotherTerminalIsRefusedAndTheReceiptIsPosted) {
+    const CloseCase &close = Closes[RegisterCloses[std::get<0>(GetParam())]];
+    const Operation &operation = Operations[std::get<1>(GetParam())];
+    SCOPED_TRACE(std::string(close.name) + " / " + operation.name);
+    QStringList receipt;
+    bool refused = false;
+    const CloseResult r = close.run(*this, [&] {
+        receipt = rows("SELECT StokAdi, Fiyat FROM Q_Yazarkasa_total WHERE TUTAR IS NULL ORDER BY K_ID");
+        try {
+            operation.run(*this, otherTerminal);
+        } catch (const TableClosingError &e) {
+            refused = e.message() == TableClosingText;
+        }
+    });
+    EXPECT_TRUE(refused);
+    ASSERT_TRUE(r.closed()) << int(r.stop) << " " << prompts.told.join(", ").toStdString();
+    EXPECT_EQ(receipt, (QStringList{"Izgara Köfte|320", "Çay|50"})); // a line's total as its price
+    EXPECT_EQ(stockRows(), (QStringList{"2001|1", "4001|2"}));
+    EXPECT_EQ(linesOn("5") + linesOn("6"), operation.name == std::string("SALON 6 moved onto it") ? 1 : 0);
+    EXPECT_EQ(readHeader(db(), {"SALON", "5"}).kapanis_pc, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ClosesAndOperations, WhileTheRegisterPrints,
+                         ::testing::Combine(::testing::Range(0, int(std::size(RegisterCloses))),
+                                            ::testing::Range(0, int(std::size(Operations)))));
+
+// The register did not print (refused, silent or unusable): the close takes its mark away and the table
+// takes lines again at once.
+TEST_F(BasisTest, ARegisterThatDidNotPrintFreesTheTable) {
+    db().exec("INSERT INTO Q_Yazarkasa (KASA, \"limit\", kasaaktif) VALUES ('KASA-1', 100000, 1)");
+    Clock::setWaiter([this](qint64) {
+        other->exec("UPDATE Q_Yazarkasa_total SET hatakodu = 'KAGIT YOK'");
+        EXPECT_EQ(readHeader(*other, {"SALON", "5"}).kapanis_pc, Terminal);
+    });
+    EXPECT_EQ(closing().closeTable(basis(), {{"NAKIT", 370}}, Day).stop, CloseStop::Register);
+    Context otherTerminal = ctx;
+    otherTerminal.lblpcadi = QStringLiteral("TERM-2");
+    EXPECT_TRUE(OrderEntry(*other, otherTerminal).quickCard({"SALON", "5"}, {"3002", "Künefe", "Tatlılar", 160, 60}));
+    EXPECT_EQ(linesOn("5"), 3);
+    EXPECT_EQ(readHeader(db(), {"SALON", "5"}).kapanis_pc, "");
+}
+
+// The mark of a terminal that ended mid-close holds the table only for the mark's lifetime; a mark from
+// a clock running ahead holds as long.
+TEST_F(BasisTest, AStaleMarkNoLongerHoldsTheTable) {
+    Context otherTerminal = ctx;
+    otherTerminal.lblpcadi = QStringLiteral("TERM-2");
+    const auto add = [&] {
+        return OrderEntry(*other, otherTerminal).quickCard({"SALON", "5"}, {"3002", "Künefe", "Tatlılar", 160, 60});
+    };
+    for (const qint64 ahead : {qint64(0), qint64(30000)}) {
+        db().exec("UPDATE Q_master_table SET kapanis_pc = 'TERM-9', kapanis_zamani = ? "
+                  "WHERE hall_name = 'SALON' AND Masa = '5'",
+                  {Clock::now().addMSecs(ahead).toString(Qt::ISODateWithMs)});
+        EXPECT_THROW(add(), TableClosingError);
+        Clock::advance(ClosingMarkLifetimeMs - 1000);
+        EXPECT_THROW(add(), TableClosingError);
+        Clock::advance(ahead + 2000);
+        EXPECT_NO_THROW(add());
+    }
+    EXPECT_EQ(linesOn("5"), 4);
+}
 
 } // namespace
