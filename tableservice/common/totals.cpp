@@ -1,5 +1,7 @@
 #include "totals.h"
 
+#include "app/data/hall_settings.h"
+
 #include "app/db/db.h"
 #include "app/db/record.h"
 #include "app/numbers.h"
@@ -73,9 +75,7 @@ double timedLinePrice(const TimedProduct &product, double minutes) {
 }
 
 void Totals::followLines(const QString &hall, const QString &table) {
-    const QVariant prepaid =
-        m_db.scalar(QStringLiteral("SELECT aqua FROM Q_Admin WHERE hall_name = ? ORDER BY hall_id"), {hall});
-    if (prepaid.toInt() != 0)
+    if (readHall(m_db, hall).aqua)
         return;
     recompute(hall, table, TotalsKind::CurrentTable);
 }
