@@ -137,13 +137,28 @@ void SchedulerCanvas::buildTimeGrid(int width, const QList<SchedulerView::Group>
     setFixedHeight(static_cast<int>(y) + 1);
 }
 
+double SchedulerCanvas::weekHeadings(int width, int left, const QDate &monday) {
+    const double colWidth = std::max(40.0, (width - left) / 7.0);
+    for (int d = 0; d < 7; ++d)
+        m_texts << Text{QRectF(left + d * colWidth, 0, colWidth, HeaderHeight), dayHeading(monday, d), true};
+    return colWidth;
+}
+
+void SchedulerCanvas::weekCells(int left, double colWidth, double y, double rowHeight, const QDate &monday,
+                                const SchedulerView::Group &g) {
+    for (int d = 0; d < 7; ++d) {
+        const QDate day = monday.addDays(d);
+        m_cells << Cell{
+            QRectF(left + d * colWidth, y, colWidth, rowHeight), dayStart(day), dayStart(day.addDays(1)), g.id, false,
+            m_view->m_workingDays.contains(day.dayOfWeek())};
+    }
+}
+
 void SchedulerCanvas::buildWeek(int width, const QList<SchedulerView::Group> &groups,
                                 const QList<ShownOccurrence> &all) {
     const int left = 110;
-    const double colWidth = std::max(40.0, (width - left) / 7.0);
     const QDate monday = mondayOf(m_view->date());
-    for (int d = 0; d < 7; ++d)
-        m_texts << Text{QRectF(left + d * colWidth, 0, colWidth, HeaderHeight), dayHeading(monday, d), true};
+    const double colWidth = weekHeadings(width, left, monday);
     double y = HeaderHeight;
     for (const SchedulerView::Group &g : groups) {
         const QList<ShownOccurrence> mine = m_view->occurrencesOfGroup(all, g);
@@ -159,18 +174,11 @@ void SchedulerCanvas::buildWeek(int width, const QList<SchedulerView::Group> &gr
             most = std::max<int>(most, static_cast<int>(list.size()));
         const double rowHeight = std::max<double>(60, most * LineHeight + 8);
         m_texts << Text{QRectF(0, y, left, rowHeight), g.caption, true};
-        for (int d = 0; d < 7; ++d) {
-            const QDate day = monday.addDays(d);
-            m_cells << Cell{QRectF(left + d * colWidth, y, colWidth, rowHeight),
-                            dayStart(day),
-                            dayStart(day.addDays(1)),
-                            g.id,
-                            false,
-                            m_view->m_workingDays.contains(day.dayOfWeek())};
+        weekCells(left, colWidth, y, rowHeight, monday, g);
+        for (int d = 0; d < 7; ++d)
             for (int i = 0; i < perDay.at(d).size(); ++i)
                 addBox(QRectF(left + d * colWidth, y + 4 + i * LineHeight, colWidth, LineHeight), perDay.at(d).at(i), g,
                        lineText(perDay.at(d).at(i)));
-        }
         y += rowHeight;
     }
     setFixedHeight(static_cast<int>(y) + 1);
@@ -179,24 +187,14 @@ void SchedulerCanvas::buildWeek(int width, const QList<SchedulerView::Group> &gr
 void SchedulerCanvas::buildGantt(int width, const QList<SchedulerView::Group> &groups,
                                  const QList<ShownOccurrence> &all) {
     const int left = 160;
-    const double colWidth = std::max(40.0, (width - left) / 7.0);
     const QDate monday = mondayOf(m_view->date());
     const QDateTime w0 = dayStart(monday), w1 = dayStart(monday.addDays(7));
-    for (int d = 0; d < 7; ++d)
-        m_texts << Text{QRectF(left + d * colWidth, 0, colWidth, HeaderHeight), dayHeading(monday, d), true};
+    const double colWidth = weekHeadings(width, left, monday);
     double y = HeaderHeight;
     const double rowHeight = 26;
     for (const SchedulerView::Group &g : groups) {
         m_texts << Text{QRectF(0, y, left, rowHeight), g.caption, true};
-        for (int d = 0; d < 7; ++d) {
-            const QDate day = monday.addDays(d);
-            m_cells << Cell{QRectF(left + d * colWidth, y, colWidth, rowHeight),
-                            dayStart(day),
-                            dayStart(day.addDays(1)),
-                            g.id,
-                            false,
-                            m_view->m_workingDays.contains(day.dayOfWeek())};
-        }
+        weekCells(left, colWidth, y, rowHeight, monday, g);
         y += rowHeight;
         for (const ShownOccurrence &o : m_view->occurrencesOfGroup(all, g)) {
             m_texts << Text{QRectF(8, y, left - 8, rowHeight), o.caption};

@@ -84,6 +84,11 @@ private:
     }
     void buildDay(int width, const QList<SchedulerView::Group> &groups, const QList<ShownOccurrence> &all);
     void buildTimeGrid(int width, const QList<SchedulerView::Group> &groups, const QList<ShownOccurrence> &all);
+    // The week's day headings from left on; the width of a day's column.
+    double weekHeadings(int width, int left, const QDate &monday);
+    // A group's row of day cells, Monday to Sunday.
+    void weekCells(int left, double colWidth, double y, double rowHeight, const QDate &monday,
+                   const SchedulerView::Group &g);
     void buildWeek(int width, const QList<SchedulerView::Group> &groups, const QList<ShownOccurrence> &all);
     void buildGantt(int width, const QList<SchedulerView::Group> &groups, const QList<ShownOccurrence> &all);
     void buildWeeks(int width, const QList<ShownOccurrence> &all);
