@@ -23,6 +23,7 @@
 #include <QSqlRecord>
 
 #include <optional>
+#include <utility>
 
 using namespace molvet;
 
@@ -102,19 +103,27 @@ protected:
         w->hide();
         return outcome(QStringLiteral("Alacak"));
     }
-    Outcome expenseGrid(const QString &amount) {
+    // A new row of the cash-desk list's expense grid, filled in (its day only when one is given), not yet
+    // posted: the grid and the row.
+    std::pair<DataGrid *, int> expenseRow(const QString &amount, const QString &day = QString()) {
         fresh();
         Tkasaislem_frm *w = windows.kasaislem_frm;
         w->show();
         auto *masraf = test::child<DataGrid>(w, "masraf");
         masraf->insertRow();
         const int line = masraf->rowCount();
+        if (!day.isNull())
+            masraf->editCell(line, masraf->column("Tarih"), day);
         masraf->editCell(line, masraf->column("AADI"), QStringLiteral("Temizlik"));
         masraf->editCell(line, masraf->column("Q_odemetipi"), QStringLiteral("NAKIT"));
         masraf->editCell(line, masraf->column("Borc"), amount);
+        return {masraf, line};
+    }
+    Outcome expenseGrid(const QString &amount) {
+        DataGrid *masraf = expenseRow(amount).first;
         masraf->post();
         masraf->cancelEdits();
-        w->done(0);
+        windows.kasaislem_frm->done(0);
         return outcome(QStringLiteral("Borc"));
     }
     // A product's first price through the products grid's editor.
@@ -209,21 +218,12 @@ TEST_F(AmountRuleTest, ExpenseGridDayIsADateOrEmpty) {
         EXPECT_FALSE(outcome(QStringLiteral("Borc")).stored);
     }
     // Through the grid: the notice, then nothing written.
-    fresh();
-    Tkasaislem_frm *w = windows.kasaislem_frm;
-    w->show();
-    auto *masraf = test::child<DataGrid>(w, "masraf");
-    masraf->insertRow();
-    const int line = masraf->rowCount();
-    masraf->editCell(line, masraf->column("Tarih"), QStringLiteral("32.13.2026"));
-    masraf->editCell(line, masraf->column("AADI"), QStringLiteral("Temizlik"));
-    masraf->editCell(line, masraf->column("Q_odemetipi"), QStringLiteral("NAKIT"));
-    masraf->editCell(line, masraf->column("Borc"), QStringLiteral("5"));
+    const auto [masraf, line] = expenseRow(QStringLiteral("5"), QStringLiteral("32.13.2026"));
     EXPECT_FALSE(masraf->post());
     EXPECT_EQ(DialogAnswers::lastShown().text, cashdesk::BadExpenseDayText);
     EXPECT_FALSE(outcome(QStringLiteral("Borc")).stored);
     masraf->editCell(line, masraf->column("Tarih"), QString());
     EXPECT_TRUE(masraf->post());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Tarih FROM Q_Kasa_Detay")).toDate(), test::pinnedNow().date());
-    w->done(0);
+    windows.kasaislem_frm->done(0);
 }
