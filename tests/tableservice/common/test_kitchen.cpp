@@ -266,8 +266,9 @@ TEST_F(Kitchen, SendRunsAFixedNumberOfStatementsWhateverTheQueueHolds) {
     const Db::Counts small = send(5), large = send(50);
     EXPECT_EQ(small.executed, large.executed);
     // The queue, the printers, the waiters of the order tickets and the table's (for the returns);
-    // the transaction, the mark and one delete. PostgreSQL locks the header row with one more.
-    EXPECT_LE(large.executed, 10u + (tdb.isPostgres() ? 1u : 0u));
+    // the transaction, the mark and one delete; and the header's lock, which reads whether a close
+    // holds the table.
+    EXPECT_LE(large.executed, 11u);
     EXPECT_EQ(small.prepared, 0u);
     EXPECT_EQ(large.prepared, 0u);
     EXPECT_EQ(unsentLines(), 0);
