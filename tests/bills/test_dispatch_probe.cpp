@@ -3,8 +3,9 @@
 // the file named by its fourth argument exists, so that every terminal starts at once, then prints the
 // bill of each table of its third argument (comma-separated) in the hall of its second, as "Adisyon"
 // does, with its spool files in the folder of its fifth. Each bill prints "<table> <number>" on a line.
+#include "support/probe_database.h"
+
 #include "app/context.h"
-#include "app/db/connect.h"
 #include "app/db/db.h"
 #include "bills/bill_printer.h"
 #include "bills/dispatch.h"
@@ -18,20 +19,6 @@
 using namespace molvet;
 
 namespace {
-
-QSqlDatabase open(const QString &target, const QString &name) {
-    if (!target.startsWith(QLatin1String("pg:")))
-        return openSqlite(target, name);
-    const QStringList parts = target.mid(3).split(QLatin1Char('/'));
-    if (parts.size() != 3)
-        return {};
-    const QStringList hostPort = parts.at(0).split(QLatin1Char(':'));
-    QSqlDatabase db = openPostgres(hostPort.value(0), hostPort.value(1).toInt(), parts.at(1),
-                                   qEnvironmentVariable("MOLVET_TEST_PG_USER", QStringLiteral("mol")), name);
-    if (db.isOpen())
-        QSqlQuery(db).exec(QStringLiteral("SET search_path TO %1").arg(parts.at(2)));
-    return db;
-}
 
 // Nobody answers here: nothing waits, no sheet printer is used.
 struct SilentPrompts : bills::BillPrompts {
@@ -51,7 +38,7 @@ int main(int argc, char **argv) {
         return 2;
     QTextStream out(stdout);
     {
-        Db db(open(args.at(1), QStringLiteral("probe")));
+        Db db(test::openProbeDatabase(args.at(1), QStringLiteral("probe")));
         if (!db.connection().isOpen())
             return 3;
         Context context;

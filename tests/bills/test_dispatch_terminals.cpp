@@ -2,6 +2,7 @@
 // its own number, the numbers run on without a gap, and after the highest bill is cancelled the next
 // bill is numbered above it.
 #include "support/fixtures.h"
+#include "support/terminal_programs.h"
 
 #include "app/db/db.h"
 
@@ -23,16 +24,6 @@ namespace {
 const QString Salon = QString::fromUtf8(SampleRestaurant::Hall);
 
 struct DispatchTerminals : test::SampleDbTest {
-    QString target() {
-        if (!database.isPostgres())
-            return database.sqliteFile();
-        const test::TestDatabase::PgServer pg = test::TestDatabase::pgServer();
-        return QStringLiteral("pg:%1:%2/%3/%4")
-            .arg(pg.host)
-            .arg(pg.port)
-            .arg(pg.database, db().scalar(QStringLiteral("SELECT current_schema()")).toString());
-    }
-
     void occupy(const QString &table) {
         db().exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteAdi, adet, bfiyat, total, yaz) "
                                  "VALUES (?, ?, 'Ayran', 1, 15, 15, 1)"),
@@ -45,23 +36,19 @@ struct DispatchTerminals : test::SampleDbTest {
     // Starts one terminal program per table list, all at once; returns each table's bill number.
     QMap<QString, qint64> runTerminals(const QStringList &tableLists, const QString &round) {
         const QString go = QDir(database.dir()).filePath(QStringLiteral("go-") + round);
-        std::vector<std::unique_ptr<QProcess>> programs;
+        const QString target = test::probeTarget(database, db());
+        QList<QStringList> arguments;
         for (int i = 0; i < tableLists.size(); ++i) {
             const QString spool = QDir(database.dir()).filePath(QStringLiteral("spool-%1-%2").arg(round).arg(i));
             QDir().mkpath(spool);
-            programs.push_back(std::make_unique<QProcess>());
-            programs.back()->start(QStringLiteral(MOLVET_DISPATCH_PROBE), {target(), Salon, tableLists[i], go, spool});
+            arguments << QStringList{target, Salon, tableLists[i], go, spool};
         }
-        for (auto &p : programs)
-            EXPECT_TRUE(p->waitForStarted(30000));
         QElapsedTimer clock;
         clock.start();
-        QFile(go).open(QIODevice::WriteOnly);
         QMap<QString, qint64> numbers;
-        for (auto &p : programs) {
-            EXPECT_TRUE(p->waitForFinished(90000));
-            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-            for (const QByteArray &line : p->readAllStandardOutput().split('\n')) {
+        for (const QByteArray &out :
+             test::runTerminalPrograms(QStringLiteral(MOLVET_DISPATCH_PROBE), arguments, go, 90000)) {
+            for (const QByteArray &line : out.split('\n')) {
                 const QList<QByteArray> parts = line.split(' ');
                 if (parts.size() == 2)
                     numbers.insert(QString::fromLatin1(parts[0]), parts[1].toLongLong());

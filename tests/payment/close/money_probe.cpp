@@ -22,9 +22,10 @@
 //   C <bill> <close>                 per bill closed, with the kind of close
 //   U <units added> <value added> <units returned> <value returned>
 // A database error ends the program with code 4 and its message on stderr.
+#include "support/probe_database.h"
+
 #include "app/context.h"
 #include "app/data/table_header.h"
-#include "app/db/connect.h"
 #include "app/db/db.h"
 #include "app/numbers.h"
 #include "bills/dispatch.h"
@@ -78,21 +79,6 @@ const Product Products[] = {{"Çorbalar", "Mercimek Çorbası", 90},
                             {"Tatlılar", "Künefe", 160},
                             {"İçecekler", "Çay", 25},
                             {"İçecekler", "Ayran", 40}};
-
-QSqlDatabase open(const QString &target, const QString &name) {
-    if (!target.startsWith(QLatin1String("pg:")))
-        return openSqlite(target, name);
-    // pg:<host>:<port>/<database>/<schema>
-    const QStringList parts = target.mid(3).split(QLatin1Char('/'));
-    if (parts.size() != 3)
-        return {};
-    const QStringList hostPort = parts.at(0).split(QLatin1Char(':'));
-    QSqlDatabase db = openPostgres(hostPort.value(0), hostPort.value(1).toInt(), parts.at(1),
-                                   qEnvironmentVariable("MOLVET_TEST_PG_USER", QStringLiteral("mol")), name);
-    if (db.isOpen())
-        QSqlQuery(db).exec(QStringLiteral("SET search_path TO %1").arg(parts.at(2)));
-    return db;
-}
 
 // The operator: yes to every question, after looking at it for a moment.
 struct Operator : test::Quiet {
@@ -476,7 +462,7 @@ int main(int argc, char **argv) {
     QTextStream out(stdout);
     int code = 0;
     {
-        Db db(open(args.at(1), QStringLiteral("probe")));
+        Db db(test::openProbeDatabase(args.at(1), QStringLiteral("probe")));
         if (!db.connection().isOpen())
             return 3;
         Terminal terminal(db, args.at(2), seed, args.at(8) == QLatin1String("percentages"));

@@ -5,6 +5,7 @@
 // boxes, the accounts and the used credit against their movements, and every open header against its
 // lines.
 #include "support/fixtures.h"
+#include "support/terminal_programs.h"
 
 #include "app/db/db.h"
 #include "tableservice/anamenu/account_balances.h"
@@ -56,37 +57,25 @@ struct MoneyTerminals : test::SampleDbTest {
         db().exec(QStringLiteral("UPDATE Q_Customer SET ustlimit = 5000 WHERE HESNO = ?"), {CustomerCode});
     }
 
-    QString target() {
-        if (!database.isPostgres())
-            return database.sqliteFile();
-        const test::TestDatabase::PgServer pg = test::TestDatabase::pgServer();
-        return QStringLiteral("pg:%1:%2/%3/%4")
-            .arg(pg.host)
-            .arg(pg.port)
-            .arg(pg.database, db().scalar(QStringLiteral("SELECT current_schema()")).toString());
-    }
-
     // Runs the programs at once; every one must end without a database error. Returns their output.
     QStringList runTerminals(int terminals, const QString &adjustments) {
         const QString go = QDir(database.dir()).filePath(QStringLiteral("go"));
         const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + RunMs;
-        std::vector<std::unique_ptr<QProcess>> programs;
-        for (int i = 0; i < terminals; ++i) {
-            programs.push_back(std::make_unique<QProcess>());
-            programs.back()->setWorkingDirectory(database.dir());
-            programs.back()->start(QStringLiteral(MOLVET_MONEY_PROBE),
-                                   {target(), Terminal, QString::number(i + 1), QString::number(Rounds),
-                                    QString::number(Seed + i), QString::number(deadline), go, adjustments});
-        }
-        for (auto &p : programs)
-            EXPECT_TRUE(p->waitForStarted(30000));
-        QFile(go).open(QIODevice::WriteOnly);
+        const QString target = test::probeTarget(database, db());
+        QList<QStringList> arguments;
+        for (int i = 0; i < terminals; ++i)
+            arguments << QStringList{target,
+                                     Terminal,
+                                     QString::number(i + 1),
+                                     QString::number(Rounds),
+                                     QString::number(Seed + i),
+                                     QString::number(deadline),
+                                     go,
+                                     adjustments};
         QStringList printed;
-        for (auto &p : programs) {
-            EXPECT_TRUE(p->waitForFinished(RunMs + 20000));
-            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-            printed << QString::fromUtf8(p->readAllStandardOutput());
-        }
+        for (const QByteArray &out : test::runTerminalPrograms(QStringLiteral(MOLVET_MONEY_PROBE), arguments, go,
+                                                               RunMs + 20000, database.dir()))
+            printed << QString::fromUtf8(out);
         return printed;
     }
 

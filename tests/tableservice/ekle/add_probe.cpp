@@ -6,8 +6,9 @@
 //   first   one add at 90 to each of the tables 1 .. <count>;
 //   stock   <count> adds of two to table 1, the daily stock kept.
 // Each add prints its result on a line of its own: "A" added, "C" no credit, "S" out of stock.
+#include "support/probe_database.h"
+
 #include "app/context.h"
-#include "app/db/connect.h"
 #include "app/db/db.h"
 #include "tableservice/ekle/order_entry.h"
 
@@ -20,21 +21,6 @@
 using namespace molvet;
 
 namespace {
-
-QSqlDatabase open(const QString &target, const QString &name) {
-    if (!target.startsWith(QLatin1String("pg:")))
-        return openSqlite(target, name);
-    // pg:<host>:<port>/<database>/<schema>
-    const QStringList parts = target.mid(3).split(QLatin1Char('/'));
-    if (parts.size() != 3)
-        return {};
-    const QStringList hostPort = parts.at(0).split(QLatin1Char(':'));
-    QSqlDatabase db = openPostgres(hostPort.value(0), hostPort.value(1).toInt(), parts.at(1),
-                                   qEnvironmentVariable("MOLVET_TEST_PG_USER", QStringLiteral("mol")), name);
-    if (db.isOpen())
-        QSqlQuery(db).exec(QStringLiteral("SET search_path TO %1").arg(parts.at(2)));
-    return db;
-}
 
 char letter(AddResult result) {
     switch (result) {
@@ -62,7 +48,7 @@ int main(int argc, char **argv) {
     const int count = args.at(4).toInt();
     QTextStream out(stdout);
     {
-        Db db(open(args.at(1), QStringLiteral("probe")));
+        Db db(test::openProbeDatabase(args.at(1), QStringLiteral("probe")));
         if (!db.connection().isOpen())
             return 3;
         Context context;

@@ -2,6 +2,7 @@
 // keep the prepaid credit, the first-line price and the daily stock exactly, and an add against the
 // removal of a queued line never dead-locks.
 #include "support/fixtures.h"
+#include "support/terminal_programs.h"
 
 #include "app/context.h"
 #include "app/db/db.h"
@@ -29,35 +30,14 @@ const QString Mercimek = QStringLiteral("Mercimek Çorbası");
 const QString Ali = QStringLiteral("Ali Garson");
 
 struct AddTerminals : test::SampleDbTest {
-    // Where a terminal program finds the database.
-    QString target() {
-        if (!database.isPostgres())
-            return database.sqliteFile();
-        const test::TestDatabase::PgServer pg = test::TestDatabase::pgServer();
-        return QStringLiteral("pg:%1:%2/%3/%4")
-            .arg(pg.host)
-            .arg(pg.port)
-            .arg(pg.database, db().scalar(QStringLiteral("SELECT current_schema()")).toString());
-    }
-
     // Runs the terminal programs at once and returns their result letters, all together.
     QString runTerminals(int terminals, const QString &mode, int count) {
         const QString go = QDir(database.dir()).filePath(QStringLiteral("go-") + mode);
-        std::vector<std::unique_ptr<QProcess>> programs;
-        for (int i = 0; i < terminals; ++i) {
-            programs.push_back(std::make_unique<QProcess>());
-            programs.back()->start(QStringLiteral(MOLVET_ADD_PROBE),
-                                   {target(), Salon, mode, QString::number(count), go});
-        }
-        for (auto &p : programs)
-            EXPECT_TRUE(p->waitForStarted(30000));
-        QFile(go).open(QIODevice::WriteOnly);
+        const QList<QStringList> arguments(
+            terminals, {test::probeTarget(database, db()), Salon, mode, QString::number(count), go});
         QString letters;
-        for (auto &p : programs) {
-            EXPECT_TRUE(p->waitForFinished(90000));
-            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-            letters += QString::fromLatin1(p->readAllStandardOutput()).remove(QLatin1Char('\n'));
-        }
+        for (const QByteArray &out : test::runTerminalPrograms(QStringLiteral(MOLVET_ADD_PROBE), arguments, go, 90000))
+            letters += QString::fromLatin1(out).remove(QLatin1Char('\n'));
         return letters;
     }
 

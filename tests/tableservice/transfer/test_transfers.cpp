@@ -2,6 +2,7 @@
 // values worked out by hand, the refusals that change nothing, and terminal programs transferring onto
 // one table while others add to it.
 #include "support/fixtures.h"
+#include "support/terminal_programs.h"
 
 #include "app/context.h"
 #include "app/db/db.h"
@@ -316,36 +317,18 @@ TEST_F(TransferTest, StopsChangeNothing) {
     }
 }
 
-// Where a terminal program finds the database.
-QString probeTarget(test::TestDatabase &database, Db &db) {
-    if (!database.isPostgres())
-        return database.sqliteFile();
-    const test::TestDatabase::PgServer pg = test::TestDatabase::pgServer();
-    return QStringLiteral("pg:%1:%2/%3/%4")
-        .arg(pg.host)
-        .arg(pg.port)
-        .arg(pg.database, db.scalar(QStringLiteral("SELECT current_schema()")).toString());
-}
-
 struct TransferTerminals : TransferTest {
     // Runs the terminal programs at once; each must finish every round. Returns what each printed.
     QStringList runTerminals(int terminals, const QString &mode, int rounds) {
         QStringList printed;
         const QString go = QDir(database.dir()).filePath(QStringLiteral("go-") + mode);
-        std::vector<std::unique_ptr<QProcess>> programs;
-        for (int i = 0; i < terminals; ++i) {
-            programs.push_back(std::make_unique<QProcess>());
-            programs.back()->start(
-                QStringLiteral(MOLVET_TRANSFER_PROBE),
-                {probeTarget(database, db()), mode, QString::number(i + 1), QString::number(rounds), go});
-        }
-        for (auto &p : programs)
-            EXPECT_TRUE(p->waitForStarted(30000));
-        QFile(go).open(QIODevice::WriteOnly);
-        for (auto &p : programs) {
-            EXPECT_TRUE(p->waitForFinished(90000));
-            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-            printed.append(QString::fromLatin1(p->readAllStandardOutput()));
+        QList<QStringList> arguments;
+        for (int i = 0; i < terminals; ++i)
+            arguments << QStringList{test::probeTarget(database, db()), mode, QString::number(i + 1),
+                                     QString::number(rounds), go};
+        for (const QByteArray &out :
+             test::runTerminalPrograms(QStringLiteral(MOLVET_TRANSFER_PROBE), arguments, go, 90000)) {
+            printed.append(QString::fromLatin1(out));
             EXPECT_EQ(printed.last().count(QLatin1Char('T')), rounds);
         }
         return printed;

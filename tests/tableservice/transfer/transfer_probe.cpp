@@ -10,9 +10,10 @@
 //                   next table, and every third round the whole table moved there, each followed by the
 //                   totals recomputation outside a transaction. Ends with the line
 //                   "units <added> <returned> <items moved> <tables moved>".
+#include "support/probe_database.h"
+
 #include "app/context.h"
 #include "app/data/table_header.h"
-#include "app/db/connect.h"
 #include "app/db/db.h"
 #include "app/numbers.h"
 #include "tableservice/common/kitchen.h"
@@ -30,21 +31,6 @@
 using namespace molvet;
 
 namespace {
-
-QSqlDatabase open(const QString &target, const QString &name) {
-    if (!target.startsWith(QLatin1String("pg:")))
-        return openSqlite(target, name);
-    // pg:<host>:<port>/<database>/<schema>
-    const QStringList parts = target.mid(3).split(QLatin1Char('/'));
-    if (parts.size() != 3)
-        return {};
-    const QStringList hostPort = parts.at(0).split(QLatin1Char(':'));
-    QSqlDatabase db = openPostgres(hostPort.value(0), hostPort.value(1).toInt(), parts.at(1),
-                                   qEnvironmentVariable("MOLVET_TEST_PG_USER", QStringLiteral("mol")), name);
-    if (db.isOpen())
-        QSqlQuery(db).exec(QStringLiteral("SET search_path TO %1").arg(parts.at(2)));
-    return db;
-}
 
 // The terminal of the mix rule; returns the exit code.
 class Mixer {
@@ -145,7 +131,7 @@ int main(int argc, char **argv) {
     QTextStream out(stdout);
     int code = 0;
     {
-        Db db(open(args.at(1), QStringLiteral("probe")));
+        Db db(test::openProbeDatabase(args.at(1), QStringLiteral("probe")));
         if (!db.connection().isOpen())
             return 3;
         Context context;
