@@ -501,8 +501,9 @@ TEST_F(OrderDb, TillOperationsRunAFixedNumberOfStatementsWhateverTheTableHolds) 
     const Cost large = measure(50);
     ASSERT_EQ(queue().size(), 51);
 
-    // Statements, transaction boundaries included; PostgreSQL locks the header row with one more.
-    const quint64 lock = t.isPostgres() ? 1 : 0;
+    // Statements, transaction boundaries included, and the header's lock, which reads on both databases
+    // whether a close holds the table.
+    const quint64 lock = 1;
     const struct {
         const char *what;
         Db::Counts Cost::*op;
