@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/data/table_header.h"
+#include "app/db/text_search.h"
 #include "app/numbers.h"
 #include "platform/messages.h"
 #include "platform/style.h"
@@ -260,18 +261,19 @@ void Tcarisec_frm::showRooms() {
 }
 
 void Tcarisec_frm::filterRooms() {
-    const QString filter = edtfiltre->text().trimmed();
+    // Letter case aside, the Turkish way, as the card searches compare.
+    const QString filter = foldForSearch(edtfiltre->text().trimmed());
     for (int r = 0; r < cxGrid1DBCardView1->rowCount(); ++r) {
         bool shown = filter.isEmpty();
         for (int c = 0; c < 4 && !shown; ++c)
-            shown = cxGrid1DBCardView1->item(r, c)->text().contains(filter, Qt::CaseInsensitive);
+            shown = foldForSearch(cxGrid1DBCardView1->item(r, c)->text()).contains(filter);
         cxGrid1DBCardView1->setRowHidden(r, !shown);
     }
 }
 
 void Tcarisec_frm::jumpTo(const QString &letter) {
     for (int i = 0; i < m_cards.size(); ++i)
-        if (m_cards[i].HESADI.startsWith(letter, Qt::CaseInsensitive)) {
+        if (foldForSearch(m_cards[i].HESADI).startsWith(letter)) {
             DBAdvCardList1->setCurrentRow(i);
             DBAdvCardList1->scrollToItem(DBAdvCardList1->item(i));
             return;

@@ -15,6 +15,7 @@
 #include "payment/hizlihesap/hizlihesap_frm.h"
 #include "platform/clock.h"
 #include "platform/dialog_answers.h"
+#include "platform/style.h"
 #include "platform/window_base.h"
 
 #include <QCoreApplication>
@@ -701,6 +702,23 @@ TEST_F(PaymentWindowTest, CashButtonAndQuickCloseClose) {
     EXPECT_EQ(cashBook(), QStringList{"KREDI KARTI 10000"});
     EXPECT_TRUE(tableFree());
     EXPECT_FALSE(windows.hizlihesap_frm->isVisible());
+}
+
+// "Hızlı Hesap" can be left without a choice by touch: "Kapat" closes it and the table stays open.
+TEST_F(PaymentWindowTest, QuickCloseCanBeLeftWithoutAChoice) {
+    auto *panel = test::child<QWidget>(main.get(), QStringLiteral("mssdetya"));
+    main->setPaymentEnabled(true);
+    const auto modal = test::whenModalShown([](QWidget *window) {
+        auto *close = test::child<QPushButton>(window, QStringLiteral("btnKapat"));
+        EXPECT_TRUE(close->isVisible());
+        EXPECT_TRUE(close->isEnabled());
+        EXPECT_GE(close->height(), TouchTargetHeight);
+        close->click();
+    });
+    test::child<QPushButton>(panel, QStringLiteral("btncokhizli"))->click();
+    EXPECT_FALSE(windows.hizlihesap_frm->isVisible());
+    EXPECT_FALSE(tableFree());
+    EXPECT_TRUE(cashBook().isEmpty());
 }
 
 } // namespace
