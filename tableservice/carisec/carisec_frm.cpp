@@ -161,15 +161,35 @@ void Tcarisec_frm::buildLayout() {
     btn31 = touchButton(this, "btn31", QStringLiteral("B/A Güncelle"));
     btncip = touchButton(this, "btncip", QStringLiteral("Cari Iptal"));
     SpeedButton2 = touchButton(this, "SpeedButton2", QStringLiteral("&Kapat"));
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btn5, SpeedButton1, btn31, btncip, SpeedButton2})
-        buttons->addWidget(b);
+    m_buttonRow = new QHBoxLayout;
+    m_buttonGrid = new QGridLayout;
+    m_buttonGrid->setSpacing(4);
+    auto *keyboardRow = new QHBoxLayout;
+    keyboardRow->addWidget(otom, 1);
+    keyboardRow->addLayout(m_buttonGrid);
+    placeButtons(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(searches);
     layout->addWidget(AdvOfficePager1, 1);
-    layout->addWidget(otom);
-    layout->addLayout(buttons);
+    layout->addLayout(keyboardRow);
+    layout->addLayout(m_buttonRow);
+}
+
+// Under the keyboard a row of buttons would push the window past a 600 px screen, so the buttons move
+// beside it while it is open.
+void Tcarisec_frm::placeButtons(bool besideKeyboard) {
+    const QList<QPushButton *> buttons = {btn5, SpeedButton1, btn31, btncip, SpeedButton2};
+    for (QPushButton *b : buttons) {
+        m_buttonRow->removeWidget(b);
+        m_buttonGrid->removeWidget(b);
+    }
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (besideKeyboard)
+            m_buttonGrid->addWidget(buttons[i], i / 2, i % 2);
+        else
+            m_buttonRow->addWidget(buttons[i]);
+    }
 }
 
 int Tcarisec_frm::pick(PickerMode mode) {
@@ -201,6 +221,7 @@ void Tcarisec_frm::hideEvent(QHideEvent *event) {
 
 void Tcarisec_frm::FormClose() {
     otom->hide();
+    placeButtons(false);
     alfabe->show();
     m_keyboardTarget = nullptr;
 }
@@ -219,6 +240,7 @@ void Tcarisec_frm::showKeyboard(QLineEdit *target) {
     m_keyboardTarget = target;
     // The keyboard takes the alphabet bar's place, so the picker keeps to the smallest screen.
     alfabe->hide();
+    placeButtons(true);
     otom->show();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/style.h"
 #include "platform/window_base.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -719,6 +720,23 @@ TEST_F(PaymentWindowTest, QuickCloseCanBeLeftWithoutAChoice) {
     EXPECT_FALSE(windows.hizlihesap_frm->isVisible());
     EXPECT_FALSE(tableFree());
     EXPECT_TRUE(cashBook().isEmpty());
+}
+
+// Drawn as the program draws it, the payment window fits an 800 × 600 screen under a title bar, its
+// closing buttons inside it.
+TEST_F(PaymentWindowTest, FitsTheSmallestScreenUnderATitleBar) {
+    constexpr int TitleBar = 20;
+    ASSERT_TRUE(applyWindowStyle(*qApp, QStringLiteral("Iceberg Classico")));
+    open(100);
+    EXPECT_LE(w->minimumSizeHint().width(), 800);
+    EXPECT_LE(w->minimumSizeHint().height(), 600 - TitleBar);
+    w->resize(800, 600 - TitleBar);
+    QCoreApplication::processEvents();
+    for (const char *name : {"btn1", "SpeedButton1", "btn2"}) {
+        auto *b = test::child<QPushButton>(w, QString::fromLatin1(name));
+        EXPECT_LE(b->mapTo(w, QPoint(b->width(), b->height())).y(), w->height()) << name;
+        EXPECT_LE(b->mapTo(w, QPoint(b->width(), b->height())).x(), w->width()) << name;
+    }
 }
 
 } // namespace

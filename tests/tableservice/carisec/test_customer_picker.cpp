@@ -12,6 +12,7 @@
 #include "tableservice/carisec/customer_picker.h"
 #include "tableservice/carisec/yenimusteri_frm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -276,6 +277,8 @@ TEST_F(PickerTest, SearchesNeverOfferTheHallsOwnAccounts) {
 // keyboard still fits the smallest screen under a title bar, its buttons inside it, and closing it hides
 // the keyboard.
 TEST_F(PickerTest, TouchKeyboardTypesIntoTheClickedSearch) {
+    // Measured as the program draws it.
+    ASSERT_TRUE(applyWindowStyle(*qApp, QStringLiteral("Iceberg Classico")));
     onPicker([](Tcarisec_frm *w) {
         constexpr int TitleBar = 20;
         auto *name = test::child<QLineEdit>(w, "Edit2");

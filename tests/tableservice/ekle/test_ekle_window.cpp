@@ -12,6 +12,7 @@
 #include "tableservice/anamenu/table_panel_view.h"
 #include "tableservice/ekle/ekle_frm.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -196,6 +197,8 @@ TEST_F(EkleWindow, AnAddCostsTheSameStatementsWhateverTheTablesSize) {
 // lines keep room for several rows; the portions are touch-sized, their drawn boxes too.
 TEST_F(EkleWindow, FitsTheSmallestScreenWithItsQueuedLinesAndTouchSizedPortions) {
     constexpr int TitleBar = 20;
+    // Measured as the program draws it.
+    ASSERT_TRUE(applyWindowStyle(*qApp, QStringLiteral("Iceberg Classico")));
     w->show();
     EXPECT_LE(w->minimumSizeHint().width(), 800);
     EXPECT_LE(w->minimumSizeHint().height(), 600 - TitleBar);
