@@ -67,6 +67,7 @@ WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const Wind
     w.fatura_frm = new Tfatura_frm(db, context, main);
     w.harcama_frm = new Tharcama_frm(db, context, main);
     w.kapaliadisyon_frm = new Tkapaliadisyon_frm(db, context, main);
+    w.kapaliadisyon_frm->setNumericPad(w.indt_frm);
     w.mars_frm = new Tmars_frm(db, context, main);
     w.cariislemdetay_frm = new Tcariislemdetay_frm(db, *w.dorek, main);
     w.kasagiris_frm = new Tkasagiris_frm(db, context, main);

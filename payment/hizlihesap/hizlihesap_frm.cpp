@@ -25,8 +25,13 @@ Thizlihesap_frm::Thizlihesap_frm(Db &db, MainWindowOps &main, QWidget *parent)
     f.setBold(true);
     DBAdvCardList1->setFont(f);
     connect(DBAdvCardList1, &QListWidget::itemClicked, this, &Thizlihesap_frm::DBAdvCardList1Click);
+    // Leaving without a choice, as Escape and the title bar's close do: the table stays as it is.
+    btnKapat = new TouchButton(QStringLiteral("Kapat"), this);
+    btnKapat->setObjectName(QStringLiteral("btnKapat"));
+    connect(btnKapat, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DBAdvCardList1);
+    layout->addWidget(DBAdvCardList1, 1);
+    layout->addWidget(btnKapat);
     translationDone();
 }
 

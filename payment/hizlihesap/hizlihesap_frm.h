@@ -7,6 +7,7 @@
 
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 
 namespace molvet {
 
@@ -15,7 +16,7 @@ class MainWindowOps;
 
 // The quick close: one card per payment type offered for it; a touched card closes the current table
 // for the whole bill in that type (Closing::closeQuick). A close that stops (the register did not print) leaves the
-// window open for another choice.
+// window open for another choice. "Kapat" leaves without a choice.
 class Thizlihesap_frm : public MolvetWindow {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ private:
     Db &m_db;
     MainWindowOps &m_main;
     QListWidget *DBAdvCardList1 = nullptr;
+    QPushButton *btnKapat = nullptr;
     ClosingBasis m_basis;
 };
 

@@ -2,18 +2,22 @@
 
 #include "app/context.h"
 #include "app/data/hall_settings.h"
+#include "app/indt/indt_frm.h"
 #include "platform/clock.h"
 #include "platform/data_grid.h"
 #include "platform/dialog_answers.h"
 #include "platform/style.h"
 #include "platform/task_dialog.h"
+#include "platform/touch_keyboard.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -101,6 +105,8 @@ Tkapaliadisyon_frm::Tkapaliadisyon_frm(Db &db, Context &context, QWidget *parent
     : MolvetWindow(QStringLiteral("kapaliadisyon_frm"), QStringLiteral("Kapalı Adisyonlar"),
                    {.translated = true, .escapeCloses = true, .taskDialog = true}, parent),
       m_db(db), m_context(context), m_bills(db) {
+    // As large as the screen allows, so that the list shows its amounts and payment types whole.
+    resize(1280, 720);
     fitToScreen(this, ScreenFit::Centred);
 
     makeComponents<QPushButton>(this, {{&btn1, "btn1", QStringLiteral("Kapat")},
@@ -130,6 +136,24 @@ Tkapaliadisyon_frm::Tkapaliadisyon_frm(Db &db, Context &context, QWidget *parent
     cxGrid3->addTab(cxGridDBTableView2, QStringLiteral("Genel"));
     cxGrid3->addTab(cxGrid3DBTableView1, QStringLiteral("Detay"));
 
+    // The filter boxes are typed on the on-screen keyboard, shown under the list while one is used.
+    klavye = new TouchKeyboard(
+        [this](const QString &text) {
+            if (m_keyboardTarget)
+                m_keyboardTarget->insert(text);
+        },
+        [this] {
+            if (m_keyboardTarget)
+                m_keyboardTarget->backspace();
+        },
+        this);
+    klavye->setObjectName(QStringLiteral("klavye"));
+    klavye->hide();
+    for (DataGrid *grid : {cxGridDBTableView2, cxGrid3DBTableView1})
+        for (QLineEdit *box : grid->findChildren<QLineEdit *>())
+            if (box->objectName().startsWith(QLatin1String("filter_")))
+                box->installEventFilter(this);
+
     connect(btn1, &QPushButton::clicked, this, &Tkapaliadisyon_frm::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &Tkapaliadisyon_frm::btn2Click);
     connect(SpeedButton1, &QPushButton::clicked, this, &Tkapaliadisyon_frm::SpeedButton1Click);
@@ -149,6 +173,7 @@ Tkapaliadisyon_frm::Tkapaliadisyon_frm(Db &db, Context &context, QWidget *parent
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(cxGrid3, 1);
+    layout->addWidget(klavye);
 
     translationDone();
 }
@@ -163,6 +188,21 @@ void Tkapaliadisyon_frm::FormShow() {
     if (m_tag == AdminMark)
         btn2->show();
     reload();
+}
+
+bool Tkapaliadisyon_frm::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonPress)
+        if (auto *box = qobject_cast<QLineEdit *>(watched)) {
+            m_keyboardTarget = box;
+            klavye->show();
+        }
+    return MolvetWindow::eventFilter(watched, event);
+}
+
+void Tkapaliadisyon_frm::hideEvent(QHideEvent *event) {
+    klavye->hide();
+    m_keyboardTarget = nullptr;
+    MolvetWindow::hideEvent(event);
 }
 
 void Tkapaliadisyon_frm::btn1Click() {
@@ -231,9 +271,16 @@ void Tkapaliadisyon_frm::SpeedButton1Click() {
     m_bills.printReprint(*row, readHall(m_db, m_context.pos_ed).which_port, m_spoolDir);
 }
 
-void Tkapaliadisyon_frm::btn2Click() {
-    if (m_tag != AdminMark)
-        return;
+QString Tkapaliadisyon_frm::askNumber() {
+    if (m_pad) {
+        // The pad answers "0" when it is closed: the cancellation ends.
+        const QString title = m_pad->windowTitle();
+        m_pad->setTag(0);
+        m_pad->setWindowTitle(ClosedBills::AskNumber.content);
+        m_pad->exec();
+        m_pad->setWindowTitle(title);
+        return m_pad->result().trimmed();
+    }
     TaskDialog &sor = *TaskDialog1;
     sor.reset();
     sor.setTitle(ClosedBills::AskNumber.title);
@@ -242,7 +289,13 @@ void Tkapaliadisyon_frm::btn2Click() {
     sor.setFooter(ClosedBills::CancelFooter, TaskIcon::Warning);
     sor.setInputEnabled(true);
     sor.exec();
-    const QString typed = sor.inputText().trimmed();
+    return sor.inputText().trimmed();
+}
+
+void Tkapaliadisyon_frm::btn2Click() {
+    if (m_tag != AdminMark)
+        return;
+    const QString typed = askNumber();
     const CancelNumber n = ClosedBills::readNumber(typed);
     if (n.kind == CancelNumber::Kind::Ends)
         return;

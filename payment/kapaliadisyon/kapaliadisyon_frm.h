@@ -8,6 +8,7 @@
 
 class QDateEdit;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -15,6 +16,8 @@ namespace molvet {
 
 class DataGrid;
 class Db;
+class Tindt_frm;
+class TouchKeyboard;
 struct Context;
 
 // "Kapalı Adisyonlar": the bill-journal rows of a day ("Genel", without "KREDI" rows) with the stock
@@ -22,7 +25,8 @@ struct Context;
 // printer ("Adisyon Yaz"), the change of a row's payment type in its islem cell, and, for an "Admin" code
 // only (Tag 11), the cancellation of a whole bill ("Adisyon İptal"). The code dialog sets Tag to the role
 // mark (11 "Admin", 12 "Kasiyer") and the user of the code before each opening; another Tag shows an empty
-// list.
+// list. The cancellation's number is typed on the numeric pad; a touch on a filter box of the list
+// opens the on-screen keyboard for it.
 class Tkapaliadisyon_frm : public MolvetWindow {
     Q_OBJECT
     Q_PROPERTY(int Tag READ Tag WRITE setTag)
@@ -43,6 +47,8 @@ public:
     const QList<ClosedBillRow> &rows() const { return m_rows; }
     // Where the print-outs keep their spool file (the current directory when empty).
     void setSpoolDir(const QString &dir) { m_spoolDir = dir; }
+    // The numeric pad the cancellation's number is typed on (the task dialog's entry without one).
+    void setNumericPad(Tindt_frm *pad) { m_pad = pad; }
 
 public Q_SLOTS:
     void btn1Click();
@@ -52,6 +58,8 @@ public Q_SLOTS:
 
 protected:
     void FormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void reload();
@@ -60,6 +68,8 @@ private:
     const ClosedBillRow *selected() const;
     void islemEdited(int row, int column, const QVariant &value);
     ClosedBillOperator by() const;
+    // The cancellation's number as typed; empty or "0" when the entry was left.
+    QString askNumber();
 
     Db &m_db;
     Context &m_context;
@@ -67,6 +77,8 @@ private:
     int m_tag = 0;
     QString m_operator;
     QString m_spoolDir;
+    Tindt_frm *m_pad = nullptr;
+    QLineEdit *m_keyboardTarget = nullptr;
     QList<ClosedBillRow> m_rows;
     QStringList m_types;
 
@@ -78,6 +90,7 @@ private:
     QTabWidget *cxGrid3 = nullptr;
     DataGrid *cxGridDBTableView2 = nullptr;
     DataGrid *cxGrid3DBTableView1 = nullptr;
+    TouchKeyboard *klavye = nullptr;
 };
 
 } // namespace molvet

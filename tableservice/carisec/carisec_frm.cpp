@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/data/table_header.h"
+#include "app/db/text_search.h"
 #include "app/numbers.h"
 #include "platform/messages.h"
 #include "platform/style.h"
@@ -160,15 +161,35 @@ void Tcarisec_frm::buildLayout() {
     btn31 = touchButton(this, "btn31", QStringLiteral("B/A Güncelle"));
     btncip = touchButton(this, "btncip", QStringLiteral("Cari Iptal"));
     SpeedButton2 = touchButton(this, "SpeedButton2", QStringLiteral("&Kapat"));
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btn5, SpeedButton1, btn31, btncip, SpeedButton2})
-        buttons->addWidget(b);
+    m_buttonRow = new QHBoxLayout;
+    m_buttonGrid = new QGridLayout;
+    m_buttonGrid->setSpacing(4);
+    auto *keyboardRow = new QHBoxLayout;
+    keyboardRow->addWidget(otom, 1);
+    keyboardRow->addLayout(m_buttonGrid);
+    placeButtons(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(searches);
     layout->addWidget(AdvOfficePager1, 1);
-    layout->addWidget(otom);
-    layout->addLayout(buttons);
+    layout->addLayout(keyboardRow);
+    layout->addLayout(m_buttonRow);
+}
+
+// Under the keyboard a row of buttons would push the window past a 600 px screen, so the buttons move
+// beside it while it is open.
+void Tcarisec_frm::placeButtons(bool besideKeyboard) {
+    const QList<QPushButton *> buttons = {btn5, SpeedButton1, btn31, btncip, SpeedButton2};
+    for (QPushButton *b : buttons) {
+        m_buttonRow->removeWidget(b);
+        m_buttonGrid->removeWidget(b);
+    }
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (besideKeyboard)
+            m_buttonGrid->addWidget(buttons[i], i / 2, i % 2);
+        else
+            m_buttonRow->addWidget(buttons[i]);
+    }
 }
 
 int Tcarisec_frm::pick(PickerMode mode) {
@@ -200,6 +221,7 @@ void Tcarisec_frm::hideEvent(QHideEvent *event) {
 
 void Tcarisec_frm::FormClose() {
     otom->hide();
+    placeButtons(false);
     alfabe->show();
     m_keyboardTarget = nullptr;
 }
@@ -218,6 +240,7 @@ void Tcarisec_frm::showKeyboard(QLineEdit *target) {
     m_keyboardTarget = target;
     // The keyboard takes the alphabet bar's place, so the picker keeps to the smallest screen.
     alfabe->hide();
+    placeButtons(true);
     otom->show();
 }
 
@@ -260,18 +283,19 @@ void Tcarisec_frm::showRooms() {
 }
 
 void Tcarisec_frm::filterRooms() {
-    const QString filter = edtfiltre->text().trimmed();
+    // Letter case aside, the Turkish way, as the card searches compare.
+    const QString filter = foldForSearch(edtfiltre->text().trimmed());
     for (int r = 0; r < cxGrid1DBCardView1->rowCount(); ++r) {
         bool shown = filter.isEmpty();
         for (int c = 0; c < 4 && !shown; ++c)
-            shown = cxGrid1DBCardView1->item(r, c)->text().contains(filter, Qt::CaseInsensitive);
+            shown = foldForSearch(cxGrid1DBCardView1->item(r, c)->text()).contains(filter);
         cxGrid1DBCardView1->setRowHidden(r, !shown);
     }
 }
 
 void Tcarisec_frm::jumpTo(const QString &letter) {
     for (int i = 0; i < m_cards.size(); ++i)
-        if (m_cards[i].HESADI.startsWith(letter, Qt::CaseInsensitive)) {
+        if (foldForSearch(m_cards[i].HESADI).startsWith(letter)) {
             DBAdvCardList1->setCurrentRow(i);
             DBAdvCardList1->scrollToItem(DBAdvCardList1->item(i));
             return;

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QBoxLayout;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -81,6 +83,8 @@ private:
     // The alphabet bar: the first card whose name begins with the letter.
     void jumpTo(const QString &letter);
     void showKeyboard(QLineEdit *target);
+    // The buttons in a row under the list, or, while the keyboard is open, in two columns beside it.
+    void placeButtons(bool besideKeyboard);
 
     Db &m_db;
     Context &m_context;
@@ -103,6 +107,8 @@ private:
     QListWidget *DBAdvCardList1 = nullptr;
     QTableWidget *cxGrid1DBCardView1 = nullptr;
     TouchKeyboard *otom = nullptr;
+    QBoxLayout *m_buttonRow = nullptr;
+    QGridLayout *m_buttonGrid = nullptr;
 };
 
 } // namespace molvet

@@ -4,6 +4,7 @@
 #include "app/db/db.h"
 #include "app/db/dialect.h"
 #include "app/db/record.h"
+#include "app/db/text_search.h"
 #include "app/numbers.h"
 
 #include <QSqlRecord>
@@ -28,11 +29,10 @@ QList<PickerCard> CustomerPicker::cards(CardSearch search, const QString &typed)
     QString where = QStringLiteral("COALESCE(Grup, '') <> ?");
     QVariantList values;
     if (search != CardSearch::All) {
-        // The pattern match finds the candidates; the prefix compared as it stands keeps a typed "%" or
-        // "_" literal and the case as typed, on SQLite (whose LIKE ignores case) as on PostgreSQL.
         const QString column = search == CardSearch::ByName ? QStringLiteral("HESADI") : QStringLiteral("muhasebekodu");
-        where = column + QStringLiteral(" LIKE ? AND substr(") + column + QStringLiteral(", 1, ?) = ? AND ") + where;
-        values << typed + QStringLiteral("%") << int(typed.size()) << typed;
+        const SqlCondition match = prefixMatch(m_db.dialect(), column, typed);
+        where = match.sql + QStringLiteral(" AND ") + where;
+        values << match.values;
     }
     values << HallAccountGroup;
     QList<PickerCard> out;

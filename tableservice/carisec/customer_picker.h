@@ -71,9 +71,9 @@ class CustomerPicker {
 public:
     explicit CustomerPicker(Db &db) : m_db(db) {}
 
-    // The cards of a search, by name, never a "Kasa" account. The text is a prefix matched as typed
-    // (the database's pattern match with the text and "%", taken literally and with its case on both
-    // databases); an empty text lists every card whose searched column is set.
+    // The cards of a search, by name, never a "Kasa" account. The text is a prefix, its case ignored
+    // the Turkish way (prefixMatch of app/db/text_search.h) and a typed "%" or "_" taken literally,
+    // alike on both databases; an empty text lists every card whose searched column is set.
     QList<PickerCard> cards(CardSearch search, const QString &text = {});
     // The in-house guests, by room.
     QList<GuestRoom> rooms();

@@ -46,6 +46,8 @@ namespace molvet {
 namespace {
 
 constexpr int TileTextRole = Qt::UserRole;
+// The drawn box of a portion and of an option's tick.
+constexpr int OptionIndicatorSize = 32;
 constexpr int TileCodeRole = Qt::UserRole + 1;
 constexpr int ScaleReadingLength = 15;
 // Group tiles take one or two lines; product tiles two lines of name and the price.
@@ -59,6 +61,12 @@ QString amountText(double value) {
 QString quantityText(double value) {
     return QString::number(value, 'g', 15);
 }
+
+// A portion's indicator as large as a finger, its row a touch target.
+const QString PortionStyle = QStringLiteral("QRadioButton { min-height: %1px; spacing: 6px; } "
+                                            "QRadioButton::indicator { width: %2px; height: %2px; }")
+                                 .arg(TouchTargetHeight)
+                                 .arg(OptionIndicatorSize);
 
 } // namespace
 
@@ -126,19 +134,18 @@ void Tekle_frm::buildLayout() {
     h_adet = new QLineEdit(QStringLiteral("0"), this);
     h_adet->setObjectName(QStringLiteral("h_adet"));
     h_adet->hide();
-    barcode->addWidget(lblbarkodmdj);
-    barcode->addWidget(h_kod, 1);
-    side->addLayout(barcode);
-
-    auto *quantity = new QHBoxLayout;
+    // The barcode and the quantity share a row, so the queued lines keep their room on a 600 px screen.
     auto *adet = new QLabel(QStringLiteral("Adet:"), this);
     adet->setObjectName(QStringLiteral("lbladet"));
     pnlSonuc = new QPushButton(QStringLiteral("0"), this);
     pnlSonuc->setObjectName(QStringLiteral("pnlSonuc"));
     pnlSonuc->setMinimumHeight(TouchTargetHeight);
-    quantity->addWidget(adet);
-    quantity->addWidget(pnlSonuc, 1);
-    side->addLayout(quantity);
+    h_kod->setMinimumHeight(TouchTargetHeight);
+    barcode->addWidget(lblbarkodmdj);
+    barcode->addWidget(h_kod, 3);
+    barcode->addWidget(adet);
+    barcode->addWidget(pnlSonuc, 2);
+    side->addLayout(barcode);
 
     auto *keys = new QGridLayout;
     keys->setSpacing(3);
@@ -163,9 +170,8 @@ void Tekle_frm::buildLayout() {
     btnBtnEkle = new QPushButton(QStringLiteral("Ekle"), this);
     btnBtnEkle->setObjectName(QStringLiteral("btnBtnEkle"));
     keys->addWidget(btnBtnEkle, 3, 2);
-    side->addLayout(keys);
 
-    auto *portions = new QHBoxLayout;
+    // The portions, one per keypad row beside the keys; indicator and row touch-sized.
     b15d = new QRadioButton(QStringLiteral("D"), this);
     b15d->setObjectName(QStringLiteral("b15d"));
     b15 = new QRadioButton(QStringLiteral("1.5"), this);
@@ -175,11 +181,13 @@ void Tekle_frm::buildLayout() {
     az = new QRadioButton(QStringLiteral("A"), this);
     az->setObjectName(QStringLiteral("az"));
     b15t->setChecked(true);
+    k = 0;
     for (QRadioButton *r : {b15d, b15, b15t, az}) {
-        r->setMinimumHeight(TouchTargetHeight);
-        portions->addWidget(r);
+        r->setMinimumSize(2 * TouchTargetHeight, TouchTargetHeight);
+        r->setStyleSheet(PortionStyle);
+        keys->addWidget(r, k++, 3);
     }
-    side->addLayout(portions);
+    side->addLayout(keys);
 
     tektek = new QCheckBox(QStringLiteral("1 Click"), this);
     tektek->setObjectName(QStringLiteral("tektek"));
@@ -222,6 +230,19 @@ void Tekle_frm::buildLayout() {
     cxGrid2DBTableView1->verticalHeader()->hide();
     cxGrid2DBTableView1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     cxGrid2DBTableView1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The ticks are touch targets: rows of a finger's height, a large box, and a touch on the option's
+    // name or price ticks it as a touch on the box does.
+    cxGrid2DBTableView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    cxGrid2DBTableView1->verticalHeader()->setDefaultSectionSize(TouchTargetHeight);
+    cxGrid2DBTableView1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
+    cxGrid2DBTableView1->setColumnWidth(2, TouchTargetHeight + 8);
+    cxGrid2DBTableView1->setStyleSheet(
+        QStringLiteral("QTableWidget::indicator { width: %1px; height: %1px; }").arg(OptionIndicatorSize));
+    connect(cxGrid2DBTableView1, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        QTableWidgetItem *tick = cxGrid2DBTableView1->item(row, 2);
+        if (column != 2 && tick)
+            tick->setCheckState(tick->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
     (new QVBoxLayout(AdvNavBarPanel2))->addWidget(cxGrid2DBTableView1);
 
     cxGrid1DBTableView1 = new QTableWidget(0, 4, AdvNavBarPanel1);
@@ -293,7 +314,7 @@ void Tekle_frm::FormShow() {
     const TableHeader header = readHeader(m_db, m_context.currentTable());
     refreshQueued();
     setWindowTitle(QStringLiteral("Ürün Ekle Masa No:..") + header.Masa + QStringLiteral(" Masa Adı:..") +
-                   header.masaadi + QStringLiteral("  Garson:..") + m_context.CurrentWaiter);
+                   header.masaadi + QStringLiteral("  Garson:..") + shownWaiter(header));
 
     m_opening = captureOpening(header, m_context.CurrentWaiter, Clock::timeText());
     tarih->setDate(Clock::today());
@@ -449,9 +470,14 @@ void Tekle_frm::showQueued(int r, const QSqlRecord &q) {
     m_lastQueued = std::max(m_lastQueued, id.toLongLong());
 }
 
+// The waiter taking the order; on a table already open without a waiter code ("Ekle"), the table's own.
+QString Tekle_frm::shownWaiter(const TableHeader &header) const {
+    return !m_context.CurrentWaiter.isEmpty() ? m_context.CurrentWaiter : header.waiter;
+}
+
 void Tekle_frm::showTableInfo(const TableHeader &header) {
     lblmasa->setText(QStringLiteral("Masa: %1   Garson: %2   Toplam: %3")
-                         .arg(header.Masa.isEmpty() ? m_context.masano : header.Masa, m_context.CurrentWaiter,
+                         .arg(header.Masa.isEmpty() ? m_context.masano : header.Masa, shownWaiter(header),
                               amountText(header.subtotal)));
 }
 

@@ -136,6 +136,7 @@ private:
     void showQueued(int row, const QSqlRecord &queued);
     // The table, its waiter and its amount due, above the keypad.
     void showTableInfo(const TableHeader &header);
+    QString shownWaiter(const TableHeader &header) const;
     void showExtras(const QList<ExtraRow> &rows);
     void readTicks();
     void showPanel(QWidget *panel);

@@ -166,7 +166,7 @@ const QList<WindowComponents> &windowComponents() {
           "btn_ikram",       "btn_odenmez", "btn7",           "TaskDialog1", "dvz",          "fiy",        "mik",
           "topla",           "lbldz1",      "AdvGlassButton1"}},
         {"odenmez_detay_frm", {"edt", "AdvTouchKeyboard1"}},
-        {"hizlihesap_frm", {"DBAdvCardList1"}},
+        {"hizlihesap_frm", {"DBAdvCardList1", "btnKapat"}},
         {"hesapbol_frm",
          {"cxGrid1", "solaat", "cxGrid2", "AdvGlowButton3", "AdvGlowButton4", "DBAdvCardList1", "Label1", "para",
           "AdvGlowButton2", "AdvGlowButton1", "TaskDialog1"}},

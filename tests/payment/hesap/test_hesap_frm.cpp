@@ -15,8 +15,10 @@
 #include "payment/hizlihesap/hizlihesap_frm.h"
 #include "platform/clock.h"
 #include "platform/dialog_answers.h"
+#include "platform/style.h"
 #include "platform/window_base.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -701,6 +703,40 @@ TEST_F(PaymentWindowTest, CashButtonAndQuickCloseClose) {
     EXPECT_EQ(cashBook(), QStringList{"KREDI KARTI 10000"});
     EXPECT_TRUE(tableFree());
     EXPECT_FALSE(windows.hizlihesap_frm->isVisible());
+}
+
+// "Hızlı Hesap" can be left without a choice by touch: "Kapat" closes it and the table stays open.
+TEST_F(PaymentWindowTest, QuickCloseCanBeLeftWithoutAChoice) {
+    auto *panel = test::child<QWidget>(main.get(), QStringLiteral("mssdetya"));
+    main->setPaymentEnabled(true);
+    const auto modal = test::whenModalShown([](QWidget *window) {
+        auto *close = test::child<QPushButton>(window, QStringLiteral("btnKapat"));
+        EXPECT_TRUE(close->isVisible());
+        EXPECT_TRUE(close->isEnabled());
+        EXPECT_GE(close->height(), TouchTargetHeight);
+        close->click();
+    });
+    test::child<QPushButton>(panel, QStringLiteral("btncokhizli"))->click();
+    EXPECT_FALSE(windows.hizlihesap_frm->isVisible());
+    EXPECT_FALSE(tableFree());
+    EXPECT_TRUE(cashBook().isEmpty());
+}
+
+// Drawn as the program draws it, the payment window fits an 800 × 600 screen under a title bar, its
+// closing buttons inside it.
+TEST_F(PaymentWindowTest, FitsTheSmallestScreenUnderATitleBar) {
+    constexpr int TitleBar = 20;
+    ASSERT_TRUE(applyWindowStyle(*qApp, QStringLiteral("Iceberg Classico")));
+    open(100);
+    EXPECT_LE(w->minimumSizeHint().width(), 800);
+    EXPECT_LE(w->minimumSizeHint().height(), 600 - TitleBar);
+    w->resize(800, 600 - TitleBar);
+    QCoreApplication::processEvents();
+    for (const char *name : {"btn1", "SpeedButton1", "btn2"}) {
+        auto *b = test::child<QPushButton>(w, QString::fromLatin1(name));
+        EXPECT_LE(b->mapTo(w, QPoint(b->width(), b->height())).y(), w->height()) << name;
+        EXPECT_LE(b->mapTo(w, QPoint(b->width(), b->height())).x(), w->width()) << name;
+    }
 }
 
 } // namespace

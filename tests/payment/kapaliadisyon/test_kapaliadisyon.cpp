@@ -7,6 +7,7 @@
 
 #include "app/context.h"
 #include "app/db/db.h"
+#include "app/indt/indt_frm.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "payment/kapaliadisyon/closed_bills.h"
@@ -19,8 +20,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 using namespace molvet;
 
@@ -131,6 +135,22 @@ protected:
                count("SELECT COUNT(*) FROM Q_Customer_details WHERE ads = ?", {n});
     }
     double usedCredit() { return count("SELECT usedkredi FROM Q_Customer WHERE HESNO = ?", {Card}); }
+
+    test::ModalWatch padWatch;
+    // "Adisyon İptal" with the number typed on the numeric pad and "OK"; no keys closes the pad.
+    void cancelBill(const QString &keys) {
+        padWatch = test::whenModalShown([this, keys](QWidget *modal) {
+            ASSERT_EQ(modal, static_cast<QWidget *>(windows.indt_frm));
+            EXPECT_EQ(modal->windowTitle(), ClosedBills::AskNumber.content);
+            if (keys.isEmpty()) {
+                test::child<QPushButton>(modal, "btnIptal")->click();
+                return;
+            }
+            test::typeOnKeypad(modal, keys);
+            test::child<QPushButton>(modal, "btnGiris")->click();
+        });
+        test::child<QPushButton>(w, "btn2")->click();
+    }
 };
 
 // The day's rows: no "KREDI" row, no placeholder, no other day; by bill number descending; the footer
@@ -248,18 +268,15 @@ TEST_F(ClosedBillsTest, CancellationOfATwoTypeCreditBill) {
     open(11);
     ASSERT_EQ(list()->rowCount(), 3);
 
-    DialogAnswers::pushText(QStringLiteral("103"));
     DialogAnswers::push(AnswerYes);
-    test::child<QPushButton>(w, "btn2")->click();
+    cancelBill(QStringLiteral("103"));
 
     const QList<ShownDialog> shown = DialogAnswers::shown();
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0].content, "Adisyon Numarasını Giriniz");
-    EXPECT_EQ(shown[0].footer, ClosedBills::CancelFooter);
-    EXPECT_EQ(shown[1].title, "D I K K A T  103 Nolu adisyon");
-    EXPECT_EQ(shown[1].instruction, "Seçilen Adisyon iptal edilsin mi ?");
-    EXPECT_EQ(shown[1].content, "Cari:. " + Customer + "Tutar:. 550Pos:. " + bahce);
-    EXPECT_EQ(shown[1].buttons, (QStringList{"Evet", "Hayır"}));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, "D I K K A T  103 Nolu adisyon");
+    EXPECT_EQ(shown[0].instruction, "Seçilen Adisyon iptal edilsin mi ?");
+    EXPECT_EQ(shown[0].content, "Cari:. " + Customer + "Tutar:. 550Pos:. " + bahce);
+    EXPECT_EQ(shown[0].buttons, (QStringList{"Evet", "Hayır"}));
 
     for (const QString &p : {printers[0], printers[2], printers[3]})
         EXPECT_EQ(readAll(p), golden("cancellation.txt")) << p.toStdString();
@@ -285,7 +302,8 @@ TEST_F(ClosedBillsTest, CancellationOfATwoTypeCreditBill) {
     EXPECT_EQ(rowOf(103, "NAKIT"), -1);
 }
 
-// Answers that end the cancellation change nothing and print nothing; a number that is not whole says so.
+// Answers that end the cancellation change nothing and print nothing: the pad closed, "0", a number no
+// bill has, "Hayır"; a number that is not whole says so.
 TEST_F(ClosedBillsTest, CancellationEndsWithoutChange) {
     struct Case {
         const char *typed;
@@ -294,18 +312,17 @@ TEST_F(ClosedBillsTest, CancellationEndsWithoutChange) {
     };
     open(11);
     const double before = rowsOfBill(103);
-    for (const Case &c : {Case{"", false, false}, Case{"0", false, false}, Case{"abc", false, true},
-                          Case{"10.5", false, true}, Case{"999", false, false}, Case{"103", true, false}}) {
+    for (const Case &c : {Case{"", false, false}, Case{"0", false, false}, Case{"10.5", false, true},
+                          Case{"999", false, false}, Case{"103", true, false}}) {
         SCOPED_TRACE(c.typed);
         DialogAnswers::clear();
-        DialogAnswers::pushText(QString::fromLatin1(c.typed));
         if (c.confirmAsked || c.refusal)
             DialogAnswers::push(c.confirmAsked ? AnswerNo : AnswerTamam);
-        test::child<QPushButton>(w, "btn2")->click();
+        cancelBill(QString::fromLatin1(c.typed));
         const QList<ShownDialog> shown = DialogAnswers::shown();
-        ASSERT_EQ(shown.size(), (c.confirmAsked || c.refusal) ? 2 : 1);
+        ASSERT_EQ(shown.size(), (c.confirmAsked || c.refusal) ? 1 : 0);
         if (c.refusal) {
-            EXPECT_EQ(shown[1].instruction, ClosedBills::NotAWholeNumber.instruction);
+            EXPECT_EQ(shown[0].instruction, ClosedBills::NotAWholeNumber.instruction);
         }
         EXPECT_FALSE(DialogAnswers::hasPending());
     }
@@ -317,19 +334,45 @@ TEST_F(ClosedBillsTest, CancellationEndsWithoutChange) {
     EXPECT_EQ(w->taskDialog()->defaultAnswer(), AnswerNo);
 }
 
+// The window takes the screen: the list shows its payment types and amounts without scrolling sideways.
+// A touch on a filter box opens the on-screen keyboard, which types into that box; leaving hides it.
+TEST_F(ClosedBillsTest, TheListUsesTheScreenAndItsFiltersTakeTheKeyboard) {
+    open(12);
+    QTableView *view = list()->view();
+    for (const char *field : {"islem", "tutar"}) {
+        const int c = list()->column(QString::fromLatin1(field));
+        EXPECT_LE(view->horizontalHeader()->sectionViewportPosition(c) + view->horizontalHeader()->sectionSize(c),
+                  view->viewport()->width())
+            << field;
+    }
+    auto *box = test::child<QLineEdit>(list(), "filter_kasiyer");
+    auto *keyboard = test::child<QWidget>(w, "klavye");
+    EXPECT_FALSE(keyboard->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(keyboard->isVisible());
+    for (QPushButton *key : keyboard->findChildren<QPushButton *>())
+        if (key->text() == QStringLiteral("X")) {
+            key->click();
+            break;
+        }
+    EXPECT_EQ(box->text(), "X");
+    EXPECT_EQ(list()->rowCount(), 0);
+    w->hide();
+    EXPECT_FALSE(keyboard->isVisible());
+}
+
 // A number an open table still holds (its bill printed, not yet closed) is refused with a notice and
 // nothing is deleted, in the window and in the cancellation itself; once the table is free it can go.
 TEST_F(ClosedBillsTest, ABillStillOnATableCannotBeCancelled) {
     db().exec("UPDATE Q_master_table SET Adsno = 103 WHERE hall_name = 'SALON' AND Masa = '5'");
     open(11);
     const double before = rowsOfBill(103);
-    DialogAnswers::pushText(QStringLiteral("103"));
     DialogAnswers::push(AnswerTamam);
-    test::child<QPushButton>(w, "btn2")->click();
+    cancelBill(QStringLiteral("103"));
     const QList<ShownDialog> shown = DialogAnswers::shown();
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[1].instruction, ClosedBills::BillStillOpen.instruction);
-    EXPECT_EQ(shown[1].title, "D I K K A T");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].instruction, ClosedBills::BillStillOpen.instruction);
+    EXPECT_EQ(shown[0].title, "D I K K A T");
     EXPECT_EQ(rowsOfBill(103), before);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Q_bugs"), 0);
 

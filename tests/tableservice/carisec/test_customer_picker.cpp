@@ -7,10 +7,12 @@
 #include "app/db/db.h"
 #include "app/numbers.h"
 #include "platform/dialog_answers.h"
+#include "platform/style.h"
 #include "tableservice/carisec/carisec_frm.h"
 #include "tableservice/carisec/customer_picker.h"
 #include "tableservice/carisec/yenimusteri_frm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -200,11 +202,15 @@ TEST_F(PickerTest, ChooserModeOnlyReturnsTheCardAndRoomsGoToTheTable) {
     EXPECT_EQ(picker->chosenRoom(), "101");
 }
 
-// The searches, on both databases alike: a prefix of the name or of the accounting code as typed, never
-// a hall's own "Kasa" account, a typed "%" taken literally.
+// The searches, on both databases alike: a prefix of the name or of the accounting code, its case
+// ignored the Turkish way (the keyboard types capitals), never a hall's own "Kasa" account, a typed
+// "%" or "_" taken literally.
 TEST_F(PickerTest, SearchesNeverOfferTheHallsOwnAccounts) {
-    db().exec("INSERT INTO Q_Customer (HESNO, HESADI, Grup, muhasebekodu) VALUES ('130.1', 'SALİH USTA', 'Müşteri', "
-              "'M-77'), ('130.2', 'SA%LA', 'Müşteri', 'M-78'), ('130.3', 'Salon Dostu', NULL, 'K-1')");
+    db().exec("INSERT INTO Q_Customer (HESNO, HESADI, Grup, muhasebekodu) VALUES "
+              "('130.1', 'SALİH USTA', 'Müşteri', 'M-77'), ('130.2', 'SA%LA', 'Müşteri', 'M-78'), "
+              "('130.3', 'Salon Dostu', NULL, 'K-1'), ('130.4', 'Öztürk Yapı Ltd. Şti.', 'Müşteri', 'ab12'), "
+              "('130.5', 'Deniz Otel', 'Müşteri', 'AC-1'), ('130.6', 'İLKER IŞIK', 'Müşteri', 'x_1'), "
+              "('130.7', 'ılık su', 'Müşteri', 'xy1'), ('130.8', 'Çağrı Ümit', 'Müşteri', 'ÇĞ-1')");
     CustomerPicker p(db());
     const auto names = [&](CardSearch how, const char *text) {
         QStringList out;
@@ -213,21 +219,43 @@ TEST_F(PickerTest, SearchesNeverOfferTheHallsOwnAccounts) {
         out.sort();
         return out;
     };
+    QStringList every = {"Deniz Otel", "Deniz Yılmaz",          "SA%LA",     "SALİH USTA", "Salon Dostu", "ılık su",
+                         "Çağrı Ümit", "Öztürk Yapı Ltd. Şti.", "İLKER IŞIK"};
+    const QStringList deniz = {"Deniz Otel", "Deniz Yılmaz"};
+    const QStringList ozturk = {"Öztürk Yapı Ltd. Şti."};
     struct Case {
         CardSearch how;
         const char *text;
         QStringList expected;
     } cases[] = {
-        {CardSearch::All, "", {"Deniz Yılmaz", "SA%LA", "SALİH USTA", "Salon Dostu"}},
-        {CardSearch::ByName, "SA", {"SA%LA", "SALİH USTA"}}, // the hall "SALON" is a "Kasa" account
-        {CardSearch::ByName, "sa", {}},                      // the case as typed
+        {CardSearch::All, "", every},
+        {CardSearch::ByName, "", every},
+        {CardSearch::ByName, "SA", {"SA%LA", "SALİH USTA", "Salon Dostu"}}, // the hall "SALON" is a "Kasa" account
+        {CardSearch::ByName, "sa", {"SA%LA", "SALİH USTA", "Salon Dostu"}},
         {CardSearch::ByName, "SA%", {"SA%LA"}},
-        {CardSearch::ByName, "", {"Deniz Yılmaz", "SA%LA", "SALİH USTA", "Salon Dostu"}},
-        {CardSearch::ByCode, "M-7", {"SA%LA", "SALİH USTA"}},
+        {CardSearch::ByName, "S%", {}},
+        {CardSearch::ByName, "ÖZT", ozturk},
+        {CardSearch::ByName, "Özt", ozturk},
+        {CardSearch::ByName, "özt", ozturk},
+        {CardSearch::ByName, "ÖZTÜRK YAPI LTD. ŞTİ.", ozturk},
+        {CardSearch::ByName, "DE", deniz},
+        {CardSearch::ByName, "deniz", deniz},
+        {CardSearch::ByName, "DENİZ", deniz},
+        {CardSearch::ByName, "DENIZ", {}}, // I is the capital of ı, not of i
+        {CardSearch::ByName, "ilk", {"İLKER IŞIK"}},
+        {CardSearch::ByName, "İlker ış", {"İLKER IŞIK"}},
+        {CardSearch::ByName, "ILI", {"ılık su"}},
+        {CardSearch::ByName, "ÇAĞRI Ü", {"Çağrı Ümit"}},
+        {CardSearch::ByCode, "AB", ozturk},
+        {CardSearch::ByCode, "ab", ozturk},
+        {CardSearch::ByCode, "M-7", {"SALİH USTA", "SA%LA"}},
         {CardSearch::ByCode, "K", {"Salon Dostu"}}, // a card without a group is a customer's
+        {CardSearch::ByCode, "X_", {"İLKER IŞIK"}},
+        {CardSearch::ByCode, "çğ", {"Çağrı Ümit"}},
     };
-    for (const Case &k : cases) {
+    for (Case &k : cases) {
         SCOPED_TRACE(k.text);
+        k.expected.sort();
         EXPECT_EQ(names(k.how, k.text), k.expected);
     }
 
@@ -239,22 +267,34 @@ TEST_F(PickerTest, SearchesNeverOfferTheHallsOwnAccounts) {
     });
     picker->pick(PickerMode::Table);
     onPicker([](Tcarisec_frm *w) {
-        EXPECT_EQ(cardNames(w).size(), 4);
+        EXPECT_EQ(cardNames(w).size(), 9);
         press(w, "SpeedButton2");
     });
     picker->pick(PickerMode::Table);
 }
 
 // A click on a search field shows the touch keyboard, which types into that field; the picker with the
-// keyboard still fits the smallest screen, and closing it hides the keyboard.
+// keyboard still fits the smallest screen under a title bar, its buttons inside it, and closing it hides
+// the keyboard.
 TEST_F(PickerTest, TouchKeyboardTypesIntoTheClickedSearch) {
+    // Measured as the program draws it.
+    ASSERT_TRUE(applyWindowStyle(*qApp, QStringLiteral("Iceberg Classico")));
     onPicker([](Tcarisec_frm *w) {
+        constexpr int TitleBar = 20;
         auto *name = test::child<QLineEdit>(w, "Edit2");
         QTest::mouseClick(name, Qt::LeftButton);
         auto *keyboard = test::child<QWidget>(w, "otom");
         EXPECT_TRUE(keyboard->isVisible());
-        EXPECT_LE(w->minimumSizeHint().height(), 600);
+        EXPECT_LE(w->minimumSizeHint().height(), 600 - TitleBar);
         EXPECT_LE(w->minimumSizeHint().width(), 800);
+        QCoreApplication::processEvents();
+        EXPECT_LE(w->height(), 600 - TitleBar);
+        for (const char *button : {"btn5", "SpeedButton2", "btncip"}) {
+            auto *b = test::child<QPushButton>(w, button);
+            EXPECT_LE(b->mapTo(w, QPoint(0, b->height())).y(), w->height()) << button;
+            EXPECT_GE(b->height(), TouchTargetHeight) << button;
+        }
+        EXPECT_GE(test::child<QWidget>(w, "DBAdvCardList1")->height(), TouchTargetHeight) << "the list shrinks, stays";
         for (QPushButton *key : keyboard->findChildren<QPushButton *>())
             if (key->text() == QStringLiteral("D")) {
                 key->click();

@@ -6,15 +6,22 @@
 #include "app/context.h"
 #include "app/db/db.h"
 #include "platform/clock.h"
+#include "platform/style.h"
 #include "tableservice/anamenu/anamenu_frm.h"
 #include "tableservice/anamenu/main_screen.h"
 #include "tableservice/anamenu/table_panel_view.h"
 #include "tableservice/ekle/ekle_frm.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -184,6 +191,32 @@ TEST_F(EkleWindow, AnAddCostsTheSameStatementsWhateverTheTablesSize) {
     }
     EXPECT_EQ(executed[0], executed[1]);
     EXPECT_EQ(prepared[0], prepared[1]);
+}
+
+// On an 800 × 600 screen whose window manager takes a title bar, order entry fits whole and its queued
+// lines keep room for several rows; the portions are touch-sized, their drawn boxes too.
+TEST_F(EkleWindow, FitsTheSmallestScreenWithItsQueuedLinesAndTouchSizedPortions) {
+    constexpr int TitleBar = 20;
+    // Measured as the program draws it.
+    ASSERT_TRUE(applyWindowStyle(*qApp, QStringLiteral("Iceberg Classico")));
+    w->show();
+    EXPECT_LE(w->minimumSizeHint().width(), 800);
+    EXPECT_LE(w->minimumSizeHint().height(), 600 - TitleBar);
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(800, 600 - TitleBar);
+    QCoreApplication::processEvents();
+    auto *lists = test::child<QTabWidget>(w, "AdvNavBar1");
+    EXPECT_LE(lists->geometry().bottom(), w->height());
+    EXPECT_GE(lists->height(), 3 * TouchTargetHeight);
+    for (const char *name : {"b15d", "b15", "b15t", "az"}) {
+        SCOPED_TRACE(name);
+        auto *portion = test::child<QRadioButton>(w, name);
+        EXPECT_GE(portion->height(), TouchTargetHeight);
+        EXPECT_GE(portion->width(), TouchTargetHeight);
+        QStyleOptionButton option;
+        option.initFrom(portion);
+        EXPECT_GE(portion->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, portion).height(), 32);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "backoffice/kasaislem/cash_desk.h"
 #include "platform/clock.h"
 #include "platform/dialog_answers.h"
+#include "platform/style.h"
 #include "tableservice/anamenu/anamenu_frm.h"
 #include "tableservice/common/kitchen.h"
 #include "tableservice/common/totals.h"
@@ -17,6 +18,7 @@
 #include "tableservice/oz_ekle/oz_ekle_frm.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -724,6 +726,17 @@ TEST_F(OrderWindow, OpeningCapturesTheTableAndTheKeypadFollowsItsRule) {
     EXPECT_EQ(test::child<QPushButton>(w, "pnlSonuc")->text(), QStringLiteral("12345"));
 }
 
+// "Ekle" on a table already open takes no waiter code: caption and header name the table's waiter.
+TEST_F(OrderWindow, AnOpenTableWithoutAWaiterCodeShowsItsWaiter) {
+    set(QStringLiteral("UPDATE Q_master_table SET masaadi = 'Pencere', waiter = 'Veli Garson' WHERE hall_name = ? AND "
+                       "Masa = '1'"),
+        {Salon});
+    main->context().CurrentWaiter.clear();
+    open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Ürün Ekle Masa No:..1 Masa Adı:..Pencere  Garson:..Veli Garson"));
+    EXPECT_TRUE(test::child<QLabel>(w, "lblmasa")->text().contains(QStringLiteral("Garson: Veli Garson")));
+}
+
 TEST_F(OrderWindow, AddFromTheTilesAtTheHallsPriceLevelThenCleanUp) {
     set(QStringLiteral("UPDATE Q_Admin SET fiyattipi = 2 WHERE hall_name = ?"), {Salon});
     set(QStringLiteral("UPDATE Q_ITEMS SET sfiyat2 = 95 WHERE KODU = '1001'"));
@@ -852,8 +865,13 @@ TEST_F(OrderWindow, TickedExtrasGoIntoTheNoteAndThePrice) {
     ASSERT_EQ(w->sannal().size(), 2);
     EXPECT_EQ(w->sannal()[0].detay, QStringLiteral("Ekstra Peynir"));
     EXPECT_EQ(test::child<QTabWidget>(w, "AdvNavBar1")->currentWidget(), test::child<QWidget>(w, "AdvNavBarPanel2"));
-    test::child<QTableWidget>(w, "cxGrid2DBTableView1")->item(0, 2)->setCheckState(Qt::Checked);
-    test::child<QTableWidget>(w, "cxGrid2DBTableView1")->item(1, 2)->setCheckState(Qt::Checked);
+    // The ticks are touch targets: rows of a finger's height, and a touch on an option's name ticks it.
+    auto *extras = test::child<QTableWidget>(w, "cxGrid2DBTableView1");
+    EXPECT_GE(extras->rowHeight(0), TouchTargetHeight);
+    EXPECT_GE(extras->columnWidth(2), TouchTargetHeight);
+    QTest::mouseClick(extras->viewport(), Qt::LeftButton, {}, extras->visualItemRect(extras->item(0, 0)).center());
+    EXPECT_EQ(extras->item(0, 2)->checkState(), Qt::Checked);
+    extras->item(1, 2)->setCheckState(Qt::Checked);
     typeQuantity(QStringLiteral("1"));
     ekle();
     const QList<QSqlRecord> l = lines();

@@ -7,10 +7,13 @@
 #include "app/sifresor/sifresor_frm.h"
 #include "platform/clock.h"
 #include "platform/dialog_answers.h"
+#include "platform/style.h"
 #include "tableservice/oz_ekle/line_options.h"
 #include "tableservice/oz_ekle/oz_ekle_frm.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -303,6 +306,22 @@ TEST_F(OptionsWindowFixture, KeyboardTypesTheNoteAndTemizleClearsIt) {
     for (int i = 0; i < 205; ++i)
         key(QStringLiteral("a"));
     EXPECT_EQ(win->note().size(), 200);
+}
+
+// Drawn as the program draws it, the window fits an 800 × 600 screen under a title bar, "Tamam" inside.
+TEST_F(OptionsWindowFixture, FitsTheSmallestScreenUnderATitleBar) {
+    constexpr int TitleBar = 20;
+    ASSERT_TRUE(applyWindowStyle(*qApp, QStringLiteral("Iceberg Classico")));
+    open();
+    EXPECT_LE(win->minimumSizeHint().width(), 800);
+    EXPECT_LE(win->minimumSizeHint().height(), 600 - TitleBar);
+    win->resize(800, 600 - TitleBar);
+    QCoreApplication::processEvents();
+    for (const char *name : {"AdvGlowButton1", "AdvGlowButton2", "AdvGlowButton3"}) {
+        auto *b = test::child<QPushButton>(win, QString::fromLatin1(name));
+        EXPECT_LE(b->mapTo(win, QPoint(b->width(), b->height())).y(), win->height()) << name;
+        EXPECT_LE(b->mapTo(win, QPoint(b->width(), b->height())).x(), win->width()) << name;
+    }
 }
 
 // Options that would not fit the note beside what was typed are refused: the window stays open with the
