@@ -190,6 +190,12 @@ bool insideScrolledArea(const QWidget *w, const QWidget *window) {
     for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
         if (auto *area = qobject_cast<const QAbstractScrollArea *>(p); area && area->viewport()->isAncestorOf(w))
             return true;
+    // A data grid's filter entries and footer totals follow its columns as they scroll sideways.
+    const bool stripCell =
+        w->objectName().startsWith(QLatin1String("filter_")) || w->objectName().startsWith(QLatin1String("footer_"));
+    for (const QWidget *p = w->parentWidget(); stripCell && p && p != window; p = p->parentWidget())
+        if (p->inherits("molvet::DataGrid"))
+            return true;
     return false;
 }
 bool partOfView(const QWidget *w, const QWidget *window) {
@@ -219,11 +225,6 @@ int clickableHeight(const QAbstractButton *b) {
     }
     return tallest;
 }
-
-// What a header needs for a section's whole caption (its own size for resizing to contents).
-struct HeaderProbe : QHeaderView {
-    using QHeaderView::sectionSizeFromContents;
-};
 
 // The captions a window's own way out carries.
 const QStringList CloseCaptions = {QStringLiteral("Kapat"), QStringLiteral("Çıkış"), QStringLiteral("İptal"),
@@ -288,7 +289,7 @@ public:
         // A modal window that opens uninvited (an error box on showing) is a failure, and is closed.
         QObject::connect(&strayWatch, &QTimer::timeout, [this] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || expectingModal)
+            if (!modal || !modal->isVisible() || expectingModal || modal == underTest)
                 return;
             ADD_FAILURE() << "LAYOUT " << displayName().toStdString() << " | " << current.toStdString()
                           << " | opened a modal window: " << where(modal).toStdString() << " \""
@@ -517,7 +518,6 @@ public:
 
     // Grid columns show their whole caption.
     void checkHeaders(QWidget *w) {
-        QSize (QHeaderView::*sizeFromContents)(int) const = &HeaderProbe::sectionSizeFromContents;
         for (QHeaderView *h : w->findChildren<QHeaderView *>()) {
             if (!h->isVisible() || h->window() != w || h->orientation() != Qt::Horizontal || !h->model())
                 continue;
@@ -526,7 +526,11 @@ public:
                 if (h->isSectionHidden(c) || h->sectionSize(c) == 0)
                     continue;
                 const QString caption = h->model()->headerData(c, Qt::Horizontal).toString();
-                const int need = (h->*sizeFromContents)(c).width();
+                // The style draws the caption inside the header's margins and elides what does not fit.
+                const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+                int need = h->fontMetrics().horizontalAdvance(caption) + 2 * margin;
+                if (h->isSortIndicatorShown() && h->sortIndicatorSection() == c)
+                    need += h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
                 if (!caption.isEmpty() && h->sectionSize(c) < need)
                     fail(QStringLiteral("%1 column \"%2\": %3 px for a caption of %4")
                              .arg(where(view ? static_cast<QWidget *>(view) : h), caption)
@@ -590,7 +594,8 @@ public:
         current = caseName + QStringLiteral("/way out");
         QAbstractButton *out = nullptr;
         for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
-            if (!b->isVisible() || !b->isEnabled() || b->window() != w)
+            if (!b->isVisible() || !b->isEnabled() || b->window() != w ||
+                !screen->geometry().contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
                 continue;
             const QString caption = shownCaption(b->text()).trimmed();
             if (b->objectName() == QLatin1String("captionClose") ||
@@ -663,6 +668,9 @@ public:
         }
         QWidget *w = c.window(*this);
         ASSERT_NE(w, nullptr);
+        // Windows that the program shows modally are modal when shown here too.
+        underTest = w;
+        current = caseName;
         show(w);
         check(w, QString());
         for (const State &s : c.states) {
@@ -680,6 +688,7 @@ public:
     QString current;
     QTimer strayWatch;
     bool expectingModal = false;
+    QWidget *underTest = nullptr;
 };
 
 template <class T> T *find(QWidget *w, const char *name) {
