@@ -227,8 +227,8 @@ int clickableHeight(const QAbstractButton *b) {
 }
 
 // The captions a window's own way out carries.
-const QStringList CloseCaptions = {QStringLiteral("Kapat"), QStringLiteral("Çıkış"), QStringLiteral("İptal"),
-                                   QStringLiteral("Iptal"), QStringLiteral("Vazgeç")};
+const QStringList CloseCaptions = {QStringLiteral("Kapat"), QStringLiteral("Çıkış"),  QStringLiteral("İptal"),
+                                   QStringLiteral("Iptal"), QStringLiteral("Vazgeç"), QStringLiteral("Close")};
 
 class LayoutTest;
 
@@ -247,7 +247,8 @@ struct Case {
     std::vector<State> states = {};
     // A modal window the program opens: the call that opens it (it returns when the window closes).
     std::function<void(LayoutTest &)> modal = {};
-    // Captions that close this window besides Kapat, Çıkış, İptal and Vazgeç (a notice's "Tamam").
+    // Captions that close this window, changing nothing, besides those of CloseCaptions (a notice's
+    // "Tamam", order entry's "Beklet").
     QStringList closers = {};
     // The way out may be clicked (the main window's "Çıkış" ends the program: it is only looked for).
     bool clickWayOut = true;
@@ -745,6 +746,12 @@ const std::vector<Case> &cases() {
                auto *pager = find<QTabWidget>(w, "AdvOfficePager2");
                if (pager)
                    pager->setCurrentWidget(find<QWidget>(w, "syonet"));
+           }},
+          // "Çıkış" is on the table's page.
+          {"detay",
+           [](LayoutTest &, QWidget *w) {
+               if (auto *pager = find<QTabWidget>(w, "AdvOfficePager2"))
+                   pager->setCurrentIndex(0);
            }}},
          {},
          {},
@@ -761,8 +768,11 @@ const std::vector<Case> &cases() {
                    t.check(w, QStringLiteral("group%1").arg(g + 1));
                    t.checkTiles(find<QListWidget>(w, "AdvSmoothTileList1"), true);
                }
-           }}}},
-        {"oz_ekle_frm", member(&WindowSet::oz_ekle_frm)},
+           }}},
+         {},
+         {QStringLiteral("Beklet")}},
+        // "Tamam" with nothing chosen leaves the line as it was.
+        {"oz_ekle_frm", member(&WindowSet::oz_ekle_frm), {}, {}, {QStringLiteral("Tamam")}},
         {"sifresor_frm", member(&WindowSet::sifresor_frm)},
         {"carisec_frm",
          member(&WindowSet::carisec_frm),
