@@ -304,6 +304,7 @@ public:
     }
     void TearDown() override {
         strayWatch.stop();
+        own.reset();
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->isVisible())
                 w->hide();
@@ -465,8 +466,7 @@ public:
             const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
             const int flags =
                 int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0) | (l->buddy() ? Qt::TextShowMnemonic : 0);
-            const QString text = l->buddy() ? l->text() : l->text();
-            const QRect need = l->fontMetrics().boundingRect(room, flags, text);
+            const QRect need = l->fontMetrics().boundingRect(room, flags, l->text());
             if (need.width() > room.width() || need.height() > room.height())
                 fail(QStringLiteral("%1: caption needs %2x%3 in %4x%5")
                          .arg(where(l))
@@ -690,6 +690,8 @@ public:
     QTimer strayWatch;
     bool expectingModal = false;
     QWidget *underTest = nullptr;
+    // A window of another program's, made by its case.
+    std::unique_ptr<QWidget> own;
 };
 
 template <class T> T *find(QWidget *w, const char *name) {
@@ -855,10 +857,9 @@ const std::vector<Case> &cases() {
         {"yazarkasa_frm", member(&WindowSet::yazarkasa_frm)},
         {"RatelkiForm",
          [](LayoutTest &t) -> QWidget * {
-             static TRatelkiForm *form = nullptr;
-             delete form;
-             form = new TRatelkiForm({.dir = t.database.dir()});
-             return form;
+             // Ratelki's window as its own program makes it, without a parent.
+             t.own = std::make_unique<TRatelkiForm>(TRatelkiForm::Options{.dir = t.database.dir()});
+             return t.own.get();
          }},
         {"preview",
          {},
