@@ -8,6 +8,9 @@ packages=(
     libqt6opengl6-dev libgl-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
     postgresql postgresql-client openssl libxlsxwriter-dev zlib1g-dev unzip
+    # The windows on a real X display: the server, a window manager for the framed case, Qt's xcb
+    # platform and its Turkish translations, xcb's headers for asking the window manager, xprop.
+    xvfb openbox qt6-qpa-plugins qt6-translations-l10n libxcb1-dev x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

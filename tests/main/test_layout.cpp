@@ -1,23 +1,36 @@
-// The till's windows on the three touch screens (800×600, 1024×768, 1366×768) with the program's style:
-// each window takes its screen as it does in the program, and everything a waiter must see and touch is
-// on it: children inside the window, captions inside their buttons, touch targets 48 px high, the map's
-// columns inside its width, tiles with their whole name and their price.
+// Every window of the till on a real X display (Xvfb, the xcb platform), at the size and with or without
+// the window manager that tests/main/on-display.sh started: after every state that changes its size the
+// window with its frame is inside the screen, its buttons and entries inside it and inside the screen,
+// no caption is cut or elided, every touch target is 48 px high, and a visible enabled button (or, with
+// a window manager, the title bar's close) closes it. Each failure names the display, the window, the
+// state, what is wrong and where. A picture of the whole screen in every state goes to
+// MOLVET_SCREENS_DIR (<objectName>[-state].png) for a person to look at.
 //
-// The screens are three offscreen screens side by side (the offscreen platform's configuration file,
-// set before the application starts); a window is put on a screen by moving it there before it is shown.
-#include "sample/sample_restaurant.h"
+// Run through CTest (layout_<size>_<wm|bare>); started on its own without that script, it skips.
+#include "ratetool/ratelki_fixture.h"
+#include "support/dialogs.h"
 #include "support/fixtures.h"
+#include "support/installed_layout.h"
 
 #include "app/indt/indt_frm.h"
 #include "app/login/login_frm.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "backoffice/adisyondokum/adisyondokum_frm.h"
 #include "backoffice/ayarlar/ayarlar_frm.h"
+#include "backoffice/bugs/bugs_frm.h"
+#include "backoffice/cariislemdetay/cariislemdetay_frm.h"
+#include "backoffice/caritanim/caritanim_frm.h"
+#include "backoffice/costwaste/costwaste_frm.h"
 #include "backoffice/dash/dash_frm.h"
 #include "backoffice/dorek/dorek_frm.h"
 #include "backoffice/harcama/harcama_frm.h"
+#include "backoffice/kasagiris/kasagiris_frm.h"
+#include "backoffice/kasaislem/kasaislem_frm.h"
+#include "backoffice/kasarapor/kasarapor_frm.h"
+#include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
 #include "backoffice/kurgrid/yazarkasa_frm.h"
 #include "backoffice/merkez/merkez_frm.h"
+#include "backoffice/raporlar/raporlar_frm.h"
 #include "backoffice/reeel/reeel_frm.h"
 #include "backoffice/sayim/sayim_frm.h"
 #include "backoffice/siparis/siparis_frm.h"
@@ -28,11 +41,17 @@
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "payment/hesapbol/hesapbol_frm.h"
 #include "payment/hizlihesap/hizlihesap_frm.h"
+#include "payment/kapaliadisyon/kapaliadisyon_frm.h"
 #include "platform/scheduler.h"
 #include "platform/scheduler_editor.h"
 #include "platform/style.h"
+#include "platform/task_dialog.h"
 #include "platform/tile_columns.h"
+#include "ratetool/ratelki_form.h"
+#include "report/preview/report_preview.h"
+#include "report/report.h"
 #include "tableservice/carisec/carisec_frm.h"
+#include "tableservice/carisec/koda_sec_frm.h"
 #include "tableservice/carisec/yenimusteri_frm.h"
 #include "tableservice/clayar/clayar_frm.h"
 #include "tableservice/ekle/ekle_frm.h"
@@ -42,290 +61,1014 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
+#include <QSqlRecord>
 #include <QStyleOptionButton>
+#include <QStyleOptionSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
 
 using namespace molvet;
 
 namespace {
 
-// Before the application exists: the offscreen platform with the three screens.
-const bool ScreensSet = [] {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (platform.isEmpty() || platform == "offscreen")
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + MOLVET_LAYOUT_SCREENS);
-    return true;
-}();
-
-struct ScreenCase {
-    const char *screen;
-    QSize size;
-};
-void PrintTo(const ScreenCase &c, std::ostream *os) {
-    *os << c.screen;
+// What on-display.sh started: "800x600" and "wm" or "bare".
+QString displaySize() {
+    return qEnvironmentVariable("MOLVET_DISPLAY_SIZE");
 }
-const ScreenCase Screens[] = {{"800x600", {800, 600}}, {"1024x768", {1024, 768}}, {"1366x768", {1366, 768}}};
+bool withWindowManager() {
+    return qEnvironmentVariable("MOLVET_DISPLAY_MODE") == QLatin1String("wm");
+}
+QString displayName() {
+    return displaySize() + QLatin1Char('-') + qEnvironmentVariable("MOLVET_DISPLAY_MODE");
+}
+bool onRealDisplay() {
+    return QGuiApplication::platformName() == QLatin1String("xcb") && !displaySize().isEmpty();
+}
+
+xcb_connection_t *xcbConnection() {
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name) {
+    xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(r);
+    return a;
+}
+
+// Whether the root window names a window manager's check window (what `xprop -root
+// _NET_SUPPORTING_WM_CHECK` shows).
+bool rootNamesWindowManager() {
+    xcb_connection_t *c = xcbConnection();
+    if (!c)
+        return false;
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t *r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool named = r && xcb_get_property_value_length(r) == 4;
+    free(r);
+    return named;
+}
+
+// What the window manager's title-bar close does: WM_DELETE_WINDOW sent to the window.
+void sendDeleteWindow(QWidget *w) {
+    xcb_connection_t *c = xcbConnection();
+    if (!c)
+        return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(w->windowHandle()->winId());
+    event.type = atom(c, "WM_PROTOCOLS");
+    event.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+}
 
 QString where(const QWidget *w) {
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    QString name = w->objectName();
+    if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+        name = QString::fromLatin1(w->metaObject()->className());
+    if (auto *b = qobject_cast<const QAbstractButton *>(w); b && !b->text().isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(b->text());
+    if (auto *l = qobject_cast<const QLabel *>(w); l && !l->text().isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(l->text().left(40));
+    return name;
 }
 
-// A child that a scroll area shows through its viewport (a grid's cell editors) may lie outside it.
+QString rectText(const QRect &r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// A caption without its access-key marks, as a style that underlines the key shows it.
+QString shownCaption(const QString &caption) {
+    QString shown;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
+// A child that a scroll area shows through its viewport (a grid's cell editors, a scrolled page) may
+// lie outside it, and a view's own parts (a grid's corner, its scroll bars) are no touch targets.
 bool insideScrolledArea(const QWidget *w, const QWidget *window) {
     for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
         if (auto *area = qobject_cast<const QAbstractScrollArea *>(p); area && area->viewport()->isAncestorOf(w))
             return true;
-    return false;
-}
-
-// A view's own buttons (a grid's corner) are no touch targets.
-bool partOfView(const QWidget *w, const QWidget *window) {
-    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
-        if (qobject_cast<const QAbstractItemView *>(p))
+    // A data grid's filter entries and footer totals follow its columns as they scroll sideways.
+    const bool stripCell =
+        w->objectName().startsWith(QLatin1String("filter_")) || w->objectName().startsWith(QLatin1String("footer_"));
+    for (const QWidget *p = w->parentWidget(); stripCell && p && p != window; p = p->parentWidget())
+        if (p->inherits("molvet::DataGrid"))
             return true;
     return false;
 }
-
-// The rectangle a plain button draws its caption in.
-QRect captionRect(const QPushButton *b) {
-    if (auto *touch = dynamic_cast<const TouchButton *>(b))
-        return touch->captionRect();
-    QStyleOptionButton option;
-    option.initFrom(b);
-    option.text = b->text();
-    option.icon = b->icon();
-    option.iconSize = b->iconSize();
-    if (b->isFlat())
-        option.features |= QStyleOptionButton::Flat;
-    return b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+bool partOfView(const QWidget *w, const QWidget *window) {
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const QScrollBar *>(p) ||
+            qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QComboBox *>(p))
+            return true;
+    return qobject_cast<const QScrollBar *>(w) != nullptr;
 }
 
-class LayoutTest : public test::FloorTest, public ::testing::WithParamInterface<ScreenCase> {
-protected:
+// hitButton() is where a button takes a click; the class that exposes it.
+struct HitProbe : QAbstractButton {
+    using QAbstractButton::hitButton;
+};
+
+// The height of the area that takes a click (a check box's or radio button's indicator and caption, not
+// the whole widget), its tallest column sampled every 2 px.
+int clickableHeight(const QAbstractButton *b) {
+    bool (QAbstractButton::*hit)(const QPoint &) const = &HitProbe::hitButton;
+    int tallest = 0;
+    for (int x = 0; x < b->width(); x += 2) {
+        int run = 0;
+        for (int y = 0; y < b->height(); ++y) {
+            run = (b->*hit)(QPoint(x, y)) ? run + 1 : 0;
+            tallest = std::max(tallest, run);
+        }
+    }
+    return tallest;
+}
+
+// The captions a window's own way out carries.
+const QStringList CloseCaptions = {QStringLiteral("Kapat"), QStringLiteral("Çıkış"),  QStringLiteral("İptal"),
+                                   QStringLiteral("Iptal"), QStringLiteral("Vazgeç"), QStringLiteral("Close")};
+
+class LayoutTest;
+
+// One state of a window: a name for the report and the picture, and what brings it about.
+struct State {
+    const char *name;
+    std::function<void(LayoutTest &, QWidget *)> apply;
+};
+
+// One window of the table: how it is opened (shown by the test, or modal from the program's own call),
+// the states it is checked in after being opened, and its way out.
+struct Case {
+    const char *name;
+    // A window the test shows; it is checked as shown, then in each state.
+    std::function<QWidget *(LayoutTest &)> window;
+    std::vector<State> states = {};
+    // A modal window the program opens: the call that opens it (it returns when the window closes).
+    std::function<void(LayoutTest &)> modal = {};
+    // Captions that close this window, changing nothing, besides those of CloseCaptions (a notice's
+    // "Tamam", order entry's "Beklet").
+    QStringList closers = {};
+    // The way out may be clicked (the main window's "Çıkış" ends the program: it is only looked for).
+    bool clickWayOut = true;
+};
+void PrintTo(const Case &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class LayoutTest : public test::FloorTest, public ::testing::WithParamInterface<Case> {
+public:
+    // What the table's cases reach.
+    using FloorTest::context;
+    using FloorTest::database;
+    using FloorTest::db;
+    using FloorTest::main;
+    using FloorTest::windows;
+
     void SetUp() override {
-        ASSERT_TRUE(ScreensSet);
+        if (!onRealDisplay())
+            GTEST_SKIP() << "runs on an X display of its own: ctest -R layout_";
         FloorTest::SetUp();
+        screen = QGuiApplication::primaryScreen();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(QStringLiteral("%1x%2").arg(screen->geometry().width()).arg(screen->geometry().height()),
+                  displaySize());
+        ASSERT_EQ(rootNamesWindowManager(), withWindowManager())
+            << "the root window's _NET_SUPPORTING_WM_CHECK does not tell the display's mode";
         ASSERT_TRUE(applyWindowStyle(*qApp, QStringLiteral("Iceberg Classico")));
-        for (QScreen *s : QGuiApplication::screens())
-            if (s->name() == QLatin1String(GetParam().screen))
-                screen = s;
-        ASSERT_NE(screen, nullptr) << "the offscreen platform did not take " << MOLVET_LAYOUT_SCREENS;
-        ASSERT_EQ(screen->availableGeometry().size(), GetParam().size);
+        shots = qEnvironmentVariable("MOLVET_SCREENS_DIR");
+        if (!shots.isEmpty())
+            QDir().mkpath(shots);
         main->prepareFromLogin(QString::fromUtf8(SampleRestaurant::CashierName), Terminal,
                                QString::fromUtf8(SampleRestaurant::Hall));
+        // A table of Ali Garson's with a few lines is the current table, as after tapping it.
+        occupy(QStringLiteral("1"), 3);
+        context().pos_ed = QString::fromUtf8(SampleRestaurant::Hall);
+        context().masano = QStringLiteral("1");
+        context().CurrentWaiter = QStringLiteral("Ali Garson");
+        // A modal window that opens uninvited (an error box on showing) is a failure, and is closed.
+        QObject::connect(&strayWatch, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || expectingModal || modal == underTest)
+                return;
+            ADD_FAILURE() << "LAYOUT " << displayName().toStdString() << " | " << current.toStdString()
+                          << " | opened a modal window: " << where(modal).toStdString() << " \""
+                          << modal->windowTitle().toStdString() << "\" " << shownTexts(modal).toStdString();
+            if (auto *d = qobject_cast<QDialog *>(modal))
+                d->done(0);
+            else
+                modal->hide();
+        });
+        strayWatch.start(200);
     }
     void TearDown() override {
+        strayWatch.stop();
+        own.reset();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->hide();
         qApp->setStyleSheet(QString());
         FloorTest::TearDown();
     }
 
-    // Shows the window on the case's screen as the program would, and lets it lay itself out.
-    void showOnScreen(QWidget *w) {
-        w->setScreen(screen);
-        w->move(screen->availableGeometry().topLeft() + QPoint(10, 10));
-        w->show();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+    // Table masa of the hall taken by Ali Garson with this many lines of the menu's products.
+    void occupy(const QString &masa, int lines) {
+        const QList<QSqlRecord> products = db().rows(QStringLiteral("SELECT ADI, SFIYAT FROM Q_ITEMS ORDER BY ADI"));
+        ASSERT_FALSE(products.isEmpty());
+        double subtotal = 0;
+        for (int i = 0; i < lines; ++i) {
+            const QSqlRecord &p = products[i % products.size()];
+            db().exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteAdi, adet, total, yaz, "
+                                     "sip_time, waiter) VALUES (?, ?, ?, 1, ?, 1, '12:15:00', 'Ali Garson')"),
+                      {QString::fromUtf8(SampleRestaurant::Hall), masa, p.value(0), p.value(1)});
+            subtotal += p.value(1).toDouble();
+        }
+        db().exec(QStringLiteral("UPDATE Q_master_table SET waiter = 'Ali Garson', subtotal = ? "
+                                 "WHERE hall_name = ? AND Masa = ?"),
+                  {subtotal, QString::fromUtf8(SampleRestaurant::Hall), masa});
     }
 
-    // The window is on the screen, its visible children inside it, its captions inside their buttons
-    // and its touch targets 48 px high.
-    void expectFits(QWidget *w, bool maximised) {
-        SCOPED_TRACE(w->objectName().toStdString() + " on " + GetParam().screen);
-        const QRect available = screen->availableGeometry();
-        EXPECT_TRUE(available.contains(w->frameGeometry()))
-            << "window at " << w->frameGeometry().x() << "," << w->frameGeometry().y() << " "
-            << w->frameGeometry().width() << "x" << w->frameGeometry().height();
-        if (maximised) {
-            EXPECT_EQ(w->geometry(), available);
+    // Shows the window as the program does (its screen fit runs on showing) and lets it be drawn.
+    void show(QWidget *w) {
+        w->show();
+        settle(w);
+    }
+    // Waits until the window is on the screen, framed by the window manager when one runs, and drawn.
+    void settle(QWidget *w) {
+        if (!w->isVisible())
+            return;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w, 3000)) << w->objectName().toStdString() << " never showed";
+        if (withWindowManager() && !(w->windowFlags() & Qt::FramelessWindowHint))
+            for (int i = 0; i < 40 && w->frameGeometry() == w->geometry(); ++i)
+                QTest::qWait(25);
+        QTest::qWait(120);
+    }
+
+    void fail(const QString &what) {
+        ADD_FAILURE() << "LAYOUT " << displayName().toStdString() << " | " << current.toStdString() << " | "
+                      << what.toStdString();
+    }
+
+    // Every check of one state of a window, and its picture.
+    void check(QWidget *w, const QString &state) {
+        current = caseName + (state.isEmpty() ? QString() : QLatin1Char('/') + state);
+        settle(w);
+        if (!shots.isEmpty())
+            screen->grabWindow(0).save(QDir(shots).filePath(
+                caseName + (state.isEmpty() ? QString() : QLatin1Char('-') + state) + QStringLiteral(".png")));
+        if (!w->isVisible()) {
+            fail(QStringLiteral("the window is not shown"));
+            return;
         }
-        const QRect inside = w->rect();
+        const QRect available = screen->availableGeometry();
+        if (!available.contains(w->frameGeometry()))
+            fail(QStringLiteral("window frame %1 outside the screen's %2 (client %3)")
+                     .arg(rectText(w->frameGeometry()), rectText(available), rectText(w->geometry())));
+        QSet<const QWidget *> reported;
         for (QWidget *c : w->findChildren<QWidget *>()) {
-            if (!c->isVisible() || c->isWindow() || insideScrolledArea(c, w))
+            if (!c->isVisible() || c->window() != w || insideScrolledArea(c, w))
+                continue;
+            bool parentReported = false;
+            for (const QWidget *p = c->parentWidget(); p && p != w; p = p->parentWidget())
+                parentReported = parentReported || reported.contains(p);
+            if (parentReported)
                 continue;
             const QRect at(c->mapTo(w, QPoint(0, 0)), c->size());
-            EXPECT_TRUE(inside.contains(at)) << where(c).toStdString() << " at " << at.x() << "," << at.y() << " "
-                                             << at.width() << "x" << at.height();
-        }
-        for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
-            if (!b->isVisible() || insideScrolledArea(b, w) || partOfView(b, w))
-                continue;
-            const std::string name = where(b).toStdString() + " \"" + b->text().toStdString() + "\"";
-            auto *push = qobject_cast<QPushButton *>(b);
-            if (push && push->isFlat())
-                continue;
-            EXPECT_GE(b->height(), TouchTargetHeight) << name;
-            if (!push)
-                continue;
-            const QRect room = captionRect(push);
-            const QFontMetrics fm(push->font());
-            if (dynamic_cast<TouchButton *>(push)) {
-                const QRect need = fm.boundingRect(room, TouchButton::CaptionFlags, push->text());
-                EXPECT_TRUE(need.width() <= room.width() && need.height() <= room.height())
-                    << name << " needs " << need.width() << "x" << need.height() << " in " << room.width() << "x"
-                    << room.height();
-            } else {
-                EXPECT_LE(fm.horizontalAdvance(push->text()), room.width()) << name;
+            const QRect global(c->mapToGlobal(QPoint(0, 0)), c->size());
+            if (!w->rect().contains(at)) {
+                fail(QStringLiteral("%1 at %2 outside the window's %3x%4")
+                         .arg(where(c), rectText(at))
+                         .arg(w->width())
+                         .arg(w->height()));
+                reported << c;
+            } else if (!screen->geometry().contains(global)) {
+                fail(QStringLiteral("%1 at %2 on the screen, outside it").arg(where(c), rectText(global)));
+                reported << c;
+            } else if (const QWidget *p = c->parentWidget(); p && p != w && !p->rect().contains(c->geometry())) {
+                fail(QStringLiteral("%1 at %2 cut by its parent %3 (%4x%5)")
+                         .arg(where(c), rectText(c->geometry()), where(p))
+                         .arg(p->width())
+                         .arg(p->height()));
+                reported << c;
             }
         }
-        // Grid columns show their whole caption.
-        for (QTableView *t : w->findChildren<QTableView *>()) {
-            if (!t->isVisible() || !t->horizontalHeader()->isVisible())
+        checkCaptions(w);
+        checkTouchTargets(w);
+        checkHeaders(w);
+    }
+
+    void checkCaptions(QWidget *w) {
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+            if (!b->isVisible() || b->window() != w || partOfView(b, w) || b->text().isEmpty())
                 continue;
-            QHeaderView *h = t->horizontalHeader();
-            const QFontMetrics fm(h->font());
-            for (int c = 0; c < h->count(); ++c)
-                if (!h->isSectionHidden(c)) {
-                    const QString caption = t->model()->headerData(c, Qt::Horizontal).toString();
-                    EXPECT_GE(h->sectionSize(c), fm.horizontalAdvance(caption) + 6)
-                        << where(t).toStdString() << " column \"" << caption.toStdString() << "\"";
-                }
+            const QFontMetrics fm(b->font());
+            if (auto *touch = dynamic_cast<TouchButton *>(b)) {
+                const QRect room = touch->captionRect();
+                const QRect need = fm.boundingRect(room, TouchButton::CaptionFlags, touch->text());
+                if (need.width() > room.width() || need.height() > room.height())
+                    fail(QStringLiteral("%1: caption needs %2x%3 in %4x%5")
+                             .arg(where(b))
+                             .arg(need.width())
+                             .arg(need.height())
+                             .arg(room.width())
+                             .arg(room.height()));
+                if (shownCaption(b->text()) != b->text() &&
+                    !(TouchButton::CaptionFlags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic)))
+                    fail(QStringLiteral("%1: the caption shows its access key's \"&\"").arg(where(b)));
+            } else if (auto *push = qobject_cast<QPushButton *>(b)) {
+                QStyleOptionButton option;
+                option.initFrom(push);
+                option.text = push->text();
+                option.icon = push->icon();
+                option.iconSize = push->iconSize();
+                const QRect room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+                const int iconRoom = push->icon().isNull() ? 0 : push->iconSize().width() + 4;
+                const int need = fm.horizontalAdvance(shownCaption(push->text())) + iconRoom;
+                if (need > room.width())
+                    fail(QStringLiteral("%1: caption needs %2 px in %3").arg(where(b)).arg(need).arg(room.width()));
+            } else if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)) {
+                QStyleOptionButton option;
+                option.initFrom(b);
+                option.text = b->text();
+                const bool radio = qobject_cast<QRadioButton *>(b);
+                const QRect room = b->style()->subElementRect(
+                    radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, b);
+                const int need = fm.horizontalAdvance(shownCaption(b->text()));
+                if (need > room.width())
+                    fail(QStringLiteral("%1: caption needs %2 px in %3").arg(where(b)).arg(need).arg(room.width()));
+            }
         }
+        for (QLabel *l : w->findChildren<QLabel *>()) {
+            if (!l->isVisible() || l->window() != w || partOfView(l, w) || l->text().isEmpty() ||
+                insideScrolledArea(l, w))
+                continue;
+            if (l->text().contains(QChar(0x2026)) || l->text().endsWith(QLatin1String("...")))
+                fail(QStringLiteral("%1: caption elided").arg(where(l)));
+            if (l->textFormat() == Qt::RichText ||
+                (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()))) {
+                QTextDocument doc;
+                doc.setDefaultFont(l->font());
+                doc.setHtml(l->text());
+                doc.setDocumentMargin(0);
+                if (l->wordWrap())
+                    doc.setTextWidth(l->contentsRect().width());
+                const QSizeF need = doc.size();
+                if (need.width() > l->contentsRect().width() + 1 || need.height() > l->contentsRect().height() + 1)
+                    fail(QStringLiteral("%1: caption needs %2x%3 in %4x%5")
+                             .arg(where(l))
+                             .arg(int(need.width()))
+                             .arg(int(need.height()))
+                             .arg(l->contentsRect().width())
+                             .arg(l->contentsRect().height()));
+                continue;
+            }
+            const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+            const int flags =
+                int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0) | (l->buddy() ? Qt::TextShowMnemonic : 0);
+            const QRect need = l->fontMetrics().boundingRect(room, flags, l->text());
+            if (need.width() > room.width() || need.height() > room.height())
+                fail(QStringLiteral("%1: caption needs %2x%3 in %4x%5")
+                         .arg(where(l))
+                         .arg(need.width())
+                         .arg(need.height())
+                         .arg(room.width())
+                         .arg(room.height()));
+        }
+    }
+
+    void checkTouchTargets(QWidget *w) {
+        for (QWidget *c : w->findChildren<QWidget *>()) {
+            if (!c->isVisible() || c->window() != w || partOfView(c, w))
+                continue;
+            if (auto *b = qobject_cast<QAbstractButton *>(c)) {
+                if (qobject_cast<QTabBar *>(b->parentWidget()))
+                    continue; // the tab bar's scroll arrows are part of the tab bar
+                const int height = clickableHeight(b);
+                if (height < TouchTargetHeight)
+                    fail(QStringLiteral("%1: touch target %2 px high (%3x%4)")
+                             .arg(where(b))
+                             .arg(height)
+                             .arg(b->width())
+                             .arg(b->height()));
+            } else if (auto *combo = qobject_cast<QComboBox *>(c)) {
+                if (combo->height() < TouchTargetHeight)
+                    fail(QStringLiteral("%1: touch target %2 px high").arg(where(combo)).arg(combo->height()));
+            } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(c)) {
+                if (spin->buttonSymbols() == QAbstractSpinBox::NoButtons || spin->isReadOnly())
+                    continue;
+                QStyleOptionSpinBox option;
+                option.initFrom(spin);
+                option.rect = spin->rect();
+                option.subControls = QStyle::SC_All;
+                option.buttonSymbols = spin->buttonSymbols();
+                option.frame = spin->hasFrame();
+                option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+                const QRect up = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin);
+                if (up.height() < TouchTargetHeight)
+                    fail(QStringLiteral("%1: spin arrows %2 px high").arg(where(spin)).arg(up.height()));
+            } else if (auto *tabs = qobject_cast<QTabBar *>(c)) {
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->isTabVisible(i) && tabs->tabRect(i).height() < TouchTargetHeight)
+                        fail(QStringLiteral("%1 tab \"%2\": touch target %3 px high")
+                                 .arg(where(tabs), tabs->tabText(i))
+                                 .arg(tabs->tabRect(i).height()));
+            }
+        }
+    }
+
+    // Grid columns show their whole caption.
+    void checkHeaders(QWidget *w) {
+        for (QHeaderView *h : w->findChildren<QHeaderView *>()) {
+            if (!h->isVisible() || h->window() != w || h->orientation() != Qt::Horizontal || !h->model())
+                continue;
+            auto *view = qobject_cast<QAbstractItemView *>(h->parentWidget());
+            for (int c = 0; c < h->count(); ++c) {
+                if (h->isSectionHidden(c) || h->sectionSize(c) == 0)
+                    continue;
+                const QString caption = h->model()->headerData(c, Qt::Horizontal).toString();
+                // The style draws the caption inside the header's margins and elides what does not fit.
+                const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+                int need = h->fontMetrics().horizontalAdvance(caption) + 2 * margin;
+                if (h->isSortIndicatorShown() && h->sortIndicatorSection() == c)
+                    need += h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
+                if (!caption.isEmpty() && h->sectionSize(c) < need)
+                    fail(QStringLiteral("%1 column \"%2\": %3 px for a caption of %4")
+                             .arg(where(view ? static_cast<QWidget *>(view) : h), caption)
+                             .arg(h->sectionSize(c))
+                             .arg(need));
+            }
+        }
+    }
+
+    // The lines grid shows the products' whole names without scrolling sideways.
+    void checkNames(QTableView *grid) {
+        if (!grid || !grid->isVisible())
+            return;
+        const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        int need = 0;
+        QString longest;
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            const QString name = grid->model()->index(r, 0).data().toString();
+            const int width = grid->fontMetrics().horizontalAdvance(name) + margin;
+            if (width > need) {
+                need = width;
+                longest = name;
+            }
+        }
+        if (grid->columnWidth(0) < need)
+            fail(QStringLiteral("%1 column 0: %2 px for \"%3\", which needs %4")
+                     .arg(where(grid))
+                     .arg(grid->columnWidth(0))
+                     .arg(longest)
+                     .arg(need));
+        const int right = grid->columnViewportPosition(0) + grid->columnWidth(0);
+        if (grid->columnViewportPosition(0) < 0 || right > grid->viewport()->width())
+            fail(QStringLiteral("%1 column 0 at %2..%3 beyond the grid's %4 px")
+                     .arg(where(grid))
+                     .arg(grid->columnViewportPosition(0))
+                     .arg(right)
+                     .arg(grid->viewport()->width()));
     }
 
     // Every tile of the list is a touch target with its whole name, and its price where it has one.
-    void expectTiles(QListWidget *list, bool priced) {
-        SCOPED_TRACE(list->objectName().toStdString() + " on " + GetParam().screen);
-        ASSERT_GT(list->count(), 0);
+    void checkTiles(QListWidget *list, bool priced) {
+        if (!list)
+            return;
         for (int i = 0; i < list->count(); ++i) {
             QListWidgetItem *item = list->item(i);
             const QRect rect = list->visualItemRect(item);
             const TileText t = tileText(item->text(), list->font(), rect);
-            EXPECT_GE(rect.height(), TouchTargetHeight) << item->text().toStdString();
-            EXPECT_TRUE(t.whole) << item->text().toStdString() << " in " << rect.width() << "x" << rect.height();
-            if (priced) {
-                EXPECT_FALSE(t.price.isEmpty()) << item->text().toStdString();
-            }
+            const QString name = QStringLiteral("%1 tile \"%2\"").arg(where(list), item->text().simplified());
+            if (rect.height() < TouchTargetHeight)
+                fail(QStringLiteral("%1: touch target %2 px high").arg(name).arg(rect.height()));
+            if (!t.whole)
+                fail(QStringLiteral("%1: name cut in %2x%3").arg(name).arg(rect.width()).arg(rect.height()));
+            if (priced && t.price.isEmpty())
+                fail(QStringLiteral("%1: no price").arg(name));
         }
     }
 
+    // A visible, enabled button of the window closes it; with a window manager its title bar's close
+    // counts too. Returns whether the window went.
+    bool leaveByTouch(QWidget *w, const Case &c) {
+        current = caseName + QStringLiteral("/way out");
+        QAbstractButton *out = nullptr;
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+            if (!b->isVisible() || !b->isEnabled() || b->window() != w ||
+                !screen->geometry().contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+                continue;
+            const QString caption = shownCaption(b->text()).trimmed();
+            if (b->objectName() == QLatin1String("captionClose") ||
+                CloseCaptions.contains(caption, Qt::CaseInsensitive) || c.closers.contains(caption)) {
+                out = b;
+                break;
+            }
+        }
+        if (!c.clickWayOut) {
+            if (!out)
+                fail(QStringLiteral("no visible enabled way out (%1)").arg(CloseCaptions.join(QLatin1Char('/'))));
+            return false;
+        }
+        if (out) {
+            QTest::mouseClick(out, Qt::LeftButton, {}, out->rect().center());
+            for (int i = 0; i < 40 && w->isVisible(); ++i)
+                QTest::qWait(25);
+            if (w->isVisible())
+                fail(QStringLiteral("%1 did not close the window").arg(where(out)));
+            return !w->isVisible();
+        }
+        if (withWindowManager() && !(w->windowFlags() & Qt::FramelessWindowHint) && w->windowHandle()) {
+            sendDeleteWindow(w);
+            for (int i = 0; i < 40 && w->isVisible(); ++i)
+                QTest::qWait(25);
+            if (w->isVisible())
+                fail(QStringLiteral("no button of its own closes the window, and the title bar's close "
+                                    "does not either"));
+            return !w->isVisible();
+        }
+        fail(QStringLiteral("no visible enabled way out by touch (captionClose or %1)")
+                 .arg(CloseCaptions.join(QLatin1Char('/'))));
+        return false;
+    }
+
+    // The texts a window shows (for the report of a stray modal).
+    static QString shownTexts(QWidget *w) {
+        QStringList texts;
+        for (QLabel *l : w->findChildren<QLabel *>())
+            if (l->isVisible() && !l->text().isEmpty())
+                texts << l->text().simplified();
+        return texts.join(QStringLiteral(" / ")).left(200);
+    }
+
+    void run(const Case &c) {
+        caseName = QString::fromLatin1(c.name);
+        if (c.modal) {
+            expectingModal = true;
+            bool came = false;
+            test::ModalWatch watch = test::whenModalShown(
+                [&](QWidget *modal) {
+                    came = true;
+                    check(modal, QString());
+                    for (const State &s : c.states) {
+                        s.apply(*this, modal);
+                        check(modal, QString::fromLatin1(s.name));
+                    }
+                    if (!leaveByTouch(modal, c)) {
+                        if (auto *d = qobject_cast<QDialog *>(modal))
+                            d->done(0);
+                        else
+                            modal->hide();
+                    }
+                },
+                10000);
+            c.modal(*this);
+            expectingModal = false;
+            EXPECT_TRUE(came) << c.name << " showed no modal window";
+            return;
+        }
+        QWidget *w = c.window(*this);
+        ASSERT_NE(w, nullptr);
+        // Windows that the program shows modally are modal when shown here too.
+        underTest = w;
+        current = caseName;
+        show(w);
+        check(w, QString());
+        for (const State &s : c.states) {
+            s.apply(*this, w);
+            check(w, QString::fromLatin1(s.name));
+        }
+        if (!leaveByTouch(w, c))
+            w->hide();
+    }
+
     QScreen *screen = nullptr;
+    QString shots;
+    // The window's objectName (the case's name for the task dialogs and the previews), and the state.
+    QString caseName;
+    QString current;
+    QTimer strayWatch;
+    bool expectingModal = false;
+    QWidget *underTest = nullptr;
+    // A window of another program's, made by its case.
+    std::unique_ptr<QWidget> own;
 };
 
-TEST_P(LayoutTest, MainWindowFillsTheScreenWithTheMapInItsWidth) {
-    showOnScreen(main.get());
-    expectFits(main.get(), true);
-    auto *grid = test::child<QTableWidget>(main.get(), "grid");
-    EXPECT_EQ(grid->columnCount(), 6);
-    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << "the map scrolls sideways";
-    // The current table is marked on the map.
-    context().masano = QStringLiteral("3");
-    main->sayfa();
-    const QList<QTableWidgetItem *> marked = grid->selectedItems();
-    ASSERT_EQ(marked.size(), 1);
-    EXPECT_EQ(marked.first()->text().section(QLatin1Char(' '), 0, 0), QStringLiteral("3"));
-    expectTiles(test::child<QListWidget>(main.get(), "DBAdvCardList1"), true);
-    // The management page in place of "Detay".
-    auto *pager = test::child<QTabWidget>(main.get(), "AdvOfficePager2");
-    pager->setCurrentWidget(test::child<QWidget>(main.get(), "syonet"));
-    QCoreApplication::processEvents();
-    expectFits(main.get(), true);
-    main->hide();
+template <class T> T *find(QWidget *w, const char *name) {
+    return w->findChild<T *>(QString::fromLatin1(name));
 }
 
-TEST_P(LayoutTest, OrderEntryFillsTheScreenWithWholeTiles) {
-    context().pos_ed = QString::fromUtf8(SampleRestaurant::Hall);
-    context().masano = QStringLiteral("1");
-    context().CurrentWaiter = QStringLiteral("Ali Garson");
-    Tekle_frm *w = windows.ekle_frm;
-    showOnScreen(w);
-    auto *groups = test::child<QListWidget>(w, "AdvSmoothTileList2");
-    auto *products = test::child<QListWidget>(w, "AdvSmoothTileList1");
-    expectTiles(groups, false);
-    for (int g = 0; g < groups->count(); ++g) {
-        w->AdvSmoothTileList2TileClick(groups->item(g));
-        QCoreApplication::processEvents();
-        expectTiles(products, true);
+// The settings window on each of its pages.
+std::vector<State> settingsPages() {
+    return {{"pages", [](LayoutTest &t, QWidget *w) {
+                 auto *list = find<QListWidget>(w, "PageControl1");
+                 for (int i = 0; list && i < list->count(); ++i) {
+                     list->setCurrentRow(i);
+                     t.check(w, QStringLiteral("page%1").arg(i + 1));
+                 }
+             }}};
+}
+
+// A task dialog as the windows ask with it.
+void askWith(void (*prepare)(TaskDialog &), QWidget *parent) {
+    TaskDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("TaskDialog1"));
+    prepare(dialog);
+    dialog.exec();
+}
+
+template <class W> std::function<QWidget *(LayoutTest &)> member(W *WindowSet::*m) {
+    return [m](LayoutTest &t) -> QWidget * { return t.windows.*m; };
+}
+
+const std::vector<Case> &cases() {
+    static const std::vector<Case> table = {
+        {"anamenu_frm",
+         [](LayoutTest &t) -> QWidget * { return t.main.get(); },
+         {{"table40",
+           [](LayoutTest &t, QWidget *) {
+               t.occupy(QStringLiteral("3"), 40);
+               t.context().masano = QStringLiteral("3");
+               t.main->masa_yenile();
+           }},
+          {"lines",
+           [](LayoutTest &t, QWidget *w) {
+               t.checkNames(find<QTableView>(w, "cxGrid1"));
+               t.checkTiles(find<QListWidget>(w, "DBAdvCardList1"), true);
+           }},
+          {"hall60",
+           [](LayoutTest &t, QWidget *) {
+               for (int m = 13; m <= 60; ++m)
+                   t.db().exec(QStringLiteral("INSERT INTO Q_master_table (hall_name, Masa, sira) VALUES (?, ?, ?)"),
+                               {QString::fromUtf8(SampleRestaurant::Hall), QString::number(m), 100 + m});
+               t.main->sayfa();
+           }},
+          {"yonetim",
+           [](LayoutTest &, QWidget *w) {
+               auto *pager = find<QTabWidget>(w, "AdvOfficePager2");
+               if (pager)
+                   pager->setCurrentWidget(find<QWidget>(w, "syonet"));
+           }},
+          // "Çıkış" is on the table's page.
+          {"detay",
+           [](LayoutTest &, QWidget *w) {
+               if (auto *pager = find<QTabWidget>(w, "AdvOfficePager2"))
+                   pager->setCurrentIndex(0);
+           }}},
+         {},
+         {},
+         false},
+        {"login_frm", [](LayoutTest &t) -> QWidget * { return t.windows.login_frm.get(); }},
+        {"ekle_frm",
+         member(&WindowSet::ekle_frm),
+         {{"groups",
+           [](LayoutTest &t, QWidget *w) {
+               auto *groups = find<QListWidget>(w, "AdvSmoothTileList2");
+               t.checkTiles(groups, false);
+               for (int g = 0; groups && g < groups->count(); ++g) {
+                   static_cast<Tekle_frm *>(w)->AdvSmoothTileList2TileClick(groups->item(g));
+                   t.check(w, QStringLiteral("group%1").arg(g + 1));
+                   t.checkTiles(find<QListWidget>(w, "AdvSmoothTileList1"), true);
+               }
+           }}},
+         {},
+         {QStringLiteral("Beklet")}},
+        // "Tamam" with nothing chosen leaves the line as it was.
+        {"oz_ekle_frm", member(&WindowSet::oz_ekle_frm), {}, {}, {QStringLiteral("Tamam")}},
+        {"sifresor_frm", member(&WindowSet::sifresor_frm)},
+        {"carisec_frm",
+         member(&WindowSet::carisec_frm),
+         {{"keyboard",
+           [](LayoutTest &, QWidget *w) {
+               if (auto *edit = find<QLineEdit>(w, "edt1"))
+                   QTest::mouseClick(edit, Qt::LeftButton);
+           }},
+          {"keyboard2",
+           [](LayoutTest &, QWidget *w) {
+               if (auto *edit = find<QLineEdit>(w, "Edit2"))
+                   QTest::mouseClick(edit, Qt::LeftButton);
+           }}}},
+        {"indt_frm", member(&WindowSet::indt_frm)},
+        {"hesap_frm",
+         member(&WindowSet::hesap_frm),
+         {{"doviz",
+           [](LayoutTest &, QWidget *w) {
+               if (auto *pager = find<QTabWidget>(w, "AdvOfficePager1"))
+                   for (int i = 0; i < pager->count(); ++i)
+                       if (pager->tabText(i) == QStringLiteral("Döviz Bozdurma"))
+                           pager->setCurrentIndex(i);
+           }}}},
+        {"yenimusteri_frm", member(&WindowSet::yenimusteri_frm)},
+        {"fatura_frm", member(&WindowSet::fatura_frm)},
+        {"harcama_frm", member(&WindowSet::harcama_frm)},
+        {"kapaliadisyon_frm", member(&WindowSet::kapaliadisyon_frm)},
+        {"mars_frm", member(&WindowSet::mars_frm)},
+        {"cariislemdetay_frm", member(&WindowSet::cariislemdetay_frm)},
+        {"kasagiris_frm", member(&WindowSet::kasagiris_frm)},
+        {"hizlihesap_frm", member(&WindowSet::hizlihesap_frm)},
+        {"yenimasa_frm", member(&WindowSet::yenimasa_frm)},
+        {"odenmez_detay_frm", member(&WindowSet::odenmez_detay_frm)},
+        {"hesapbol_frm", member(&WindowSet::hesapbol_frm)},
+        {"koda_sec_frm", member(&WindowSet::koda_sec_frm)},
+        {"reeel_frm", member(&WindowSet::reeel_frm)},
+        {"ayarlar_frm", member(&WindowSet::ayarlar_frm), settingsPages()},
+        {"useredit_frm1", member(&WindowSet::useredit_frm1)},
+        {"bugs_frm", member(&WindowSet::bugs_frm)},
+        {"costwaste_frm", member(&WindowSet::costwaste_frm)},
+        {"adisyondokum_frm", member(&WindowSet::adisyondokum_frm)},
+        {"caritanim_frm", member(&WindowSet::caritanim_frm)},
+        {"dorek_frm", member(&WindowSet::dorek_frm)},
+        {"kasaislem_frm", member(&WindowSet::kasaislem_frm)},
+        {"kasiyerdevir_frm", member(&WindowSet::kasiyerdevir_frm)},
+        {"kasarapor_frm", member(&WindowSet::kasarapor_frm)},
+        {"kasagiris1_frm",
+         [](LayoutTest &t) -> QWidget * {
+             t.windows.kasagiris1_frm->prepareNew();
+             return t.windows.kasagiris1_frm;
+         }},
+        {"raporlar_frm", member(&WindowSet::raporlar_frm)},
+        {"urunler_frm", member(&WindowSet::urunler_frm)},
+        {"clayar_frm", member(&WindowSet::clayar_frm)},
+        {"merkez_frm", member(&WindowSet::merkez_frm)},
+        {"siparis_frm", member(&WindowSet::siparis_frm)},
+        {"sayim_frm", member(&WindowSet::sayim_frm)},
+        {"dash_frm",
+         member(&WindowSet::dash_frm),
+         {{"day",
+           [](LayoutTest &, QWidget *w) { find<SchedulerView>(w, "cxScheduler1")->setView(SchedulerView::View::Day); }},
+          {"gantt", [](LayoutTest &,
+                       QWidget *w) { find<SchedulerView>(w, "cxScheduler1")->setView(SchedulerView::View::Gantt); }},
+          {"timegrid",
+           [](LayoutTest &, QWidget *w) {
+               find<SchedulerView>(w, "cxScheduler1")->setView(SchedulerView::View::TimeGrid);
+           }},
+          {"weeks", [](LayoutTest &,
+                       QWidget *w) { find<SchedulerView>(w, "cxScheduler1")->setView(SchedulerView::View::Weeks); }},
+          {"year", [](LayoutTest &,
+                      QWidget *w) { find<SchedulerView>(w, "cxScheduler1")->setView(SchedulerView::View::Year); }},
+          {"week", [](LayoutTest &,
+                      QWidget *w) { find<SchedulerView>(w, "cxScheduler1")->setView(SchedulerView::View::Week); }}}},
+        {"scheduler_editor",
+         [](LayoutTest &t) -> QWidget * {
+             return t.windows.dash_frm->findChild<SchedulerView *>(QStringLiteral("cxScheduler1"))->editor();
+         },
+         {{"keyboard",
+           [](LayoutTest &, QWidget *w) { static_cast<SchedulerEventEditor *>(w)->showKeyboard(nullptr); }}}},
+        {"yazarkasa_frm", member(&WindowSet::yazarkasa_frm)},
+        {"RatelkiForm",
+         [](LayoutTest &t) -> QWidget * {
+             // Ratelki's window as its own program makes it, without a parent.
+             t.own = std::make_unique<TRatelkiForm>(TRatelkiForm::Options{.dir = t.database.dir()});
+             return t.own.get();
+         }},
+        {"preview",
+         {},
+         {},
+         [](LayoutTest &t) {
+             report::Report r(QStringLiteral("onizleme"), t.main.get());
+             report::showPreview(r, t.main.get());
+         }},
+        {"cashier_preview",
+         {},
+         {},
+         [](LayoutTest &t) {
+             test::InstalledLayout layout;
+             ASSERT_TRUE(layout.isValid()) << layout.error().toStdString();
+             t.windows.reeel_frm->show();
+             t.windows.reeel_frm->btn1Click();
+             t.windows.reeel_frm->hide();
+         }},
+        {"task_notice",
+         {},
+         {},
+         [](LayoutTest &t) {
+             askWith(
+                 [](TaskDialog &d) {
+                     d.setTitle(QStringLiteral("D I K K A T"));
+                     d.setInstruction(QStringLiteral("Masa Kapatılamaz"));
+                     d.setContent(QStringLiteral("Masada Gönderilmemiş Ürün Var, Önce Gönderiniz"));
+                 },
+                 t.main.get());
+         },
+         {QStringLiteral("OK"), QStringLiteral("Tamam")}},
+        {"task_question",
+         {},
+         {},
+         [](LayoutTest &t) {
+             askWith(
+                 [](TaskDialog &d) {
+                     d.setTitle(QStringLiteral("Çıkış"));
+                     d.setInstruction(QStringLiteral("Programdan Çıkmak İstiyor musunuz?"));
+                     d.addButton(100, QStringLiteral("Programdan Çıkış"));
+                     d.addButton(101, QStringLiteral("İşlemi İptal Et"));
+                 },
+                 t.main.get());
+         },
+         {QStringLiteral("İşlemi İptal Et")}},
+        {"task_input",
+         {},
+         {},
+         [](LayoutTest &t) {
+             askWith(
+                 [](TaskDialog &d) {
+                     d.setTitle(QStringLiteral("Masa Notu"));
+                     d.setInstruction(QStringLiteral("Masa Notu Giriniz"));
+                     d.setInputEnabled(true);
+                     d.setInputKeyboard(true);
+                     d.addButton(100, QStringLiteral("Tamam"));
+                     d.addButton(101, QStringLiteral("İptal"));
+                 },
+                 t.main.get());
+         }},
+        {"task_code",
+         {},
+         {},
+         [](LayoutTest &t) {
+             askWith(
+                 [](TaskDialog &d) {
+                     d.setTitle(QStringLiteral("Şifre"));
+                     d.setInstruction(QStringLiteral("Servis Şifresi"));
+                     d.setInputEnabled(true, true);
+                     d.setInputKeyboard(true);
+                     d.setCommandLinks(false);
+                     d.addButton(100, QStringLiteral("Tamam"));
+                     d.addButton(101, QStringLiteral("İptal"));
+                 },
+                 t.main.get());
+         }},
+    };
+    return table;
+}
+
+// The windows of the display from the bottom of the stack to its top: each child of the root window
+// (a window manager's frame, or the program's window itself on a bare display).
+QList<xcb_window_t> stackingOrder(xcb_connection_t *c, xcb_window_t root) {
+    QList<xcb_window_t> order;
+    if (xcb_query_tree_reply_t *r = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)) {
+        const xcb_window_t *children = xcb_query_tree_children(r);
+        for (int i = 0; i < xcb_query_tree_children_length(r); ++i)
+            order << children[i];
+        free(r);
     }
-    expectFits(w, true);
-    // The table, the waiter and the amount due stay in sight whatever is tapped.
-    auto *info = test::child<QLabel>(w, "lblmasa");
-    EXPECT_TRUE(info->isVisible());
-    EXPECT_TRUE(info->text().contains(QStringLiteral("Masa: 1 ")) && info->text().contains("Ali Garson") &&
-                info->text().contains(QStringLiteral("Toplam: ")))
-        << info->text().toStdString();
-    w->hide();
+    return order;
 }
 
-TEST_P(LayoutTest, ReservationsFillTheScreenAndTheirEditorFits) {
-    Tdash_frm *w = windows.dash_frm;
-    showOnScreen(w);
-    expectFits(w, true);
-    auto *scheduler = test::child<SchedulerView>(w, "cxScheduler1");
-    for (const SchedulerView::View view :
-         {SchedulerView::View::Day, SchedulerView::View::Gantt, SchedulerView::View::TimeGrid,
-          SchedulerView::View::Weeks, SchedulerView::View::Year, SchedulerView::View::Week}) {
-        scheduler->setView(view);
-        QCoreApplication::processEvents();
-        expectFits(w, true);
-    }
-    SchedulerEventEditor *editor = scheduler->editor();
-    showOnScreen(editor);
-    expectFits(editor, false);
-    editor->showKeyboard(nullptr);
-    QCoreApplication::processEvents();
-    expectFits(editor, false);
-    editor->hideKeyboard();
-    editor->hide();
-    w->hide();
-}
-
-TEST_P(LayoutTest, DialogsFitTheScreen) {
-    const QList<QWidget *> dialogs = {
-        windows.oz_ekle_frm,       windows.sifresor_frm,   windows.indt_frm,        windows.yenimasa_frm,
-        windows.mars_frm,          windows.clayar_frm,     windows.login_frm.get(), windows.hesap_frm,
-        windows.odenmez_detay_frm, windows.hizlihesap_frm, windows.hesapbol_frm,    windows.carisec_frm,
-        windows.yenimusteri_frm,   windows.fatura_frm,     windows.harcama_frm,     windows.reeel_frm};
-    const QList<QWidget *> backOffice = {windows.adisyondokum_frm, windows.useredit_frm1, windows.merkez_frm,
-                                         windows.siparis_frm,      windows.sayim_frm,     windows.urunler_frm,
-                                         windows.yazarkasa_frm};
-    for (QWidget *w : dialogs + backOffice) {
-        ASSERT_NE(w, nullptr);
-        showOnScreen(w);
-        expectFits(w, false);
-        w->hide();
+// The child of the root window that holds w.
+xcb_window_t rootChildOf(xcb_connection_t *c, xcb_window_t w) {
+    for (;;) {
+        xcb_query_tree_reply_t *r = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        if (!r)
+            return XCB_WINDOW_NONE;
+        const xcb_window_t parent = r->parent, root = r->root;
+        free(r);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            return w;
+        w = parent;
     }
 }
 
-// The maintenance window, a dialog of its own size.
-TEST_P(LayoutTest, MaintenanceWindowFitsTheScreen) {
-    showOnScreen(windows.dorek_frm);
-    expectFits(windows.dorek_frm, false);
-    windows.dorek_frm->hide();
-}
-
-TEST_P(LayoutTest, SettingsWindowFillsTheScreenOnEveryPage) {
-    Tayarlar_frm *w = windows.ayarlar_frm;
-    showOnScreen(w);
-    auto *pages = test::child<QListWidget>(w, "PageControl1");
-    for (int i = 0; i < pages->count(); ++i) {
-        SCOPED_TRACE(pages->item(i)->text().toStdString());
-        pages->setCurrentRow(i);
-        QCoreApplication::processEvents();
-        expectFits(w, true);
+// The mapped windows of process pid (its _NET_WM_PID), searched three levels below the root.
+QList<xcb_window_t> windowsOf(xcb_connection_t *c, xcb_window_t under, qint64 pid, int depth = 3) {
+    QList<xcb_window_t> found;
+    const xcb_atom_t pidAtom = atom(c, "_NET_WM_PID");
+    for (xcb_window_t w : stackingOrder(c, under)) {
+        xcb_get_window_attributes_reply_t *a =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+        const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(a);
+        if (!viewable)
+            continue;
+        xcb_get_property_reply_t *r =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        if (r && xcb_get_property_value_length(r) == 4 &&
+            *static_cast<const uint32_t *>(xcb_get_property_value(r)) == uint32_t(pid))
+            found << w;
+        free(r);
+        if (depth > 1)
+            found << windowsOf(c, w, pid, depth - 1);
     }
-    w->hide();
+    return found;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, LayoutTest, ::testing::ValuesIn(Screens), [](const ::testing::TestParamInfo<ScreenCase> &info) {
-        return std::string("s") +
-               QString::fromLatin1(info.param.screen).replace(QLatin1Char('x'), QLatin1Char('_')).toStdString();
+// The rates tool that the login starts, on a terminal without network: whatever it shows (its window,
+// its connection error) stays below the login, and the login keeps the focus.
+class CompanionTest : public test::FloorTest {
+protected:
+    void SetUp() override {
+        if (!onRealDisplay())
+            GTEST_SKIP() << "runs on an X display of its own: ctest -R layout_";
+        FloorTest::SetUp();
+        ASSERT_TRUE(applyWindowStyle(*qApp, QStringLiteral("Iceberg Classico")));
+        test::writeAyarIni(database);
+        // Nothing listens on port 1: the fetch fails at once, as without network.
+        test::pointAt(db(), QStringLiteral("http://127.0.0.1:1/kurlar/today.xml"));
+    }
+    void TearDown() override {
+        if (ratelki) {
+            ratelki->kill();
+            ratelki->waitForFinished(3000);
+        }
+        login.reset();
+        qApp->setStyleSheet(QString());
+        FloorTest::TearDown();
+    }
+
+    std::unique_ptr<QProcess> ratelki;
+    std::unique_ptr<Tlogin_frm> login;
+};
+
+TEST_F(CompanionTest, RatesToolStaysBelowTheLogin) {
+    const QString pgOptions = test::pgOptions(database);
+    login = std::make_unique<Tlogin_frm>(db(), main.get(), Terminal, [&](const QString &program) {
+        if (program != QLatin1String("Ratelki"))
+            return false;
+        ratelki = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            env.remove(QString::fromLatin1(name));
+        if (!pgOptions.isEmpty())
+            env.insert(QStringLiteral("PGOPTIONS"), pgOptions);
+        ratelki->setProcessEnvironment(env);
+        ratelki->setWorkingDirectory(database.dir());
+        ratelki->start(QStringLiteral(MOLVET_RATELKI), {});
+        return ratelki->waitForStarted(5000);
     });
+    ASSERT_NE(ratelki, nullptr) << "the login did not start Ratelki";
+    login->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(login.get(), 3000));
+    xcb_connection_t *c = xcbConnection();
+    ASSERT_NE(c, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // Ratelki's window and its error box; a Ratelki that ends on the connection error covers nothing.
+    QList<xcb_window_t> theirs;
+    for (int i = 0; i < 100 && theirs.size() < 2 && ratelki->state() == QProcess::Running; ++i) {
+        QTest::qWait(100);
+        theirs = windowsOf(c, root, ratelki->processId());
+    }
+    QTest::qWait(500);
+    theirs = ratelki->state() == QProcess::Running ? windowsOf(c, root, ratelki->processId()) : QList<xcb_window_t>();
+    const QList<xcb_window_t> order = stackingOrder(c, root);
+    const qsizetype ours = order.indexOf(rootChildOf(c, xcb_window_t(login->winId())));
+    ASSERT_GE(ours, 0);
+    for (xcb_window_t w : theirs)
+        EXPECT_LT(order.indexOf(rootChildOf(c, w)), ours)
+            << "LAYOUT " << displayName().toStdString() << " | login_frm | Ratelki's window 0x" << std::hex << w
+            << " lies above the login";
+    xcb_get_input_focus_reply_t *focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    ASSERT_NE(focus, nullptr);
+    const xcb_window_t focused = focus->focus;
+    free(focus);
+    EXPECT_EQ(focused > XCB_INPUT_FOCUS_POINTER_ROOT ? rootChildOf(c, focused) : focused,
+              rootChildOf(c, xcb_window_t(login->winId())))
+        << "LAYOUT " << displayName().toStdString() << " | login_frm | the login lost the focus to 0x" << std::hex
+        << focused;
+}
+
+TEST_P(LayoutTest, FitsTheScreenAndClosesByTouch) {
+    run(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutTest, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 } // namespace
