@@ -21,9 +21,9 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPieSeries>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -46,21 +46,23 @@ const QDate NoDay(1900, 1, 1);
 // day. The calendar of a field without a day opens at the month of today.
 class DayTyping : public QObject {
 public:
-    explicit DayTyping(QDateEdit *field) : QObject(field), m_field(field) {
+    explicit DayTyping(QDateEdit *field) : QObject(field), m_field(field), m_calendar(field->calendarWidget()) {
         field->installEventFilter(this);
-        field->calendarWidget()->installEventFilter(this);
+        m_calendar->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == m_field->calendarWidget()) {
+        if (watched == m_calendar) {
             // After the calendar's own handling of its show, which turns to the selected day's month.
             if (event->type() == QEvent::Show && m_field->date() == m_field->minimumDate())
-                QTimer::singleShot(0, m_field->calendarWidget(), [calendar = m_field->calendarWidget()] {
+                QTimer::singleShot(0, m_calendar, [calendar = m_calendar] {
                     calendar->setCurrentPage(Clock::today().year(), Clock::today().month());
                 });
             return false;
         }
+        if (watched != m_field)
+            return false;
         if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn)
             m_typed.clear();
         if (event->type() != QEvent::KeyPress)
@@ -69,8 +71,8 @@ protected:
         const QString text = key->text();
         if (key->key() == Qt::Key_Backspace && !m_typed.isEmpty()) {
             m_typed.chop(1);
-        } else if (text.size() == 1 && (text.at(0).isDigit() || text == QLatin1String(".") ||
-                                        text == QLatin1String(","))) {
+        } else if (text.size() == 1 &&
+                   (text.at(0).isDigit() || text == QLatin1String(".") || text == QLatin1String(","))) {
             if (m_typed.size() >= 10)
                 return true;
             m_typed += text == QLatin1String(",") ? QStringLiteral(".") : text;
@@ -85,6 +87,8 @@ protected:
         if (const QRegularExpressionMatch m = whole.match(m_typed); m.hasMatch()) {
             const QDate day(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
             if (day.isValid() && day >= m_field->minimumDate()) {
+                // The next key begins the next day.
+                m_typed.clear();
                 m_field->setDate(day);
                 return true;
             }
@@ -98,6 +102,7 @@ protected:
 
 private:
     QDateEdit *m_field;
+    QCalendarWidget *m_calendar;
     QString m_typed;
 };
 

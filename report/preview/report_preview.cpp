@@ -49,7 +49,8 @@ void runExport(QPrintPreviewDialog &dialog, const Report &report, const Export &
         return;
     const QString path = chooser.selectedFiles().constFirst();
     if (!(report.*format.write)(path))
-        showWarning(&dialog, QStringLiteral("Hata"), QStringLiteral("%1 yazılamadı").arg(QDir::toNativeSeparators(path)));
+        showWarning(&dialog, QStringLiteral("Hata"),
+                    QStringLiteral("%1 yazılamadı").arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace

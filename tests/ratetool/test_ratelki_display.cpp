@@ -3,7 +3,6 @@
 // connection error comes up in its own window, not in a box over the login.
 #include "ratelki_fixture.h"
 
-
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -94,9 +93,9 @@ protected:
             env.insert(QStringLiteral("PGOPTIONS"), options);
 
         server.reset(new QProcess);
-        server->start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                                QStringLiteral("tcp")});
+        server->start(QStringLiteral("Xvfb"),
+                      {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display.mid(1));
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 10000));
         if (GetParam()) {

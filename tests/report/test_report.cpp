@@ -292,8 +292,8 @@ TEST_F(ReportTest, ThePreviewExportsUnderTheChosenNameWithItsSuffixAndClosesByIt
     const auto previewWatch = test::whenModalShown([&](QWidget *preview) {
         preview->resize(682, 500);
         QApplication::processEvents();
-        for (const char *name : {"exportPdf", "exportHtml", "exportOdf", "exportText", "exportJpeg", "exportXlsx",
-                                 "btnKapat"}) {
+        for (const char *name :
+             {"exportPdf", "exportHtml", "exportOdf", "exportText", "exportJpeg", "exportXlsx", "btnKapat"}) {
             auto *button = preview->findChild<QPushButton *>(QString::fromLatin1(name));
             ASSERT_NE(button, nullptr) << name;
             EXPECT_TRUE(button->isVisible() && button->isEnabled()) << name;

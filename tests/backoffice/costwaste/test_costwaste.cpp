@@ -369,7 +369,8 @@ TEST_F(ChartsTest, DatesAreTypedWholeTheCalendarOpensAtTodayAndKapatCloses) {
     const struct {
         const char *typed;
         QDate day;
-    } cases[] = {{"03.05.2025", QDate(2025, 5, 3)}, {"1.3.2025", QDate(2025, 3, 1)}, {"16,12,2026", QDate(2026, 12, 16)}};
+    } cases[] = {
+        {"03.05.2025", QDate(2025, 5, 3)}, {"1.3.2025", QDate(2025, 3, 1)}, {"16,12,2026", QDate(2026, 12, 16)}};
     for (const auto &c : cases) {
         to->setFocus();
         QTest::keyClicks(to, QString::fromLatin1(c.typed));

@@ -414,8 +414,8 @@ TEST_F(CashEntryTest, EveryVisibleFieldIsATouchTarget) {
     full()->prepareNew();
     for (QWidget *window : {static_cast<QWidget *>(full()), static_cast<QWidget *>(windows.kasagiris_frm)}) {
         window->show();
-        for (const char *name : {"kasa", "acari", "odetip", "tar", "saat", "borc", "detay", "Tahsilat", "Tediye",
-                                 "K_ID", "btn1"}) {
+        for (const char *name :
+             {"kasa", "acari", "odetip", "tar", "saat", "borc", "detay", "Tahsilat", "Tediye", "K_ID", "btn1"}) {
             auto *w = window->findChild<QWidget *>(QString::fromLatin1(name));
             ASSERT_NE(w, nullptr) << name;
             if (w->isVisible()) {
