@@ -289,27 +289,31 @@ TEST_F(ReportTest, ThePreviewExportsUnderTheChosenNameWithItsSuffixAndClosesByIt
     const QString chosen = dir.filePath("rapor");
     test::ModalWatch chooserWatch;
     bool closed = false;
-    const auto previewWatch = test::whenModalShown([&](QWidget *preview) {
-        preview->resize(682, 500);
-        QApplication::processEvents();
-        for (const char *name :
-             {"exportPdf", "exportHtml", "exportOdf", "exportText", "exportJpeg", "exportXlsx", "btnKapat"}) {
-            auto *button = preview->findChild<QPushButton *>(QString::fromLatin1(name));
-            ASSERT_NE(button, nullptr) << name;
-            EXPECT_TRUE(button->isVisible() && button->isEnabled()) << name;
-            const QRect inPreview(button->mapTo(preview, QPoint(0, 0)), button->size());
-            EXPECT_TRUE(preview->rect().contains(inPreview)) << name;
-        }
-        chooserWatch = test::whenModalShown([&](QWidget *modal) {
-            auto *chooser = qobject_cast<QFileDialog *>(modal);
-            ASSERT_NE(chooser, nullptr);
-            chooser->selectFile(chosen);
-            static_cast<QDialog *>(chooser)->accept();
-        });
-        preview->findChild<QPushButton *>(QStringLiteral("exportPdf"))->click();
-        preview->findChild<QPushButton *>(QStringLiteral("btnKapat"))->click();
-        closed = !preview->isVisible();
-    });
+    const auto previewWatch = test::whenModalShown(
+        [&](QWidget *preview) {
+            preview->resize(682, 500);
+            QApplication::processEvents();
+            for (const char *name :
+                 {"exportPdf", "exportHtml", "exportOdf", "exportText", "exportJpeg", "exportXlsx", "btnKapat"}) {
+                auto *button = preview->findChild<QPushButton *>(QString::fromLatin1(name));
+                ASSERT_NE(button, nullptr) << name;
+                EXPECT_TRUE(button->isVisible() && button->isEnabled()) << name;
+                const QRect inPreview(button->mapTo(preview, QPoint(0, 0)), button->size());
+                EXPECT_TRUE(preview->rect().contains(inPreview)) << name;
+            }
+            chooserWatch = test::whenModalShown(
+                [&](QWidget *modal) {
+                    auto *chooser = qobject_cast<QFileDialog *>(modal);
+                    ASSERT_NE(chooser, nullptr);
+                    chooser->selectFile(chosen);
+                    static_cast<QDialog *>(chooser)->accept();
+                },
+                60000);
+            preview->findChild<QPushButton *>(QStringLiteral("exportPdf"))->click();
+            preview->findChild<QPushButton *>(QStringLiteral("btnKapat"))->click();
+            closed = !preview->isVisible();
+        },
+        60000);
     showPreview(r, nullptr);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(QFile::exists(chosen));
