@@ -21,6 +21,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace molvet {
 
@@ -122,6 +123,12 @@ TRatelkiForm::TRatelkiForm(const Options &options, QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(DBGridKurlar, 1);
     layout->addWidget(DBNavigator1);
+    LabelError = new QLabel(this);
+    LabelError->setObjectName(QStringLiteral("LabelError"));
+    LabelError->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    LabelError->setWordWrap(true);
+    LabelError->hide();
+    layout->addWidget(LabelError);
     resize(760, 460);
     setFixedSize(size());
     fitToScreen(this, ScreenFit::Centred);
@@ -130,6 +137,24 @@ TRatelkiForm::TRatelkiForm(const Options &options, QWidget *parent)
 // FormDestroy: the session ends with the window.
 TRatelkiForm::~TRatelkiForm() {
     CloseInternetSession();
+}
+
+bool TRatelkiForm::startedAsCompanion() {
+    return qEnvironmentVariable(CompanionVariable) == QLatin1String("1");
+}
+
+// The native window is lowered before it maps, which is where it maps without a window manager; a
+// window manager stacks a new window on top, so it is lowered once more after the map. Shown without
+// activation, it asks no window manager for the focus, and not being modal it does not take it
+// itself either.
+void TRatelkiForm::showBelow() {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    winId();
+    if (QWindow *window = windowHandle())
+        window->lower();
+    show();
+    if (QWindow *window = windowHandle())
+        window->lower();
 }
 
 bool TRatelkiForm::FormCreate() {
@@ -173,6 +198,12 @@ void TRatelkiForm::reject() {
 
 void TRatelkiForm::fail(const QString &text) {
     QTextStream(stderr) << text << Qt::endl;
+    if (m_options.companion) {
+        // A box would map over the login and take its focus: the error stays in the window, below it.
+        LabelError->setText(text);
+        LabelError->show();
+        return;
+    }
     showWarning(this, QStringLiteral("Hata"), text);
 }
 
@@ -230,6 +261,7 @@ void TRatelkiForm::ButtonFetchClick() {
         fail(QStringLiteral("%1 yazılamadı: %2").arg(QString::fromLatin1(TodayFile), file.errorString()));
         return;
     }
+    LabelError->hide();
     fillGrid(document.rows);
     DBGridKurlar->setFocus();
     try {

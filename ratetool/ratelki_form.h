@@ -29,7 +29,15 @@ public:
         QString dir;
         // A transfer that makes no progress for this long fails.
         int idleTimeoutMs = 30000;
+        // Started by Molvet's login: the window keeps below the other windows and never takes the
+        // focus, and an error is shown in the window instead of a box that would come up over them.
+        bool companion = false;
     };
+
+    // Set in the environment of the programs the login starts, to "1".
+    static constexpr const char *CompanionVariable = "MOLVET_COMPANION";
+    // Whether this process was started by the login (the variable above).
+    static bool startedAsCompanion();
 
     explicit TRatelkiForm(const Options &options, QWidget *parent = nullptr);
     ~TRatelkiForm() override;
@@ -39,6 +47,8 @@ public:
     bool FormCreate();
     // The rates were stored: the window has ended with Accepted.
     bool stored() const { return m_stored; }
+    // Shows the window as the companion shows it: mapped below every other window, not activated.
+    void showBelow();
 
     // The address of the rates document when the installation names none (Q_kurulum "kur_adresi").
     static constexpr const char *DefaultURL = "https://www.tcmb.gov.tr/kurlar/today.xml";
@@ -63,6 +73,8 @@ private:
     bool m_stored = false;
 
     QLabel *Label1 = nullptr;
+    // The last error of a companion run (hidden while there is none).
+    QLabel *LabelError = nullptr;
     QLineEdit *EditURL = nullptr;
     QPushButton *ButtonFetch = nullptr;
     QTableView *DBGridKurlar = nullptr;

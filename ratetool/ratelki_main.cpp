@@ -4,14 +4,31 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     // The application's name only: a display name would be appended to the window's caption.
     QApplication::setApplicationName(QStringLiteral("Ratelki"));
-    molvet::TRatelkiForm RatelkiForm({.dir = QDir::currentPath()});
+    // Qt's own texts (the standard buttons, the edits' menus) in Turkish, as in Molvet.
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_tr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    const bool companion = molvet::TRatelkiForm::startedAsCompanion();
+    molvet::TRatelkiForm RatelkiForm({.dir = QDir::currentPath(), .companion = companion});
     if (!RatelkiForm.FormCreate())
         return 1;
-    RatelkiForm.exec();
+    if (!companion) {
+        RatelkiForm.exec();
+        return RatelkiForm.stored() ? 0 : 1;
+    }
+    // Not modal: a modal window takes the focus when it maps, and the login must keep it.
+    QObject::connect(&RatelkiForm, &QDialog::finished, &app, &QCoreApplication::quit);
+    RatelkiForm.showBelow();
+    app.exec();
     return RatelkiForm.stored() ? 0 : 1;
 }

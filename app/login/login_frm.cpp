@@ -66,9 +66,12 @@ QString Tlogin_frm::entry() const {
 
 void Tlogin_frm::FormCreate(const std::function<bool(const QString &)> &launcher) {
     Login::readHallsAndOpenTotals(m_db);
-    // Companion programs, without arguments and without waiting; a missing one is skipped.
+    // Companion programs, without arguments and without waiting; a missing one is skipped. Told that
+    // they are companions, they keep their windows below the login and leave it the focus.
+    qputenv("MOLVET_COMPANION", "1");
     for (const QString &program : companionPrograms())
         launcher(program);
+    qunsetenv("MOLVET_COMPANION");
 }
 
 void Tlogin_frm::FormShow() {

@@ -660,12 +660,20 @@ void Tayarlar_frm::cxButton1Click() {
     const QString entry = cxDBTextEdit1->text().trimmed();
     if (entry.isEmpty())
         return;
-    const std::optional<double> value = parseEntry(entry);
-    if (!value) {
+    // An amount by the rule of every typed amount, or the two values the label names: 0 (inactive)
+    // and -1 (free); no other negative.
+    AmountEntry amount = readAmount(entry, true);
+    if (amount.ok() && amount.value < 0 && cents(amount.value) != -100)
+        amount.fault = AmountFault::Negative;
+    if (amount.fault == AmountFault::NotANumber) {
         conversionError(entry);
         return;
     }
-    ayarlar::setFirstLinePrice(m_db, *value);
+    if (!amount.ok()) {
+        showWarning(this, QStringLiteral("Hata"), amountRefusal(QStringLiteral("CONSTANT"), amount.fault));
+        return;
+    }
+    ayarlar::setFirstLinePrice(m_db, amount.value);
     readConstant();
 }
 

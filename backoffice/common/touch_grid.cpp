@@ -51,4 +51,8 @@ void fitForTouch(DataGrid *grid) {
     grid->setMinimumWidth(width + 2 * grid->view()->frameWidth() + 24);
 }
 
+void keepTextsWhole(DataGrid *grid) {
+    grid->view()->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
 } // namespace molvet

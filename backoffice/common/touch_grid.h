@@ -14,5 +14,8 @@ void fitCaptions(DataGrid *grid);
 // Every shown column at least as wide as its caption, and the grid at least as wide as its columns (its
 // panel scrolls it as a whole, so the filter boxes and the footer stay under their columns).
 void fitForTouch(DataGrid *grid);
+// Every column as wide as its caption and its widest text, whenever rows are shown: names are read
+// whole, the grid scrolls sideways when they need more than its width.
+void keepTextsWhole(DataGrid *grid);
 
 } // namespace molvet

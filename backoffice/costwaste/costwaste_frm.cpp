@@ -1,5 +1,6 @@
 #include "costwaste_frm.h"
 
+#include "platform/clock.h"
 #include "platform/data_grid.h"
 #include "platform/style.h"
 
@@ -7,18 +8,24 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCalendarWidget>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLegendMarker>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -33,6 +40,72 @@ using Format = GridColumn::Format;
 // The first day a date field can hold stands for "no day": the field shows it blank.
 const QDate NoDay(1900, 1, 1);
 
+// A day typed into a date field as a whole ("3.5.2025", "16.12.2026"), digits and dots as they come,
+// the way the on-screen and hardware keys type it; the field's own sections would jump on every dot.
+// The text is taken once it is a whole day; Enter or leaving the field with less restores the field's
+// day. The calendar of a field without a day opens at the month of today.
+class DayTyping : public QObject {
+public:
+    explicit DayTyping(QDateEdit *field) : QObject(field), m_field(field), m_calendar(field->calendarWidget()) {
+        field->installEventFilter(this);
+        m_calendar->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_calendar) {
+            // After the calendar's own handling of its show, which turns to the selected day's month.
+            if (event->type() == QEvent::Show && m_field->date() == m_field->minimumDate())
+                QTimer::singleShot(0, m_calendar, [calendar = m_calendar] {
+                    calendar->setCurrentPage(Clock::today().year(), Clock::today().month());
+                });
+            return false;
+        }
+        if (watched != m_field)
+            return false;
+        if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn)
+            m_typed.clear();
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (key->key() == Qt::Key_Backspace && !m_typed.isEmpty()) {
+            m_typed.chop(1);
+        } else if (text.size() == 1 &&
+                   (text.at(0).isDigit() || text == QLatin1String(".") || text == QLatin1String(","))) {
+            if (m_typed.size() >= 10)
+                return true;
+            m_typed += text == QLatin1String(",") ? QStringLiteral(".") : text;
+        } else if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_typed.isEmpty()) {
+            m_typed.clear();
+            m_field->setDate(m_field->date());
+            return false;
+        } else {
+            return false;
+        }
+        static const QRegularExpression whole(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
+        if (const QRegularExpressionMatch m = whole.match(m_typed); m.hasMatch()) {
+            const QDate day(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+            if (day.isValid() && day >= m_field->minimumDate()) {
+                // The next key begins the next day.
+                m_typed.clear();
+                m_field->setDate(day);
+                return true;
+            }
+        }
+        // The field's own editor, shown the digits so far; its text is not read until the day is whole.
+        QLineEdit *editor = m_field->findChild<QLineEdit *>();
+        const QSignalBlocker quiet(editor);
+        editor->setText(m_typed);
+        return true;
+    }
+
+private:
+    QDateEdit *m_field;
+    QCalendarWidget *m_calendar;
+    QString m_typed;
+};
+
 QDateEdit *dateField(QWidget *parent, const char *name) {
     auto *field = new QDateEdit(parent);
     field->setObjectName(QString::fromLatin1(name));
@@ -42,6 +115,7 @@ QDateEdit *dateField(QWidget *parent, const char *name) {
     field->setSpecialValueText(QStringLiteral(" "));
     field->setDate(NoDay);
     field->setMinimumHeight(TouchTargetHeight);
+    new DayTyping(field);
     return field;
 }
 
@@ -115,7 +189,7 @@ QList<QVariantList> averageRows(const QList<AverageRow> &rows, bool monthFirst) 
 
 } // namespace
 
-// One of the translated windows; Escape closes it (it has no close button of its own).
+// One of the translated windows; Escape and its own "Kapat" close it.
 Tcostwaste_frm::Tcostwaste_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("costwaste_frm"), QStringLiteral("Grafikler"),
                    {.translated = true, .escapeCloses = true, .taskDialog = false}, parent),
@@ -170,6 +244,12 @@ Tcostwaste_frm::Tcostwaste_frm(Db &db, QWidget *parent)
     connect(btn1, &QPushButton::clicked, this, &Tcostwaste_frm::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &Tcostwaste_frm::btn2Click);
     connect(btn11, &QPushButton::clicked, this, &Tcostwaste_frm::btn11Click);
+
+    // The window is maximised: on a display without a window manager there is no title bar to close it.
+    btnKapat = touchButton(this, "btnKapat", QStringLiteral("Kapat"));
+    btnKapat->setAutoDefault(false);
+    connect(btnKapat, &QPushButton::clicked, this, &Tcostwaste_frm::reject);
+    pager->setCornerWidget(btnKapat, Qt::TopRightCorner);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pager);

@@ -57,6 +57,7 @@ private:
     ChartQueries m_queries;
     QTabWidget *pager = nullptr;
     QPushButton *btn12 = nullptr, *btn1 = nullptr, *btn2 = nullptr, *btn11 = nullptr;
+    QPushButton *btnKapat = nullptr;
     QDateEdit *a1 = nullptr, *a2 = nullptr, *u1 = nullptr, *u2 = nullptr, *od1 = nullptr, *od2 = nullptr;
     Page m_groups, m_products, m_payments;
     DataGrid *gridAy = nullptr;

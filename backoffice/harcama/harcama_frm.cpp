@@ -94,6 +94,7 @@ Tharcama_frm::Tharcama_frm(Db &db, Context &context, QWidget *parent)
     tarih->hide();
 
     btnNokta = touchButton(entryPage, "btnNokta", QStringLiteral("."));
+    btnNokta->setMinimumWidth(TouchTargetHeight);
     btn2 = touchButton(entryPage, "btn2", QStringLiteral("&Kaydet"));
     btn4 = touchButton(entryPage, "btn4", QStringLiteral("Ka&pat"));
     connect(btnNokta, &QPushButton::clicked, this, &Tharcama_frm::btnBirClick);

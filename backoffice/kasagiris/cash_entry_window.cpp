@@ -30,9 +30,11 @@ const QString MissingText = QStringLiteral("Gerekli Alanları Boş Bırakmayın�
 const QString MissingCaption = QStringLiteral("D I K K A T ...");
 const QString NoKindText = QStringLiteral("Tahsilat yada Tediye Seçilmedi");
 
+// Every field a touch target: the boxes' lists, the date's calendar and the kinds are opened by a finger.
 template <class T> T *make(QWidget *parent, const char *name) {
     auto *w = new T(parent);
     w->setObjectName(QString::fromLatin1(name));
+    w->setMinimumHeight(TouchTargetHeight);
     return w;
 }
 
@@ -97,9 +99,11 @@ CashEntryWindow::CashEntryWindow(Db &db, Context &context, Variant variant, cons
     btn1 = new QPushButton(full ? QStringLiteral("&Kaydet") : QStringLiteral("Kaydet"), this);
     btn1->setObjectName(QStringLiteral("btn1"));
     btn1->setAutoDefault(false);
+    btn1->setMinimumHeight(TouchTargetHeight);
     closeButton = new QPushButton(QStringLiteral("Kapat"), this);
     closeButton->setObjectName(full ? QStringLiteral("btn2") : QStringLiteral("AdvGlowButton1"));
     closeButton->setAutoDefault(false);
+    closeButton->setMinimumHeight(TouchTargetHeight);
     connect(btn1, &QPushButton::clicked, this, &CashEntryWindow::btn1Click);
 
     auto *kinds = new QHBoxLayout;

@@ -117,6 +117,21 @@ void Tkasagiris1_frm::btn2Click() {
 void Tkasagiris1_frm::btn4Click() {
     if (m_readOnly || K_ID->text().isEmpty() || K_ID->text() == QLatin1String("yeni"))
         return;
+    // The audit row keeps the amount in the field, read by the rule of every typed amount; an empty
+    // field keeps the stored one. A refused amount deletes nothing.
+    std::optional<double> typed;
+    if (!borc->text().trimmed().isEmpty()) {
+        const AmountEntry amount = readAmount(borc->text());
+        if (amount.fault == AmountFault::NotANumber) {
+            conversionError(borc->text());
+            return;
+        }
+        if (!amount.ok()) {
+            showWarning(this, QStringLiteral("Hata"), amountRefusal(QStringLiteral("Tutar"), amount.fault));
+            return;
+        }
+        typed = amount.value;
+    }
     if (!askYesNo(this, QStringLiteral("D I K K A T"), QStringLiteral("Seçili Kasa Hareketi Silinsinmi ?")))
         return;
     const qint64 id = K_ID->text().toLongLong();
@@ -128,9 +143,8 @@ void Tkasagiris1_frm::btn4Click() {
     }
     const QString kind =
         stored.entry.kind == CashEntry::Kind::Payment ? QStringLiteral("Tediye") : QStringLiteral("Tahsilat");
-    const std::optional<double> amount = parseEntry(borc->text());
     cash_entry::remove(m_db, id, m_context.cash_ed, stored.entry.box, stored.entry.account, tar->date(),
-                       amount.value_or(stored.entry.amount), kind);
+                       typed.value_or(stored.entry.amount), kind);
     clearFields();
     accept();
 }

@@ -1,5 +1,6 @@
 #include "kasaislem_frm.h"
 
+#include "backoffice/common/touch_grid.h"
 #include "backoffice/kasaislem/cash_desk.h"
 #include "backoffice/kasiyerdevir/kasiyerdevir_frm.h"
 #include "platform/clock.h"
@@ -78,6 +79,7 @@ Tkasaislem_frm::Tkasaislem_frm(Db &db, QWidget *parent)
         grid = new DataGrid(cxGrid3);
         grid->setObjectName(QString::fromLatin1(name));
         grid->setColumns(cols);
+        keepTextsWhole(grid);
         cxGrid3->addTab(grid, caption);
     };
     const QString Odeme = QStringLiteral("Ödemetipi");

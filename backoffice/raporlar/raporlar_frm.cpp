@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -32,7 +33,14 @@ Traporlar_frm::Traporlar_frm(Db &db, QWidget *parent)
     pageLayout->addLayout(periodGrid);
     pageLayout->addLayout(optionGrid);
     pageLayout->addStretch();
-    pageLayout->addWidget(btn1);
+    // A close of its own beside the report's button: the window may have no title bar to close it by.
+    btnKapat = touchButton(this, "btnKapat", QStringLiteral("Kapat"));
+    btnKapat->setAutoDefault(false);
+    connect(btnKapat, &QPushButton::clicked, this, &Traporlar_frm::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btn1, 1);
+    buttons->addWidget(btnKapat);
+    pageLayout->addLayout(buttons);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages);
     translationDone();

@@ -21,6 +21,7 @@ protected:
 
 private:
     QPushButton *btn1 = nullptr;
+    QPushButton *btnKapat = nullptr;
 };
 
 } // namespace molvet

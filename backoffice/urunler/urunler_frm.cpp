@@ -177,6 +177,7 @@ void Turunler_frm::bind(Bound &b, std::shared_ptr<TableEditor> editor, const QLi
     b.holder->addWidget(b.grid);
     b.table = std::make_unique<TableGrid>(b.grid, std::move(editor), columns, TableGrid::Options{}, this);
     fitForTouch(b.grid);
+    keepTextsWhole(b.grid);
     // A detail without its master shows no rows and takes none.
     b.grid->setEnabled(open);
     if (open)

@@ -82,6 +82,11 @@ Tuseredit_frm1::Tuseredit_frm1(Db &db, QWidget *parent)
     connect(btnpost, &QPushButton::clicked, this, &Tuseredit_frm1::btn2Click);
     connect(btndel, &QPushButton::clicked, this, &Tuseredit_frm1::btndeleteClick);
     connect(btncancel, &QPushButton::clicked, this, &Tuseredit_frm1::btncancelClick);
+    // "Çıkış" only leaves the entry of a user; the window closes by its own "Kapat", with or without
+    // a title bar.
+    btnKapat = touchButton(this, "btnKapat", QStringLiteral("Kapat"));
+    btnKapat->setAutoDefault(false);
+    connect(btnKapat, &QPushButton::clicked, this, &Tuseredit_frm1::reject);
 
     pager = new QTabWidget(this);
     pager->setObjectName(QStringLiteral("pager"));
@@ -129,6 +134,7 @@ Tuseredit_frm1::Tuseredit_frm1(Db &db, QWidget *parent)
     buttons->addWidget(btnpost);
     buttons->addWidget(btndel);
     buttons->addWidget(btncancel);
+    buttons->addWidget(btnKapat);
     auto *top = new QHBoxLayout;
     top->addLayout(fields, 1);
     top->addLayout(buttons);

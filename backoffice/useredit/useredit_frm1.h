@@ -53,6 +53,7 @@ private:
     QPushButton *btnpost = nullptr;
     QPushButton *btndel = nullptr;
     QPushButton *btncancel = nullptr;
+    QPushButton *btnKapat = nullptr;
     QTabWidget *pager = nullptr;
     DataGrid *dbgrd1 = nullptr;
     DataGrid *dbgrd2 = nullptr;

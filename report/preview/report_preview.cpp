@@ -1,13 +1,17 @@
 #include "report_preview.h"
 
+#include "platform/messages.h"
+#include "platform/style.h"
 #include "report/report.h"
 
-#include <QAction>
+#include <QBoxLayout>
+#include <QDir>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTextDocument>
-#include <QToolBar>
 
 #include <memory>
 
@@ -15,19 +19,38 @@ namespace molvet::report {
 
 namespace {
 
-void addExport(QPrintPreviewDialog &dialog, QToolBar *bar, const QString &caption, const QString &objectName,
-               const QString &filter, bool (Report::*write)(const QString &) const, const Report &report) {
-    auto *action = new QAction(caption, &dialog);
-    action->setObjectName(objectName);
-    QObject::connect(action, &QAction::triggered, &dialog, [&dialog, &report, filter, write] {
-        const QString path = QFileDialog::getSaveFileName(&dialog, QStringLiteral("Dışa Aktar"), QString(), filter);
-        if (!path.isEmpty())
-            (report.*write)(path);
-    });
-    if (bar)
-        bar->addAction(action);
-    else
-        dialog.addAction(action);
+struct Export {
+    const char *caption;
+    const char *objectName;
+    const char *filter;
+    const char *suffix;
+    bool (Report::*write)(const QString &) const;
+};
+
+const Export Exports[] = {
+    {"PDF", "exportPdf", "PDF (*.pdf)", "pdf", &Report::exportPdf},
+    {"HTML", "exportHtml", "HTML (*.html)", "html", &Report::exportHtml},
+    {"ODF", "exportOdf", "ODF (*.odt)", "odt", &Report::exportOdf},
+    {"Metin", "exportText", "Metin (*.txt)", "txt", &Report::exportText},
+    {"JPEG", "exportJpeg", "JPEG (*.jpg)", "jpg", &Report::exportJpeg},
+    {"XLSX", "exportXlsx", "Excel (*.xlsx)", "xlsx", &Report::exportXlsx},
+};
+
+// Asks for the file in Qt's own dialog (its texts follow the program's translation); a name typed
+// without a suffix gets the format's own.
+void runExport(QPrintPreviewDialog &dialog, const Report &report, const Export &format) {
+    QFileDialog chooser(&dialog, QStringLiteral("Dışa Aktar"), QDir::currentPath(), QString::fromLatin1(format.filter));
+    chooser.setObjectName(QStringLiteral("exportDialog"));
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setFileMode(QFileDialog::AnyFile);
+    chooser.setDefaultSuffix(QString::fromLatin1(format.suffix));
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return;
+    const QString path = chooser.selectedFiles().constFirst();
+    if (!(report.*format.write)(path))
+        showWarning(&dialog, QStringLiteral("Hata"),
+                    QStringLiteral("%1 yazılamadı").arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace
@@ -41,21 +64,30 @@ void showPreview(const Report &report, QWidget *parent) {
     const std::shared_ptr<QTextDocument> doc = report.document();
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [doc](QPrinter *target) { doc->print(target); });
-    QToolBar *bar = dialog.findChild<QToolBar *>();
-    if (bar)
-        bar->addSeparator();
-    addExport(dialog, bar, QStringLiteral("PDF"), QStringLiteral("exportPdf"), QStringLiteral("PDF (*.pdf)"),
-              &Report::exportPdf, report);
-    addExport(dialog, bar, QStringLiteral("HTML"), QStringLiteral("exportHtml"), QStringLiteral("HTML (*.html)"),
-              &Report::exportHtml, report);
-    addExport(dialog, bar, QStringLiteral("ODF"), QStringLiteral("exportOdf"), QStringLiteral("ODF (*.odt)"),
-              &Report::exportOdf, report);
-    addExport(dialog, bar, QStringLiteral("Metin"), QStringLiteral("exportText"), QStringLiteral("Metin (*.txt)"),
-              &Report::exportText, report);
-    addExport(dialog, bar, QStringLiteral("JPEG"), QStringLiteral("exportJpeg"), QStringLiteral("JPEG (*.jpg)"),
-              &Report::exportJpeg, report);
-    addExport(dialog, bar, QStringLiteral("XLSX"), QStringLiteral("exportXlsx"), QStringLiteral("Excel (*.xlsx)"),
-              &Report::exportXlsx, report);
+
+    // The exports and the close in a row of touch buttons of their own under the pages: the toolbar
+    // hides what does not fit its width behind a menu, and a full-screen preview has no title bar.
+    auto *row = new QHBoxLayout;
+    row->setObjectName(QStringLiteral("previewButtons"));
+    for (const Export &format : Exports) {
+        auto *button = new QPushButton(QString::fromLatin1(format.caption), &dialog);
+        button->setObjectName(QString::fromLatin1(format.objectName));
+        button->setMinimumHeight(TouchTargetHeight);
+        button->setAutoDefault(false);
+        QObject::connect(button, &QPushButton::clicked, &dialog,
+                         [&dialog, &report, &format] { runExport(dialog, report, format); });
+        row->addWidget(button);
+    }
+    row->addStretch();
+    auto *close = new QPushButton(QStringLiteral("Kapat"), &dialog);
+    close->setObjectName(QStringLiteral("btnKapat"));
+    close->setMinimumHeight(TouchTargetHeight);
+    close->setMinimumWidth(96);
+    close->setAutoDefault(false);
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
+    row->addWidget(close);
+    if (auto *layout = qobject_cast<QBoxLayout *>(dialog.layout()))
+        layout->addLayout(row);
     dialog.exec();
 }
 

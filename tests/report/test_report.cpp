@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
@@ -277,6 +278,46 @@ TEST_F(ReportTest, LoadingAThenAMissingBLeavesAnEmptyReport) {
     showPreview(r, nullptr);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(DialogAnswers::shown().isEmpty());
+}
+
+// The preview's own row: every export and "Kapat" in view at the preview's width; a name typed
+// without a suffix is saved with the format's suffix, and "Kapat" ends the preview.
+TEST_F(ReportTest, ThePreviewExportsUnderTheChosenNameWithItsSuffixAndClosesByItsOwnButton) {
+    Report r;
+    r.bind(QList<Dataset>{rows("d", {"ad"}, {{"Köfte"}})});
+    r.loadText("report Satışlar\nband d\n  column ad \"Ürün\"\nend\n");
+    const QString chosen = dir.filePath("rapor");
+    test::ModalWatch chooserWatch;
+    bool closed = false;
+    const auto previewWatch = test::whenModalShown(
+        [&](QWidget *preview) {
+            preview->resize(682, 500);
+            QApplication::processEvents();
+            for (const char *name :
+                 {"exportPdf", "exportHtml", "exportOdf", "exportText", "exportJpeg", "exportXlsx", "btnKapat"}) {
+                auto *button = preview->findChild<QPushButton *>(QString::fromLatin1(name));
+                ASSERT_NE(button, nullptr) << name;
+                EXPECT_TRUE(button->isVisible() && button->isEnabled()) << name;
+                const QRect inPreview(button->mapTo(preview, QPoint(0, 0)), button->size());
+                EXPECT_TRUE(preview->rect().contains(inPreview)) << name;
+            }
+            chooserWatch = test::whenModalShown(
+                [&](QWidget *modal) {
+                    auto *chooser = qobject_cast<QFileDialog *>(modal);
+                    ASSERT_NE(chooser, nullptr);
+                    chooser->selectFile(chosen);
+                    static_cast<QDialog *>(chooser)->accept();
+                },
+                60000);
+            preview->findChild<QPushButton *>(QStringLiteral("exportPdf"))->click();
+            preview->findChild<QPushButton *>(QStringLiteral("btnKapat"))->click();
+            closed = !preview->isVisible();
+        },
+        60000);
+    showPreview(r, nullptr);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(QFile::exists(chosen));
+    EXPECT_TRUE(read(chosen + ".pdf").startsWith("%PDF"));
 }
 
 TEST_F(ReportTest, ExportsToFiles) {

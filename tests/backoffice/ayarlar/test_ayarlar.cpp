@@ -5,6 +5,7 @@
 
 #include "app/db/db.h"
 #include "app/db/table_editor.h"
+#include "app/numbers.h"
 #include "backoffice/ayarlar/ayarlar_frm.h"
 #include "backoffice/ayarlar/hall_sheet.h"
 #include "backoffice/ayarlar/settings_tables.h"
@@ -455,6 +456,41 @@ TEST_F(SettingsWindowTest, FirstLinePriceOk) {
     edit->setText("-1");
     win->cxButton1Click();
     EXPECT_EQ(ayarlar::firstLinePrice(db()), -1);
+}
+
+// The first-line price takes an amount by the rule of every typed amount, 0 and -1 (the label's
+// meanings); any other negative and an amount beyond the rule are refused and change nothing.
+TEST_F(SettingsWindowTest, FirstLinePriceFollowsTheAmountRuleWithItsTwoSpecialValues) {
+    auto *edit = test::child<QLineEdit>(win, "cxDBTextEdit1");
+    edit->setText("12.5");
+    win->cxButton1Click();
+    ASSERT_EQ(ayarlar::firstLinePrice(db()), 12.5);
+    const struct {
+        const char *entry;
+        QString refusal;
+    } refused[] = {
+        {"-50", amountRefusal("CONSTANT", AmountFault::Negative)},
+        {"-1.5", amountRefusal("CONSTANT", AmountFault::Negative)},
+        {"-2", amountRefusal("CONSTANT", AmountFault::Negative)},
+        {"1234567890123", amountRefusal("CONSTANT", AmountFault::TooLong)},
+        {"1.234", amountRefusal("CONSTANT", AmountFault::TooLong)},
+        {"1e15", conversionErrorText("1e15")},
+    };
+    for (const auto &c : refused) {
+        DialogAnswers::clear();
+        edit->setText(c.entry);
+        DialogAnswers::push(AnswerOk);
+        win->cxButton1Click();
+        EXPECT_EQ(DialogAnswers::lastShown().text, c.refusal) << c.entry;
+        EXPECT_EQ(ayarlar::firstLinePrice(db()), 12.5) << c.entry;
+    }
+    for (const double accepted : {0.0, -1.0}) {
+        DialogAnswers::clear();
+        edit->setText(accepted == 0 ? "0" : "-1");
+        win->cxButton1Click();
+        EXPECT_TRUE(DialogAnswers::shown().isEmpty());
+        EXPECT_EQ(ayarlar::firstLinePrice(db()), accepted);
+    }
 }
 
 TEST_F(SettingsWindowTest, TimedItemIsEditedUnderItsNewName) {

@@ -5,12 +5,14 @@
 
 #include "backoffice/costwaste/chart_queries.h"
 #include "backoffice/costwaste/costwaste_frm.h"
+#include "platform/clock.h"
 #include "platform/data_grid.h"
 
 #include <QAbstractBarSeries>
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCalendarWidget>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -21,6 +23,9 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
 #include <QValueAxis>
 
 using namespace molvet;
@@ -340,4 +345,47 @@ TEST_F(ChartsTest, BillTotalsPerMonthAndWeekdayStayAsFirstReadUntilTheWindowClos
     test::child<QPushButton>(win, "btn11")->click();
     EXPECT_EQ(ay->text(2, 4), QStringLiteral("131,00"));
     EXPECT_EQ(gun->rowCount(), 5);
+}
+
+// The dates by touch and by keys: a blank field's calendar opens at the month of today, a day typed
+// whole with its dots is taken (also where the field's own sections would jump on a dot), less than a
+// day gives the field its day back; "Kapat" closes the maximised window.
+TEST_F(ChartsTest, DatesAreTypedWholeTheCalendarOpensAtTodayAndKapatCloses) {
+    win->show();
+    auto *from = test::child<QDateEdit>(win, "a1");
+    auto *to = test::child<QDateEdit>(win, "a2");
+    from->setFocus();
+    QStyleOptionComboBox arrow;
+    arrow.initFrom(from);
+    QTest::mouseClick(
+        from, Qt::LeftButton, {},
+        from->style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, from).center());
+    QCalendarWidget *calendar = from->calendarWidget();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calendar->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calendar->yearShown() == Clock::today().year(); }, 2000));
+    EXPECT_EQ(calendar->monthShown(), Clock::today().month());
+    calendar->window()->hide();
+
+    const struct {
+        const char *typed;
+        QDate day;
+    } cases[] = {
+        {"03.05.2025", QDate(2025, 5, 3)}, {"1.3.2025", QDate(2025, 3, 1)}, {"16,12,2026", QDate(2026, 12, 16)}};
+    for (const auto &c : cases) {
+        to->setFocus();
+        QTest::keyClicks(to, QString::fromLatin1(c.typed));
+        EXPECT_EQ(to->date(), c.day) << c.typed;
+        QTest::keyClick(to, Qt::Key_Tab);
+        EXPECT_EQ(to->date(), c.day) << c.typed;
+    }
+    to->setFocus();
+    QTest::keyClicks(to, QStringLiteral("7.1"));
+    QTest::keyClick(to, Qt::Key_Return);
+    EXPECT_EQ(to->date(), QDate(2026, 12, 16));
+    EXPECT_EQ(to->text(), QStringLiteral("16.12.2026"));
+
+    auto *close = test::child<QPushButton>(win, "btnKapat");
+    EXPECT_TRUE(close->isVisible() && close->isEnabled());
+    close->click();
+    EXPECT_FALSE(win->isVisible());
 }

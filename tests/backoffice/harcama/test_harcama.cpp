@@ -7,6 +7,7 @@
 #include "backoffice/harcama/harcama_frm.h"
 #include "platform/data_grid.h"
 #include "platform/dialog_answers.h"
+#include "platform/style.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -166,4 +167,11 @@ TEST_F(ExpenseTest, ExpenseRowListSumAndDelete) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_Kasa_Detay")).toLongLong(), 3);
     grid->setFilter(grid->column("Detay"), QString());
     EXPECT_EQ(grid->rowCount(), 1);
+}
+
+// The amount's "." key is a touch target, as wide as it is high.
+TEST_F(ExpenseTest, TheDotKeyIsATouchTarget) {
+    auto *dot = test::child<QPushButton>(win, "btnNokta");
+    EXPECT_GE(dot->width(), TouchTargetHeight);
+    EXPECT_GE(dot->height(), TouchTargetHeight);
 }

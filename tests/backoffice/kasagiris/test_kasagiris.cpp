@@ -4,10 +4,12 @@
 #include "support/fixtures.h"
 
 #include "app/db/db.h"
+#include "app/numbers.h"
 #include "backoffice/kasagiris/cash_entry.h"
 #include "backoffice/kasagiris/kasagiris_frm.h"
 #include "payment/hesap/exchange.h"
 #include "platform/dialog_answers.h"
+#include "platform/style.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -225,6 +227,41 @@ TEST_F(CashEntryTest, SilAsksThenWritesTheAuditRowAndRemovesBothRows) {
     EXPECT_EQ(audit.first().value("URUN_ADI").toString(), QStringLiteral("Firma A  Tahsilat"));
 }
 
+// "Sil" reads the amount in the field by the rule of every typed amount: a refused one deletes nothing
+// and asks nothing; an empty field records the stored amount.
+TEST_F(CashEntryTest, SilRefusesAnAmountBeyondTheRuleAndKeepsTheStoredOneForAnEmptyField) {
+    full()->prepareNew();
+    full()->show();
+    enter(full(), "Ayşe", "Firma A", "120.5", true, QDate(2026, 12, 2));
+    save(full());
+    const qint64 id = cashRows().first().value("KAYIT_NO").toLongLong();
+    full()->hide();
+    openRow(id);
+    auto *amount = test::child<QLineEdit>(full(), "borc");
+    const struct {
+        const char *entry;
+        QString refusal;
+    } refused[] = {
+        {"-50", amountRefusal("Tutar", AmountFault::Negative)},
+        {"1234567890123", amountRefusal("Tutar", AmountFault::TooLong)},
+        {"1e15", conversionErrorText("1e15")},
+    };
+    for (const auto &c : refused) {
+        DialogAnswers::clear();
+        amount->setText(c.entry);
+        DialogAnswers::push(AnswerOk);
+        full()->btn4Click();
+        ASSERT_EQ(DialogAnswers::shown().size(), 1) << c.entry;
+        EXPECT_EQ(DialogAnswers::lastShown().text, c.refusal) << c.entry;
+        EXPECT_EQ(cashRows().size(), 1) << c.entry;
+    }
+    amount->clear();
+    DialogAnswers::push(AnswerYes);
+    full()->btn4Click();
+    EXPECT_TRUE(cashRows().isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT total FROM Q_bugs")).toDouble(), 120.5);
+}
+
 TEST_F(CashEntryTest, RowsOfOtherKindsOpenReadOnlyWithANotice) {
     struct Case {
         const char *what;
@@ -369,4 +406,22 @@ TEST_F(CashEntryTest, SimpleWindowBooksForTheCashierSilentlyAndCloses) {
     EXPECT_EQ(cashRows().first().value("Alacak").toDouble(), 0);
     EXPECT_EQ(movements().first().value("Borc").toDouble(), 30);
     EXPECT_EQ(movements().first().value("Detay").toString(), QStringLiteral("Ayşe  Kasa Tediye"));
+}
+
+// Every visible field and button of both windows is a touch target: the boxes' lists, the date's
+// calendar and the kinds are opened by a finger.
+TEST_F(CashEntryTest, EveryVisibleFieldIsATouchTarget) {
+    full()->prepareNew();
+    for (QWidget *window : {static_cast<QWidget *>(full()), static_cast<QWidget *>(windows.kasagiris_frm)}) {
+        window->show();
+        for (const char *name :
+             {"kasa", "acari", "odetip", "tar", "saat", "borc", "detay", "Tahsilat", "Tediye", "K_ID", "btn1"}) {
+            auto *w = window->findChild<QWidget *>(QString::fromLatin1(name));
+            ASSERT_NE(w, nullptr) << name;
+            if (w->isVisible()) {
+                EXPECT_GE(w->height(), TouchTargetHeight) << window->objectName().toStdString() << " " << name;
+            }
+        }
+        window->hide();
+    }
 }

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QTableView>
 
 using namespace molvet;
@@ -296,4 +297,31 @@ TEST_F(CashDeskTest, DoubleClickOnATransferHalfShowsTheTransferBothWays) {
     EXPECT_EQ(opened[0].second, detay->value(0, detay->column("KAYIT_NO")).toLongLong());
     EXPECT_EQ(opened[1], (std::pair{QStringLiteral("yeni"), qint64(-1)}));
     w->done(0);
+}
+
+// At 1024×768 every text of the lists is read whole: each shown column at least as wide as its widest
+// text ("Mercimek Çorbası Alımı", "Ana Kasa Müşteri Hesabı" were cut to "Mercimek …", "Ana …").
+TEST_F(CashDeskTest, ListTextsAreWholeAt1024x768) {
+    db().exec(QStringLiteral("INSERT INTO Q_Kasa_Detay (HESADI, Tarih, Saat, Detay, Q_odemetipi, Alacak, AADI) "
+                             "VALUES (?, ?, '12:00:00', 'Mercimek Çorbası Alımı', 'NAKIT', 15, "
+                             "'Ana Kasa Müşteri Hesabı')"),
+              {M, Today});
+    Tkasaislem_frm *w = windows.kasaislem_frm;
+    w->resize(1024, 768);
+    w->show();
+    for (const char *name : {"oku", "detay", "tediye", "masraf", "KDET"}) {
+        auto *grid = test::child<DataGrid>(w, name);
+        test::child<QTabWidget>(w, "cxGrid3")->setCurrentWidget(grid);
+        QCoreApplication::processEvents();
+        QTableView *view = grid->view();
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (view->isColumnHidden(c))
+                continue;
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                const QString text = view->model()->index(r, c).data().toString();
+                EXPECT_GE(view->columnWidth(c), view->fontMetrics().horizontalAdvance(text))
+                    << name << " " << c << " " << text.toStdString();
+            }
+        }
+    }
 }

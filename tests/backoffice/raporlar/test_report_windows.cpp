@@ -9,6 +9,7 @@
 #include "backoffice/kasarapor/kasarapor_frm.h"
 #include "backoffice/raporlar/raporlar.h"
 #include "backoffice/raporlar/raporlar_frm.h"
+#include "platform/style.h"
 #include "report/report.h"
 
 #include <QDir>
@@ -381,3 +382,16 @@ TEST_F(ReportWindowTest, MissingTemplateGivesAnEmptyPreview) {
 }
 
 } // namespace
+
+// The report selector fits an 800 px screen, and closes by its own "Kapat", also without a title bar.
+TEST_F(ReportWindowTest, TheSelectorFits800PixelsAndClosesByItsOwnKapat) {
+    Traporlar_frm *w = windows.raporlar_frm;
+    w->show();
+    EXPECT_LE(w->minimumSizeHint().width(), 800);
+    EXPECT_LE(w->frameGeometry().width(), 800);
+    auto *close = test::child<QPushButton>(w, "btnKapat");
+    EXPECT_TRUE(close->isVisible() && close->isEnabled());
+    EXPECT_GE(close->height(), TouchTargetHeight);
+    close->click();
+    EXPECT_FALSE(w->isVisible());
+}

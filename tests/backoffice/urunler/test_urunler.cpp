@@ -14,11 +14,13 @@
 #include "schema/schema.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QSqlRecord>
 #include <QTabWidget>
+#include <QTableView>
 
 using namespace molvet;
 
@@ -341,4 +343,28 @@ TEST(MenuComponentsUpgrade, RowsAreKeptAndNumbered) {
     EXPECT_GT(ids[0], 0);
     for (int i = 1; i < ids.size(); ++i)
         EXPECT_LT(ids[i - 1], ids[i]);
+}
+
+// At 1024×768 the names of the product and group lists are read whole ("Mercimek …" was cut): each shown
+// column at least as wide as its widest text.
+TEST_F(ProductsWindowTest, ListTextsAreWholeAt1024x768) {
+    db().exec(QStringLiteral("UPDATE Q_ITEMS SET ADI = 'Mercimek Çorbası Büyük Porsiyon' WHERE KODU = '4001'"));
+    win->hide();
+    win->resize(1024, 768);
+    win->show();
+    for (const char *name : {"urnGrid", "stogrGrid"}) {
+        test::child<QTabWidget>(win, "NavBar1")
+            ->setCurrentIndex(QLatin1String(name) == QLatin1String("urnGrid") ? 0 : 1);
+        QCoreApplication::processEvents();
+        QTableView *view = grid(name)->view();
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (view->isColumnHidden(c))
+                continue;
+            for (int r = 0; r < grid(name)->rowCount(); ++r) {
+                const QString text = view->model()->index(r, c).data().toString();
+                EXPECT_GE(view->columnWidth(c), view->fontMetrics().horizontalAdvance(text))
+                    << name << " " << c << " " << text.toStdString();
+            }
+        }
+    }
 }

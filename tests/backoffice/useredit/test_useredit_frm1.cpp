@@ -263,3 +263,14 @@ TEST_F(UsereditTest, ServiceStaffAreAppended) {
     win->show();
     EXPECT_EQ(staff->rowCount(), 2);
 }
+
+// "Çıkış" only leaves a user's entry and is off until one is loaded; the window's own "Kapat" is
+// always there to close it, also without a title bar.
+TEST_F(UsereditTest, KapatClosesTheWindowWhileCikisIsOff) {
+    win->show();
+    EXPECT_FALSE(test::child<QPushButton>(win, "btncancel")->isEnabled());
+    auto *close = test::child<QPushButton>(win, "btnKapat");
+    EXPECT_TRUE(close->isVisible() && close->isEnabled());
+    close->click();
+    EXPECT_FALSE(win->isVisible());
+}
