@@ -129,6 +129,7 @@ Tharcama_frm::Tharcama_frm(Db &db, Context &context, QWidget *parent)
     entryRow->addLayout(fields, 1);
     entryRow->addLayout(buttons);
     auto *entryLayout = new QVBoxLayout(entryPage);
+    entryLayout->setContentsMargins(6, 6, 6, 6);
     entryLayout->addWidget(ListView, 1);
     entryLayout->addLayout(entryRow);
     entryLayout->addWidget(TouchKeyboard1);
@@ -142,7 +143,9 @@ Tharcama_frm::Tharcama_frm(Db &db, Context &context, QWidget *parent)
     auto *listLayout = new QVBoxLayout(listPage);
     listLayout->addWidget(grid);
 
+    // The pages' frame is the window's edge.
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pager);
 
     translationDone();

@@ -7,6 +7,7 @@
 #include "backoffice/harcama/harcama_frm.h"
 #include "platform/data_grid.h"
 #include "platform/dialog_answers.h"
+#include "platform/style.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -166,4 +167,16 @@ TEST_F(ExpenseTest, ExpenseRowListSumAndDelete) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_Kasa_Detay")).toLongLong(), 3);
     grid->setFilter(grid->column("Detay"), QString());
     EXPECT_EQ(grid->rowCount(), 1);
+}
+
+// The window is a till's: the entry page with its keyboard fits an 800x600 screen under a 48 px caption
+// strip, and the "." beside the amount is a touch target like the keyboard's keys.
+TEST_F(ExpenseTest, EntryPageFitsASmallScreenByTouch) {
+    EXPECT_LE(win->minimumSizeHint().height(), 600 - TouchTargetHeight);
+    EXPECT_LE(win->minimumSizeHint().width(), 800);
+    const QSize dot = test::child<QPushButton>(win, "btnNokta")
+                          ->minimumSizeHint()
+                          .expandedTo(test::child<QPushButton>(win, "btnNokta")->minimumSize());
+    EXPECT_GE(dot.width(), TouchTargetHeight);
+    EXPECT_GE(dot.height(), TouchTargetHeight);
 }
