@@ -20,6 +20,7 @@ int runMolvet(QApplication &app, const StartupOptions &options) {
         showWarning(nullptr, QStringLiteral("Stil"), styleError);
     QApplication::setApplicationName(QStringLiteral("Molvet"));
     QApplication::setApplicationDisplayName(QStringLiteral("Molvet"));
+    useTurkishInterface(app);
 
     // Freed in reverse order of creation: the windows (the main window owns the others), then the data
     // module, which closes the connections.

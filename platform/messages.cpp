@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include "dialog_answers.h"
+#include "style.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -18,6 +19,8 @@ namespace molvet {
 
 namespace {
 
+constexpr int AnswerButtonWidth = 96;
+
 ShownDialog record(const QString &kind, const QString &title, const QString &text, const QStringList &buttons) {
     ShownDialog shown;
     shown.kind = kind;
@@ -28,14 +31,33 @@ ShownDialog record(const QString &kind, const QString &title, const QString &tex
     return shown;
 }
 
+// The caption of a standard answer: the interface is Turkish, whatever translation Qt has loaded.
+QString answerCaption(int id) {
+    switch (id) {
+    case AnswerYes:
+        return QStringLiteral("Evet");
+    case AnswerNo:
+        return QStringLiteral("Hayır");
+    case AnswerCancel:
+        return QStringLiteral("İptal");
+    default:
+        return QStringLiteral("Tamam");
+    }
+}
+
+// Answer buttons are touch targets like every other key of the till.
+void makeAnswerButton(QPushButton *button, int id) {
+    button->setObjectName(QStringLiteral("answer_%1").arg(id));
+    button->setText(answerCaption(id));
+    button->setMinimumSize(AnswerButtonWidth, TouchTargetHeight);
+}
+
 // Runs a message box with the given buttons (each given the object name "answer_<id>") and returns the id.
 int runBox(QWidget *parent, const QString &kind, QMessageBox::Icon icon, const QString &caption, const QString &text,
            const QList<QPair<int, QMessageBox::StandardButton>> &buttons) {
     QStringList captions;
     for (const auto &b : buttons)
-        captions.append(b.first == AnswerYes  ? QStringLiteral("Yes")
-                        : b.first == AnswerNo ? QStringLiteral("No")
-                                              : QStringLiteral("OK"));
+        captions.append(answerCaption(b.first));
     record(kind, caption, text, captions);
     DialogAnswers::Answer scripted;
     if (DialogAnswers::take(&scripted))
@@ -47,7 +69,7 @@ int runBox(QWidget *parent, const QString &kind, QMessageBox::Icon icon, const Q
     QHash<QAbstractButton *, int> ids;
     for (const auto &[id, standard] : buttons) {
         QPushButton *b = box.addButton(standard);
-        b->setObjectName(QStringLiteral("answer_%1").arg(id));
+        makeAnswerButton(b, id);
         ids.insert(b, id);
     }
     box.setDefaultButton(static_cast<QPushButton *>(ids.key(buttons.first().first)));
@@ -77,7 +99,7 @@ bool askYesNo(QWidget *parent, const QString &caption, const QString &text) {
 }
 
 QString inputText(QWidget *parent, const QString &title, const QString &prompt, bool masked, bool *ok) {
-    record(QStringLiteral("input"), title, prompt, {QStringLiteral("OK"), QStringLiteral("Cancel")});
+    record(QStringLiteral("input"), title, prompt, {answerCaption(AnswerOk), answerCaption(AnswerCancel)});
     bool accepted = false;
     QString text;
     DialogAnswers::Answer scripted;
@@ -94,8 +116,8 @@ QString inputText(QWidget *parent, const QString &title, const QString &prompt, 
         edit->setObjectName(QStringLiteral("input"));
         edit->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
         auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
-        buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("answer_%1").arg(AnswerOk));
-        buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("answer_%1").arg(AnswerCancel));
+        makeAnswerButton(buttons->button(QDialogButtonBox::Ok), AnswerOk);
+        makeAnswerButton(buttons->button(QDialogButtonBox::Cancel), AnswerCancel);
         QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
         auto *layout = new QVBoxLayout(&box);

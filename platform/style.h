@@ -12,6 +12,11 @@ namespace molvet {
 // look) when the name is unknown or its style sheet cannot be read; `error` then says why.
 bool applyWindowStyle(QApplication &app, const QString &name, QString *error = nullptr);
 
+// The interface speaks Turkish: Qt's own texts (standard buttons, calendars, file dialogs) from Qt's Turkish
+// translation, and dates and numbers that Qt's widgets show in the Turkish way. The program's amounts keep
+// their own format and parsing. Returns false when Qt's translation could not be loaded.
+bool useTurkishInterface(QApplication &app);
+
 // The smallest height of a touch target (keys, tiles, the stage buttons).
 inline constexpr int TouchTargetHeight = 48;
 
@@ -24,8 +29,25 @@ enum class ScreenFit {
     Centred,
 };
 
-// Places window on its screen by fit whenever it is shown.
+// Places window on its screen by fit whenever it is shown, and again whenever it grows while shown (see
+// keepOnScreen).
 void fitToScreen(QWidget *window, ScreenFit fit);
+
+// Keeps window inside the available screen, frame included: when it is shown and whenever it grows or
+// moves while shown (a keyboard opened, a page changed). A window whose contents need more than the
+// screen is held at the screen's size, so its layout shares out what there is (the largest parts give
+// way first: a window that cannot fit keeps its buttons outside any part that may shrink, or scrolls a
+// part of its own). Where no window manager draws a title bar (or the window has none), the window shows
+// its caption and a touch close in a strip of its own at its top, objectName "captionStrip" with the
+// button "captionClose"; the button closes the window as the title bar's close would, through a close
+// event. A full-screen window has neither. Every program window gets this from the window base.
+void keepOnScreen(QWidget *window);
+
+// Whether a window manager runs on the display: on X11, the root window names a live one
+// (_NET_SUPPORTING_WM_CHECK). The environment variable MOLVET_WINDOW_MANAGER ("0" or "1") overrides the
+// answer; on other platforms (the headless one included) the platform's windows have a frame of their
+// own and the answer is true.
+bool windowManagerRunning();
 
 // A touch button whose caption wraps between words onto a second line where the button is too narrow
 // for one; it is never lower than TouchTargetHeight.
@@ -37,7 +59,11 @@ public:
     QSize minimumSizeHint() const override;
     // The rectangle the caption is drawn in (inside the border and the padding).
     QRect captionRect() const;
-    static constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
+    // The caption's "&" marks the access key, drawn underlined where the style underlines it ("&&" is a
+    // plain "&").
+    static constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    // The caption as it reads on the button: without the access key's "&".
+    QString captionText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

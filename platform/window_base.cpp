@@ -2,6 +2,7 @@
 
 #include "platform/inilang2.h"
 #include "platform/messages.h"
+#include "platform/style.h"
 
 #include <QShowEvent>
 
@@ -11,6 +12,7 @@ MolvetWindow::MolvetWindow(const QString &objectName, const QString &title, cons
     : QDialog(parent), m_traits(traits) {
     setObjectName(objectName);
     setWindowTitle(title);
+    keepOnScreen(this);
     if (traits.taskDialog) {
         TaskDialog1 = new TaskDialog(this);
         TaskDialog1->setObjectName(QStringLiteral("TaskDialog1"));

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -85,9 +86,14 @@ Tbugs_frm::Tbugs_frm(Db &db, QWidget *parent)
     m1->setObjectName(QStringLiteral("m1"));
     connect(m1, &QAction::triggered, this, &Tbugs_frm::m1Click);
 
+    // The window takes the whole screen: a touch terminal has no Escape key nor a title bar to close it by.
+    QPushButton *kapat = touchButton(this, "btnKapat", QStringLiteral("Kapat"));
+    connect(kapat, &QPushButton::clicked, this, &QWidget::close);
+
     auto *top = new QHBoxLayout;
     top->addWidget(ara);
     top->addStretch();
+    top->addWidget(kapat);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(grid, 1);

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPieSeries>
 #include <QPushButton>
 #include <QTabWidget>
@@ -138,10 +139,26 @@ Tcaritanim_frm::~Tcaritanim_frm() = default;
 
 namespace {
 
+// Every column at least as wide as its caption, whenever the grid's columns or rows are set anew.
+void keepCaptionsWhole(DataGrid *grid) {
+    QHeaderView *header = grid->view()->horizontalHeader();
+    const auto widen = [header] {
+        for (int i = 0; i < header->count(); ++i)
+            if (!header->isSectionHidden(i) && header->sectionSize(i) < header->sectionSizeHint(i))
+                header->resizeSection(i, header->sectionSizeHint(i));
+    };
+    if (QAbstractItemModel *model = header->model()) {
+        QObject::connect(model, &QAbstractItemModel::modelReset, header, widen);
+        QObject::connect(model, &QAbstractItemModel::headerDataChanged, header, widen);
+    }
+    QObject::connect(header, &QHeaderView::sectionCountChanged, header, widen);
+}
+
 // Puts a new grid on a level's page in place of the old one.
 DataGrid *replaceGrid(QVBoxLayout *layout, DataGrid *old, const char *name) {
     auto *grid = new DataGrid;
     grid->setObjectName(QString::fromLatin1(name));
+    keepCaptionsWhole(grid);
     if (old) {
         layout->replaceWidget(old, grid);
         old->hide();

@@ -94,6 +94,7 @@ Tharcama_frm::Tharcama_frm(Db &db, Context &context, QWidget *parent)
     tarih->hide();
 
     btnNokta = touchButton(entryPage, "btnNokta", QStringLiteral("."));
+    // A one-character caption would make the key a sliver; it is a touch target like the others.
     btnNokta->setMinimumWidth(TouchTargetHeight);
     btn2 = touchButton(entryPage, "btn2", QStringLiteral("&Kaydet"));
     btn4 = touchButton(entryPage, "btn4", QStringLiteral("Ka&pat"));
@@ -118,14 +119,19 @@ Tharcama_frm::Tharcama_frm(Db &db, Context &context, QWidget *parent)
     amountRow->addWidget(tut, 1);
     amountRow->addWidget(btnNokta);
     fields->addRow(QStringLiteral("Tutar"), amountRow);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
+    // The buttons stand beside the entries rather than below them: with the keyboard under them the
+    // page has to fit an 800x600 screen.
+    auto *buttons = new QVBoxLayout;
     buttons->addWidget(btn2);
     buttons->addWidget(btn4);
+    buttons->addStretch();
+    auto *entryRow = new QHBoxLayout;
+    entryRow->addLayout(fields, 1);
+    entryRow->addLayout(buttons);
     auto *entryLayout = new QVBoxLayout(entryPage);
+    entryLayout->setContentsMargins(6, 6, 6, 6);
     entryLayout->addWidget(ListView, 1);
-    entryLayout->addLayout(fields);
-    entryLayout->addLayout(buttons);
+    entryLayout->addLayout(entryRow);
     entryLayout->addWidget(TouchKeyboard1);
 
     grid = new DataGrid(listPage);
@@ -137,7 +143,9 @@ Tharcama_frm::Tharcama_frm(Db &db, Context &context, QWidget *parent)
     auto *listLayout = new QVBoxLayout(listPage);
     listLayout->addWidget(grid);
 
+    // The pages' frame is the window's edge.
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pager);
 
     translationDone();

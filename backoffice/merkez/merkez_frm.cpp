@@ -136,8 +136,16 @@ Tmerkez_frm::Tmerkez_frm(Db &db, QWidget *parent)
     pageLayout->addLayout(run);
     auto *branchLayout = new QVBoxLayout(branchPage);
     branchLayout->addWidget(mrk);
+    // The window takes the whole screen: a touch terminal has no Escape key nor a title bar to close it by.
+    // It stands under the pages, on every page.
+    QPushButton *kapat = touchButton(this, "btnKapat", QStringLiteral("Kapat"));
+    connect(kapat, &QPushButton::clicked, this, &QWidget::close);
+    auto *closeRow = new QHBoxLayout;
+    closeRow->addStretch();
+    closeRow->addWidget(kapat);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pager);
+    layout->addWidget(pager, 1);
+    layout->addLayout(closeRow);
 
     translationDone();
 }

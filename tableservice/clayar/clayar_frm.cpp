@@ -97,7 +97,7 @@ Tclayar_frm::Tclayar_frm(Db &db, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(cxDBVerticalGrid1, 1);
     layout->addLayout(navigator);
-    resize(520, 760);
+    resize(520, 560);
     showCurrent();
 }
 

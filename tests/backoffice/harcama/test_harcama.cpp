@@ -169,9 +169,14 @@ TEST_F(ExpenseTest, ExpenseRowListSumAndDelete) {
     EXPECT_EQ(grid->rowCount(), 1);
 }
 
-// The amount's "." key is a touch target, as wide as it is high.
-TEST_F(ExpenseTest, TheDotKeyIsATouchTarget) {
-    auto *dot = test::child<QPushButton>(win, "btnNokta");
-    EXPECT_GE(dot->width(), TouchTargetHeight);
-    EXPECT_GE(dot->height(), TouchTargetHeight);
+// The window is a till's: the entry page with its keyboard fits an 800x600 screen under a 48 px caption
+// strip, and the "." beside the amount is a touch target like the keyboard's keys.
+TEST_F(ExpenseTest, EntryPageFitsASmallScreenByTouch) {
+    EXPECT_LE(win->minimumSizeHint().height(), 600 - TouchTargetHeight);
+    EXPECT_LE(win->minimumSizeHint().width(), 800);
+    const QSize dot = test::child<QPushButton>(win, "btnNokta")
+                          ->minimumSizeHint()
+                          .expandedTo(test::child<QPushButton>(win, "btnNokta")->minimumSize());
+    EXPECT_GE(dot.width(), TouchTargetHeight);
+    EXPECT_GE(dot.height(), TouchTargetHeight);
 }
