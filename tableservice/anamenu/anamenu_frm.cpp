@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScroller>
 #include <QTabWidget>
@@ -89,8 +90,8 @@ void Tanamenu_frm::buildLayout() {
         box->setContentsMargins(2, 0, 2, 2);
         box->addWidget(list);
     }
-    // Two halls beside each other on an 800 px screen.
-    setTileWidth(salonliste, 52, TouchTargetHeight);
+    setTileWidth(salonliste, hallTileWidth(0), TouchTargetHeight);
+    salonliste->viewport()->installEventFilter(this);
     setTileWidth(DBAdvCardList1, 100, 60);
     auto *nav = new QHBoxLayout(AdvNavBar2);
     nav->setContentsMargins(0, 0, 0, 0);
@@ -270,7 +271,16 @@ bool Tanamenu_frm::eventFilter(QObject *watched, QEvent *event) {
     }
     if (watched == salonliste && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
         return true;
+    if (watched == salonliste->viewport() && event->type() == QEvent::Resize)
+        setTileWidth(salonliste, hallTileWidth(static_cast<QResizeEvent *>(event)->size().width()), TouchTargetHeight);
     return MolvetWindow::eventFilter(watched, event);
+}
+
+int Tanamenu_frm::hallTileWidth(int listWidth) {
+    // Wide tiles where two of them fit, else narrow ones, so that two halls stand side by side on an
+    // 800 px screen too.
+    constexpr int Wide = 96, Narrow = 52;
+    return listWidth >= 2 * Wide + 24 ? Wide : Narrow;
 }
 
 void Tanamenu_frm::FormShow() {

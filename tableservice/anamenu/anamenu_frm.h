@@ -208,6 +208,8 @@ private:
     std::optional<double> selectedLineId() const;
     // Empties the panel: no table shown.
     void clearPanel();
+    // The smallest width of a hall tile in a hall list this wide.
+    static int hallTileWidth(int listWidth);
     TaskDialog *iadesor2 = nullptr;
 
 protected:
