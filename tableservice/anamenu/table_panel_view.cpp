@@ -142,7 +142,6 @@ void fitNameColumn(QTableView *view, const QList<int> &giveWay) {
             continue;
         const int cut = std::min(excess, std::max(0, widths[c] - std::max(NarrowColumn, header->minimumSectionSize())));
         widths[c] -= cut;
-        others -= cut;
         excess -= cut;
     }
     int given = 0;

@@ -127,6 +127,7 @@ TEST_F(LoginFixture, KeypadAndKeyboardEntry) {
 // for "00" or ".", so the keypad has neither.
 TEST_F(LoginFixture, CodeFieldAndKeysFitACode) {
     login->show();
+    QApplication::processEvents();
     auto *edit = test::child<QLineEdit>(login, "sifre_ed");
     EXPECT_EQ(login->entry(), "0");
     EXPECT_EQ(edit->echoMode(), QLineEdit::NoEcho);

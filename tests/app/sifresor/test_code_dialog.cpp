@@ -170,8 +170,9 @@ TEST_F(CodeDialogFixture, CaptionAndMaskingWhenOpened) {
         EXPECT_EQ(masked(), c.masked);
         EXPECT_EQ(dlg->result(), "0");
         // A code shows nothing for its empty entry and has no "00" or "." key; a number has both keys.
-        if (c.masked)
+        if (c.masked) {
             EXPECT_EQ(entry()->echoMode(), QLineEdit::NoEcho);
+        }
         for (const char *key : {"btnSifir1", "btnNokta"})
             EXPECT_EQ(test::child<QPushButton>(dlg, QString::fromLatin1(key))->isVisibleTo(dlg), !c.masked) << key;
         dlg->btnIptalClick();

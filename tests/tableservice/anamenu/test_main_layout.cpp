@@ -285,6 +285,25 @@ TEST_F(MainLayout, PanelFollowsTheTableAndHallOnTheScreen) {
     }
 }
 
+// A customer chosen with "Cari Seç" shows on "Masa Detay" at once.
+TEST_F(MainLayout, ChosenCustomerShowsAtOnce) {
+    const QString deniz = QStringLiteral("Deniz Yılmaz");
+    line(QStringLiteral("4"), QStringLiteral("Ayran"), 1, 40);
+    open();
+    select(QStringLiteral("4"));
+    auto *header = test::child<QTableWidget>(main.get(), QStringLiteral("cxDBVerticalGrid1"));
+    constexpr int CustomerRow = 3; // "Müşteri"
+    ASSERT_EQ(header->verticalHeaderItem(CustomerRow)->text(), "Müşteri");
+    EXPECT_EQ(header->item(CustomerRow, 0)->text(), QString());
+    const auto watch = test::whenModalShown([&](QWidget *picker) {
+        test::child<QLineEdit>(picker, QStringLiteral("Edit2"))->setText(deniz);
+        test::child<QPushButton>(picker, QStringLiteral("btn5"))->click();
+    });
+    test::child<QPushButton>(main.get(), QStringLiteral("AdvGlowButton18"))->click();
+    EXPECT_EQ(context().panel.cari_ed, deniz);
+    EXPECT_EQ(header->item(CustomerRow, 0)->text(), deniz);
+}
+
 // "kuv_ed" and "ktp" show the table's covers and cover charge; a touch on either asks as "Kuver" and
 // "Kuver Fiyatı" do.
 TEST_F(MainLayout, CoverFieldsShowAndChangeTheCovers) {
