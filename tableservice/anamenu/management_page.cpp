@@ -4,7 +4,6 @@
 #include "tableservice/anamenu/touch_controls.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -22,6 +21,8 @@ ManagementPage::ManagementPage(QWidget *parent) : QWidget(parent) {
     mybar->setRange(0, 1);
     mybar->setValue(0);
     mybar->setFormat(QString());
+    // Room for the best sellers on two lines, where three names do not fit on one.
+    mybar->setMinimumHeight(2 * mybar->fontMetrics().lineSpacing() + 6);
 
     const struct {
         const char *name;
@@ -88,12 +89,14 @@ ManagementPage::ManagementPage(QWidget *parent) : QWidget(parent) {
     grid->addWidget(makeTouchButton(this, "btnrezerve", QStringLiteral("Rezervasyon")), i / EntriesPerRow,
                     i % EntriesPerRow);
 
-    auto *best = new QHBoxLayout;
+    // The best sellers need the page's whole width: their label stands above the bar.
+    auto *best = new QVBoxLayout;
+    best->setSpacing(1);
     auto *bestLabel = new QLabel(QStringLiteral("En Çok Satanlar"), this);
     bestLabel->setObjectName(QStringLiteral("mybar_lbl"));
     bestLabel->setBuddy(mybar);
     best->addWidget(bestLabel);
-    best->addWidget(mybar, 1);
+    best->addWidget(mybar);
     labelled(gosterge3, "Ortalama Masa");
     labelled(gosterge, "Doluluk");
     labelled(gosterge2, "Açık Toplam");
