@@ -33,7 +33,6 @@ Tlogin_frm::Tlogin_frm(Db &db, LoginHandOver *mainWindow, const QString &termina
 
     sifre_ed = new QLineEdit(QStringLiteral("0"), this);
     sifre_ed->setObjectName(QStringLiteral("sifre_ed"));
-    sifre_ed->setEchoMode(QLineEdit::Password);
     sifre_ed->setAlignment(Qt::AlignCenter);
     sifre_ed->setStyleSheet(QStringLiteral("color: red; font-weight: bold; font-size: 28pt;"));
     edt1 = new QLineEdit(this);
@@ -50,6 +49,9 @@ Tlogin_frm::Tlogin_frm(Db &db, LoginHandOver *mainWindow, const QString &termina
     const KeypadKeys keys = KeypadKeys::build(this, QStringLiteral("Kapat"));
     m_keypad = new KeypadEntry(sifre_ed, keypad::LoginLimit, this);
     m_keypad->connectKeys(keys);
+    // A code is whole digits: no "00" or "." key; the empty entry shows as an empty field.
+    keys.showNumberKeys(false);
+    m_keypad->setMasked(true);
     connect(m_keypad, &KeypadEntry::confirmed, this, &Tlogin_frm::btnGirisClick);
     connect(keys.btnIptal, &QPushButton::clicked, this, &Tlogin_frm::btnIptalClick);
 
@@ -58,6 +60,13 @@ Tlogin_frm::Tlogin_frm(Db &db, LoginHandOver *mainWindow, const QString &termina
     layout->addLayout(keys.layout);
 
     FormCreate(launcher ? launcher : std::function<bool(const QString &)>(&startProgram));
+}
+
+QString Tlogin_frm::loginCaption(const QString &supportPhone) {
+    // Without a support number the caption names none.
+    if (supportPhone.trimmed().isEmpty())
+        return QStringLiteral("Kullanıcı Kodunuzu Giriniz");
+    return QStringLiteral("Kullanıcı Kodunuzu Giriniz - Molvet Destek : ") + supportPhone;
 }
 
 QString Tlogin_frm::entry() const {
@@ -75,8 +84,7 @@ void Tlogin_frm::FormCreate(const std::function<bool(const QString &)> &launcher
 }
 
 void Tlogin_frm::FormShow() {
-    const QString phone = Login::supportPhone(m_db);
-    setWindowTitle(QStringLiteral("Kullanıcı Kodunuzu Giriniz - Molvet Destek : ") + phone);
+    setWindowTitle(loginCaption(Login::supportPhone(m_db)));
     edt1->setText(Login::defaultHall(m_db, m_terminalKey));
     sifre_ed->setFocus();
 }

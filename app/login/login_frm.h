@@ -33,6 +33,9 @@ public:
     // The code typed so far.
     QString entry() const;
 
+    // The caption, with the support telephone number when one is set.
+    static QString loginCaption(const QString &supportPhone);
+
     // The companion programs started when the window is created.
     static const QStringList &companionPrograms();
 

@@ -27,7 +27,6 @@ Tsifresor_frm::Tsifresor_frm(Db &db, Context &context, QWidget *parent)
     PnlSonuc = new QLineEdit(QStringLiteral("0"), this);
     PnlSonuc->setObjectName(QStringLiteral("PnlSonuc"));
     PnlSonuc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    PnlSonuc->setEchoMode(QLineEdit::Password);
     PnlSonuc->setMaxLength(50); // the width of a user's code
     QFont font = PnlSonuc->font();
     font.setPointSize(24);
@@ -35,9 +34,11 @@ Tsifresor_frm::Tsifresor_frm(Db &db, Context &context, QWidget *parent)
     PnlSonuc->setFont(font);
     connect(PnlSonuc, &QLineEdit::textChanged, this, &Tsifresor_frm::PnlSonucPropertiesChange);
 
-    const KeypadKeys keys = KeypadKeys::build(this, QStringLiteral("Close"));
+    m_keys = KeypadKeys::build(this, QStringLiteral("Close"));
+    const KeypadKeys &keys = m_keys;
     m_keypad = new KeypadEntry(PnlSonuc, keypad::CodeDialogLimit, this);
     m_keypad->connectKeys(keys);
+    showPlain(false);
     connect(m_keypad, &KeypadEntry::confirmed, this, &Tsifresor_frm::btnGirisClick);
     connect(keys.btnIptal, &QPushButton::clicked, this, &Tsifresor_frm::btnIptalClick);
 
@@ -65,7 +66,9 @@ void Tsifresor_frm::FormShow() {
 }
 
 void Tsifresor_frm::showPlain(bool plain) {
-    PnlSonuc->setEchoMode(plain ? QLineEdit::Normal : QLineEdit::Password);
+    // A number is shown as typed and may use "00" and "."; a code is masked and uses neither.
+    m_keypad->setMasked(!plain);
+    m_keys.showNumberKeys(plain);
 }
 
 // An entry that reaches the keypad's full length confirms itself.

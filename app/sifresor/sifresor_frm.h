@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/widgets/keypad_keys.h"
+
 #include "app/rights.h"
 #include "platform/window_base.h"
 
@@ -79,6 +81,7 @@ private:
 
     QLineEdit *PnlSonuc;
     KeypadEntry *m_keypad;
+    KeypadKeys m_keys;
 };
 
 } // namespace molvet

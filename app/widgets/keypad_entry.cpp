@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace molvet {
 
@@ -24,6 +25,7 @@ template <class Entry> std::function<void(const QString &)> setTextOf(Entry *ent
 KeypadEntry::KeypadEntry(QLineEdit *entry, int limit, QObject *owner)
     : QObject(owner), m_edit(entry), m_text(textOf(entry)), m_setText(setTextOf(entry)), m_limit(limit) {
     m_edit->installEventFilter(this);
+    connect(m_edit, &QLineEdit::textChanged, this, &KeypadEntry::showEcho);
 }
 
 KeypadEntry::KeypadEntry(QLabel *entry, int limit, QObject *owner)
@@ -64,7 +66,26 @@ void KeypadEntry::clear() {
     setText(keypad::clear());
 }
 
+void KeypadEntry::setMasked(bool masked) {
+    m_masked = masked;
+    showEcho();
+}
+
+void KeypadEntry::showEcho() {
+    if (!m_edit)
+        return;
+    if (!m_masked) {
+        m_edit->setEchoMode(QLineEdit::Normal);
+        return;
+    }
+    m_edit->setEchoMode(m_edit->text() == keypad::clear() ? QLineEdit::NoEcho : QLineEdit::Password);
+    m_edit->deselect();
+}
+
 bool KeypadEntry::eventFilter(QObject *watched, QEvent *event) {
+    // A code's edit that takes the focus selects nothing (the window's activation would select all).
+    if (watched == m_edit && m_masked && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, m_edit, [edit = m_edit] { edit->deselect(); });
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

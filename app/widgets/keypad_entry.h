@@ -42,6 +42,9 @@ public:
     void back();
     // "Sil": the entry becomes "0".
     void clear();
+    // An edit that holds a code: its characters are masked, and the empty entry "0" shows as an empty
+    // field (nothing to mistake for a typed character). Unmasked, the edit shows its text.
+    void setMasked(bool masked);
 
 Q_SIGNALS:
     void confirmed();
@@ -54,6 +57,9 @@ private:
     std::function<QString()> m_text;
     std::function<void(const QString &)> m_setText;
     int m_limit;
+    bool m_masked = false;
+
+    void showEcho();
 };
 
 } // namespace molvet

@@ -28,6 +28,8 @@ KeypadKeys KeypadKeys::build(QWidget *owner, const QString &closeCaption) {
         keys.characterKeys << key(bottom[i].first, bottom[i].second);
         keys.layout->addWidget(keys.characterKeys.last(), 3, i);
     }
+    keys.btnSifir1 = keys.characterKeys[10];
+    keys.btnNokta = keys.characterKeys[11];
     keys.btnGeriAl = key("btnGeriAl", QStringLiteral("⌫"));
     keys.btnSil = key("btnSil", QStringLiteral("Sil"));
     keys.btnGiris = key("btnGiris", QStringLiteral("OK"));
@@ -37,6 +39,15 @@ KeypadKeys KeypadKeys::build(QWidget *owner, const QString &closeCaption) {
     keys.layout->addWidget(keys.btnGiris, 2, 3);
     keys.layout->addWidget(keys.btnIptal, 3, 3);
     return keys;
+}
+
+void KeypadKeys::showNumberKeys(bool shown) const {
+    btnSifir1->setVisible(shown);
+    btnNokta->setVisible(shown);
+    // Without them, "0" takes their row.
+    QPushButton *zero = characterKeys[9];
+    layout->removeWidget(zero);
+    layout->addWidget(zero, 3, 0, 1, shown ? 1 : 3);
 }
 
 } // namespace molvet

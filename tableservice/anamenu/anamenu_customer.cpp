@@ -38,7 +38,8 @@ void Tanamenu_frm::AdvGlowButton18Click() {
         return;
     if (totals.nonDiscountTotal)
         m_context.NonDiscountTotal = *totals.nonDiscountTotal;
-    m_context.masahar = readHeader(*m_db, m_context.currentTable());
+    // The panel shows the table with its customer at once.
+    reopenTable();
     sayfa();
 }
 

@@ -36,7 +36,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScopeGuard>
+#include <QScroller>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -81,11 +83,15 @@ void Tanamenu_frm::buildLayout() {
         list->setSpacing(2);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setFocusPolicy(Qt::NoFocus);
+        // Tiles below the bar's height are reached by dragging the list with a finger.
+        list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        QScroller::grabGesture(list->viewport(), QScroller::LeftMouseButtonGesture);
         auto *box = new QVBoxLayout(list->parentWidget());
         box->setContentsMargins(2, 0, 2, 2);
         box->addWidget(list);
     }
-    setTileWidth(salonliste, 96, TouchTargetHeight);
+    setTileWidth(salonliste, hallTileWidth(0), TouchTargetHeight);
+    salonliste->viewport()->installEventFilter(this);
     setTileWidth(DBAdvCardList1, 100, 60);
     auto *nav = new QHBoxLayout(AdvNavBar2);
     nav->setContentsMargins(0, 0, 0, 0);
@@ -177,6 +183,8 @@ void Tanamenu_frm::connectHandlers() {
         salonlisteSelectItem();
     });
     connect(mssdetya->cxGrid1, &QTableView::doubleClicked, this, &Tanamenu_frm::cxGrid1DBTableView1DblClick);
+    connect(mssdetya, &TablePanelView::kuv_edClicked, this, &Tanamenu_frm::kuv_edClick);
+    connect(mssdetya, &TablePanelView::ktpClicked, this, &Tanamenu_frm::ktpClick);
 
     connect(mssdetya->btn14, &QPushButton::clicked, this, &Tanamenu_frm::btn14Click);
     connect(mssdetya->AdvSmoothToggleButton1, &QPushButton::clicked, this, &Tanamenu_frm::AdvSmoothToggleButton1Click);
@@ -263,7 +271,16 @@ bool Tanamenu_frm::eventFilter(QObject *watched, QEvent *event) {
     }
     if (watched == salonliste && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
         return true;
+    if (watched == salonliste->viewport() && event->type() == QEvent::Resize)
+        setTileWidth(salonliste, hallTileWidth(static_cast<QResizeEvent *>(event)->size().width()), TouchTargetHeight);
     return MolvetWindow::eventFilter(watched, event);
+}
+
+int Tanamenu_frm::hallTileWidth(int listWidth) {
+    // Wide tiles where two of them fit, else narrow ones, so that two halls stand side by side on an
+    // 800 px screen too.
+    constexpr int Wide = 96, Narrow = 52;
+    return listWidth >= 2 * Wide + 24 ? Wide : Narrow;
 }
 
 void Tanamenu_frm::FormShow() {
@@ -376,18 +393,32 @@ void Tanamenu_frm::sayfa() {
 
 TablePanel Tanamenu_frm::showWholePanel() {
     TablePanel panel;
+    const std::optional<TableRef> shown = m_panelTable;
     m_panelTable.reset();
     try {
         if (m_db && !m_context.masano.isEmpty())
             panel = MainScreen(*m_db).tablePanel(m_context.pos_ed, m_context.masano);
     } catch (...) {
-        mssdetya->clearLines();
+        clearPanel();
         throw;
     }
+    const bool sameTable = shown && !m_context.masano.isEmpty() && *shown == m_context.currentTable();
     mssdetya->showTablePanel(panel);
+    // Another table starts at its first line.
+    if (!sameTable)
+        mssdetya->selectFirstLine();
+    mssdetya->showTableName(m_context.pos_ed, m_context.masano);
     if (m_db && !m_context.masano.isEmpty())
         m_panelTable = m_context.currentTable();
     return panel;
+}
+
+void Tanamenu_frm::clearPanel() {
+    // No table: no lines, no header, 0 due, and nothing to pay.
+    mssdetya->showTablePanel(TablePanel());
+    mssdetya->showTableName(m_context.pos_ed, QString());
+    mssdetya->setPaymentEnabled(false);
+    m_panelTable.reset();
 }
 
 void Tanamenu_frm::reopenTable() {
@@ -412,8 +443,7 @@ void Tanamenu_frm::masa_yenile() {
         loadPanelContext(m_context, panel.header);
         mssdetya->setStage(stageButtons(panel.unsentLines, panel.header));
     } else {
-        mssdetya->clearLines();
-        m_panelTable.reset();
+        clearPanel();
     }
     sayfa();
 }
@@ -474,7 +504,10 @@ void Tanamenu_frm::salonlisteSelectItem() {
     QListWidgetItem *item = salonliste->currentItem();
     if (!item)
         return;
+    // The panel leaves the table of the hall left.
     m_context.masano.clear();
+    resetPanelContext(m_context);
+    clearPanel();
     setPos_ed(item->text());
     if (!m_db || !sifresor_frm)
         return;

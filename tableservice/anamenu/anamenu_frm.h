@@ -60,6 +60,7 @@ inline const TaskText TableOpeningOff{QStringLiteral("Masa Açma Sistemi Devre D
 // "Masa Notu": the table's note, typed on the screen keyboard.
 inline const TaskText TableNote{QString(), QStringLiteral("Mesaj Yazınız"), QStringLiteral("Mesaj Yazınız"),
                                 QStringLiteral("DIKKAT"), TaskDialog::Icon::Information};
+inline const QString TableNoteCancel = QStringLiteral("İptal");
 } // namespace main_prompts
 
 // The main window: the halls, the table map of the current hall, the current table's panel with the
@@ -205,6 +206,10 @@ private:
     // anamenu_return.cpp: the button's connection, the selected line and the return-note dialog.
     void connectReturnButton();
     std::optional<double> selectedLineId() const;
+    // Empties the panel: no table shown.
+    void clearPanel();
+    // The smallest width of a hall tile in a hall list this wide.
+    static int hallTileWidth(int listWidth);
     TaskDialog *iadesor2 = nullptr;
 
 protected:

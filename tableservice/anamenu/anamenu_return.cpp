@@ -23,13 +23,11 @@ void Tanamenu_frm::connectReturnButton() {
 }
 
 std::optional<double> Tanamenu_frm::selectedLineId() const {
-    const QModelIndex current = mssdetya->cxGrid1->currentIndex();
-    if (!current.isValid())
+    // The same line as every other handler of the page: the current one, else the first.
+    const std::optional<qint64> line = selectedLine();
+    if (!line)
         return std::nullopt;
-    const QVariant id = current.siblingAtColumn(0).data(Qt::UserRole);
-    if (!id.isValid())
-        return std::nullopt;
-    return id.toDouble();
+    return double(*line);
 }
 
 void Tanamenu_frm::btnIadeClick() {

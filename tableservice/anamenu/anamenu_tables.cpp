@@ -9,6 +9,7 @@
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "platform/clock.h"
+#include "platform/dialog_answers.h"
 #include "platform/task_dialog.h"
 #include "tableservice/anamenu/main_screen.h"
 #include "tableservice/anamenu/table_map_view.h"
@@ -195,9 +196,24 @@ void Tanamenu_frm::masabotClick() {
     if (!m_db)
         return;
     TaskDialog *dialog = notbrk ? notbrk : TaskDialog1;
-    // At most the width of HESADI.
-    const QString note = runInputTask(*dialog, main_prompts::TableNote, 80, true);
-    TableOpening(*m_db).writeNote(m_context.pos_ed, m_context.masano, note);
+    // The note, at most the width of HESADI, on the screen keyboard; "İptal" leaves the table's note as
+    // it is.
+    dialog->reset();
+    dialog->setTitle(main_prompts::TableNote.title);
+    dialog->setIcon(main_prompts::TableNote.icon);
+    dialog->setInstruction(main_prompts::TableNote.instruction);
+    dialog->setContent(main_prompts::TableNote.content);
+    dialog->setExpandedText(main_prompts::TableNote.expanded);
+    dialog->setExpandControlTexts(ExpandCollapsedText, ExpandExpandedText);
+    dialog->addButton(AnswerOk, QStringLiteral("OK"));
+    dialog->addButton(AnswerCancel, main_prompts::TableNoteCancel);
+    dialog->setDefaultAnswer(AnswerOk);
+    dialog->setInputEnabled(true);
+    dialog->setInputMaxLength(80);
+    dialog->setInputKeyboard(true);
+    if (dialog->exec() != AnswerOk)
+        return;
+    TableOpening(*m_db).writeNote(m_context.pos_ed, m_context.masano, dialog->inputText());
 }
 
 } // namespace molvet

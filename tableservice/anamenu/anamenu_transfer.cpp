@@ -62,12 +62,10 @@ void Tanamenu_frm::btn_transClick() {
     if (!m_db || m_context.masano.isEmpty() || !TableOpening(*m_db).hasLines(m_context.pos_ed, m_context.masano))
         return;
     // The line selected in the lines grid; with none selected, its first line.
-    const QAbstractItemModel *lines = mssdetya->cxGrid1->model();
-    if (!lines || lines->rowCount() == 0)
+    const std::optional<qint64> selected = selectedLine();
+    if (!selected)
         return;
-    const QModelIndex current = mssdetya->cxGrid1->currentIndex();
-    const int row = current.isValid() ? current.row() : 0;
-    const qlonglong line = lines->index(row, 0).data(Qt::UserRole).toLongLong();
+    const qlonglong line = *selected;
     const HallSettings hall = readHall(*m_db, m_context.pos_ed);
     if (hall.aqua)
         return;

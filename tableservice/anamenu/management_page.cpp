@@ -4,7 +4,7 @@
 #include "tableservice/anamenu/touch_controls.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -21,6 +21,8 @@ ManagementPage::ManagementPage(QWidget *parent) : QWidget(parent) {
     mybar->setRange(0, 1);
     mybar->setValue(0);
     mybar->setFormat(QString());
+    // Room for the best sellers on two lines, where three names do not fit on one.
+    mybar->setMinimumHeight(2 * mybar->fontMetrics().lineSpacing() + 6);
 
     const struct {
         const char *name;
@@ -41,12 +43,18 @@ ManagementPage::ManagementPage(QWidget *parent) : QWidget(parent) {
                    {"clayar", "Client Setup"},
                    {"subeayar", "Şube Ayarları"},
                    {"AdvGlowButton16", "Admin"}};
+    // Three entries a row, "Kur Girisi" and "Rezervasyon" after the others, the gauges below them: every
+    // entry stays on an 800 x 600 screen.
     auto *grid = new QGridLayout;
+    grid->setSpacing(3);
     int i = 0;
     for (const auto &e : entries) {
-        grid->addWidget(makeTouchButton(this, e.name, QString::fromUtf8(e.caption)), i / 2, i % 2);
+        grid->addWidget(makeTouchButton(this, e.name, QString::fromUtf8(e.caption)), i / EntriesPerRow,
+                        i % EntriesPerRow);
         ++i;
     }
+    for (int c = 0; c < EntriesPerRow; ++c)
+        grid->setColumnStretch(c, 1);
 
     auto gauge = [this](const char *name, int maximum) {
         auto *bar = new QProgressBar(this);
@@ -63,16 +71,42 @@ ManagementPage::ManagementPage(QWidget *parent) : QWidget(parent) {
     gosterge->setFormat(QStringLiteral("0%"));
     gosterge2->setFormat(formatGauge(0));
 
+    // Each bar beside its caption's label, the label named after the bar.
+    auto *bars = new QGridLayout;
+    bars->setSpacing(4);
+    bars->setColumnStretch(1, 1);
+    auto labelled = [this, bars](QProgressBar *bar, const char *caption) {
+        auto *label = new QLabel(QString::fromUtf8(caption), this);
+        label->setObjectName(bar->objectName() + QStringLiteral("_lbl"));
+        label->setBuddy(bar);
+        const int row = bars->rowCount();
+        bars->addWidget(label, row, 0);
+        bars->addWidget(bar, row, 1);
+    };
+    grid->addWidget(makeTouchButton(this, "yazarkasa", QStringLiteral("Kur Girisi")), i / EntriesPerRow,
+                    i % EntriesPerRow);
+    ++i;
+    grid->addWidget(makeTouchButton(this, "btnrezerve", QStringLiteral("Rezervasyon")), i / EntriesPerRow,
+                    i % EntriesPerRow);
+
+    // The best sellers need the page's whole width: their label stands above the bar.
+    auto *best = new QVBoxLayout;
+    best->setSpacing(1);
+    auto *bestLabel = new QLabel(QStringLiteral("En Çok Satanlar"), this);
+    bestLabel->setObjectName(QStringLiteral("mybar_lbl"));
+    bestLabel->setBuddy(mybar);
+    best->addWidget(bestLabel);
+    best->addWidget(mybar);
+    labelled(gosterge3, "Ortalama Masa");
+    labelled(gosterge, "Doluluk");
+    labelled(gosterge2, "Açık Toplam");
+
     auto *v = new QVBoxLayout(this);
-    v->addWidget(mybar);
+    v->setContentsMargins(3, 3, 3, 3);
+    v->setSpacing(4);
+    v->addLayout(best);
     v->addLayout(grid);
-    v->addWidget(gosterge3);
-    v->addWidget(gosterge);
-    v->addWidget(gosterge2);
-    auto *last = new QHBoxLayout;
-    last->addWidget(makeTouchButton(this, "yazarkasa", QStringLiteral("Kur Girisi")));
-    last->addWidget(makeTouchButton(this, "btnrezerve", QStringLiteral("Rezervasyon")));
-    v->addLayout(last);
+    v->addLayout(bars);
     v->addStretch(1);
 }
 

@@ -20,6 +20,7 @@ public:
     void showGauges(const Gauges &gauges);
 
 private:
+    static constexpr int EntriesPerRow = 3;
     QProgressBar *mybar = nullptr;
     QProgressBar *gosterge = nullptr, *gosterge2 = nullptr, *gosterge3 = nullptr;
 };

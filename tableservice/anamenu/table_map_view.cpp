@@ -2,6 +2,7 @@
 
 #include "tableservice/anamenu/main_screen.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
@@ -108,10 +109,8 @@ public:
         }
 
         const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
-        if (!icon.isNull()) {
-            const int side = std::min(32, std::min(option.rect.width(), option.rect.height()) / 2);
-            icon.paint(painter, QRect(option.rect.right() - side - 2, option.rect.top() + 2, side, side));
-        }
+        if (!icon.isNull())
+            icon.paint(painter, mapIconRect(option.rect, QFontMetrics(option.font), index.data().toString()));
         const QString rich = index.data(TableMapView::RichTextRole).toString();
         if (!rich.isEmpty()) {
             QTextDocument doc;
@@ -126,6 +125,21 @@ public:
 };
 
 } // namespace
+
+QRect mapIconRect(const QRect &cell, const QFontMetrics &font, const QString &text) {
+    // The text is drawn inside a margin of 3; its first line is the table number, the second the
+    // waiter's name.
+    constexpr int Margin = 3;
+    int side = std::min(32, std::min(cell.width(), cell.height()) / 2);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int widest = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        widest = std::max(widest, font.horizontalAdvance(lines[i]));
+    // A cell too narrow for the icon beside the name keeps the icon on the number's line.
+    if (widest > 0 && Margin + widest + side + 2 > cell.width())
+        side = std::min(side, font.height() + Margin - 2);
+    return QRect(cell.right() - side - 2, cell.top() + 2, side, side);
+}
 
 TableMapView::TableMapView(QWidget *parent) : QTableWidget(parent) {
     setObjectName(QStringLiteral("grid"));

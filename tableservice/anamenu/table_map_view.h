@@ -1,12 +1,19 @@
 #pragma once
 
+#include <QFontMetrics>
 #include <QIcon>
 #include <QList>
+#include <QRect>
 #include <QTableWidget>
 
 namespace molvet {
 
 struct TableMap;
+
+// Where a map cell draws its icon: at the top right, 32 px or half the cell; in a cell too narrow for
+// it beside the lines of the cell's text below the table number, it keeps to the number's line, so
+// that it never covers the waiter's name.
+QRect mapIconRect(const QRect &cell, const QFontMetrics &font, const QString &text);
 
 // The table map of the current hall (component `grid`): one cell per table, drawn with its icon at the
 // top right and its rich text. A click and a double-click are the main window's.

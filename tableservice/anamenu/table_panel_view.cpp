@@ -3,13 +3,17 @@
 #include "tableservice/anamenu/main_screen.h"
 #include "tableservice/anamenu/touch_controls.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSqlRecord>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -101,6 +105,60 @@ void setText(QStandardItem *item, const QString &text) {
         item->setText(text);
 }
 
+// The narrowest a column other than the name is made when the grid is too narrow for all of them.
+constexpr int NarrowColumn = 24;
+
+// Sizes the columns of a grid whose column 0 is a product name: the name takes the width of its longest
+// text (all rows, not only those in view), the other columns their contents. When the grid is too
+// narrow for all, the other columns give way in giveWay's order (each down to NarrowColumn, its texts
+// elided) before the name does. What is left over goes to the name.
+void fitNameColumn(QTableView *view, const QList<int> &giveWay) {
+    const QAbstractItemModel *model = view->model();
+    QHeaderView *header = view->horizontalHeader();
+    const QAbstractItemView *cells = view;
+    const int available = view->viewport()->width();
+    if (!model || available <= 0)
+        return;
+    const QFontMetrics fm(view->font());
+    // The room the style gives a cell's text on either side, and a little air.
+    const int padding = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
+    int name = header->sectionSizeHint(0);
+    for (int r = 0; r < model->rowCount(); ++r)
+        name = std::max(name, fm.horizontalAdvance(model->index(r, 0).data().toString()) + padding);
+    QList<int> widths(model->columnCount(), 0);
+    int others = 0;
+    for (int c = 1; c < model->columnCount(); ++c) {
+        if (view->isColumnHidden(c))
+            continue;
+        widths[c] = std::max({header->sectionSizeHint(c), cells->sizeHintForColumn(c), header->minimumSectionSize()});
+        others += widths[c];
+    }
+    // What the name and the others need beyond the grid's width comes off the others, in order.
+    int excess = name + others - available;
+    for (int c : giveWay) {
+        if (excess <= 0)
+            break;
+        if (c <= 0 || c >= widths.size() || view->isColumnHidden(c))
+            continue;
+        const int cut = std::min(excess, std::max(0, widths[c] - std::max(NarrowColumn, header->minimumSectionSize())));
+        widths[c] -= cut;
+        excess -= cut;
+    }
+    int given = 0;
+    for (int c = 1; c < model->columnCount(); ++c)
+        if (!view->isColumnHidden(c)) {
+            header->resizeSection(c, widths[c]);
+            given += header->sectionSize(c);
+        }
+    // The name gets what is left, which is its own width or more unless every other column is down to its
+    // narrowest.
+    header->resizeSection(0, std::max(header->minimumSectionSize(), available - given));
+}
+
+// The order in which the columns of the lines and of the totals per product give way: the amounts last.
+const QList<int> LineGiveWay = {1, 6, 4, 2, 3};
+const QList<int> ProductGiveWay = {2, 1, 3};
+
 } // namespace
 
 TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
@@ -153,14 +211,16 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     cxGrid1->verticalHeader()->hide();
-    // The product name takes what the other columns leave; they show their whole caption and values.
-    cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    cxGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    // The widths follow the rows in view, so that a line added to a long table does not measure every
-    // other line again.
-    cxGrid1->horizontalHeader()->setResizeContentsPrecision(0);
+    // The product name keeps the width of the longest name; the other columns give way (fitColumns).
+    cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    cxGrid1->horizontalHeader()->setStretchLastSection(false);
+    cxGrid1->horizontalHeader()->setMinimumSectionSize(NarrowColumn / 2);
+    cxGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cxGrid1->setTextElideMode(Qt::ElideRight);
     cxGrid1->setColumnHidden(LineSentColumn, true);
-    (new QVBoxLayout(mssdetya1))->addWidget(cxGrid1);
+    cxGrid1->setMinimumHeight(TouchTargetHeight);
+    cxGrid1->viewport()->installEventFilter(this);
+    fullPage(mssdetya1)->addWidget(cxGrid1);
 
     detaytop = new QStandardItemModel(0, ProductColumns.size(), this);
     detaytop->setObjectName(QStringLiteral("detaytop"));
@@ -170,15 +230,20 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     cxGrid2->setModel(detaytop);
     cxGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid2->verticalHeader()->hide();
-    cxGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    cxGrid2->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    (new QVBoxLayout(AdvOfficePage2))->addWidget(cxGrid2);
+    cxGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    cxGrid2->horizontalHeader()->setStretchLastSection(false);
+    cxGrid2->horizontalHeader()->setMinimumSectionSize(NarrowColumn / 2);
+    cxGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cxGrid2->setMinimumHeight(TouchTargetHeight);
+    cxGrid2->viewport()->installEventFilter(this);
+    fullPage(AdvOfficePage2)->addWidget(cxGrid2);
 
     cxDBVerticalGrid1 = new QTableWidget(int(headerRows().size()), 1, mmdetayx);
     cxDBVerticalGrid1->setObjectName(QStringLiteral("cxDBVerticalGrid1"));
     cxDBVerticalGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxDBVerticalGrid1->horizontalHeader()->hide();
     cxDBVerticalGrid1->horizontalHeader()->setStretchLastSection(true);
+    cxDBVerticalGrid1->setMinimumHeight(TouchTargetHeight);
     {
         QStringList captions;
         for (const auto &row : headerRows())
@@ -186,14 +251,31 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
         cxDBVerticalGrid1->setVerticalHeaderLabels(captions);
     }
     gde = makeTouchButton(mmdetayx, "gde", QStringLiteral("Garson Degistir"));
+    // The covers and the cover price, each beside its button; a touch on either runs the same as it.
+    auto field = [mmdetayx, this](const char *name) {
+        auto *edit = new QLineEdit(QStringLiteral("0"), mmdetayx);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        edit->setAlignment(Qt::AlignCenter);
+        edit->setMinimumHeight(TouchTargetHeight);
+        edit->setCursor(Qt::PointingHandCursor);
+        edit->installEventFilter(this);
+        return edit;
+    };
+    kuv_ed = field("kuv_ed");
+    ktp = field("ktp");
     {
-        auto *v = new QVBoxLayout(mmdetayx);
+        auto *v = fullPage(mmdetayx);
         v->addWidget(cxDBVerticalGrid1, 1);
         auto *g = new QGridLayout;
+        g->setSpacing(3);
         g->addWidget(makeTouchButton(mmdetayx, "kvdge", QStringLiteral("Kuver")), 0, 0);
-        g->addWidget(makeTouchButton(mmdetayx, "kft", QStringLiteral("Kuver Fiyatı")), 0, 1);
-        g->addWidget(gde, 1, 0);
-        g->addWidget(makeTouchButton(mmdetayx, "AdvGlowButton17", QStringLiteral("Mali Adisyon")), 1, 1);
+        g->addWidget(kuv_ed, 0, 1);
+        g->addWidget(makeTouchButton(mmdetayx, "kft", QStringLiteral("Kuver Fiyatı")), 0, 2);
+        g->addWidget(ktp, 0, 3);
+        g->addWidget(gde, 1, 0, 1, 2);
+        g->addWidget(makeTouchButton(mmdetayx, "AdvGlowButton17", QStringLiteral("Mali Adisyon")), 1, 2, 1, 2);
         v->addLayout(g);
     }
     QPushButton *AdvGlowButton1 = makeTouchButton(AdvOfficePage1, "AdvGlowButton1", QStringLiteral("S.Tutar"));
@@ -218,6 +300,15 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
         cxDBVerticalGrid2->setFont(f);
     }
     cxDBVerticalGrid2->setText(formatAmount(0));
+    // Which table the page shows (empty when none).
+    lblmasa = new QLabel(this);
+    lblmasa->setObjectName(QStringLiteral("lblmasa"));
+    {
+        QFont f = lblmasa->font();
+        f.setPointSize(f.pointSize() + 2);
+        f.setBold(true);
+        lblmasa->setFont(f);
+    }
 
     // Bottom: the stage buttons.
     QWidget *Panel2 = makePanel(this, "Panel2");
@@ -248,20 +339,23 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     for (QPushButton *hidden : {btnresmiadisyon, btn13, btn12, btn18, btn14})
         hidden->hide();
     {
-        // Four keys a row, so that every row stays on a low screen.
+        // Five keys a row: three rows, so that the page keeps room for the lines on an 800 x 600 screen.
         auto *g = new QGridLayout(Panel2);
         g->setContentsMargins(0, 0, 0, 0);
         g->setSpacing(3);
         onizlebl->setMinimumHeight(TouchTargetHeight);
+        onizlebl->setMinimumWidth(0);
         g->addWidget(onizlebl, 0, 0);
         const QList<QPushButton *> bottom = {
             AdvSmoothToggleButton1, btn1,           btnGonder,   btnFis,  btn5,  btnHesapKes, btnhesapbol, mayazz2,
             AdvGlowButton6,         AdvGlowButton4, btncokhizli, masabot, btn15, btn11};
         for (int i = 0; i < bottom.size(); ++i)
-            g->addWidget(bottom[i], (i + 1) / 4, (i + 1) % 4);
+            g->addWidget(bottom[i], (i + 1) / PanelKeysPerRow, (i + 1) % PanelKeysPerRow);
+        for (int c = 0; c < PanelKeysPerRow; ++c)
+            g->setColumnStretch(c, 1);
         const QList<QPushButton *> hiddenRow = {btnresmiadisyon, btn13, btn12, btn18, btn14};
         for (int i = 0; i < hiddenRow.size(); ++i)
-            g->addWidget(hiddenRow[i], 6, i % 4);
+            g->addWidget(hiddenRow[i], 6, i % PanelKeysPerRow);
     }
     // Buttons that run the operation of another button.
     connect(AdvGlowButton1, &QPushButton::clicked, btn11, &QPushButton::click);
@@ -273,8 +367,48 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     v->setSpacing(3);
     v->addWidget(Panel1);
     v->addWidget(AdvOfficePager1, 1);
-    v->addWidget(cxDBVerticalGrid2);
+    auto *due = new QHBoxLayout;
+    due->addWidget(lblmasa, 1);
+    due->addWidget(cxDBVerticalGrid2);
+    v->addLayout(due);
     v->addWidget(Panel2);
+}
+
+QVBoxLayout *TablePanelView::fullPage(QWidget *page) {
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(3);
+    return v;
+}
+
+bool TablePanelView::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == kuv_ed)
+            Q_EMIT kuv_edClicked();
+        else if (watched == ktp)
+            Q_EMIT ktpClicked();
+    }
+    if (event->type() == QEvent::Resize) {
+        if (watched == cxGrid1->viewport())
+            fitNameColumn(cxGrid1, LineGiveWay);
+        else if (watched == cxGrid2->viewport())
+            fitNameColumn(cxGrid2, ProductGiveWay);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TablePanelView::fitColumns() {
+    fitNameColumn(cxGrid1, LineGiveWay);
+    fitNameColumn(cxGrid2, ProductGiveWay);
+}
+
+void TablePanelView::selectFirstLine() {
+    if (masadetay->rowCount() > 0)
+        cxGrid1->setCurrentIndex(masadetay->index(0, 0));
+}
+
+void TablePanelView::showTableName(const QString &hall, const QString &table) {
+    lblmasa->setText(table.isEmpty() ? QString() : hall + QStringLiteral(" - Masa ") + table);
 }
 
 void TablePanelView::showTablePanel(const TablePanel &panel) {
@@ -316,6 +450,10 @@ void TablePanelView::showTablePanel(const TablePanel &panel) {
     for (int r = 0; r < m_products.size(); ++r)
         showProduct(r);
     showHeader(panel.header);
+    // The handlers of the page work on the current line: the first one until another is touched.
+    if (!cxGrid1->currentIndex().isValid())
+        selectFirstLine();
+    fitColumns();
 }
 
 void TablePanelView::appendLines(const TablePanel &added) {
@@ -347,6 +485,9 @@ void TablePanelView::appendLines(const TablePanel &added) {
         showProduct(row);
     }
     showHeader(added.header);
+    if (!cxGrid1->currentIndex().isValid())
+        selectFirstLine();
+    fitColumns();
 }
 
 void TablePanelView::appendLine(const QSqlRecord &line) {
@@ -399,6 +540,8 @@ void TablePanelView::showHeader(const TableHeader &header) {
         }
     }
     cxDBVerticalGrid2->setText(formatAmount(header.subtotal));
+    kuv_ed->setText(floatText(header.pax));
+    ktp->setText(header.exists ? formatAmount(header.kuv_tut) : QStringLiteral("0"));
 }
 
 void TablePanelView::clearLines() {

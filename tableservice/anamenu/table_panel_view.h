@@ -15,6 +15,7 @@ class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace molvet {
 
@@ -41,6 +42,13 @@ public:
     qlonglong lastLine() const { return m_lastLine; }
     // Empties the lines grid.
     void clearLines();
+    // Makes the first line the current one (the line the page's handlers work on).
+    void selectFirstLine();
+    // Names the table shown ("SALON - Masa 5"); an empty table empties the name.
+    void showTableName(const QString &hall, const QString &table);
+    // Sizes the grids' columns to their contents and the page's width: the product name keeps the width
+    // of the longest name, the other columns give way.
+    void fitColumns();
     // Brings the lines page ("Ürünler") to the front.
     void showLinesPage();
     // Replaces the grids' captions that words translates.
@@ -61,12 +69,26 @@ public:
 
     // The page's components that the main window connects to its handlers.
     QTableView *cxGrid1 = nullptr; // the lines; a line's QD_ID is the Qt::UserRole data of its first column
+    // The covers (pax) and the cover price (kuv_tut) of the table shown; a touch on either is reported.
+    QLineEdit *kuv_ed = nullptr, *ktp = nullptr;
     QPushButton *AdvSmoothToggleButton1 = nullptr, *btnGonder = nullptr, *btn5 = nullptr, *gde = nullptr,
                 *masabot = nullptr, *AdvGlowButton6 = nullptr, *AdvGlowButton4 = nullptr, *btn18 = nullptr,
                 *btn14 = nullptr;
 
+Q_SIGNALS:
+    void kuv_edClicked();
+    void ktpClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    static constexpr int PanelKeysPerRow = 5;
+    // A page of the inner pager whose contents take its whole area.
+    static QVBoxLayout *fullPage(QWidget *page);
+
     QWidget *Panel1 = nullptr;
+    QLabel *lblmasa = nullptr;
     QTabWidget *AdvOfficePager1 = nullptr;
     QWidget *mssdetya1 = nullptr;
     QTableView *cxGrid2 = nullptr;             // per product (detaytop)

@@ -3,6 +3,7 @@
 #include "support/keypad_typing.h"
 
 #include "app/dorek_data_frm.h"
+#include "app/install.h"
 #include "app/login/login_frm.h"
 #include "app/program_exit.h"
 #include "main/startup.h"
@@ -120,6 +121,36 @@ TEST_F(LoginFixture, KeypadAndKeyboardEntry) {
     });
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(shownWith, QString::fromUtf8(SampleRestaurant::CashierName));
+}
+
+// The code field starts empty to the eye (its entry is "0") and masks what is typed; a code has no use
+// for "00" or ".", so the keypad has neither.
+TEST_F(LoginFixture, CodeFieldAndKeysFitACode) {
+    login->show();
+    QApplication::processEvents();
+    auto *edit = test::child<QLineEdit>(login, "sifre_ed");
+    EXPECT_EQ(login->entry(), "0");
+    EXPECT_EQ(edit->echoMode(), QLineEdit::NoEcho);
+    EXPECT_FALSE(edit->hasSelectedText());
+    for (const char *key : {"btnSifir1", "btnNokta"})
+        EXPECT_FALSE(test::child<QPushButton>(login, QString::fromLatin1(key))->isVisibleTo(login)) << key;
+    for (const char *key : {"btnSifir", "btnBir", "btnDokuz", "btnGeriAl", "btnSil", "btnGiris", "btnIptal"})
+        EXPECT_TRUE(test::child<QPushButton>(login, QString::fromLatin1(key))->isVisibleTo(login)) << key;
+    press("btnBes");
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    press("btnSil");
+    EXPECT_EQ(edit->echoMode(), QLineEdit::NoEcho);
+}
+
+// The caption names the support number only when one is set.
+TEST_F(LoginFixture, CaptionWithAndWithoutSupportNumber) {
+    Installation::setSetting(db(), QStringLiteral("destek_telefonu"), QString());
+    login->show();
+    EXPECT_EQ(login->windowTitle(), "Kullanıcı Kodunuzu Giriniz");
+    login->hide();
+    Installation::setSetting(db(), QStringLiteral("destek_telefonu"), QStringLiteral("0212 555 01 02"));
+    login->show();
+    EXPECT_EQ(login->windowTitle(), "Kullanıcı Kodunuzu Giriniz - Molvet Destek : 0212 555 01 02");
 }
 
 // Typed on a keyboard into the entry as the window starts ("0"), a key replaces the "0" as a keypad key

@@ -58,7 +58,7 @@ struct CodeDialogFixture : test::FloorTest {
         press("btnGiris");
     }
     QString caption() const { return dlg->windowTitle(); }
-    bool masked() { return entry()->echoMode() == QLineEdit::Password; }
+    bool masked() { return entry()->echoMode() != QLineEdit::Normal; }
 };
 
 // Every mode's check on the sample restaurant's users: what it accepts, what follows, and what it
@@ -169,6 +169,12 @@ TEST_F(CodeDialogFixture, CaptionAndMaskingWhenOpened) {
         EXPECT_EQ(caption(), QString::fromUtf8(c.caption));
         EXPECT_EQ(masked(), c.masked);
         EXPECT_EQ(dlg->result(), "0");
+        // A code shows nothing for its empty entry and has no "00" or "." key; a number has both keys.
+        if (c.masked) {
+            EXPECT_EQ(entry()->echoMode(), QLineEdit::NoEcho);
+        }
+        for (const char *key : {"btnSifir1", "btnNokta"})
+            EXPECT_EQ(test::child<QPushButton>(dlg, QString::fromLatin1(key))->isVisibleTo(dlg), !c.masked) << key;
         dlg->btnIptalClick();
     }
 }
