@@ -1,22 +1,17 @@
 // Ratelki, the exchange-rate tool: fetches the day's rates, stores them in `kur` and ends. Molvet's
 // login starts it at every start of the program; it reads ayar.INI from the current directory.
+#include "platform/style.h"
 #include "ratetool/ratelki_form.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     // The application's name only: a display name would be appended to the window's caption.
     QApplication::setApplicationName(QStringLiteral("Ratelki"));
     // Qt's own texts (the standard buttons, the edits' menus) in Turkish, as in Molvet.
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QStringLiteral("qtbase_tr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    molvet::useTurkishInterface(app);
 
     const bool companion = molvet::TRatelkiForm::startedAsCompanion();
     molvet::TRatelkiForm RatelkiForm({.dir = QDir::currentPath(), .companion = companion});
