@@ -8,6 +8,7 @@
 #include "payment/hesap/exchange.h"
 #include "payment/hesap/room_charge.h"
 #include "platform/style.h"
+#include "platform/touch_entry.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -37,6 +38,8 @@ void Thesap_frm::buildExchangePage() {
     field(&fiy, "fiy");
     field(&mik, "mik");
     field(&topla, "topla");
+    setTouchEntryDigits(mik);
+    attachTouchEntry(page);
     lbldz1 = new QLabel(exchange::LocalCode, page);
     lbldz1->setObjectName(QStringLiteral("lbldz1"));
     lbldz1->hide();
