@@ -41,7 +41,7 @@ void bringForward(QWidget *w) {
 TEST_F(TouchEntryWindowsTest, ATapOnTheMainEntryOpensTheKeyboard) {
     struct Case {
         QWidget *window;
-        const char *entry; // empty: the editor of the window's first grid
+        const char *entry; // empty: the editor of a product's name in the products grid
         bool digits;
     };
     const Case cases[] = {
@@ -64,20 +64,18 @@ TEST_F(TouchEntryWindowsTest, ATapOnTheMainEntryOpensTheKeyboard) {
             bringForward(entry);
             edit = editOf(entry);
         } else {
-            auto *grid = c.window->findChild<DataGrid *>();
+            auto *grid = c.window->findChild<DataGrid *>(QStringLiteral("urnGrid"));
             ASSERT_NE(grid, nullptr);
             bringForward(grid);
             QApplication::processEvents();
             QTableView *view = grid->view();
             ASSERT_GT(view->model()->rowCount(), 0);
-            int column = 0;
-            while (column < view->model()->columnCount() &&
-                   !(view->model()->flags(view->model()->index(0, column)) & Qt::ItemIsEditable))
-                ++column;
-            view->setCurrentIndex(view->model()->index(0, column));
+            view->setCurrentIndex(view->model()->index(0, grid->column(QStringLiteral("ADI"))));
             view->edit(view->currentIndex());
             QApplication::processEvents();
-            edit = view->findChild<QLineEdit *>();
+            for (QLineEdit *e : view->findChildren<QLineEdit *>())
+                if (e->isVisible())
+                    edit = e;
         }
         ASSERT_NE(edit, nullptr);
         QApplication::processEvents();
