@@ -3,6 +3,7 @@
 #include "platform/touch_entry.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDoubleValidator>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -105,6 +106,17 @@ TEST_F(TouchEntryTest, NumberEntriesGetThePadAndTheirValidatorDecides) {
     press(QStringLiteral("4"));
     press(QStringLiteral("2"));
     EXPECT_EQ(spin->value(), 42);
+
+    auto *day = new QDateEdit(QDate(2026, 3, 1), form.get());
+    day->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    day->show();
+    tap(day);
+    EXPECT_TRUE(padShown());
+    day->setFocus();
+    day->setSelectedSection(QDateTimeEdit::DaySection);
+    press(QStringLiteral("1"));
+    press(QStringLiteral("5"));
+    EXPECT_EQ(day->date(), QDate(2026, 3, 15));
 
     tap(name);
     EXPECT_FALSE(padShown());
