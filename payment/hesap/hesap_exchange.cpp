@@ -33,12 +33,12 @@ void Thesap_frm::buildExchangePage() {
         e->setAlignment(Qt::AlignRight);
         e->setMinimumHeight(TouchTargetHeight);
         e->setMaxLength(15);
+        setTouchEntryDigits(e);
         *member = e;
     };
     field(&fiy, "fiy");
     field(&mik, "mik");
     field(&topla, "topla");
-    setTouchEntryDigits(mik);
     attachTouchEntry(page);
     lbldz1 = new QLabel(exchange::LocalCode, page);
     lbldz1->setObjectName(QStringLiteral("lbldz1"));
