@@ -108,10 +108,9 @@ public:
 // One form's keyboard window and the watch over its entries.
 class TouchEntry : public QObject {
 public:
-    explicit TouchEntry(QWidget *form) : QObject(form), m_form(form) {
-        form->installEventFilter(this);
-        qApp->installEventFilter(this);
-    }
+    // Watches the whole application: entries made later (a grid's cell editor) count too, and a tap
+    // anywhere else closes the window.
+    explicit TouchEntry(QWidget *form) : QObject(form), m_form(form) { qApp->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
@@ -144,12 +143,14 @@ private:
         for (; w && !w->isWindow(); w = w->parentWidget()) {
             if (auto *edit = qobject_cast<QLineEdit *>(w))
                 return ours(edit) ? edit : nullptr;
-            if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
-                return spin->findChild<QLineEdit *>() && ours(spin->findChild<QLineEdit *>())
-                           ? spin->findChild<QLineEdit *>()
-                           : nullptr;
-            if (auto *combo = qobject_cast<QComboBox *>(w))
-                return combo->lineEdit() && ours(combo->lineEdit()) ? combo->lineEdit() : nullptr;
+            QLineEdit *inner = nullptr;
+            if (qobject_cast<QAbstractSpinBox *>(w))
+                inner = w->findChild<QLineEdit *>();
+            else if (auto *combo = qobject_cast<QComboBox *>(w))
+                inner = combo->lineEdit();
+            else
+                continue;
+            return inner && ours(inner) ? inner : nullptr;
         }
         return nullptr;
     }
