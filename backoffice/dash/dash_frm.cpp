@@ -9,6 +9,7 @@
 #include "platform/scheduler_editor.h"
 #include "platform/scheduler_spin.h"
 #include "platform/style.h"
+#include "platform/touch_entry.h"
 #include "report/preview/grid_printer.h"
 #include "report/preview/report_preview.h"
 #include "report/report.h"
@@ -182,6 +183,7 @@ Tdash_frm::Tdash_frm(Db &db, QWidget *parent)
     tmr1->setInterval(1000);
     connect(tmr1, &QTimer::timeout, this, &Tdash_frm::tmr1Timer);
     tmr1->start();
+    attachTouchEntry(this);
 
     translationDone();
 }

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/style.h"
+#include "platform/touch_entry.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -77,6 +78,7 @@ CashEntryWindow::CashEntryWindow(Db &db, Context &context, Variant variant, cons
     saat->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     // No length of its own: an amount longer than the amount rule allows is refused in words.
     borc = make<QLineEdit>(this, "borc");
+    setTouchEntryDigits(borc);
     detay = make<QLineEdit>(this, "detay");
     // The cash book's Detay holds 50 characters.
     detay->setMaxLength(50);
@@ -133,6 +135,7 @@ CashEntryWindow::CashEntryWindow(Db &db, Context &context, Variant variant, cons
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttonRow);
+    attachTouchEntry(this);
 }
 
 void CashEntryWindow::reopenLookups() {

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/data_grid.h"
 #include "platform/style.h"
+#include "platform/touch_entry.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -191,6 +192,7 @@ Tkasaislem_frm::Tkasaislem_frm(Db &db, QWidget *parent)
         openRow(tediye, index.row(), QStringLiteral("Tediye"), QStringLiteral("t"));
     });
     connect(masraf, &DataGrid::deleteRequested, this, &Tkasaislem_frm::expenseDeleted);
+    attachTouchEntry(this);
 
     translationDone();
 }

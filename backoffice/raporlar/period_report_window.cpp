@@ -1,6 +1,7 @@
 #include "period_report_window.h"
 
 #include "platform/clock.h"
+#include "platform/touch_entry.h"
 #include "report/preview/report_preview.h"
 #include "report/report.h"
 
@@ -29,6 +30,7 @@ QLineEdit *dateField(QWidget *parent, const char *name) {
     field->setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
     field->setMaxLength(10);
     field->setMinimumHeight(40);
+    setTouchEntryDigits(field);
     return field;
 }
 
@@ -76,6 +78,7 @@ PeriodReportWindow::PeriodReportWindow(const QString &objectName, const QString 
 QPushButton *PeriodReportWindow::buildForm(QGridLayout *periodGrid, QGridLayout *optionGrid, int rowsPerColumn,
                                            const QString &buttonName, const QString &buttonCaption) {
     m_period = makePeriodEdits(this, periodGrid);
+    attachTouchEntry(this);
 
     for (int i = 0; i < m_options.size(); ++i) {
         auto *button = new QRadioButton(m_options.at(i).caption, this);

@@ -5,6 +5,7 @@
 #include "platform/data_grid.h"
 #include "platform/messages.h"
 #include "platform/style.h"
+#include "platform/touch_entry.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -139,6 +140,7 @@ Turunler_frm::Turunler_frm(Db &db, QWidget *parent)
         else
             bindMenu();
     });
+    attachTouchEntry(this);
     translationDone();
 }
 

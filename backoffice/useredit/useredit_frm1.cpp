@@ -6,6 +6,7 @@
 #include "platform/data_grid.h"
 #include "platform/messages.h"
 #include "platform/style.h"
+#include "platform/touch_entry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -141,6 +142,7 @@ Tuseredit_frm1::Tuseredit_frm1(Db &db, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(pager, 1);
+    attachTouchEntry(this);
 
     translationDone();
 }

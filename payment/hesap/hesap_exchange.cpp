@@ -8,6 +8,7 @@
 #include "payment/hesap/exchange.h"
 #include "payment/hesap/room_charge.h"
 #include "platform/style.h"
+#include "platform/touch_entry.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -32,11 +33,13 @@ void Thesap_frm::buildExchangePage() {
         e->setAlignment(Qt::AlignRight);
         e->setMinimumHeight(TouchTargetHeight);
         e->setMaxLength(15);
+        setTouchEntryDigits(e);
         *member = e;
     };
     field(&fiy, "fiy");
     field(&mik, "mik");
     field(&topla, "topla");
+    attachTouchEntry(page);
     lbldz1 = new QLabel(exchange::LocalCode, page);
     lbldz1->setObjectName(QStringLiteral("lbldz1"));
     lbldz1->hide();
