@@ -202,7 +202,8 @@ private:
 
     void place(bool shown) {
         const QScreen *screen = m_window->screen();
-        if (!screen || (m_window->windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized)))
+        if (!screen || !m_window->isWindow() ||
+            (m_window->windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized)))
             return;
         const QRect available = screen->availableGeometry();
         const QMargins frame = frameMargins();
@@ -214,8 +215,11 @@ private:
             return;
         }
         if (m_window->windowState() & Qt::WindowMaximized) {
-            // The window manager keeps a maximised window on the screen; on a bare display it is ours.
-            if (!windowManagerRunning() && m_window->geometry() != room)
+            // A window manager keeps a maximised window at the screen's size, but not always after its
+            // contents grew; on a bare display it is ours anyway.
+            const QRect outer = m_window->frameGeometry();
+            const bool off = !available.contains(outer.topLeft()) || !available.contains(outer.bottomRight());
+            if ((off || !windowManagerRunning()) && m_window->geometry() != room)
                 setGeometry(room);
             return;
         }

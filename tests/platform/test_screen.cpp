@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -121,7 +122,7 @@ TEST(ScreenFitTest, AWindowThatGrowsAfterItIsShownIsFittedAgainWithItsFrame) {
     const QRect area = available();
     GrowingWindow w;
     // The window at its smallest, so that the keyboard makes it grow, by more than the room below it.
-    w.list->setMinimumHeight(area.height() - 300);
+    w.list->setMinimumHeight(area.height() - 400);
     fitToScreen(&w, ScreenFit::Centred);
     w.show();
     settle(&w);
@@ -381,13 +382,15 @@ TEST(TouchTargetTest, ChoicesAndStepsAreTouchSized) {
     auto *radio = new QRadioButton(QStringLiteral("1.5"), &window);
     auto *check = new QCheckBox(QStringLiteral("Seç"), &window);
     auto *spin = new QSpinBox(&window);
+    auto *time = new QTimeEdit(&window);
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(radio);
     layout->addWidget(check);
     layout->addWidget(spin);
+    layout->addWidget(time);
     window.show();
     QCoreApplication::processEvents();
-    for (QWidget *w : {static_cast<QWidget *>(radio), static_cast<QWidget *>(check), static_cast<QWidget *>(spin)})
+    for (QWidget *w : std::initializer_list<QWidget *>{radio, check, spin, time})
         EXPECT_GE(w->height(), TouchTargetHeight) << w->metaObject()->className();
 
     QStyleOptionButton option;
