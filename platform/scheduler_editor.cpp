@@ -131,7 +131,7 @@ SchedulerEventEditor::SchedulerEventEditor(QWidget *parent) : QDialog(parent) {
         e->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
         e->setCalendarPopup(true);
     }
-    chkAllDay = touch(new QCheckBox(QStringLiteral("Tüm gün"), main), "chkAllDay");
+    chkAllDay = touch(new TouchCheckBox(QStringLiteral("Tüm gün"), main), "chkAllDay");
     lblResources = touch(new QLabel(main), "lblResources");
     lblResources->setWordWrap(true);
     lblResources->setMaximumHeight(TouchTargetHeight);
@@ -147,7 +147,7 @@ SchedulerEventEditor::SchedulerEventEditor(QWidget *parent) : QDialog(parent) {
     cmbState = touch(new QComboBox(main), "cmbState");
     cmbState->addItems(
         {QStringLiteral("Boş"), QStringLiteral("Belirsiz"), QStringLiteral("Meşgul"), QStringLiteral("Dışarıda")});
-    chkReminder = touch(new QCheckBox(QStringLiteral("Hatırlatma"), main), "chkReminder");
+    chkReminder = touch(new TouchCheckBox(QStringLiteral("Hatırlatma"), main), "chkReminder");
     cmbReminder = touch(new QComboBox(main), "cmbReminder");
     edtMessage = touch(new QPlainTextEdit(main), "edtMessage");
     edtMessage->setFixedHeight(MessageHeight);
@@ -180,16 +180,16 @@ SchedulerEventEditor::SchedulerEventEditor(QWidget *parent) : QDialog(parent) {
     spnEvery = every->spin();
     auto *daysRow = new QHBoxLayout;
     for (int d = 0; d < 7; ++d) {
-        auto *c = touch(new QCheckBox(DayNames.at(d), recurrencePage), "chkDay");
+        auto *c = touch(new TouchCheckBox(DayNames.at(d), recurrencePage), "chkDay");
         c->setObjectName(QStringLiteral("chkDay%1").arg(d + 1));
         chkDays << c;
         daysRow->addWidget(c);
     }
     auto *monthDay = new TouchSpin(QStringLiteral("spnMonthDay"), 1, 31, 0, recurrencePage);
     spnMonthDay = monthDay->spin();
-    rbNoEnd = touch(new QRadioButton(QStringLiteral("Bitiş yok"), recurrencePage), "rbNoEnd");
-    rbCount = touch(new QRadioButton(QStringLiteral("Tekrar sayısı"), recurrencePage), "rbCount");
-    rbUntil = touch(new QRadioButton(QStringLiteral("Bitiş tarihi"), recurrencePage), "rbUntil");
+    rbNoEnd = touch(new TouchRadioButton(QStringLiteral("Bitiş yok"), recurrencePage), "rbNoEnd");
+    rbCount = touch(new TouchRadioButton(QStringLiteral("Tekrar sayısı"), recurrencePage), "rbCount");
+    rbUntil = touch(new TouchRadioButton(QStringLiteral("Bitiş tarihi"), recurrencePage), "rbUntil");
     auto *count = new TouchSpin(QStringLiteral("spnCount"), 1, 999, 0, recurrencePage);
     spnCount = count->spin();
     edtUntil = touch(new QDateEdit(recurrencePage), "edtUntil");
@@ -363,7 +363,7 @@ void SchedulerEventEditor::loadResources(const SchedulerEvent &e, const QList<Sc
     auto *grid = new QGridLayout(list);
     for (int i = 0; i < offered.size(); ++i) {
         const auto &[id, caption] = offered.at(i);
-        auto *c = touch(new QCheckBox(caption, list), "chkResource");
+        auto *c = touch(new TouchCheckBox(caption, list), "chkResource");
         c->setObjectName(QStringLiteral("chkResource_") + id);
         c->setProperty("resourceId", id);
         c->setChecked(ids.contains(id));

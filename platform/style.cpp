@@ -296,7 +296,10 @@ private:
         if (m_strip && !m_strip->isHidden()) {
             QLayout *row = m_strip->layout();
             const int width = m_window->width();
-            height = std::max(TouchTargetHeight,
+            // The strip's own border comes on top of what its row needs, so the close keeps its full height.
+            const QMargins frame = m_strip->contentsMargins();
+            height = frame.top() + frame.bottom() +
+                     std::max(TouchTargetHeight,
                               row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height());
             m_strip->setGeometry(0, 0, width, height);
             m_strip->raise();

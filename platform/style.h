@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QString>
 
 class QApplication;
@@ -71,6 +73,23 @@ protected:
 private:
     // What the border and the padding take.
     QSize frameSize() const;
+};
+
+// A check box and a radio button that take a touch on their whole row, not only on the box and the
+// text's own line: the row is a touch target.
+class TouchCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+class TouchRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 
 // A named touch button of a window that never answers Enter and takes no focus, so the window's keys stay

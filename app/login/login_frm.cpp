@@ -87,6 +87,9 @@ void Tlogin_frm::FormShow() {
     setWindowTitle(loginCaption(Login::supportPhone(m_db)));
     edt1->setText(Login::defaultHall(m_db, m_terminalKey));
     sifre_ed->setFocus();
+    // The login takes the keyboard's focus itself: without a window manager nobody hands it over, and a
+    // companion started beside it must not keep it.
+    activateWindow();
 }
 
 void Tlogin_frm::btnGirisClick() {

@@ -280,7 +280,7 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setRange(0, 999999999);
     SpinEdit1->setMinimumHeight(TouchTargetHeight);
-    CheckBox1 = new QCheckBox(QStringLiteral("Ürün Adı Yaz"), fiscal);
+    CheckBox1 = new TouchCheckBox(QStringLiteral("Ürün Adı Yaz"), fiscal);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setMinimumHeight(TouchTargetHeight);
     CheckBox1->hide();

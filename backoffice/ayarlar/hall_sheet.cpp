@@ -46,7 +46,7 @@ HallSheet::HallSheet(std::shared_ptr<TableEditor> editor, QWidget *parent)
     for (const EditField &f : m_editor->fields()) {
         QWidget *e = nullptr;
         if (f.kind == Kind::Flag) {
-            auto *box = new QCheckBox(form);
+            auto *box = new TouchCheckBox(form);
             box->setMinimumHeight(TouchTargetHeight);
             e = box;
         } else if (f.name == QLatin1String("fiyattipi")) {

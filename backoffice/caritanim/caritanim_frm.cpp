@@ -81,7 +81,7 @@ Tcaritanim_frm::Tcaritanim_frm(Db &db, QWidget *parent)
     connect(btn1, &QPushButton::clicked, this, &Tcaritanim_frm::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &Tcaritanim_frm::btn2Click);
     connect(btn3, &QPushButton::clicked, this, &Tcaritanim_frm::btn3Click);
-    aktifler = new QCheckBox(QStringLiteral("Sadece Aktif Kartlar"), this);
+    aktifler = new TouchCheckBox(QStringLiteral("Sadece Aktif Kartlar"), this);
     aktifler->setObjectName(QStringLiteral("aktifler"));
     aktifler->setMinimumHeight(TouchTargetHeight);
     connect(aktifler, &QCheckBox::toggled, this, [this] {

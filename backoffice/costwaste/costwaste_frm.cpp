@@ -249,10 +249,13 @@ Tcostwaste_frm::Tcostwaste_frm(Db &db, QWidget *parent)
     btnKapat = touchButton(this, "btnKapat", QStringLiteral("Kapat"));
     btnKapat->setAutoDefault(false);
     connect(btnKapat, &QPushButton::clicked, this, &Tcostwaste_frm::reject);
-    pager->setCornerWidget(btnKapat, Qt::TopRightCorner);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pager);
+    layout->addWidget(pager, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(btnKapat);
+    layout->addLayout(bottom);
     translationDone();
 }
 

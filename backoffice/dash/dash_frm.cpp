@@ -36,7 +36,7 @@ constexpr int ResourceIdMax = 999999;
 constexpr int ResourceIdLargeStep = 50;
 
 QRadioButton *choice(QWidget *parent, const char *name, const QString &caption) {
-    auto *r = new QRadioButton(caption, parent);
+    auto *r = new TouchRadioButton(caption, parent);
     r->setObjectName(QString::fromLatin1(name));
     r->setFocusPolicy(Qt::NoFocus);
     r->setMinimumHeight(TouchTargetHeight);

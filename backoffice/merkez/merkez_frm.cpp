@@ -112,9 +112,9 @@ Tmerkez_frm::Tmerkez_frm(Db &db, QWidget *parent)
                                  tableColumn(QStringLiteral("Subekodu"), QStringLiteral("Subekodu / Logo Cari Kod"))},
         InPlace, this);
 
-    ial = new QRadioButton(QStringLiteral("Stok Kartlarını Al (Yeni Kurulum) "), page);
+    ial = new TouchRadioButton(QStringLiteral("Stok Kartlarını Al (Yeni Kurulum) "), page);
     ial->setObjectName(QStringLiteral("ial"));
-    ign = new QRadioButton(QStringLiteral("Stok Kartlarını Güncelle"), page);
+    ign = new TouchRadioButton(QStringLiteral("Stok Kartlarını Güncelle"), page);
     ign->setObjectName(QStringLiteral("ign"));
     for (QRadioButton *r : {ial, ign})
         r->setMinimumHeight(TouchTargetHeight);

@@ -1,6 +1,7 @@
 #include "period_report_window.h"
 
 #include "platform/clock.h"
+#include "platform/style.h"
 #include "platform/touch_entry.h"
 #include "report/preview/report_preview.h"
 #include "report/report.h"
@@ -81,7 +82,7 @@ QPushButton *PeriodReportWindow::buildForm(QGridLayout *periodGrid, QGridLayout 
     attachTouchEntry(this);
 
     for (int i = 0; i < m_options.size(); ++i) {
-        auto *button = new QRadioButton(m_options.at(i).caption, this);
+        auto *button = new TouchRadioButton(m_options.at(i).caption, this);
         button->setObjectName(m_options.at(i).component);
         button->setMinimumHeight(28);
         optionGrid->addWidget(button, i % rowsPerColumn, i / rowsPerColumn);

@@ -105,7 +105,7 @@ Tfatura_frm::Tfatura_frm(Db &db, Context &context, QWidget *parent)
     tax->addWidget(new QLabel(QStringLiteral("Vergi No"), this));
     tax->addWidget(txtMusVdNo);
     form->addRow(QStringLiteral("Vergi Dairesi"), tax);
-    chk1 = new QCheckBox(QStringLiteral("Kredi Kartı"), this);
+    chk1 = new TouchCheckBox(QStringLiteral("Kredi Kartı"), this);
     chk1->setObjectName(QStringLiteral("chk1"));
     chk1->setMinimumHeight(TouchTargetHeight);
     edtkart = makeEdit(this, "edtkart");
@@ -121,7 +121,7 @@ Tfatura_frm::Tfatura_frm(Db &db, Context &context, QWidget *parent)
     edtalt = makeEdit(this, "edtalt");
     lblgizli = new QLabel(this);
     lblgizli->setObjectName(QStringLiteral("lblgizli"));
-    chk2 = new QCheckBox(QStringLiteral("Ind. Göster"), this);
+    chk2 = new TouchCheckBox(QStringLiteral("Ind. Göster"), this);
     chk2->setObjectName(QStringLiteral("chk2"));
     mmo1 = new QPlainTextEdit(this);
     mmo1->setObjectName(QStringLiteral("mmo1"));

@@ -108,7 +108,7 @@ void Tanamenu_frm::buildLayout() {
     AdvOfficePager2->addTab(mssdetya, QStringLiteral("Detay"));
     AdvOfficePager2->addTab(syonet, QStringLiteral("Yönetim"));
 
-    yazdirma = new QCheckBox(QStringLiteral("Yazdırma"), this);
+    yazdirma = new TouchCheckBox(QStringLiteral("Yazdırma"), this);
     yazdirma->setObjectName(QStringLiteral("yazdirma"));
     yazdirma->setFocusPolicy(Qt::NoFocus);
     yazdirma->setMinimumHeight(TouchTargetHeight);

@@ -45,7 +45,7 @@ void Tyenimusteri_frm::buildLayout() {
     grp->setText(NewCardGroup);
     grp->hide();
     fax->hide();
-    chk1 = new QCheckBox(QStringLiteral("Cari Kodu"), this);
+    chk1 = new TouchCheckBox(QStringLiteral("Cari Kodu"), this);
     chk1->setObjectName(QStringLiteral("chk1"));
     chk1->setChecked(true);
     chk1->setMinimumHeight(TouchTargetHeight);

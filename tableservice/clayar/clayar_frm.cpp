@@ -103,7 +103,7 @@ Tclayar_frm::Tclayar_frm(Db &db, QWidget *parent)
 
 QWidget *Tclayar_frm::editorFor(const Field &field) {
     if (field.kind == Kind::Flag) {
-        auto *box = new QCheckBox(this);
+        auto *box = new TouchCheckBox(this);
         box->setObjectName(field.column);
         connect(box, &QCheckBox::toggled, this, &Tclayar_frm::edited);
         return box;

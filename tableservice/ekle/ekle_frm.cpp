@@ -172,13 +172,13 @@ void Tekle_frm::buildLayout() {
     keys->addWidget(btnBtnEkle, 3, 2);
 
     // The portions, one per keypad row beside the keys; indicator and row touch-sized.
-    b15d = new QRadioButton(QStringLiteral("D"), this);
+    b15d = new TouchRadioButton(QStringLiteral("D"), this);
     b15d->setObjectName(QStringLiteral("b15d"));
-    b15 = new QRadioButton(QStringLiteral("1.5"), this);
+    b15 = new TouchRadioButton(QStringLiteral("1.5"), this);
     b15->setObjectName(QStringLiteral("b15"));
-    b15t = new QRadioButton(QStringLiteral("T"), this);
+    b15t = new TouchRadioButton(QStringLiteral("T"), this);
     b15t->setObjectName(QStringLiteral("b15t"));
-    az = new QRadioButton(QStringLiteral("A"), this);
+    az = new TouchRadioButton(QStringLiteral("A"), this);
     az->setObjectName(QStringLiteral("az"));
     b15t->setChecked(true);
     k = 0;
@@ -189,10 +189,10 @@ void Tekle_frm::buildLayout() {
     }
     side->addLayout(keys);
 
-    tektek = new QCheckBox(QStringLiteral("1 Click"), this);
+    tektek = new TouchCheckBox(QStringLiteral("1 Click"), this);
     tektek->setObjectName(QStringLiteral("tektek"));
     tektek->hide();
-    teraziaktf = new QCheckBox(QStringLiteral("Terazi Aktif"), this);
+    teraziaktf = new TouchCheckBox(QStringLiteral("Terazi Aktif"), this);
     teraziaktf->setObjectName(QStringLiteral("teraziaktf"));
     teraziaktf->setEnabled(false);
     teraziaktf->hide();
