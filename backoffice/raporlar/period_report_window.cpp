@@ -31,6 +31,8 @@ QLineEdit *dateField(QWidget *parent, const char *name) {
     field->setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
     field->setMaxLength(10);
     field->setMinimumHeight(40);
+    // Room for a whole date beside the time field and its steps.
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
     setTouchEntryDigits(field);
     return field;
 }

@@ -110,8 +110,9 @@ constexpr int NarrowColumn = 24;
 
 // Sizes the columns of a grid whose column 0 is a product name: the name takes the width of its longest
 // text (all rows, not only those in view), the other columns their contents. When the grid is too
-// narrow for all, the other columns give way in giveWay's order (each down to NarrowColumn, its texts
-// elided) before the name does. What is left over goes to the name.
+// narrow for all, the other columns give way in giveWay's order (each down to its caption's width, its
+// texts elided; a column that cannot keep its caption is left out until the grid is wide enough again)
+// before the name does. What is left over goes to the name.
 void fitNameColumn(QTableView *view, const QList<int> &giveWay) {
     const QAbstractItemModel *model = view->model();
     QHeaderView *header = view->horizontalHeader();
@@ -119,6 +120,12 @@ void fitNameColumn(QTableView *view, const QList<int> &giveWay) {
     const int available = view->viewport()->width();
     if (!model || available <= 0)
         return;
+    // The columns left out by the last fitting come back first; they are left out again below if the
+    // grid is still too narrow for them.
+    const QList<int> leftOut = view->property("molvetLeftOut").value<QList<int>>();
+    for (int c : leftOut)
+        view->setColumnHidden(c, false);
+    QList<int> nowLeftOut;
     const QFontMetrics fm(view->font());
     // The room the style gives a cell's text on either side, and a little air.
     const int padding = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
@@ -140,10 +147,23 @@ void fitNameColumn(QTableView *view, const QList<int> &giveWay) {
             break;
         if (c <= 0 || c >= widths.size() || view->isColumnHidden(c))
             continue;
-        const int cut = std::min(excess, std::max(0, widths[c] - std::max(NarrowColumn, header->minimumSectionSize())));
+        const int narrowest = std::max({NarrowColumn, header->minimumSectionSize(), header->sectionSizeHint(c)});
+        const int cut = std::min(excess, std::max(0, widths[c] - narrowest));
         widths[c] -= cut;
         excess -= cut;
     }
+    // Even at their captions' widths the others do not leave the name its room: they are left out, in
+    // the same order, until it has it.
+    for (int c : giveWay) {
+        if (excess <= 0)
+            break;
+        if (c <= 0 || c >= widths.size() || view->isColumnHidden(c))
+            continue;
+        excess -= widths[c];
+        view->setColumnHidden(c, true);
+        nowLeftOut.append(c);
+    }
+    view->setProperty("molvetLeftOut", QVariant::fromValue(nowLeftOut));
     int given = 0;
     for (int c = 1; c < model->columnCount(); ++c)
         if (!view->isColumnHidden(c)) {
