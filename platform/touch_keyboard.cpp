@@ -3,6 +3,7 @@
 #include "platform/style.h"
 
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace molvet {
@@ -56,6 +57,19 @@ void TouchKeyboard::setSmall(bool small) {
                        : t == QStringLiteral("i") ? QStringLiteral("İ")
                                                   : t.toUpper());
     }
+}
+
+TouchKeyboard *lineEditKeyboard(std::function<QLineEdit *()> target, QWidget *parent) {
+    return new TouchKeyboard(
+        [target](const QString &text) {
+            if (QLineEdit *edit = target())
+                edit->insert(text);
+        },
+        [target] {
+            if (QLineEdit *edit = target())
+                edit->backspace();
+        },
+        parent);
 }
 
 } // namespace molvet

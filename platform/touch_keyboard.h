@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -26,5 +27,9 @@ private:
     std::function<void()> m_erase;
     QList<QPushButton *> m_letters;
 };
+
+// A touch keyboard that types into the line edit target() names at each key (none: the key does
+// nothing), for a window whose keyboard serves whichever of its entries was touched last.
+TouchKeyboard *lineEditKeyboard(std::function<QLineEdit *()> target, QWidget *parent);
 
 } // namespace molvet

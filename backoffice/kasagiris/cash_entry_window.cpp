@@ -184,6 +184,19 @@ void CashEntryWindow::setReadOnly(bool readOnly) {
     kasa->setEnabled(!readOnly && m_variant == Variant::Full);
 }
 
+std::optional<double> CashEntryWindow::typedAmount() {
+    const AmountEntry amount = readAmount(borc->text());
+    if (amount.fault == AmountFault::NotANumber) {
+        conversionError(borc->text());
+        return std::nullopt;
+    }
+    if (!amount.ok()) {
+        showWarning(this, QStringLiteral("Hata"), amountRefusal(QStringLiteral("Tutar"), amount.fault));
+        return std::nullopt;
+    }
+    return amount.value;
+}
+
 void CashEntryWindow::btn1Click() {
     if (m_readOnly)
         return;
@@ -204,15 +217,9 @@ void CashEntryWindow::btn1Click() {
             showMessage(this, NoKindText);
         return;
     }
-    const AmountEntry amount = readAmount(borc->text());
-    if (amount.fault == AmountFault::NotANumber) {
-        conversionError(borc->text());
+    const std::optional<double> amount = typedAmount();
+    if (!amount)
         return;
-    }
-    if (!amount.ok()) {
-        showWarning(this, QStringLiteral("Hata"), amountRefusal(QStringLiteral("Tutar"), amount.fault));
-        return;
-    }
     if (!account) {
         if (full)
             showInformation(this, MissingCaption, MissingText);
@@ -226,7 +233,7 @@ void CashEntryWindow::btn1Click() {
     entry.paymentType = odetip->currentText();
     entry.date = tar->date() == EmptyDay ? Clock::today() : tar->date();
     entry.time = saat->time() == QTime(0, 0, 0) ? Clock::timeText() : saat->time().toString(QStringLiteral("HH:mm:ss"));
-    entry.amount = amount.value;
+    entry.amount = *amount;
     entry.detail = detay->text();
 
     std::optional<qint64> replaces;

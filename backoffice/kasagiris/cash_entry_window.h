@@ -42,6 +42,9 @@ protected:
     // Fills the fields from a stored entry.
     void fill(const StoredCashEntry &stored);
     void setReadOnly(bool readOnly);
+    // The amount typed in "Tutar", read by the rule of every typed amount; a refused one is told and
+    // gives nothing.
+    std::optional<double> typedAmount();
     // Called after a save.
     virtual void saved() = 0;
 

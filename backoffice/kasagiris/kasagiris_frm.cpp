@@ -121,16 +121,9 @@ void Tkasagiris1_frm::btn4Click() {
     // field keeps the stored one. A refused amount deletes nothing.
     std::optional<double> typed;
     if (!borc->text().trimmed().isEmpty()) {
-        const AmountEntry amount = readAmount(borc->text());
-        if (amount.fault == AmountFault::NotANumber) {
-            conversionError(borc->text());
+        typed = typedAmount();
+        if (!typed)
             return;
-        }
-        if (!amount.ok()) {
-            showWarning(this, QStringLiteral("Hata"), amountRefusal(QStringLiteral("Tutar"), amount.fault));
-            return;
-        }
-        typed = amount.value;
     }
     if (!askYesNo(this, QStringLiteral("D I K K A T"), QStringLiteral("Seçili Kasa Hareketi Silinsinmi ?")))
         return;

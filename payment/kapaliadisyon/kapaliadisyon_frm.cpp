@@ -137,16 +137,7 @@ Tkapaliadisyon_frm::Tkapaliadisyon_frm(Db &db, Context &context, QWidget *parent
     cxGrid3->addTab(cxGrid3DBTableView1, QStringLiteral("Detay"));
 
     // The filter boxes are typed on the on-screen keyboard, shown under the list while one is used.
-    klavye = new TouchKeyboard(
-        [this](const QString &text) {
-            if (m_keyboardTarget)
-                m_keyboardTarget->insert(text);
-        },
-        [this] {
-            if (m_keyboardTarget)
-                m_keyboardTarget->backspace();
-        },
-        this);
+    klavye = lineEditKeyboard([this] { return m_keyboardTarget; }, this);
     klavye->setObjectName(QStringLiteral("klavye"));
     klavye->hide();
     for (DataGrid *grid : {cxGridDBTableView2, cxGrid3DBTableView1})

@@ -143,16 +143,7 @@ void Tcarisec_frm::buildLayout() {
     roomsPage->addWidget(edtfiltre);
     roomsPage->addWidget(cxGrid1DBCardView1, 1);
 
-    otom = new TouchKeyboard(
-        [this](const QString &text) {
-            if (m_keyboardTarget)
-                m_keyboardTarget->insert(text);
-        },
-        [this] {
-            if (m_keyboardTarget)
-                m_keyboardTarget->backspace();
-        },
-        this);
+    otom = lineEditKeyboard([this] { return m_keyboardTarget; }, this);
     otom->setObjectName(QStringLiteral("otom"));
     otom->hide();
 
