@@ -3,7 +3,6 @@
 // connection error comes up in its own window, not in a box over the login.
 #include "ratelki_fixture.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -51,14 +50,6 @@ int indexOfCaption(const QList<QStringList> &children, const QString &prefix) {
     return -1;
 }
 
-QString freeDisplay() {
-    for (int n = 150; n < 250; ++n)
-        if (!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
-            !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-            return QStringLiteral(":%1").arg(n);
-    return {};
-}
-
 struct Ended {
     void operator()(QProcess *p) const {
         p->terminate();
@@ -83,21 +74,26 @@ protected:
         // Nothing listens on port 9 of this machine: the fetch fails at once, as without network.
         test::pointAt(database.db(), QStringLiteral("http://127.0.0.1:9/kurlar/today.xml"));
 
-        const QString display = freeDisplay();
-        ASSERT_FALSE(display.isEmpty());
+        // The server picks a free display itself and writes its number: two of these tests running at
+        // once never share one display.
+        server.reset(new QProcess);
+        server->start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QString number;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                number += QString::fromUtf8(server->readAllStandardOutput());
+                return number.contains(QLatin1Char('\n'));
+            },
+            10000));
+        const QString display = QLatin1Char(':') + number.trimmed();
         env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("MOLVET_RATELKI_PROGRAM"), QStringLiteral(MOLVET_RATELKI));
         if (const QString options = test::pgOptions(database); !options.isEmpty())
             env.insert(QStringLiteral("PGOPTIONS"), options);
-
-        server.reset(new QProcess);
-        server->start(QStringLiteral("Xvfb"),
-                      {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display.mid(1));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 10000));
         if (GetParam()) {
             manager.reset(new QProcess);
             manager->setProcessEnvironment(env);
