@@ -55,7 +55,7 @@ CREATE VIEW Q_Customer_Kredi AS
 SELECT d.HESADI, d.Borc, d.indirim, d.Alacak,
        CAST(COALESCE((SELECT MIN(a.kasiyer) FROM Q_adisyon a WHERE a.adisyon = d.ads AND a.islem = 'KREDI'), '')
             AS VARCHAR(50)) AS kasiyer,
-       @DATETIME(d.Tarih, d.Saat)@ AS zaman
+       d.Tarih, @DATETIME(d.Tarih, d.Saat)@ AS zaman
 FROM Q_Customer_details d
 WHERE d.CARIHESAP_ID IS NULL AND d.Q_odemetipi = 'KREDI' AND d.Grup <> 'Kasa';
 
@@ -63,7 +63,7 @@ WHERE d.CARIHESAP_ID IS NULL AND d.Q_odemetipi = 'KREDI' AND d.Grup <> 'Kasa';
 -- expenses) whose counter-account is a customer card; cari is the account's name, HESADI the cash box.
 CREATE VIEW Q_Customer_tahted AS
 SELECT k.AADI AS cari, k.HESADI, k.Q_odemetipi, k.Borc, k.Alacak,
-       @DATETIME(k.Tarih, k.Saat)@ AS zaman
+       k.Tarih, @DATETIME(k.Tarih, k.Saat)@ AS zaman
 FROM Q_Kasa_Detay k
 WHERE k.CARIHESAP_ID IS NULL AND k.AHESAP <> ''
   AND EXISTS (SELECT 1 FROM Q_Customer c WHERE c.HESNO = k.AHESAP);
@@ -208,7 +208,7 @@ CREATE VIEW Q_yiyecek_icecek_grup AS
 SELECT m.Tutar,
        CAST(COALESCE((SELECT MIN(g.CATEGORY) FROM Q_Grups g WHERE g.GRUP = m.Grup), '') AS VARCHAR(20)) AS CATEGORY,
        m.Grup AS GRUP, m.department,
-       @DATETIME(m.tarih, m.Saat)@ AS zaman
+       m.tarih, @DATETIME(m.tarih, m.Saat)@ AS zaman
 FROM Q_Items_mov m
 WHERE m.Islem = 'Satış' AND m.urun = 1;
 
@@ -256,27 +256,30 @@ SELECT m.Grup,
                  ELSE m.Tutar * 100 / (100 + COALESCE(m.Kdv, 0)) END AS DOUBLE PRECISION) AS NETFIYAT,
        CAST(CASE WHEN COALESCE(m.Kdv, 0) = -100 THEN 0
                  ELSE m.Tutar - m.Tutar * 100 / (100 + COALESCE(m.Kdv, 0)) END AS DOUBLE PRECISION) AS KDVSI,
-       @DATETIME(m.tarih, m.Saat)@ AS zaman
+       m.tarih, @DATETIME(m.tarih, m.Saat)@ AS zaman
 FROM Q_Items_mov m
 WHERE m.Islem = 'Satış' AND m.urun = 1;
 
 -- VAT of bill payments: each payment row of the bill journal split over the VAT rates of its bill's sold
 -- products, in the share of each rate in the bill's product amounts (a bill without products counts at
--- rate 0); tutar is the row's share, NETFIYAT that share net of VAT and KDVSI the VAT in it.
+-- rate 0); tutar is the row's share, NETFIYAT that share net of VAT and KDVSI the VAT in it. The rates
+-- are grouped per payment row, so that a filter on the row's day (or zaman) reaches the journal's
+-- index and only that day's bills have their movements read.
 CREATE VIEW Q_odemetipleri_kdv AS
 SELECT CAST(CASE WHEN s.rate = -100 THEN s.pay ELSE s.pay * 100 / (100 + s.rate) END AS DOUBLE PRECISION) AS NETFIYAT,
        CAST(CASE WHEN s.rate = -100 THEN 0 ELSE s.pay - s.pay * 100 / (100 + s.rate) END AS DOUBLE PRECISION) AS KDVSI,
        CAST(s.rate AS DOUBLE PRECISION) AS KDVORAN, s.zaman, s.tarih, s.saat, s.ADS_NO, s.islem, s.adisyon,
        CAST(s.pay AS DOUBLE PRECISION) AS tutar
-FROM (SELECT a.ADS_NO, a.islem, a.adisyon, a.tarih, a.saat, @DATETIME(a.tarih, a.saat)@ AS zaman,
-             COALESCE(r.Kdv, 0) AS rate,
-             CASE WHEN r.total IS NULL OR t.total = 0 THEN a.tutar ELSE a.tutar * r.total / t.total END AS pay
-      FROM Q_adisyon a
-      LEFT JOIN (SELECT adsno, COALESCE(Kdv, 0) AS Kdv, SUM(Tutar) AS total FROM Q_Items_mov
-                 WHERE Islem = 'Satış' AND urun = 1 GROUP BY adsno, COALESCE(Kdv, 0)) r ON r.adsno = a.adisyon
-      LEFT JOIN (SELECT adsno, SUM(Tutar) AS total FROM Q_Items_mov
-                 WHERE Islem = 'Satış' AND urun = 1 GROUP BY adsno) t ON t.adsno = a.adisyon
-      WHERE a.islem IS NOT NULL) s;
+FROM (SELECT g.ADS_NO, g.islem, g.adisyon, g.tarih, g.saat, g.zaman, g.rate,
+             CASE WHEN g.rtotal IS NULL OR g.total = 0 THEN g.tutar ELSE g.tutar * g.rtotal / g.total END AS pay
+      FROM (SELECT a.ADS_NO, a.islem, a.adisyon, a.tarih, a.saat, @DATETIME(a.tarih, a.saat)@ AS zaman, a.tutar,
+                   COALESCE(m.Kdv, 0) AS rate, SUM(m.Tutar) AS rtotal,
+                   (SELECT SUM(x.Tutar) FROM Q_Items_mov x
+                    WHERE x.adsno = a.adisyon AND x.Islem = 'Satış' AND x.urun = 1) AS total
+            FROM Q_adisyon a
+            LEFT JOIN Q_Items_mov m ON m.adsno = a.adisyon AND m.Islem = 'Satış' AND m.urun = 1
+            WHERE a.islem IS NOT NULL
+            GROUP BY a.ADS_NO, a.islem, a.adisyon, a.tarih, a.saat, a.tutar, COALESCE(m.Kdv, 0)) g) s;
 
 -- Waiter sales per day and payment type: the payment rows of the bill journal (not the rows of a bill
 -- transferred away); adstop is the row's amount.
@@ -289,6 +292,6 @@ WHERE a.islem IS NOT NULL AND a.islem <> 'Transfer';
 
 -- Returns: the audit rows "Iade" of the returned order lines.
 CREATE VIEW Q_iadeler AS
-SELECT @DATETIME(b.GUN, b.ZAMAN)@ AS zaman, b.garson, b.sebep, b.URUN_ADI, b.ADET, b.deta
+SELECT @DATETIME(b.GUN, b.ZAMAN)@ AS zaman, b.GUN, b.garson, b.sebep, b.URUN_ADI, b.ADET, b.deta
 FROM Q_bugs b
 WHERE b.sebep = 'Iade';

@@ -31,8 +31,10 @@ const char *const ProductSales =
     "ORDER BY S_ID";
 const char *const ProductSalesByQuantity = "SELECT * FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND tarih "
                                            "BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY Adet DESC, S_ID";
-const char *const UnpaidAndComplimentary = "SELECT * FROM Q_Odenmez_ikramS WHERE zaman BETWEEN ? AND ? AND Islem = ? "
-                                           "ORDER BY HESADI, adsno, S_ID";
+const char *const UnpaidAndComplimentary =
+    "SELECT * FROM Q_Odenmez_ikramS WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+    "AND Islem = ? "
+    "ORDER BY HESADI, adsno, S_ID";
 
 } // namespace
 
@@ -78,14 +80,17 @@ const QList<ReportOption> &raporlarOptions() {
                "reportpos1.fr3"),
         option("bon", "Gün Bazında Garson Satışları",
                {ds("garsonodetip", "garsonodetp",
-                   "SELECT * FROM Q_Ads_wai_islem WHERE zaman BETWEEN ? AND ? ORDER BY tarih, garson, islem")},
+                   "SELECT * FROM Q_Ads_wai_islem WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY "
+                   "tarih, garson, islem")},
                "bonraporu.fr3"),
         option("tuketbtn", "Tüketim Raporu",
                {ds("tuket", "tuketrapor",
-                   "SELECT * FROM Q_zayi_tuketim WHERE tuketim <> 0 AND zaman BETWEEN ? AND ? ORDER BY zaman")},
+                   "SELECT * FROM Q_zayi_tuketim WHERE tuketim <> 0 AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND "
+                   "? ORDER BY zaman")},
                "tuketimrapor.fr3"),
         option("pr", "Personel Tüketim",
-               {ds("pers", "perso", "SELECT * FROM Q_zayipersonel WHERE zaman BETWEEN ? AND ? ORDER BY S_ID")},
+               {ds("pers", "perso",
+                   "SELECT * FROM Q_zayipersonel WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY S_ID")},
                "personeltuketim.fr3"),
         option(
             "uzayi1", "Ürün Zayi Raporu",
@@ -98,7 +103,8 @@ const QList<ReportOption> &raporlarOptions() {
                "indrapor.fr3"),
         option("carikredi", "Cari Kredi Listesi",
                {ds("ckredi", "kred",
-                   "SELECT * FROM Q_CUSTOMER_MOVE WHERE Detay = 'KREDI' AND HESNO <> Salon AND zaman BETWEEN ? AND ? "
+                   "SELECT * FROM Q_CUSTOMER_MOVE WHERE Detay = 'KREDI' AND HESNO <> Salon AND Tarih BETWEEN ? AND ? "
+                   "AND zaman BETWEEN ? AND ? "
                    "ORDER BY HESADI, KAYIT_NO")},
                "carikredi.fr3"),
         option("kasiyer_nakit", "Kasiyer Nakit Adisyonlar Raporu",
@@ -124,11 +130,14 @@ const QList<ReportOption> &raporlarOptions() {
                    "kasiyer, islem, ADS_NO")},
                "serviseklenen.fr3"),
         option("kdvayir", "Ürün Satış Net Kdv Ayrımı",
-               {ds("kdvay", "kdvv", "SELECT * FROM Q_URUN_SAT_KDV WHERE zaman BETWEEN ? AND ? ORDER BY Grup, Urun")},
+               {ds("kdvay", "kdvv",
+                   "SELECT * FROM Q_URUN_SAT_KDV WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY Grup, "
+                   "Urun")},
                "kdvsizurunsatis.fr3"),
         option("odee2", "Günlük Kdv Tutarları",
                {ds("odetiptop", "odetiptops",
-                   "SELECT * FROM Q_odemetipleri_kdv WHERE zaman BETWEEN ? AND ? ORDER BY islem, tarih, ADS_NO, "
+                   "SELECT * FROM Q_odemetipleri_kdv WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY "
+                   "islem, tarih, ADS_NO, "
                    "KDVORAN")},
                "odetip2.fr3"),
         option("kuver", "Kuver Raporu",
@@ -138,7 +147,8 @@ const QList<ReportOption> &raporlarOptions() {
         option("yyi", "Yiyecek İçecek Gelir Ayrımı",
                {ds("yiice", "yice",
                    "SELECT CATEGORY, GRUP, department, SUM(Tutar) AS Tutar FROM Q_yiyecek_icecek_grup "
-                   "WHERE zaman BETWEEN ? AND ? GROUP BY CATEGORY, GRUP, department ORDER BY CATEGORY, GRUP, "
+                   "WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY CATEGORY, GRUP, department ORDER BY "
+                   "CATEGORY, GRUP, "
                    "department")},
                "yiyecek_icecek_grup.fr3"),
         option("dorek10", "Satışa Göre Fiyat Ortalamaları",
@@ -147,10 +157,13 @@ const QList<ReportOption> &raporlarOptions() {
                "report5.fr3"),
         option("zayibtn", "Stok Zayi Raporu",
                {ds("zayi", "zayirapor",
-                   "SELECT * FROM Q_zayi_tuketim WHERE Zayi <> 0 AND zaman BETWEEN ? AND ? ORDER BY zaman")},
+                   "SELECT * FROM Q_zayi_tuketim WHERE Zayi <> 0 AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+                   "ORDER BY zaman")},
                "zayiraporu.fr3"),
         option("ia", "iadeler",
-               {ds("iad", "iade", "SELECT * FROM Q_iadeler WHERE zaman BETWEEN ? AND ? ORDER BY zaman")},
+               {ds("iad", "iade",
+                   "SELECT * FROM Q_iadeler WHERE GUN BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY zaman",
+                   P::DaysThenDateTime)},
                "iadeler.fr3"),
     };
     return options;

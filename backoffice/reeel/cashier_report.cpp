@@ -32,12 +32,14 @@ const QString Covers = QStringLiteral(
     "CROSS JOIN (SELECT SUM(pax) AS pax FROM Q_adisyon_kuver WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ?) c");
 const QString Service =
     QStringLiteral("SELECT SUM(servis) AS servis FROM Q_Ads WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ?");
-const QString Credits = QStringLiteral(
-    "SELECT kasiyer, HESADI, SUM(Borc) AS Borc, SUM(indirim) AS \"İndirim\", SUM(Alacak) AS Alacak "
-    "FROM Q_Customer_Kredi WHERE zaman BETWEEN ? AND ? GROUP BY kasiyer, HESADI ORDER BY kasiyer, HESADI");
+const QString Credits =
+    QStringLiteral("SELECT kasiyer, HESADI, SUM(Borc) AS Borc, SUM(indirim) AS \"İndirim\", SUM(Alacak) AS Alacak "
+                   "FROM Q_Customer_Kredi WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY kasiyer, "
+                   "HESADI ORDER BY kasiyer, HESADI");
 const QString AccountCash =
     QStringLiteral("SELECT cari, HESADI, Q_odemetipi, SUM(Borc) AS Borc, SUM(Alacak) AS Alacak FROM Q_Customer_tahted "
-                   "WHERE zaman BETWEEN ? AND ? GROUP BY cari, HESADI, Q_odemetipi ORDER BY HESADI, cari, Q_odemetipi");
+                   "WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY cari, HESADI, Q_odemetipi ORDER BY "
+                   "HESADI, cari, Q_odemetipi");
 const QString Expenses =
     QStringLiteral("SELECT * FROM Q_Kasiyer_islem_MASRAF WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
                    "ORDER BY HESADI, Q_odemetipi, zaman");
@@ -133,8 +135,8 @@ const reports::ReportOption &screenReport() {
         QStringLiteral("btn4"),
         QStringLiteral("Ekran"),
         {ds("sertut", "sertutlar", Service), ds("kisi", "kisi", Covers, PeriodKind::DaysThenDateTime, 2),
-         ds("kasap", "kasa", CashByBoxAndType), ds("genrap1", "krediler", Credits, PeriodKind::DateTime),
-         ds("genrap2", "tah-ted", AccountCash, PeriodKind::DateTime), ds("kasayermas", "masraf", Expenses),
+         ds("kasap", "kasa", CashByBoxAndType), ds("genrap1", "krediler", Credits),
+         ds("genrap2", "tah-ted", AccountCash), ds("kasayermas", "masraf", Expenses),
          ds("urunsatis", "urunler", ProductsSold), ds("iad", "iades", Returns, PeriodKind::Days),
          ds("odemez", "odenmezrapor", Unpaid),
          ds("indr", "indra",
@@ -148,18 +150,24 @@ const reports::ReportOption &screenReport() {
     return option;
 }
 
+const QList<DatasetQuery> &printQueries() {
+    static const QList<DatasetQuery> queries = {
+        ds("genrap", "", CashByType),        ds("kisi", "", Covers, PeriodKind::DaysThenDateTime, 2),
+        ds("sertut", "", Service),           ds("genrap1", "", Credits),
+        ds("genrap2", "", AccountCash),      ds("kasayermas", "", Expenses),
+        ds("urunsatis", "", ProductsSold),   ds("iad", "", Returns, PeriodKind::Days),
+        ds("adsiptal6", "", CancelledBills), ds("odemez", "", Unpaid),
+    };
+    return queries;
+}
+
 PrintRows readPrintRows(Db &db, const reports::Period &period) {
+    const QList<DatasetQuery> &q = printQueries();
     PrintRows r;
-    r.genrap = read(db, ds("genrap", "", CashByType), period);
-    r.kisi = read(db, ds("kisi", "", Covers, PeriodKind::DaysThenDateTime, 2), period);
-    r.sertut = read(db, ds("sertut", "", Service), period);
-    r.genrap1 = read(db, ds("genrap1", "", Credits, PeriodKind::DateTime), period);
-    r.genrap2 = read(db, ds("genrap2", "", AccountCash, PeriodKind::DateTime), period);
-    r.kasayermas = read(db, ds("kasayermas", "", Expenses), period);
-    r.urunsatis = read(db, ds("urunsatis", "", ProductsSold), period);
-    r.iad = read(db, ds("iad", "", Returns, PeriodKind::Days), period);
-    r.adsiptal6 = read(db, ds("adsiptal6", "", CancelledBills), period);
-    r.odemez = read(db, ds("odemez", "", Unpaid), period);
+    QList<QSqlRecord> *into[] = {&r.genrap,     &r.kisi,      &r.sertut, &r.genrap1,   &r.genrap2,
+                                 &r.kasayermas, &r.urunsatis, &r.iad,    &r.adsiptal6, &r.odemez};
+    for (qsizetype i = 0; i < q.size(); ++i)
+        *into[i] = read(db, q.at(i), period);
     return r;
 }
 

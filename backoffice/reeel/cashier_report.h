@@ -40,6 +40,8 @@ struct PrintRows {
     QList<QSqlRecord> odemez;     // unpaid and complimentary products
 };
 PrintRows readPrintRows(Db &db, const reports::Period &period);
+// The statements of the print-out's rows, in the order of PrintRows' members.
+const QList<reports::DatasetQuery> &printQueries();
 
 // What the print-out's head shows besides the rows.
 struct PrintHead {
