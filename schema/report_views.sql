@@ -223,9 +223,11 @@ FROM Q_Customer_details d
 WHERE d.ads > 0 AND d.Grup = 'Kasa'
 GROUP BY d.ads, d.Tarih, d.Salon;
 
--- Covers per day and hall: the covers of the bills closed on the day in the hall (Q_adisyon_kuver). Periods on Tarih, a day. Ay and Gun are the month's and the weekday's
--- Turkish names, taken from the day's "yyyy-MM-dd" text by the same arithmetic on both databases
--- (Zeller's congruence: 0 is Saturday).
+-- Covers per day and hall: the covers of the bills closed on the day in the hall, each bill counted once
+-- as in Q_adisyon_kuver (the bill's account row of the most covers, the first of those). One grouping
+-- over the account rows, so that a filter on Tarih reaches their day index. Periods on Tarih, a day.
+-- Ay and Gun are the month's and the weekday's Turkish names, taken from the day's "yyyy-MM-dd" text by
+-- the same arithmetic on both databases (Zeller's congruence: 0 is Saturday).
 CREATE VIEW Q_kuver AS
 SELECT c.kuver, c.Tarih, c.Salon,
        CAST(CASE c.m WHEN 1 THEN 'Ocak' WHEN 2 THEN 'Şubat' WHEN 3 THEN 'Mart' WHEN 4 THEN 'Nisan'
@@ -239,11 +241,18 @@ SELECT c.kuver, c.Tarih, c.Salon,
 FROM (SELECT n.kuver, n.Tarih, n.Salon, n.m, n.d,
              CASE WHEN n.m < 3 THEN n.m + 12 ELSE n.m END AS mm,
              CASE WHEN n.m < 3 THEN n.y - 1 ELSE n.y END AS yy
-      FROM (SELECT CAST(SUM(b.pax) AS DOUBLE PRECISION) AS kuver, b.Tarih, b.Salon,
+      FROM (SELECT CAST(SUM(COALESCE(b.Pax, 0)) AS DOUBLE PRECISION) AS kuver, b.Tarih, b.Salon,
                    CAST(SUBSTR(CAST(b.Tarih AS VARCHAR(10)), 1, 4) AS INTEGER) AS y,
                    CAST(SUBSTR(CAST(b.Tarih AS VARCHAR(10)), 6, 2) AS INTEGER) AS m,
                    CAST(SUBSTR(CAST(b.Tarih AS VARCHAR(10)), 9, 2) AS INTEGER) AS d
-            FROM Q_adisyon_kuver b
+            FROM Q_Customer_details b
+            WHERE b.ads > 0 AND b.Grup = 'Kasa'
+              AND NOT EXISTS (SELECT 1 FROM Q_Customer_details x
+                              WHERE x.ads = b.ads AND x.Grup = 'Kasa'
+                                AND (x.Tarih = b.Tarih OR (x.Tarih IS NULL AND b.Tarih IS NULL))
+                                AND (x.Salon = b.Salon OR (x.Salon IS NULL AND b.Salon IS NULL))
+                                AND (COALESCE(x.Pax, 0) > COALESCE(b.Pax, 0)
+                                     OR (COALESCE(x.Pax, 0) = COALESCE(b.Pax, 0) AND x.KAYIT_NO < b.KAYIT_NO)))
             GROUP BY b.Tarih, b.Salon) n) c;
 
 -- Product sales net of VAT: the sold products ("Satış", urun 1) with their group's category, the amount

@@ -32,8 +32,7 @@ const char *const ProductSales =
 const char *const ProductSalesByQuantity = "SELECT * FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND tarih "
                                            "BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY Adet DESC, S_ID";
 const char *const UnpaidAndComplimentary =
-    "SELECT * FROM Q_Odenmez_ikramS WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
-    "AND Islem = ? "
+    "SELECT * FROM Q_Odenmez_ikramS WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? AND Islem = ? "
     "ORDER BY HESADI, adsno, S_ID";
 
 } // namespace
@@ -104,8 +103,7 @@ const QList<ReportOption> &raporlarOptions() {
         option("carikredi", "Cari Kredi Listesi",
                {ds("ckredi", "kred",
                    "SELECT * FROM Q_CUSTOMER_MOVE WHERE Detay = 'KREDI' AND HESNO <> Salon AND Tarih BETWEEN ? AND ? "
-                   "AND zaman BETWEEN ? AND ? "
-                   "ORDER BY HESADI, KAYIT_NO")},
+                   "AND zaman BETWEEN ? AND ? ORDER BY HESADI, KAYIT_NO")},
                "carikredi.fr3"),
         option("kasiyer_nakit", "Kasiyer Nakit Adisyonlar Raporu",
                {ds("kasi_nakit", "kasi_nakt",
@@ -136,9 +134,8 @@ const QList<ReportOption> &raporlarOptions() {
                "kdvsizurunsatis.fr3"),
         option("odee2", "Günlük Kdv Tutarları",
                {ds("odetiptop", "odetiptops",
-                   "SELECT * FROM Q_odemetipleri_kdv WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY "
-                   "islem, tarih, ADS_NO, "
-                   "KDVORAN")},
+                   "SELECT * FROM Q_odemetipleri_kdv WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+                   "ORDER BY islem, tarih, ADS_NO, KDVORAN")},
                "odetip2.fr3"),
         option("kuver", "Kuver Raporu",
                {ds("kuverrap", "kuverr", "SELECT * FROM Q_kuver WHERE Tarih BETWEEN ? AND ? ORDER BY Tarih, Salon",
@@ -147,9 +144,8 @@ const QList<ReportOption> &raporlarOptions() {
         option("yyi", "Yiyecek İçecek Gelir Ayrımı",
                {ds("yiice", "yice",
                    "SELECT CATEGORY, GRUP, department, SUM(Tutar) AS Tutar FROM Q_yiyecek_icecek_grup "
-                   "WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY CATEGORY, GRUP, department ORDER BY "
-                   "CATEGORY, GRUP, "
-                   "department")},
+                   "WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY CATEGORY, GRUP, department "
+                   "ORDER BY CATEGORY, GRUP, department")},
                "yiyecek_icecek_grup.fr3"),
         option("dorek10", "Satışa Göre Fiyat Ortalamaları",
                {ds("dorekd10", "dorekf10",

@@ -148,6 +148,22 @@ TEST_F(ReportViewsTest, AnOlderDatabaseGetsTheCoversViewAnew) {
               QString::fromUtf8("Bahçe/3/Mart,Salon/3/Mart"));
 }
 
+// A bill's covers count once per day and hall however many of its hall rows carry them (one or two per
+// payment line), at the most any of them carries; the same bill number on another day counts again.
+TEST_F(ReportViewsTest, CoversCountOncePerBill) {
+    const char *hallRow = "INSERT INTO Q_Customer_details (HESNO, HESADI, Grup, Tarih, Saat, ads, Detay, Q_odemetipi, "
+                          "Borc, Alacak, Salon, Pax) VALUES ('Salon', 'Salon', 'Kasa', ?, '12:00:00', ?, 'NAKIT', "
+                          "'NAKIT', 1, 1, 'Salon', ?)";
+    for (const QVariantList &row : QList<QVariantList>{{test::Day3, 201.0, 4.0},
+                                                       {test::Day3, 201.0, 4.0},
+                                                       {test::Day3, 201.0, 6.0},
+                                                       {test::Day3, 202.0, 0.0},
+                                                       {test::Day3, 202.0, 0.0},
+                                                       {test::Day3, 102.0, 5.0}})
+        db().exec(hallRow, row);
+    EXPECT_EQ(column("SELECT Salon, kuver FROM Q_kuver WHERE Tarih BETWEEN '2025-03-03' AND '2025-03-03'").join(','),
+              QString::fromUtf8("Salon/11"));
+}
 // The month and weekday names of Q_kuver, on both databases, against the calendar: every day of
 // two years around a leap day, and the turns of two centuries.
 TEST(ReportViewNames, MonthAndWeekdayNamesFollowTheCalendar) {
