@@ -1,14 +1,21 @@
-// "Ürün Satış Miktarları" of one business day over 500,000 stock movements (200 products, 100 days):
-// the report selector's dataset through the view, its template and the rendered report. Beside it its
-// floor: the same sums straight from the journal table through the same Qt driver, one prepared
-// statement, the rows formatted as the report's lines. On SQLite and, when MOLVET_TEST_PG names a
-// server, on PostgreSQL.
+// The back office over a busy restaurant's month and year (bench/fill.h): every report of the report
+// selector, the cashier report (list, screen and print-out), the closed bills' day list and the cash
+// desk's lists, each for one business day (07:00 to 05:59) in the middle of the span, beside its floor:
+// a hand-written query on the journal itself, narrowed on the indexed day with the exact period rule,
+// through the same Qt driver, its rows formatted as the report's lines. The reports that list the sold
+// products also run over a month's period. On SQLite and, when MOLVET_TEST_PG names a server, on
+// PostgreSQL.
+//
+//     ratio report-<name> <database> <month|year|month-period> <project/floor>
+//     ratio report-growth-<name> <database> year <one day over a year / one day over a month>
+#include "fill.h"
 #include "ratio.h"
 
-#include "support/test_database.h"
-
 #include "app/db/db.h"
+#include "backoffice/kasaislem/cash_desk.h"
 #include "backoffice/raporlar/raporlar.h"
+#include "backoffice/reeel/cashier_report.h"
+#include "payment/kapaliadisyon/closed_bills.h"
 #include "report/report.h"
 
 #include <QCoreApplication>
@@ -16,126 +23,315 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace molvet;
 
 namespace {
 
-constexpr int Movements = 500000;
-constexpr int Products = 200;
-constexpr int Days = 100;
-const QDate FirstDay(2025, 1, 1);
-// The business day in the middle of the journal.
-const QDate Day = FirstDay.addDays(Days / 2);
-
-struct Fixture {
-    std::unique_ptr<test::TestDatabase> database;
-};
-
-// The movements in batches of multi-row inserts, one transaction.
-void fill(Db &db) {
-    constexpr int Batch = 500;
-    QString sql = QStringLiteral("INSERT INTO Q_Items_mov (Islem, tarih, Saat, StokKodu, StokAdi, Grup, Adet, Fiyat, "
-                                 "Tutar, Maliyet, urun) VALUES ");
-    for (int i = 0; i < Batch; ++i)
-        sql += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    db.transaction([&] {
-        for (int start = 0; start < Movements; start += Batch) {
-            QVariantList values;
-            for (int i = start; i < start + Batch; ++i) {
-                const int product = i % Products;
-                const double adet = 1 + i % 3;
-                // Every product on every day, 25 rows a day each; one round in ten complimentary.
-                const int round = i / Products;
-                values << (round % 10 == 9 ? QStringLiteral("IKRAM") : QString::fromUtf8("Satış"))
-                       << FirstDay.addDays(round % Days) << QTime(0, 0).addSecs((i * 37) % 86400).toString("HH:mm:ss")
-                       << QStringLiteral("P%1").arg(product) << QStringLiteral("Ürün %1").arg(product)
-                       << QStringLiteral("Grup %1").arg(product % 12) << adet << 10.0 + product
-                       << adet * (10.0 + product) << 3.0 << (i % 4 == 3 ? 0 : 1);
-            }
-            db.exec(sql, values);
-        }
-    });
-}
-
-std::map<bool, Fixture> g_fixtures;
 QByteArray g_pgServer;
-QTemporaryDir *g_cwd = nullptr;
+std::map<std::pair<bool, int>, std::unique_ptr<bench::FilledRestaurant>> g_restaurants;
 
-Fixture &fixture(bool postgres) {
-    Fixture &f = g_fixtures[postgres];
-    if (!f.database) {
+bench::FilledRestaurant &restaurant(bool postgres, int days) {
+    auto &r = g_restaurants[{postgres, days}];
+    if (!r) {
+        // One filled database at a time on the server: a year's schema is large.
         if (postgres)
-            qputenv("MOLVET_TEST_PG", g_pgServer);
-        else
-            qunsetenv("MOLVET_TEST_PG");
-        f.database = std::make_unique<test::TestDatabase>();
-        fill(f.database->db());
+            for (auto &[key, other] : g_restaurants)
+                if (key.first && other.get() != r.get())
+                    other.reset();
+        r = std::make_unique<bench::FilledRestaurant>(days, postgres ? g_pgServer : QByteArray());
     }
-    return f;
+    return *r;
 }
 
-const reports::ReportOption &productSales() {
-    for (const reports::ReportOption &o : reports::raporlarOptions())
-        if (o.component == QLatin1String("usat"))
-            return o;
-    qFatal("no usat");
-}
-
-reports::Period businessDay() {
-    return reports::checkPeriod(
-               {Day.toString("dd.MM.yyyy"), "07:00:00", Day.addDays(1).toString("dd.MM.yyyy"), "05:59:00"})
+reports::Period periodOf(const QDate &first, const QDate &last) {
+    return reports::checkPeriod({first.toString("dd.MM.yyyy"), "07:00:00", last.toString("dd.MM.yyyy"), "05:59:00"})
         .period;
 }
 
-void reportProject(benchmark::State &state, bool postgres) {
-    Db &db = fixture(postgres).database->db();
-    const reports::Period period = businessDay();
-    report::Report r;
-    for (auto _ : state) {
-        r.bind(reports::openDatasets(db, productSales(), period));
-        r.load(reports::templatePath(productSales().templateName));
-        const QString text = r.toPlainText();
-        benchmark::DoNotOptimize(text);
-        if (r.datasets().value("usatis").rows.size() != Products)
-            state.SkipWithError("not every product listed");
-    }
+// The exact period on a journal's day and time columns: the days narrow, the times decide at the ends.
+QString within(const char *day, const char *time) {
+    return QStringLiteral("%1 BETWEEN ? AND ? AND (%1 > ? OR %2 >= ?) AND (%1 < ? OR %2 <= ?)")
+        .arg(QLatin1String(day), QLatin1String(time));
 }
 
-void reportFloor(benchmark::State &state, bool postgres) {
-    Db &db = fixture(postgres).database->db();
-    QSqlQuery q(db.connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(
-            "SELECT StokKodu, StokAdi, Grup, SUM(Adet), SUM(Maliyet), SUM(Tutar) FROM Q_Items_mov "
-            "WHERE Islem = ? AND tarih BETWEEN ? AND ? AND (tarih > ? OR Saat >= ?) AND (tarih < ? OR Saat <= ?) "
-            "GROUP BY StokKodu, StokAdi, Grup ORDER BY SUM(Tutar) DESC"))
-        qFatal("%s", qPrintable(q.lastError().text()));
-    const QString day1 = Day.toString(Qt::ISODate), day2 = Day.addDays(1).toString(Qt::ISODate);
-    const QLocale tr(QLocale::Turkish);
-    for (auto _ : state) {
-        const QVariantList values = {QString::fromUtf8("Satış"), day1, day2, day1, "07:00:00", day2, "05:59:00"};
+// Exact: the period's days and times; Days: its first and last day; Day: its first day alone (the
+// day lists).
+enum class FloorPeriod { Exact, Days, Day, None };
+
+struct FloorQuery {
+    FloorQuery(const QString &text, FloorPeriod kind = FloorPeriod::Exact, const QVariantList &values = {})
+        : sql(text), period(kind), extra(values) {}
+    FloorQuery(const char *text, FloorPeriod kind = FloorPeriod::Exact) : FloorQuery(QString::fromUtf8(text), kind) {}
+    QString sql;
+    FloorPeriod period;
+    QVariantList extra;
+};
+
+QVariantList floorValues(const FloorQuery &q, const reports::Period &p) {
+    const QString d1 = p.start.date().toString(Qt::ISODate), d2 = p.end.date().toString(Qt::ISODate);
+    QVariantList v;
+    if (q.period == FloorPeriod::Exact)
+        v << d1 << d2 << d1 << p.start.time().toString("HH:mm:ss") << d2 << p.end.time().toString("HH:mm:ss");
+    else if (q.period == FloorPeriod::Days)
+        v << d1 << d2;
+    else if (q.period == FloorPeriod::Day)
+        v << d1;
+    return v << q.extra;
+}
+
+// The floor's statements, prepared once per connection.
+QStringList runFloor(Db &db, const QList<FloorQuery> &queries, const reports::Period &period) {
+    static std::map<std::pair<QString, QString>, std::unique_ptr<QSqlQuery>> prepared;
+    QStringList lines;
+    for (const FloorQuery &f : queries) {
+        auto &q = prepared[{db.connection().connectionName(), f.sql}];
+        if (!q) {
+            q = std::make_unique<QSqlQuery>(db.connection());
+            q->setForwardOnly(true);
+            if (!q->prepare(f.sql))
+                qFatal("%s: %s", qPrintable(f.sql), qPrintable(q->lastError().text()));
+        }
+        const QVariantList values = floorValues(f, period);
         for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        q.exec();
-        QStringList lines;
-        while (q.next())
-            lines << q.value(0).toString() + " | " + q.value(1).toString() + " | " + q.value(2).toString() + " | " +
-                         tr.toString(q.value(3).toDouble(), 'f', 2) + " | " +
-                         tr.toString(q.value(4).toDouble(), 'f', 2) + " | " +
-                         tr.toString(q.value(5).toDouble(), 'f', 2);
-        q.finish();
-        benchmark::DoNotOptimize(lines);
-        if (lines.size() != Products)
-            state.SkipWithError("not every product listed");
+            q->bindValue(i, values[i]);
+        if (!q->exec())
+            qFatal("%s: %s", qPrintable(f.sql), qPrintable(q->lastError().text()));
+        const int n = q->record().count();
+        while (q->next()) {
+            QStringList cells;
+            for (int i = 0; i < n; ++i)
+                cells << report::formatValue(q->value(i), QString());
+            lines << cells.join(QStringLiteral(" | "));
+        }
+        q->finish();
     }
+    return lines;
+}
+
+// The floors, by the report's component name.
+std::map<QString, QList<FloorQuery>> floors() {
+    const QString bills = QStringLiteral("SELECT ADS_NO, adisyon, islem, tarih, saat, kasiyer, garson, tutar, ind, "
+                                         "servis, hall_name, masa FROM Q_adisyon WHERE ") +
+                          within("tarih", "saat") + QStringLiteral(" ORDER BY ADS_NO");
+    const QString sold = QStringLiteral("SELECT StokKodu, StokAdi, Grup, SUM(Adet), SUM(Maliyet), SUM(Tutar) FROM "
+                                        "Q_Items_mov WHERE Islem = 'Satış' AND ") +
+                         within("tarih", "Saat") + QStringLiteral(" GROUP BY StokKodu, StokAdi, Grup ORDER BY 6 DESC");
+    const QString soldRows = QStringLiteral("SELECT Grup, StokKodu, StokAdi, SUM(Adet), Fiyat, SUM(Tutar), COUNT(*) "
+                                            "FROM Q_Items_mov WHERE Islem = 'Satış' AND ") +
+                             within("tarih", "Saat") +
+                             QStringLiteral(" GROUP BY Grup, StokKodu, StokAdi, Fiyat ORDER BY Grup, StokKodu");
+    const QString unpaid =
+        QStringLiteral("SELECT m.tarih, m.Saat, m.HESADI, m.adsno, m.StokKodu, m.StokAdi, m.Grup, m.Adet, m.Tutar, "
+                       "(SELECT MIN(i.SFIYAT) FROM Q_ITEMS i WHERE i.KODU = m.StokKodu) FROM Q_Items_mov m "
+                       "WHERE ") +
+        within("m.tarih", "m.Saat") +
+        QStringLiteral(" AND m.Islem = ? AND m.urun = 1 ORDER BY m.HESADI, m.adsno, m.S_ID");
+    const QString waste = QStringLiteral("SELECT tarih, Saat, Islem, StokKodu, StokAdi, Adet, Tutar FROM Q_Items_zayi "
+                                         "WHERE ") +
+                          within("tarih", "Saat") + QStringLiteral(" ORDER BY tarih, Saat");
+    std::map<QString, QList<FloorQuery>> f;
+    for (const char *c : {"ads", "adeta", "salon", "posb", "indbuton", "kasiyer_nakit", "satissade", "btnservis"})
+        f[QLatin1String(c)] = {{bills}};
+    f["acmasa"] = {{"SELECT hall_name, Masa, subtotal FROM Q_master_table WHERE subtotal > 0 ORDER BY hall_name, Masa",
+                    FloorPeriod::None}};
+    f["usat"] = {{sold}};
+    for (const char *c : {"ugrupra", "hitler", "enhit"})
+        f[QLatin1String(c)] = {{soldRows}};
+    f["grupista"] = {{soldRows},
+                     {QStringLiteral("SELECT Grup, SUM(Tutar) FROM Q_Items_mov WHERE Islem = 'Satış' AND ") +
+                      within("tarih", "Saat") + QStringLiteral(" GROUP BY Grup ORDER BY Grup")}};
+    f["bon"] = {{QStringLiteral("SELECT tarih, garson, islem, ind, servis, tutar FROM Q_adisyon WHERE ") +
+                 within("tarih", "saat") +
+                 QStringLiteral(" AND islem IS NOT NULL AND islem <> 'Transfer' ORDER BY tarih, garson, islem")}};
+    f["tuketbtn"] = {{waste}};
+    f["zayibtn"] = {{waste}};
+    f["pr"] = {
+        {QStringLiteral("SELECT tarih, Saat, HESADI, StokAdi, Grup, Adet, Tutar FROM Q_Items_mov WHERE ") +
+         within("tarih", "Saat") +
+         QStringLiteral(" AND Islem IN ('ODENMEZ', 'IKRAM') AND urun = 1 AND hesgrup = 'Personel' ORDER BY S_ID")}};
+    f["uzayi1"] = {{"SELECT tarih, Saat, StokKodu, StokAdi, Adet, Tutar FROM Q_Items_mov WHERE tarih BETWEEN ? AND ? "
+                    "AND Islem = 'Zayi' ORDER BY S_ID",
+                    FloorPeriod::Days}};
+    f["carikredi"] = {{QStringLiteral("SELECT HESADI, Tarih, Saat, ads, Borc, Alacak FROM Q_Customer_details WHERE ") +
+                       within("Tarih", "Saat") +
+                       QStringLiteral(" AND Detay = 'KREDI' AND HESNO <> Salon ORDER BY HESADI, KAYIT_NO")}};
+    f["btnikram"] = {{unpaid, FloorPeriod::Exact, {QStringLiteral("IKRAM")}}};
+    f["btnodenmez"] = {{unpaid, FloorPeriod::Exact, {QStringLiteral("ODENMEZ")}}};
+    f["kdvayir"] = {{QStringLiteral("SELECT Grup, StokAdi, Maliyet, Tutar, Adet, Kdv FROM Q_Items_mov WHERE ") +
+                     within("tarih", "Saat") +
+                     QStringLiteral(" AND Islem = 'Satış' AND urun = 1 ORDER BY Grup, StokAdi")}};
+    f["odee2"] = {{QStringLiteral("SELECT a.ADS_NO, a.islem, a.tarih, a.saat, a.tutar, COALESCE(m.Kdv, 0), "
+                                  "SUM(m.Tutar) FROM Q_adisyon a LEFT JOIN Q_Items_mov m ON m.adsno = a.adisyon AND "
+                                  "m.Islem = 'Satış' AND m.urun = 1 WHERE ") +
+                   within("a.tarih", "a.saat") +
+                   QStringLiteral(" AND a.islem IS NOT NULL GROUP BY a.ADS_NO, a.islem, a.tarih, a.saat, a.tutar, "
+                                  "COALESCE(m.Kdv, 0) ORDER BY a.islem, a.tarih, a.ADS_NO")}};
+    f["kuver"] = {{"SELECT Tarih, Salon, SUM(Pax) FROM Q_Customer_details WHERE Tarih BETWEEN ? AND ? AND ads > 0 "
+                   "AND Grup = 'Kasa' GROUP BY Tarih, Salon ORDER BY Tarih, Salon",
+                   FloorPeriod::Days}};
+    f["yyi"] = {{QStringLiteral("SELECT g.CATEGORY, m.Grup, m.department, SUM(m.Tutar) FROM Q_Items_mov m LEFT JOIN "
+                                "Q_Grups g ON g.GRUP = m.Grup WHERE ") +
+                 within("m.tarih", "m.Saat") +
+                 QStringLiteral(" AND m.Islem = 'Satış' AND m.urun = 1 GROUP BY g.CATEGORY, m.Grup, m.department "
+                                "ORDER BY 1, 2, 3")}};
+    f["dorek10"] = {{"SELECT tarih, StokKodu, StokAdi, SUM(Adet), SUM(Tutar) FROM Q_Items_mov WHERE tarih BETWEEN ? "
+                     "AND ? AND Islem = 'Satış' AND urun = 1 GROUP BY tarih, StokKodu, StokAdi ORDER BY tarih, StokAdi",
+                     FloorPeriod::Days}};
+    f["ia"] = {{QStringLiteral("SELECT GUN, ZAMAN, garson, URUN_ADI, ADET, deta FROM Q_bugs WHERE ") +
+                within("GUN", "ZAMAN") + QStringLiteral(" AND sebep = 'Iade' ORDER BY GUN, ZAMAN")}};
+    // The cashier report: the cash book per box and type, the bills' sums, the credits, the products.
+    const QList<FloorQuery> cashier = {
+        {QStringLiteral("SELECT HESADI, Q_odemetipi, SUM(Borc), SUM(Alacak) FROM Q_Kasa_Detay WHERE ") +
+         within("Tarih", "Saat") + QStringLiteral(" GROUP BY HESADI, Q_odemetipi ORDER BY HESADI, Q_odemetipi")},
+        {QStringLiteral("SELECT SUM(kuver), SUM(ind), SUM(servis) FROM Q_adisyon WHERE ") + within("tarih", "saat")},
+        {QStringLiteral("SELECT HESADI, SUM(Borc), SUM(Alacak) FROM Q_Customer_details WHERE ") +
+         within("Tarih", "Saat") +
+         QStringLiteral(" AND CARIHESAP_ID IS NULL AND Q_odemetipi = 'KREDI' AND Grup <> 'Kasa' GROUP BY HESADI")},
+        {QStringLiteral("SELECT StokKodu, StokAdi, Grup, Fiyat, SUM(Adet), SUM(Maliyet) FROM Q_Items_mov WHERE ") +
+         within("tarih", "Saat") +
+         QStringLiteral(" AND Islem = 'Satış' AND urun = 1 GROUP BY StokKodu, StokAdi, Grup, Fiyat ORDER BY StokAdi")},
+        {QStringLiteral("SELECT garson, URUN_ADI, SUM(ADET) FROM Q_bugs WHERE GUN BETWEEN ? AND ? AND sebep = 'Iade' "
+                        "GROUP BY garson, URUN_ADI"),
+         FloorPeriod::Days},
+    };
+    f["cashier-screen"] = cashier;
+    f["cashier-print"] = cashier;
+    f["cashier-list"] = {cashier.first()};
+    f["closed-bills"] = {{"SELECT ADS_NO, adisyon, islem, tarih, saat, tutar, hall_name, masa FROM Q_adisyon WHERE "
+                          "tarih = ? AND islem <> 'KREDI' AND islem <> '' ORDER BY adisyon DESC, ADS_NO",
+                          FloorPeriod::Day}};
+    f["cashdesk-day"] = {{"SELECT KAYIT_NO, HESADI, Q_odemetipi, Saat, Tarih, Detay, Borc, Alacak, AADI FROM "
+                          "Q_Kasa_Detay WHERE Tarih = ? ORDER BY KAYIT_NO",
+                          FloorPeriod::Day}};
+    return f;
+}
+
+// The report's own run: datasets opened, template loaded, its text rendered.
+struct Case {
+    std::string name;
+    std::function<qsizetype(Db &, const reports::Period &)> project;
+    QList<FloorQuery> floor;
+    bool monthPeriod; // also over a month's period
+};
+
+qsizetype render(Db &db, const reports::ReportOption &option, const reports::Period &period) {
+    report::Report r;
+    r.bind(reports::openDatasets(db, option, period));
+    r.load(reports::templatePath(option.templateName));
+    return r.toPlainText().size();
+}
+
+std::vector<Case> cases() {
+    auto f = floors();
+    std::vector<Case> out;
+    for (const reports::ReportOption &o : reports::raporlarOptions()) {
+        const QString component = o.component;
+        if (!f.count(component))
+            qFatal("no floor for %s", qPrintable(component));
+        out.push_back({component.toStdString(), [&o](Db &db, const reports::Period &p) { return render(db, o, p); },
+                       f[component],
+                       component == "usat" || component == "ugrupra" || component == "hitler" ||
+                           component == "grupista" || component == "enhit"});
+    }
+    out.push_back({"cashier-list",
+                   [](Db &db, const reports::Period &p) { return render(db, cashier::listReport(), p); },
+                   f["cashier-list"], false});
+    out.push_back({"cashier-screen",
+                   [](Db &db, const reports::Period &p) { return render(db, cashier::screenReport(), p); },
+                   f["cashier-screen"], false});
+    out.push_back({"cashier-print",
+                   [](Db &db, const reports::Period &p) {
+                       cashier::PrintHead head;
+                       return qsizetype(cashier::composePrint(head, cashier::readPrintRows(db, p)).count());
+                   },
+                   f["cashier-print"], false});
+    out.push_back({"closed-bills",
+                   [](Db &db, const reports::Period &p) { return ClosedBills(db).day(p.start.date()).size(); },
+                   f["closed-bills"], false});
+    out.push_back({"cashdesk-day",
+                   [](Db &db, const reports::Period &p) { return cashdesk::allRows(db, p.start.date()).size(); },
+                   f["cashdesk-day"], false});
+    return out;
+}
+
+// The one-day figure of each case and span, for the growth lines.
+std::map<std::string, std::vector<double>> g_oneDayTimes;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void addCase(const Case &c, bool postgres, int days, bool monthPeriod) {
+    const std::string db = postgres ? "postgres" : "sqlite";
+    const std::string size = monthPeriod ? "month-period" : days == 30 ? "month" : "year";
+    const std::string key = c.name + "/" + db + "/" + size;
+    auto restaurantAndPeriod = [postgres, days, monthPeriod]() {
+        bench::FilledRestaurant &r = restaurant(postgres, days);
+        const QDate day = r.reportDay();
+        return std::pair<Db *, reports::Period>(
+            &r.db(), monthPeriod ? periodOf(bench::FillFirstDay, bench::FillFirstDay.addDays(days - 1))
+                                 : periodOf(day, day.addDays(1)));
+    };
+    auto state = std::make_shared<std::pair<Db *, reports::Period>>();
+    bench::Pair p;
+    p.operation = "report-" + c.name;
+    p.database = db;
+    p.size = size;
+    if (monthPeriod) {
+        p.rounds = 3;
+        p.runsPerRound = 1;
+    } else {
+        p.rounds = 5;
+        p.runsPerRound = 5;
+    }
+    p.setup = [state, restaurantAndPeriod] { *state = restaurantAndPeriod(); };
+    const auto project = c.project;
+    p.project = [state, project, key] {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(project(*state->first, state->second));
+        g_oneDayTimes[key].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    };
+    const auto floor = c.floor;
+    p.floor = [state, floor] { benchmark::DoNotOptimize(runFloor(*state->first, floor, state->second)); };
+    if (!monthPeriod && days == 365) {
+        // After the year's last timed run: the year's one-day time over the month's.
+        auto calls = std::make_shared<int>(0);
+        const int last = 2 * p.rounds * p.runsPerRound;
+        const std::string name = c.name;
+        p.restore = [calls, last, name, db] {
+            if (++*calls != last)
+                return;
+            const double month = median(g_oneDayTimes[name + "/" + db + "/month"]);
+            const double year = median(g_oneDayTimes[name + "/" + db + "/year"]);
+            if (month > 0)
+                bench::addSummaryLine("ratio report-growth-" + name + " " + db + " year " +
+                                      QString::number(year / month, 'f', 2).toStdString());
+        };
+    }
+    bench::addPair(std::move(p));
+}
+
+void copyTemplates(const QString &to) {
+    QDir(to).mkpath(QStringLiteral("reports"));
+    const QDir from(QStringLiteral(MOLVET_TEMPLATES_DIR));
+    for (const QString &name : from.entryList({QStringLiteral("*.fr3")}, QDir::Files))
+        QFile::copy(from.filePath(name), QDir(to).filePath(QStringLiteral("reports/") + name));
+    // The cashier report's list template lies beside the program.
+    QFile::copy(from.filePath(reports::CashierListTemplate), QDir(to).filePath(reports::CashierListTemplate));
 }
 
 } // namespace
@@ -143,26 +339,23 @@ void reportFloor(benchmark::State &state, bool postgres) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     g_pgServer = qgetenv("MOLVET_TEST_PG");
-    // The shipped template in a temporary current directory.
     QTemporaryDir cwd;
-    g_cwd = &cwd;
-    QDir(cwd.path()).mkpath("reports");
-    QFile::copy(QStringLiteral(MOLVET_TEMPLATES_DIR "/urunsatisrap.fr3"), cwd.filePath("reports/urunsatisrap.fr3"));
+    copyTemplates(cwd.path());
     const QString previous = QDir::currentPath();
     QDir::setCurrent(cwd.path());
+    const std::vector<Case> all = cases();
     for (bool postgres : {false, true}) {
         if (postgres && g_pgServer.isEmpty())
             continue;
-        for (bool floor : {false, true}) {
-            const std::string name = std::string("report-product-sales/") + (postgres ? "postgres" : "sqlite") + "/" +
-                                     std::to_string(Movements) + (floor ? "/floor" : "/project");
-            benchmark::RegisterBenchmark(name.c_str(), floor ? reportFloor : reportProject, postgres)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-        }
+        for (int days : {30, 365})
+            for (const Case &c : all)
+                addCase(c, postgres, days, false);
+        for (const Case &c : all)
+            if (c.monthPeriod)
+                addCase(c, postgres, 30, true);
     }
     const int rc = bench::runWithRatios(argc, argv);
-    g_fixtures.clear();
+    g_restaurants.clear();
     QDir::setCurrent(previous);
     return rc;
 }
