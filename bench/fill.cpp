@@ -174,6 +174,8 @@ void FilledRestaurant::seedDay() {
         ctx.cash_ed = QString::fromUtf8(SampleRestaurant::CashierName);
         ctx.lblpcadi = QStringLiteral("BENCH");
         ctx.adi_ed = db.allocateBillNumber();
+        if (ctx.adi_ed >= BillStride)
+            throw std::runtime_error("the first day's bill numbers must stay below the copies' stride");
         double total = 0;
         db.transaction([&] {
             for (int l = 0; l < LinesPerBill; ++l) {
