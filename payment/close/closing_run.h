@@ -4,6 +4,7 @@
 
 #include "payment/close/closing.h"
 #include "payment/close/closing_basis.h"
+#include "payment/close/row_batch.h"
 
 #include "app/data/customer_card.h"
 #include "app/data/hall_settings.h"
@@ -282,10 +283,6 @@ struct Closing::Run {
         const double vade = rules.discountVade ? 0.0 - header.indpercent : 0.0; // never -0
         const bool genius = rules.kind == TransferType;
         const bool free = rules.kind == ComplimentaryKind || rules.kind == UnpaidKind;
-        const QString saleColumns =
-            QStringLiteral("HESADI, Saat, adsno, Islem, tarih, StokKodu, StokAdi, Grup, department, Olcu, Birim, "
-                           "BIRIMMIK, Adet, Giren, Cikan, Fiyat, Tutar, Kdv, hesgrup, HESNO, urun, hall_name, "
-                           "Maliyet, Vade, ack");
         // The products of the table's lines and their recipes, each ingredient with its product row, read once.
         const QString ofTheLines =
             QStringLiteral("(SELECT ReceteKodu FROM Q_master_detay WHERE hall_name = ? AND Masa = ?)");
@@ -304,6 +301,12 @@ struct Closing::Run {
                      {table.hall, table.table}))
             recipes[text(r, "ReceteKodu")].append(r);
 
+        // Every movement of the bill in one insert, in the order the rows were posted one by one before:
+        // a line's sale row, then its ingredients, each followed by its waste row.
+        const MovementRows::Common common{
+            hesadi,  now(), ctx.adi_ed, rules.kind, day,
+            hesgrup, hesno, table.hall, vade,       rules.branchMark && rules.kind == TransferType ? 1 : 0};
+        MovementRows movements;
         for (const OrderLine &line : lines) {
             const QSqlRecord product = products.value(line.ReceteKodu);
             double amount = 0;
@@ -319,112 +322,53 @@ struct Closing::Run {
                 }
             }
             note += rules.reason;
-            QVariantList values{hesadi,
-                                now(),
-                                ctx.adi_ed,
-                                rules.kind,
-                                day,
-                                text(product, "KODU"),
-                                text(product, "ADI"),
-                                text(product, "GRUP"),
-                                line.department,
-                                QStringLiteral("0"),
-                                QStringLiteral("0"),
-                                0,
-                                line.adet,
-                                0,
-                                line.adet,
-                                line.bfiyat,
-                                amount,
-                                number(product, "KDV"),
-                                hesgrup,
-                                hesno,
-                                1,
-                                table.hall,
-                                line.mal,
-                                vade,
-                                note};
-            insertMovement(saleColumns, values, rules);
+            MovementRows::Row sale;
+            sale.StokKodu = text(product, "KODU");
+            sale.StokAdi = text(product, "ADI");
+            sale.ReceteAdi = line.ReceteAdi.isNull() ? QStringLiteral("") : line.ReceteAdi;
+            sale.Grup = text(product, "GRUP");
+            sale.department = line.department;
+            sale.Olcu = sale.Birim = QStringLiteral("0");
+            sale.Adet = sale.Cikan = line.adet;
+            sale.Fiyat = line.bfiyat;
+            sale.Tutar = amount;
+            sale.Kdv = number(product, "KDV");
+            sale.urun = 1;
+            sale.Maliyet = line.mal;
+            sale.ack = note;
+            movements.add(common, sale);
 
             const QList<QSqlRecord> recipe =
                 product.isEmpty() ? QList<QSqlRecord>() : recipes.value(text(product, "KODU"));
             for (const QSqlRecord &r : recipe) {
                 const double miktar = number(r, "Miktar");
                 const double tutar = number(r, "Tutar");
-                const QString ingredientColumns =
-                    QStringLiteral("HESADI, Saat, adsno, Islem, tarih, StokKodu, StokAdi, Grup, department, Olcu, "
-                                   "Birim, BIRIMMIK, Adet, Giren, Cikan, Fiyat, Tutar, Kdv, hesgrup, HESNO, urun, "
-                                   "hall_name, Maliyet, Vade");
-                insertMovement(ingredientColumns,
-                               {hesadi,
-                                now(),
-                                ctx.adi_ed,
-                                rules.kind,
-                                day,
-                                text(r, "StokKodu"),
-                                text(r, "StokAdi"),
-                                text(r, "igrup"),
-                                line.department,
-                                text(r, "AMBMIKTAR"),
-                                FloatToStr(number(r, "ibirimagr")),
-                                miktar,
-                                line.adet,
-                                0,
-                                miktar * line.adet,
-                                tutar,
-                                tutar * line.adet,
-                                0,
-                                hesgrup,
-                                hesno,
-                                0,
-                                table.hall,
-                                tutar,
-                                vade},
-                               rules);
+                MovementRows::Row ingredient;
+                ingredient.StokKodu = text(r, "StokKodu");
+                ingredient.StokAdi = text(r, "StokAdi");
+                ingredient.Grup = text(r, "igrup");
+                ingredient.department = line.department;
+                ingredient.Olcu = text(r, "AMBMIKTAR");
+                ingredient.Birim = FloatToStr(number(r, "ibirimagr"));
+                ingredient.BIRIMMIK = miktar;
+                ingredient.Adet = line.adet;
+                ingredient.Cikan = miktar * line.adet;
+                ingredient.Fiyat = tutar;
+                ingredient.Tutar = tutar * line.adet;
+                ingredient.Maliyet = tutar;
+                movements.add(common, ingredient);
                 const double firemik = number(r, "firemik");
                 if (rules.wasteRows && firemik > 0) {
                     const double firetut = number(r, "firetut");
-                    db.exec(QStringLiteral("INSERT INTO Q_Items_mov (HESADI, Saat, adsno, Islem, tarih, StokKodu, "
-                                           "StokAdi, Grup, department, Olcu, Birim, BIRIMMIK, Adet, Giren, Cikan, "
-                                           "Fiyat, Tutar, Kdv, hesgrup, HESNO, urun, hall_name, Maliyet, Vade) "
-                                           "VALUES (?, ?, ?, 'Zayi', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 0, ?, ?, "
-                                           "0, ?, ?, ?)"),
-                            {hesadi,
-                             now(),
-                             ctx.adi_ed,
-                             day,
-                             text(r, "StokKodu"),
-                             text(r, "StokAdi"),
-                             text(r, "igrup"),
-                             line.department,
-                             text(r, "AMBMIKTAR"),
-                             FloatToStr(number(r, "ibirimagr")),
-                             firemik,
-                             firemik,
-                             firemik,
-                             firetut,
-                             firetut,
-                             hesgrup,
-                             hesno,
-                             table.hall,
-                             firetut,
-                             vade});
+                    MovementRows::Row waste = ingredient;
+                    waste.waste = true;
+                    waste.BIRIMMIK = waste.Adet = waste.Cikan = firemik;
+                    waste.Fiyat = waste.Tutar = waste.Maliyet = firetut;
+                    movements.add(common, waste);
                 }
             }
         }
-    }
-
-    void insertMovement(QString columns, QVariantList values, const StockRules &rules) {
-        if (rules.branchMark) {
-            columns += QStringLiteral(", subeonay");
-            values << (rules.kind == TransferType ? 1 : 0);
-        }
-        QString marks;
-        for (qsizetype i = 0; i < values.size(); ++i)
-            marks += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-        db.exec(QStringLiteral("INSERT INTO Q_Items_mov (") + columns + QStringLiteral(") VALUES (") + marks +
-                    QStringLiteral(")"),
-                values);
+        movements.write(db);
     }
 
     // The table freed: discount giver, header reset, lines, queue, payment lines, returns, held items.
