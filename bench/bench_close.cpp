@@ -15,9 +15,11 @@
 
 #include "app/db/db.h"
 #include "app/db/dialect.h"
+#include "app/gunluk.h"
 #include "app/numbers.h"
 #include "bench/ratio.h"
 #include "payment/close/closing.h"
+#include "payment/close/closing_basis.h"
 #include "sample/sample_restaurant.h"
 #include "tests/payment/close/silent_close.h"
 
@@ -40,6 +42,7 @@
 #include <vector>
 
 using namespace molvet;
+using namespace molvet::closing;
 
 namespace {
 
@@ -91,7 +94,10 @@ double billTotal() {
     return total;
 }
 
-// Table SALON 5 billed with the 20 lines; the context on it.
+// The table as the payment window read it when it opened (the close checks it against the table).
+ClosingBasis g_basis;
+
+// Table SALON 5 billed with the 20 lines; the context on it and the payment window's basis.
 void billTable(Db &db, Context &ctx) {
     ctx = Context();
     ctx.pos_ed = QStringLiteral("SALON");
@@ -112,6 +118,7 @@ void billTable(Db &db, Context &ctx) {
                                "WHERE hall_name = 'SALON' AND Masa = '5'"),
                 {ctx.adi_ed, billTotal(), billTotal()});
     });
+    g_basis = ClosingBasis::read(db, ctx.currentTable());
 }
 
 const QDate CloseDay(2026, 12, 16);
@@ -122,7 +129,7 @@ QList<PaymentLine> payments() {
 void closeProject(Db &db, Context &ctx) {
     Quiet prompts;
     NoPrints prints;
-    if (!Closing(db, ctx, prompts, prints).closeTable(payments(), CloseDay).closed())
+    if (!Closing(db, ctx, prompts, prints).closeTable(g_basis, payments(), CloseDay).closed())
         qFatal("the close stopped");
 }
 
@@ -140,7 +147,7 @@ public:
         const QString now = Clock::timeText();
         const QString hall = ctx.pos_ed, table = ctx.masano;
         const double bill = ctx.adi_ed;
-        exec(m_begin, {});
+        plain(m_db.dialect().beginTransaction());
         exec(m_header, {hall, table});
         m_header.next();
         const QString waiter = m_header.value(0).toString();
@@ -179,9 +186,9 @@ public:
                      << p.tutar << 0 << waiter << hall << discount;
             journal << p.odeme << day << now << ctx.cash_ed << waiter << hall << p.tutar << hall << table << bill
                     << QVariant(QMetaType::fromType<QString>());
-            audit << today << now << QString() << PaymentLogReason
+            audit << today << now << logOperator(ctx) << PaymentLogReason
                   << QStringLiteral("P.O.S.: ") + hall + QStringLiteral(" MasaNo:") + table << 0 << hall << table
-                  << QString() << headerTotal << bill << QVariant(QMetaType::fromType<QString>())
+                  << logOperator(ctx) << headerTotal << bill << QVariant(QMetaType::fromType<QString>())
                   << QVariant(QMetaType::fromType<QString>())
                   << QStringLiteral("Toplam: ") + p.odeme + QStringLiteral("  ") + FloatToStr(p.tutar) << 0 << 0;
             cash << ctx.cash_ed << now << day << FloatToStr(bill) + QStringLiteral(".Adisyon") << p.odeme << p.tutar
@@ -261,7 +268,7 @@ public:
         exec(m_deleteLines, {hall, table});
         if (deleteRow)
             qFatal("the bench's hall keeps its tables");
-        exec(m_commit, {});
+        plain(QStringLiteral("COMMIT"));
     }
 
     int movementRows = 0;
@@ -283,8 +290,6 @@ private:
             return all.join(QStringLiteral(", "));
         };
         m_movementRows = movementRows;
-        prepared(m_begin, m_db.dialect().beginTransaction());
-        prepared(m_commit, QStringLiteral("COMMIT"));
         prepared(m_header, QStringLiteral("SELECT waiter, total, indtotal FROM Q_master_table WHERE hall_name = ? AND "
                                           "Masa = ?") +
                                lock);
@@ -331,6 +336,12 @@ private:
         if (!q.prepare(sql))
             qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     }
+    // Transaction boundaries, which PostgreSQL does not prepare.
+    void plain(const QString &sql) {
+        if (!QSqlQuery(m_db.connection()).exec(sql))
+            qFatal("%s failed", qPrintable(sql));
+        ++statements;
+    }
     void exec(QSqlQuery &q, const QVariantList &values) {
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values[i]);
@@ -346,8 +357,8 @@ private:
     Db &m_db;
     bool m_prepared = false;
     int m_movementRows = 0;
-    QSqlQuery m_begin, m_commit, m_header, m_lines, m_products, m_recipes, m_hall, m_accounts, m_journal, m_placeholder,
-        m_audit, m_cash, m_movements, m_reset, m_deleteLines;
+    QSqlQuery m_header, m_lines, m_products, m_recipes, m_hall, m_accounts, m_journal, m_placeholder, m_audit, m_cash,
+        m_movements, m_reset, m_deleteLines;
 };
 
 // The rows a close left for its bill, without the columns that differ from close to close (keys, the

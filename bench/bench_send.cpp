@@ -150,7 +150,7 @@ public:
                                                 "Masa = ? ORDER BY QD_ID"))),
           m_printers(prepared(db, QStringLiteral("SELECT DEPARTMENT, PRNT_PATH FROM Q_Admin_Details WHERE "
                                                  "hall_name = ? ORDER BY ADMIN_ID"))),
-          m_begin(prepared(db, db.dialect().beginTransaction())), m_commit(prepared(db, QStringLiteral("COMMIT"))),
+          m_db(db),
           m_lock(prepared(db, QStringLiteral("SELECT waiter FROM Q_master_table WHERE hall_name = ? AND Masa = ?") +
                                   db.dialect().lockRows())),
           m_mark(prepared(db, QStringLiteral("UPDATE Q_master_detay SET yaz = 1 WHERE Masa = ? AND hall_name = ? AND "
@@ -206,17 +206,27 @@ public:
                     qFatal("cannot write %s", qPrintable(path));
             }
         }
-        run(m_begin, {});
+        plain(db().dialect().beginTransaction());
         run(m_lock, {Hall, Table});
         m_lock.finish();
         run(m_mark, {Table, Hall});
         run(m_remove, {Table, Hall});
-        run(m_commit, {});
+        plain(QStringLiteral("COMMIT"));
     }
 
 private:
+    Db &db() { return m_db; }
+    // Transaction boundaries, which PostgreSQL does not prepare.
+    void plain(const QString &sql) {
+        ++g_floorStatements;
+        if (!QSqlQuery(m_db.connection()).exec(sql))
+            qFatal("%s failed", qPrintable(sql));
+    }
+
     QString m_spoolDir;
-    QSqlQuery m_queue, m_waiters, m_printers, m_begin, m_commit, m_lock, m_mark, m_remove;
+    QSqlQuery m_queue, m_waiters, m_printers;
+    Db &m_db;
+    QSqlQuery m_lock, m_mark, m_remove;
 };
 
 QByteArray readAll(const QString &path) {

@@ -268,30 +268,38 @@ CloseResult Closing::closeTable(const ClosingBasis &basis, const QList<PaymentLi
 
         // 7. Per payment line with an amount: account movements, journal row, audit row, cash book,
         // and the check handed to the outside database.
+        // Each table's rows go in one statement, in the order of the payment lines.
         QString lastType;
+        RowBatch accounts = run.accountRows(), cash = run.cashBookRows();
+        RowBatch journal(QStringLiteral("Q_adisyon"),
+                         {QStringLiteral("islem"), QStringLiteral("tarih"), QStringLiteral("saat"),
+                          QStringLiteral("kasiyer"), QStringLiteral("garson"), QStringLiteral("cari"),
+                          QStringLiteral("tutar"), QStringLiteral("hall_name"), QStringLiteral("masa"),
+                          QStringLiteral("adisyon")});
         for (const PaymentLine &l : lines) {
             if (!hasAmount(l.tutar))
                 continue;
             const QString &T = l.odeme;
             const double A = l.tutar;
             if (customer.walkIn) {
-                run.accountRow(hallAccount(table.hall), T, T, A, 0);
+                accounts.add(run.accountValues(hallAccount(table.hall), T, T, A, 0));
             } else {
-                run.accountRow(run.customerAccount(), T, T, A, T == CreditType ? 0 : A);
-                run.accountRow(hallAccount(table.hall), T, T, A, A);
+                accounts.add(run.accountValues(run.customerAccount(), T, T, A, T == CreditType ? 0 : A));
+                accounts.add(run.accountValues(hallAccount(table.hall), T, T, A, A));
             }
-            m_db.exec(QStringLiteral("INSERT INTO Q_adisyon (islem, tarih, saat, kasiyer, garson, cari, tutar, "
-                                     "hall_name, masa, adisyon) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {T, postingDay, run.now(), m_ctx.cash_ed, h.waiter,
-                       customer.walkIn ? table.hall : m_ctx.panel.cari_ed, A, table.hall, table.table, m_ctx.adi_ed});
+            journal.add({T, postingDay, run.now(), m_ctx.cash_ed, h.waiter,
+                         customer.walkIn ? table.hall : m_ctx.panel.cari_ed, A, table.hall, table.table, m_ctx.adi_ed});
             run.auditRow(PaymentLogReason, QStringLiteral("Toplam: ") + T + QStringLiteral("  ") + FloatToStr(A));
-            run.cashBookRow(T, A, T == TransferType);
+            cash.add(run.cashBookValues(T, A, T == TransferType));
             if (T == TransferType && run.terminal.ibmaktar) {
                 kind = TransferType;
                 result.transferTable = handOffCheck(run);
             }
             lastType = T;
         }
+        accounts.write(m_db);
+        journal.write(m_db);
+        cash.write(m_db);
 
         // 8. and 9. The journal rows completed; the placeholder row goes, unless no line had an amount:
         // then it becomes the bill's one journal row (amount 0, the first line's type).

@@ -217,27 +217,33 @@ struct Closing::Run {
         return true;
     }
 
-    void accountRow(const Account &a, const QString &detail, const QString &type, double borc, double alacak) {
-        db.exec(QStringLiteral("INSERT INTO Q_Customer_details (Pax, Saat, Tarih, HESNO, HESADI, Grup, ads, Detay, "
-                               "Q_odemetipi, Borc, Alacak, Garson, Salon, indirim) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {ctx.panel.kuv_ed, now(), day, a.HESNO, a.HESADI, a.Grup, ctx.adi_ed, detail, type, borc, alacak,
-                 header.waiter, table.hall, header.indtotal});
+    static inline const QStringList AccountColumns{
+        QStringLiteral("Pax"),         QStringLiteral("Saat"),   QStringLiteral("Tarih"),  QStringLiteral("HESNO"),
+        QStringLiteral("HESADI"),      QStringLiteral("Grup"),   QStringLiteral("ads"),    QStringLiteral("Detay"),
+        QStringLiteral("Q_odemetipi"), QStringLiteral("Borc"),   QStringLiteral("Alacak"), QStringLiteral("Garson"),
+        QStringLiteral("Salon"),       QStringLiteral("indirim")};
+    RowBatch accountRows() const { return RowBatch(QStringLiteral("Q_Customer_details"), AccountColumns); }
+    QVariantList accountValues(const Account &a, const QString &detail, const QString &type, double borc,
+                               double alacak) const {
+        return {ctx.panel.kuv_ed, now(), day,  a.HESNO, a.HESADI,      a.Grup,     ctx.adi_ed,
+                detail,           type,  borc, alacak,  header.waiter, table.hall, header.indtotal};
     }
-
     Account customerAccount() const { return {customer.card.HESNO, customer.card.HESADI, customer.card.Grup}; }
 
+    // A cash-book row; the branch mark written where one is given (else the column's default, 0).
+    static inline const QStringList CashColumns{
+        QStringLiteral("HESADI"), QStringLiteral("Saat"),        QStringLiteral("Tarih"),
+        QStringLiteral("Detay"),  QStringLiteral("Q_odemetipi"), QStringLiteral("Alacak"),
+        QStringLiteral("AADI"),   QStringLiteral("ADEGIS"),      QStringLiteral("subeonay")};
+    RowBatch cashBookRows() const { return RowBatch(QStringLiteral("Q_Kasa_Detay"), CashColumns); }
+    QVariantList cashBookValues(const QString &type, double amount, std::optional<bool> branchMark) const {
+        return {ctx.cash_ed, now(),      day,        billNo + QStringLiteral(".Adisyon"), type,
+                amount,      table.hall, ctx.adi_ed, branchMark && *branchMark ? 1 : 0};
+    }
     void cashBookRow(const QString &type, double amount, std::optional<bool> branchMark) {
-        if (branchMark)
-            db.exec(QStringLiteral("INSERT INTO Q_Kasa_Detay (HESADI, Saat, Tarih, Detay, Q_odemetipi, Alacak, AADI, "
-                                   "ADEGIS, subeonay) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {ctx.cash_ed, now(), day, billNo + QStringLiteral(".Adisyon"), type, amount, table.hall, ctx.adi_ed,
-                     *branchMark ? 1 : 0});
-        else
-            db.exec(
-                QStringLiteral("INSERT INTO Q_Kasa_Detay (HESADI, Saat, Tarih, Detay, Q_odemetipi, Alacak, AADI, "
-                               "ADEGIS) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {ctx.cash_ed, now(), day, billNo + QStringLiteral(".Adisyon"), type, amount, table.hall, ctx.adi_ed});
+        RowBatch one = cashBookRows();
+        one.add(cashBookValues(type, amount, branchMark));
+        one.write(db);
     }
 
     void auditRow(const QString &reason, const QString &detail) {
