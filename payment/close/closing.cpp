@@ -4,6 +4,7 @@
 #include "payment/close/closing_run.h"
 #include "payment/close/outside_link.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 static_assert(molvet::ClosingMarkLifetimeMs > molvet::fiscal::AgentWaitMs + 30000,
@@ -141,7 +142,7 @@ CloseResult Closing::closeTable(const ClosingBasis &basis, const QList<PaymentLi
     // The register's hand-off values belong to this close alone.
     m_ctx.kasa = RegisterValues{};
     const TableRef table = m_ctx.currentTable();
-    m_ctx.masahar = readHeader(m_db, table);
+    const ClosingBasis now = ClosingBasis::read(m_db, table, m_ctx.masahar);
 
     // 1. The payment lines add up to the amount due they were entered against, to the cent; the table
     // still holds that amount and those lines.
@@ -153,7 +154,7 @@ CloseResult Closing::closeTable(const ClosingBasis &basis, const QList<PaymentLi
         return {CloseStop::SumMismatch};
     }
     CloseResult result;
-    result.stop = compare(basis, basisNow(), result);
+    result.stop = compare(basis, now, result);
     if (result.stop != CloseStop::None) {
         tellStop(result);
         return result;
@@ -214,27 +215,18 @@ CloseResult Closing::closeTable(const ClosingBasis &basis, const QList<PaymentLi
     }
     ClosingMark mark(m_db, table, m_ctx.lblpcadi, receiptSent);
 
-    const bool handOff = [&] {
-        for (const PaymentLine &l : lines)
-            if (l.odeme == TransferType && hasAmount(l.tutar))
-                return readTerminal(m_db, m_ctx.lblpcadi).ibmaktar;
-        return false;
-    }();
+    // The terminal's hand-off switch matters only to a transfer with an amount.
+    const bool transferPaid = std::any_of(
+        lines.begin(), lines.end(), [](const PaymentLine &l) { return l.odeme == TransferType && hasAmount(l.tutar); });
+    const TerminalRow terminal = transferPaid ? readTerminal(m_db, m_ctx.lblpcadi) : TerminalRow{};
+    const bool handOff = transferPaid && terminal.ibmaktar;
     if (handOff && m_outside == nullptr) {
         m_prompts.tell(HandOffFailed);
         return {CloseStop::HandOffFailed};
     }
 
-    Run run{m_db,
-            m_ctx,
-            table,
-            {},
-            readHall(m_db, table.hall),
-            readTerminal(m_db, m_ctx.lblpcadi),
-            customer,
-            {},
-            postingDay,
-            billText(m_ctx.adi_ed)};
+    Run run{m_db,     m_ctx,    table, {},         readHall(m_db, table.hall),
+            terminal, customer, {},    postingDay, billText(m_ctx.adi_ed)};
     bool printReceipt = false;
     const auto body = [&] {
         run.lock();

@@ -17,10 +17,10 @@ CloseResult Closing::closeFree(const ClosingBasis &basis, FreeCloseKind freeKind
     m_ctx.kasa = RegisterValues{};
     const QString K = freeKind == FreeCloseKind::Complimentary ? ComplimentaryKind : UnpaidKind;
     const TableRef table = m_ctx.currentTable();
-    m_ctx.masahar = readHeader(m_db, table);
+    const ClosingBasis now = ClosingBasis::read(m_db, table, m_ctx.masahar);
     const TableHeader &header = m_ctx.masahar;
     CloseResult result;
-    result.stop = compare(basis, basisNow(), result);
+    result.stop = compare(basis, now, result);
     if (result.stop != CloseStop::None) {
         tellStop(result);
         return result;
@@ -199,9 +199,9 @@ CloseResult Closing::closeQuick(const ClosingBasis &basis, const QString &paymen
 CloseResult Closing::closeSingle(const ClosingBasis &basis, const QString &P, bool quick) {
     m_ctx.kasa = RegisterValues{};
     const TableRef table = m_ctx.currentTable();
-    m_ctx.masahar = readHeader(m_db, table);
+    const ClosingBasis now = ClosingBasis::read(m_db, table, m_ctx.masahar);
     CloseResult result;
-    result.stop = compare(basis, basisNow(), result);
+    result.stop = compare(basis, now, result);
     if (result.stop != CloseStop::None) {
         tellStop(result);
         return result;

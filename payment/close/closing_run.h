@@ -402,7 +402,7 @@ struct Closing::Run {
         db.exec(QStringLiteral("DELETE FROM Q_master_detay_MA WHERE hall_name = ? AND Masa = ?"),
                 {table.hall, table.table});
         db.exec(QStringLiteral("DELETE FROM Q_mars WHERE hall_name = ? AND Masa = ?"), {table.hall, table.table});
-        if (readHall(db, table.hall).masaac)
+        if (hall.masaac)
             db.exec(QStringLiteral("DELETE FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
                     {table.hall, table.table});
     }
