@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -151,15 +152,50 @@ struct ProtectedFile {
 
 QMutex g_protectedMutex;
 QList<ProtectedFile> g_protected;
+// Raised by every change of g_protected, so the resolved list below is made again.
+quint64 g_protectedGeneration = 0;
 
-// The program's own file that a destination names, empty when it names none.
-QString ownFileNamed(const QString &destination, const QString &spoolDir) {
-    QList<ProtectedFile> own;
-    {
-        QMutexLocker lock(&g_protectedMutex);
-        own = g_protected;
+// A protected file as resolved: its path with links and relative parts resolved and, when it existed,
+// its device and inode.
+struct ResolvedFile {
+    QString source; // the path as given
+    QString path;
+    QString named; // "<what> <file name>", as the refusal names it
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+bool statOf(const QString &path, struct stat &st) {
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+ResolvedFile resolvedFile(const ProtectedFile &file) {
+    ResolvedFile r;
+    r.source = file.path;
+    r.path = resolved(file.path);
+    r.named = QStringLiteral("%1 %2").arg(file.what, QFileInfo(file.path).fileName());
+    struct stat st = {};
+    if (statOf(r.path, st)) {
+        r.exists = true;
+        r.dev = st.st_dev;
+        r.ino = st.st_ino;
     }
-    const QString here = QDir::currentPath();
+    return r;
+}
+
+// The program's own files for one current directory and spool folder, resolved once: resolving and
+// stating some forty paths at every print-out would cost more than the print-out.
+struct ResolvedSet {
+    QString here;
+    quint64 generation = 0;
+    QList<ResolvedFile> files;
+};
+QMutex g_resolvedMutex;
+QHash<QString, ResolvedSet> g_resolved; // by spool folder
+
+QList<ResolvedFile> resolveAll(const QString &here, const QString &spoolDir, const QList<ProtectedFile> &extra) {
+    QList<ProtectedFile> own = extra;
     for (const QString &dir : {here, spoolDir.isEmpty() ? here : spoolDir}) {
         own.append({QDir(dir).filePath(QStringLiteral("ayar.INI")), QStringLiteral("bağlantı dosyası")});
         own.append({QDir(dir).filePath(QStringLiteral("lang.ini")), QStringLiteral("dil dosyası")});
@@ -170,17 +206,84 @@ QString ownFileNamed(const QString &destination, const QString &spoolDir) {
               spool::SplitReceipt, spool::ClosedBill, spool::CashierReport})
             own.append({QDir(dir).filePath(name), QStringLiteral("yazdırma kopyası")});
     }
+    QList<ResolvedFile> out;
+    out.reserve(own.size());
+    for (const ProtectedFile &file : own)
+        out.append(resolvedFile(file));
+    return out;
+}
+
+// The resolved files of spoolDir, made again when the current directory or the protected files changed,
+// or at once when `fresh` is set.
+QList<ResolvedFile> resolvedFiles(const QString &spoolDir, bool fresh) {
+    const QString here = QDir::currentPath();
+    QList<ProtectedFile> extra;
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&g_protectedMutex);
+        extra = g_protected;
+        generation = g_protectedGeneration;
+    }
+    QMutexLocker lock(&g_resolvedMutex);
+    ResolvedSet &set = g_resolved[spoolDir];
+    if (fresh || set.files.isEmpty() || set.here != here || set.generation != generation)
+        set = {here, generation, resolveAll(here, spoolDir, extra)};
+    return set.files;
+}
+
+// A spool file just written: its entry takes the file's device and inode (a file that did not exist
+// when the list was made is known by its path only until then).
+void noteWritten(const QString &spoolDir, const QString &spoolPath) {
+    {
+        QMutexLocker lock(&g_resolvedMutex);
+        const auto set = g_resolved.constFind(spoolDir);
+        if (set == g_resolved.constEnd())
+            return;
+        const bool known = std::any_of(set->files.begin(), set->files.end(), [&](const ResolvedFile &file) {
+            return file.source == spoolPath && file.exists;
+        });
+        if (known)
+            return;
+    }
+    const QString path = resolved(spoolPath);
+    struct stat st = {};
+    if (!statOf(path, st))
+        return;
+    QMutexLocker lock(&g_resolvedMutex);
+    const auto set = g_resolved.find(spoolDir);
+    if (set == g_resolved.end())
+        return;
+    for (ResolvedFile &file : set->files)
+        if (file.path == path) {
+            file.exists = true;
+            file.dev = st.st_dev;
+            file.ino = st.st_ino;
+        }
+}
+
+QString matchOf(const QList<ResolvedFile> &files, const QString &target, bool targetExists,
+                const struct stat &targetStat) {
+    for (const ResolvedFile &file : files) {
+        const bool sameFile =
+            targetExists && file.exists && file.dev == targetStat.st_dev && file.ino == targetStat.st_ino;
+        if (sameFile || file.path == target)
+            return file.named;
+    }
+    return {};
+}
+
+// The program's own file that a destination names, empty when it names none.
+QString ownFileNamed(const QString &destination, const QString &spoolDir) {
     const QString target = resolved(destination);
     struct stat targetStat = {};
-    const bool targetExists = ::stat(QFile::encodeName(target).constData(), &targetStat) == 0;
-    for (const ProtectedFile &file : own) {
-        const QString path = resolved(file.path);
-        struct stat st = {};
-        const bool sameFile = targetExists && ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
-                              st.st_dev == targetStat.st_dev && st.st_ino == targetStat.st_ino;
-        if (sameFile || path == target)
-            return QStringLiteral("%1 %2").arg(file.what, QFileInfo(file.path).fileName());
-    }
+    const bool targetExists = statOf(target, targetStat);
+    if (const QString found = matchOf(resolvedFiles(spoolDir, false), target, targetExists, targetStat);
+        !found.isEmpty())
+        return found;
+    // A file of several names may be a further name of a protected file made or replaced since the list
+    // was resolved: look again with the list as the files stand now.
+    if (targetExists && targetStat.st_nlink > 1)
+        return matchOf(resolvedFiles(spoolDir, true), target, targetExists, targetStat);
     return {};
 }
 
@@ -299,6 +402,7 @@ void protectFromPrinting(const QString &path, const QString &what) {
         if (file.path == path)
             return;
     g_protected.append({path, what});
+    ++g_protectedGeneration;
 }
 
 PrintResult printBuffer(const LineBuffer &buffer, const QString &spoolName, const QString &destination,
@@ -331,6 +435,7 @@ PrintResult printBuffer(const LineBuffer &buffer, const QString &spoolName, cons
         if (file.error() != QFileDevice::NoError)
             throw SpoolFileError(spoolPath, file.errorString());
     }
+    noteWritten(spoolDir, spoolPath);
 
     if (!destination.isEmpty() && skippedAsStalled(destination)) {
         noteStalled(destination, false);

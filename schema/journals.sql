@@ -154,7 +154,9 @@ CREATE INDEX ix_q_kasa_detay_hesadi ON Q_Kasa_Detay (HESADI);
 
 -- Stock movements: a sold line, each of its recipe ingredients, and waste. StokAdi holds a product
 -- name or an order line's name; ack holds a waiter's name or a close kind followed by a reason text;
--- HESNO an account number or, for a walk-in close, the hall name.
+-- HESNO an account number or, for a walk-in close, the hall name. ReceteAdi holds, on a sale row of a
+-- close or a split bill, the order line's name as the bill showed it (with its portion, as the order
+-- line's own column); '' on the other rows.
 CREATE TABLE Q_Items_mov (
     S_ID @IDENTITY@,
     tarih DATE,
@@ -168,6 +170,7 @@ CREATE TABLE Q_Items_mov (
     hesgrup VARCHAR(15) DEFAULT '',
     StokKodu VARCHAR(20) DEFAULT '',
     StokAdi VARCHAR(200) DEFAULT '',
+    ReceteAdi VARCHAR(200) DEFAULT '',
     Grup VARCHAR(30) DEFAULT '',
     department VARCHAR(20) DEFAULT '',
     Olcu VARCHAR(10) DEFAULT '',

@@ -60,7 +60,7 @@ CREATE VIEW Q_ITEMS_MOVE_PRODUCT AS
 SELECT S_ID, tarih, Saat, Islem, adsno, hall_name, waiter, HESNO, HESADI, hesgrup, StokKodu, StokAdi, Grup,
        department, Olcu, Birim, BIRIMMIK, AMBMIKTAR, Adet, Giren, Cikan, Zayi, tuketim, urun, Maliyet, Fiyat,
        Tutar, Kdv, KdvTutari, Vade, afiyat, ack, subeonay, ozet, fno, irsno, receno, uretno, ISKONTO1,
-       ISKONTO2, ISKTUTAR1, ISKTUTAR2, PC_NAME, PC_USER, PC_TARIHI,
+       ISKONTO2, ISKTUTAR1, ISKTUTAR2, PC_NAME, PC_USER, PC_TARIHI, ReceteAdi,
        @DATETIME(tarih, Saat)@ AS zaman,
        CAST(CASE WHEN COALESCE(Kdv, 0) = -100 THEN Fiyat
                  ELSE Fiyat * 100 / (100 + COALESCE(Kdv, 0)) END AS DOUBLE PRECISION) AS kdvsizfiyfat,

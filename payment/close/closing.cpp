@@ -4,6 +4,7 @@
 #include "payment/close/closing_run.h"
 #include "payment/close/outside_link.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 static_assert(molvet::ClosingMarkLifetimeMs > molvet::fiscal::AgentWaitMs + 30000,
@@ -141,7 +142,7 @@ CloseResult Closing::closeTable(const ClosingBasis &basis, const QList<PaymentLi
     // The register's hand-off values belong to this close alone.
     m_ctx.kasa = RegisterValues{};
     const TableRef table = m_ctx.currentTable();
-    m_ctx.masahar = readHeader(m_db, table);
+    const ClosingBasis now = ClosingBasis::read(m_db, table, m_ctx.masahar);
 
     // 1. The payment lines add up to the amount due they were entered against, to the cent; the table
     // still holds that amount and those lines.
@@ -153,7 +154,7 @@ CloseResult Closing::closeTable(const ClosingBasis &basis, const QList<PaymentLi
         return {CloseStop::SumMismatch};
     }
     CloseResult result;
-    result.stop = compare(basis, basisNow(), result);
+    result.stop = compare(basis, now, result);
     if (result.stop != CloseStop::None) {
         tellStop(result);
         return result;
@@ -214,27 +215,18 @@ CloseResult Closing::closeTable(const ClosingBasis &basis, const QList<PaymentLi
     }
     ClosingMark mark(m_db, table, m_ctx.lblpcadi, receiptSent);
 
-    const bool handOff = [&] {
-        for (const PaymentLine &l : lines)
-            if (l.odeme == TransferType && hasAmount(l.tutar))
-                return readTerminal(m_db, m_ctx.lblpcadi).ibmaktar;
-        return false;
-    }();
+    // The terminal's hand-off switch matters only to a transfer with an amount.
+    const bool transferPaid = std::any_of(
+        lines.begin(), lines.end(), [](const PaymentLine &l) { return l.odeme == TransferType && hasAmount(l.tutar); });
+    const TerminalRow terminal = transferPaid ? readTerminal(m_db, m_ctx.lblpcadi) : TerminalRow{};
+    const bool handOff = transferPaid && terminal.ibmaktar;
     if (handOff && m_outside == nullptr) {
         m_prompts.tell(HandOffFailed);
         return {CloseStop::HandOffFailed};
     }
 
-    Run run{m_db,
-            m_ctx,
-            table,
-            {},
-            readHall(m_db, table.hall),
-            readTerminal(m_db, m_ctx.lblpcadi),
-            customer,
-            {},
-            postingDay,
-            billText(m_ctx.adi_ed)};
+    Run run{m_db,     m_ctx,    table, {},         readHall(m_db, table.hall),
+            terminal, customer, {},    postingDay, billText(m_ctx.adi_ed)};
     bool printReceipt = false;
     const auto body = [&] {
         run.lock();
@@ -268,30 +260,38 @@ CloseResult Closing::closeTable(const ClosingBasis &basis, const QList<PaymentLi
 
         // 7. Per payment line with an amount: account movements, journal row, audit row, cash book,
         // and the check handed to the outside database.
+        // Each table's rows go in one statement, in the order of the payment lines.
         QString lastType;
+        RowBatch accounts = run.accountRows(), cash = run.cashBookRows();
+        RowBatch journal(QStringLiteral("Q_adisyon"),
+                         {QStringLiteral("islem"), QStringLiteral("tarih"), QStringLiteral("saat"),
+                          QStringLiteral("kasiyer"), QStringLiteral("garson"), QStringLiteral("cari"),
+                          QStringLiteral("tutar"), QStringLiteral("hall_name"), QStringLiteral("masa"),
+                          QStringLiteral("adisyon")});
         for (const PaymentLine &l : lines) {
             if (!hasAmount(l.tutar))
                 continue;
             const QString &T = l.odeme;
             const double A = l.tutar;
             if (customer.walkIn) {
-                run.accountRow(hallAccount(table.hall), T, T, A, 0);
+                accounts.add(run.accountValues(hallAccount(table.hall), T, T, A, 0));
             } else {
-                run.accountRow(run.customerAccount(), T, T, A, T == CreditType ? 0 : A);
-                run.accountRow(hallAccount(table.hall), T, T, A, A);
+                accounts.add(run.accountValues(run.customerAccount(), T, T, A, T == CreditType ? 0 : A));
+                accounts.add(run.accountValues(hallAccount(table.hall), T, T, A, A));
             }
-            m_db.exec(QStringLiteral("INSERT INTO Q_adisyon (islem, tarih, saat, kasiyer, garson, cari, tutar, "
-                                     "hall_name, masa, adisyon) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {T, postingDay, run.now(), m_ctx.cash_ed, h.waiter,
-                       customer.walkIn ? table.hall : m_ctx.panel.cari_ed, A, table.hall, table.table, m_ctx.adi_ed});
+            journal.add({T, postingDay, run.now(), m_ctx.cash_ed, h.waiter,
+                         customer.walkIn ? table.hall : m_ctx.panel.cari_ed, A, table.hall, table.table, m_ctx.adi_ed});
             run.auditRow(PaymentLogReason, QStringLiteral("Toplam: ") + T + QStringLiteral("  ") + FloatToStr(A));
-            run.cashBookRow(T, A, T == TransferType);
+            cash.add(run.cashBookValues(T, A, T == TransferType));
             if (T == TransferType && run.terminal.ibmaktar) {
                 kind = TransferType;
                 result.transferTable = handOffCheck(run);
             }
             lastType = T;
         }
+        accounts.write(m_db);
+        journal.write(m_db);
+        cash.write(m_db);
 
         // 8. and 9. The journal rows completed; the placeholder row goes, unless no line had an amount:
         // then it becomes the bill's one journal row (amount 0, the first line's type).

@@ -28,13 +28,19 @@ ClosingBasis ClosingBasis::of(const TableHeader &header, QList<Line> lines) {
 }
 
 ClosingBasis ClosingBasis::read(Db &db, const TableRef &table) {
+    TableHeader header;
+    return read(db, table, header);
+}
+
+ClosingBasis ClosingBasis::read(Db &db, const TableRef &table, TableHeader &header) {
     QList<Line> lines;
     for (const QSqlRecord &r :
          db.rows(QStringLiteral("SELECT QD_ID, adet, total FROM Q_master_detay WHERE hall_name = ? AND Masa = ? "
                                 "ORDER BY QD_ID"),
                  {table.hall, table.table}))
         lines.append({record::number(r, "QD_ID"), record::number(r, "adet"), record::number(r, "total")});
-    return of(readHeader(db, table), std::move(lines));
+    header = readHeader(db, table);
+    return of(header, std::move(lines));
 }
 
 bool ClosingBasis::sameAs(const ClosingBasis &o) const {

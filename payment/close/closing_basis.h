@@ -29,6 +29,8 @@ struct ClosingBasis {
 
     // The table as it stands now (the caller holds the header's lock where that matters).
     static ClosingBasis read(Db &db, const TableRef &table);
+    // The same, handing back the header row it read.
+    static ClosingBasis read(Db &db, const TableRef &table, TableHeader &header);
     static ClosingBasis of(const TableHeader &header, QList<Line> lines);
 
     // The same header figures (amounts to the cent) and the same lines (ids, quantities to the

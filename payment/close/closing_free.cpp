@@ -17,10 +17,10 @@ CloseResult Closing::closeFree(const ClosingBasis &basis, FreeCloseKind freeKind
     m_ctx.kasa = RegisterValues{};
     const QString K = freeKind == FreeCloseKind::Complimentary ? ComplimentaryKind : UnpaidKind;
     const TableRef table = m_ctx.currentTable();
-    m_ctx.masahar = readHeader(m_db, table);
+    const ClosingBasis now = ClosingBasis::read(m_db, table, m_ctx.masahar);
     const TableHeader &header = m_ctx.masahar;
     CloseResult result;
-    result.stop = compare(basis, basisNow(), result);
+    result.stop = compare(basis, now, result);
     if (result.stop != CloseStop::None) {
         tellStop(result);
         return result;
@@ -80,12 +80,14 @@ CloseResult Closing::closeFree(const ClosingBasis &basis, FreeCloseKind freeKind
                 {h.subtotal, card.HESNO});
         // 7. Account movements without amounts.
         const QString detail = K + QStringLiteral("  ") + reason;
+        RowBatch accounts = run.accountRows();
         if (customer.walkIn) {
-            run.accountRow(hallAccount(table.hall), detail, K, 0, 0);
+            accounts.add(run.accountValues(hallAccount(table.hall), detail, K, 0, 0));
         } else {
-            run.accountRow(run.customerAccount(), detail, K, 0, 0);
-            run.accountRow(hallAccount(table.hall), K, K, 0, 0);
+            accounts.add(run.accountValues(run.customerAccount(), detail, K, 0, 0));
+            accounts.add(run.accountValues(hallAccount(table.hall), K, K, 0, 0));
         }
+        accounts.write(m_db);
         // 8. The placeholder row becomes the journal row.
         m_db.exec(QStringLiteral("UPDATE Q_adisyon SET detay = '0', islem = ?, tarih = ?, saat = ?, kasiyer = ?, "
                                  "garson = ?, cari = ?, tutar = 0, ind = ?, servis = ?, hall_name = ?, masa = ? "
@@ -197,9 +199,9 @@ CloseResult Closing::closeQuick(const ClosingBasis &basis, const QString &paymen
 CloseResult Closing::closeSingle(const ClosingBasis &basis, const QString &P, bool quick) {
     m_ctx.kasa = RegisterValues{};
     const TableRef table = m_ctx.currentTable();
-    m_ctx.masahar = readHeader(m_db, table);
+    const ClosingBasis now = ClosingBasis::read(m_db, table, m_ctx.masahar);
     CloseResult result;
-    result.stop = compare(basis, basisNow(), result);
+    result.stop = compare(basis, now, result);
     if (result.stop != CloseStop::None) {
         tellStop(result);
         return result;
@@ -237,12 +239,14 @@ CloseResult Closing::closeSingle(const ClosingBasis &basis, const QString &P, bo
         const TableHeader &h = run.header;
         const double S = h.subtotal;
         run.cashBookRow(P, S, std::nullopt);
+        RowBatch accounts = run.accountRows();
         if (customer.walkIn) {
-            run.accountRow(hallAccount(table.hall), PosPaymentDetail, P, S, 0);
+            accounts.add(run.accountValues(hallAccount(table.hall), PosPaymentDetail, P, S, 0));
         } else {
-            run.accountRow(run.customerAccount(), PosPaymentDetail, P, S, S);
-            run.accountRow(hallAccount(table.hall), PosPaymentDetail, P, S, S);
+            accounts.add(run.accountValues(run.customerAccount(), PosPaymentDetail, P, S, S));
+            accounts.add(run.accountValues(hallAccount(table.hall), PosPaymentDetail, P, S, S));
         }
+        accounts.write(m_db);
         run.auditRow(PaymentLogReason, QStringLiteral("Toplam:") + FloatToStr(S));
         run.stock({SaleKind, {}, false, quick, quick});
         run.journalFromPlaceholder(P, S, run.service());

@@ -4,6 +4,7 @@
 
 #include "payment/close/closing.h"
 #include "payment/close/closing_basis.h"
+#include "payment/close/row_batch.h"
 
 #include "app/data/customer_card.h"
 #include "app/data/hall_settings.h"
@@ -216,27 +217,33 @@ struct Closing::Run {
         return true;
     }
 
-    void accountRow(const Account &a, const QString &detail, const QString &type, double borc, double alacak) {
-        db.exec(QStringLiteral("INSERT INTO Q_Customer_details (Pax, Saat, Tarih, HESNO, HESADI, Grup, ads, Detay, "
-                               "Q_odemetipi, Borc, Alacak, Garson, Salon, indirim) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {ctx.panel.kuv_ed, now(), day, a.HESNO, a.HESADI, a.Grup, ctx.adi_ed, detail, type, borc, alacak,
-                 header.waiter, table.hall, header.indtotal});
+    static inline const QStringList AccountColumns{
+        QStringLiteral("Pax"),         QStringLiteral("Saat"),   QStringLiteral("Tarih"),  QStringLiteral("HESNO"),
+        QStringLiteral("HESADI"),      QStringLiteral("Grup"),   QStringLiteral("ads"),    QStringLiteral("Detay"),
+        QStringLiteral("Q_odemetipi"), QStringLiteral("Borc"),   QStringLiteral("Alacak"), QStringLiteral("Garson"),
+        QStringLiteral("Salon"),       QStringLiteral("indirim")};
+    RowBatch accountRows() const { return RowBatch(QStringLiteral("Q_Customer_details"), AccountColumns); }
+    QVariantList accountValues(const Account &a, const QString &detail, const QString &type, double borc,
+                               double alacak) const {
+        return {ctx.panel.kuv_ed, now(), day,  a.HESNO, a.HESADI,      a.Grup,     ctx.adi_ed,
+                detail,           type,  borc, alacak,  header.waiter, table.hall, header.indtotal};
     }
-
     Account customerAccount() const { return {customer.card.HESNO, customer.card.HESADI, customer.card.Grup}; }
 
+    // A cash-book row; the branch mark written where one is given (else the column's default, 0).
+    static inline const QStringList CashColumns{
+        QStringLiteral("HESADI"), QStringLiteral("Saat"),        QStringLiteral("Tarih"),
+        QStringLiteral("Detay"),  QStringLiteral("Q_odemetipi"), QStringLiteral("Alacak"),
+        QStringLiteral("AADI"),   QStringLiteral("ADEGIS"),      QStringLiteral("subeonay")};
+    RowBatch cashBookRows() const { return RowBatch(QStringLiteral("Q_Kasa_Detay"), CashColumns); }
+    QVariantList cashBookValues(const QString &type, double amount, std::optional<bool> branchMark) const {
+        return {ctx.cash_ed, now(),      day,        billNo + QStringLiteral(".Adisyon"), type,
+                amount,      table.hall, ctx.adi_ed, branchMark && *branchMark ? 1 : 0};
+    }
     void cashBookRow(const QString &type, double amount, std::optional<bool> branchMark) {
-        if (branchMark)
-            db.exec(QStringLiteral("INSERT INTO Q_Kasa_Detay (HESADI, Saat, Tarih, Detay, Q_odemetipi, Alacak, AADI, "
-                                   "ADEGIS, subeonay) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {ctx.cash_ed, now(), day, billNo + QStringLiteral(".Adisyon"), type, amount, table.hall, ctx.adi_ed,
-                     *branchMark ? 1 : 0});
-        else
-            db.exec(
-                QStringLiteral("INSERT INTO Q_Kasa_Detay (HESADI, Saat, Tarih, Detay, Q_odemetipi, Alacak, AADI, "
-                               "ADEGIS) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {ctx.cash_ed, now(), day, billNo + QStringLiteral(".Adisyon"), type, amount, table.hall, ctx.adi_ed});
+        RowBatch one = cashBookRows();
+        one.add(cashBookValues(type, amount, branchMark));
+        one.write(db);
     }
 
     void auditRow(const QString &reason, const QString &detail) {
@@ -282,10 +289,6 @@ struct Closing::Run {
         const double vade = rules.discountVade ? 0.0 - header.indpercent : 0.0; // never -0
         const bool genius = rules.kind == TransferType;
         const bool free = rules.kind == ComplimentaryKind || rules.kind == UnpaidKind;
-        const QString saleColumns =
-            QStringLiteral("HESADI, Saat, adsno, Islem, tarih, StokKodu, StokAdi, Grup, department, Olcu, Birim, "
-                           "BIRIMMIK, Adet, Giren, Cikan, Fiyat, Tutar, Kdv, hesgrup, HESNO, urun, hall_name, "
-                           "Maliyet, Vade, ack");
         // The products of the table's lines and their recipes, each ingredient with its product row, read once.
         const QString ofTheLines =
             QStringLiteral("(SELECT ReceteKodu FROM Q_master_detay WHERE hall_name = ? AND Masa = ?)");
@@ -304,6 +307,12 @@ struct Closing::Run {
                      {table.hall, table.table}))
             recipes[text(r, "ReceteKodu")].append(r);
 
+        // Every movement of the bill in one insert, in the order the rows were posted one by one before:
+        // a line's sale row, then its ingredients, each followed by its waste row.
+        const MovementRows::Common common{
+            hesadi,  now(), ctx.adi_ed, rules.kind, day,
+            hesgrup, hesno, table.hall, vade,       rules.branchMark && rules.kind == TransferType ? 1 : 0};
+        MovementRows movements;
         for (const OrderLine &line : lines) {
             const QSqlRecord product = products.value(line.ReceteKodu);
             double amount = 0;
@@ -319,112 +328,53 @@ struct Closing::Run {
                 }
             }
             note += rules.reason;
-            QVariantList values{hesadi,
-                                now(),
-                                ctx.adi_ed,
-                                rules.kind,
-                                day,
-                                text(product, "KODU"),
-                                text(product, "ADI"),
-                                text(product, "GRUP"),
-                                line.department,
-                                QStringLiteral("0"),
-                                QStringLiteral("0"),
-                                0,
-                                line.adet,
-                                0,
-                                line.adet,
-                                line.bfiyat,
-                                amount,
-                                number(product, "KDV"),
-                                hesgrup,
-                                hesno,
-                                1,
-                                table.hall,
-                                line.mal,
-                                vade,
-                                note};
-            insertMovement(saleColumns, values, rules);
+            MovementRows::Row sale;
+            sale.StokKodu = text(product, "KODU");
+            sale.StokAdi = text(product, "ADI");
+            sale.ReceteAdi = line.ReceteAdi.isNull() ? QStringLiteral("") : line.ReceteAdi;
+            sale.Grup = text(product, "GRUP");
+            sale.department = line.department;
+            sale.Olcu = sale.Birim = QStringLiteral("0");
+            sale.Adet = sale.Cikan = line.adet;
+            sale.Fiyat = line.bfiyat;
+            sale.Tutar = amount;
+            sale.Kdv = number(product, "KDV");
+            sale.urun = 1;
+            sale.Maliyet = line.mal;
+            sale.ack = note;
+            movements.add(common, sale);
 
             const QList<QSqlRecord> recipe =
                 product.isEmpty() ? QList<QSqlRecord>() : recipes.value(text(product, "KODU"));
             for (const QSqlRecord &r : recipe) {
                 const double miktar = number(r, "Miktar");
                 const double tutar = number(r, "Tutar");
-                const QString ingredientColumns =
-                    QStringLiteral("HESADI, Saat, adsno, Islem, tarih, StokKodu, StokAdi, Grup, department, Olcu, "
-                                   "Birim, BIRIMMIK, Adet, Giren, Cikan, Fiyat, Tutar, Kdv, hesgrup, HESNO, urun, "
-                                   "hall_name, Maliyet, Vade");
-                insertMovement(ingredientColumns,
-                               {hesadi,
-                                now(),
-                                ctx.adi_ed,
-                                rules.kind,
-                                day,
-                                text(r, "StokKodu"),
-                                text(r, "StokAdi"),
-                                text(r, "igrup"),
-                                line.department,
-                                text(r, "AMBMIKTAR"),
-                                FloatToStr(number(r, "ibirimagr")),
-                                miktar,
-                                line.adet,
-                                0,
-                                miktar * line.adet,
-                                tutar,
-                                tutar * line.adet,
-                                0,
-                                hesgrup,
-                                hesno,
-                                0,
-                                table.hall,
-                                tutar,
-                                vade},
-                               rules);
+                MovementRows::Row ingredient;
+                ingredient.StokKodu = text(r, "StokKodu");
+                ingredient.StokAdi = text(r, "StokAdi");
+                ingredient.Grup = text(r, "igrup");
+                ingredient.department = line.department;
+                ingredient.Olcu = text(r, "AMBMIKTAR");
+                ingredient.Birim = FloatToStr(number(r, "ibirimagr"));
+                ingredient.BIRIMMIK = miktar;
+                ingredient.Adet = line.adet;
+                ingredient.Cikan = miktar * line.adet;
+                ingredient.Fiyat = tutar;
+                ingredient.Tutar = tutar * line.adet;
+                ingredient.Maliyet = tutar;
+                movements.add(common, ingredient);
                 const double firemik = number(r, "firemik");
                 if (rules.wasteRows && firemik > 0) {
                     const double firetut = number(r, "firetut");
-                    db.exec(QStringLiteral("INSERT INTO Q_Items_mov (HESADI, Saat, adsno, Islem, tarih, StokKodu, "
-                                           "StokAdi, Grup, department, Olcu, Birim, BIRIMMIK, Adet, Giren, Cikan, "
-                                           "Fiyat, Tutar, Kdv, hesgrup, HESNO, urun, hall_name, Maliyet, Vade) "
-                                           "VALUES (?, ?, ?, 'Zayi', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 0, ?, ?, "
-                                           "0, ?, ?, ?)"),
-                            {hesadi,
-                             now(),
-                             ctx.adi_ed,
-                             day,
-                             text(r, "StokKodu"),
-                             text(r, "StokAdi"),
-                             text(r, "igrup"),
-                             line.department,
-                             text(r, "AMBMIKTAR"),
-                             FloatToStr(number(r, "ibirimagr")),
-                             firemik,
-                             firemik,
-                             firemik,
-                             firetut,
-                             firetut,
-                             hesgrup,
-                             hesno,
-                             table.hall,
-                             firetut,
-                             vade});
+                    MovementRows::Row waste = ingredient;
+                    waste.waste = true;
+                    waste.BIRIMMIK = waste.Adet = waste.Cikan = firemik;
+                    waste.Fiyat = waste.Tutar = waste.Maliyet = firetut;
+                    movements.add(common, waste);
                 }
             }
         }
-    }
-
-    void insertMovement(QString columns, QVariantList values, const StockRules &rules) {
-        if (rules.branchMark) {
-            columns += QStringLiteral(", subeonay");
-            values << (rules.kind == TransferType ? 1 : 0);
-        }
-        QString marks;
-        for (qsizetype i = 0; i < values.size(); ++i)
-            marks += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-        db.exec(QStringLiteral("INSERT INTO Q_Items_mov (") + columns + QStringLiteral(") VALUES (") + marks +
-                    QStringLiteral(")"),
-                values);
+        movements.write(db);
     }
 
     // The table freed: discount giver, header reset, lines, queue, payment lines, returns, held items.
@@ -452,7 +402,7 @@ struct Closing::Run {
         db.exec(QStringLiteral("DELETE FROM Q_master_detay_MA WHERE hall_name = ? AND Masa = ?"),
                 {table.hall, table.table});
         db.exec(QStringLiteral("DELETE FROM Q_mars WHERE hall_name = ? AND Masa = ?"), {table.hall, table.table});
-        if (readHall(db, table.hall).masaac)
+        if (hall.masaac)
             db.exec(QStringLiteral("DELETE FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
                     {table.hall, table.table});
     }

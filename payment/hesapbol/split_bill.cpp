@@ -10,6 +10,7 @@
 #include "app/numbers.h"
 #include "payment/close/closing.h"
 #include "payment/close/outside_link.h"
+#include "payment/close/row_batch.h"
 #include "platform/clock.h"
 #include "printing/amounts.h"
 #include "printing/blocks.h"
@@ -322,56 +323,67 @@ SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P,
         m_ctx.log.LogQuantity = 0;
         gunluk(m_db, m_ctx);
 
-        // Stock movements of the moved quantities, in list order: the sale row, then the recipe's rows.
-        const int branchMark = kind == TransferType ? 1 : 0;
+        // Stock movements of the moved quantities, in list order: the sale row, then the recipe's rows, all
+        // in one insert. The products and recipes of the table's lines are read once.
+        const QString ofTheLines =
+            QStringLiteral("(SELECT ReceteKodu FROM Q_master_detay WHERE hall_name = ? AND Masa = ?)");
+        QHash<QString, QSqlRecord> products;
+        for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT KODU, ADI, GRUP, KDV FROM Q_ITEMS WHERE KODU IN ") +
+                                                 ofTheLines + QStringLiteral(" ORDER BY URUN_ID"),
+                                             {table.hall, table.table}))
+            if (!products.contains(text(r, "KODU")))
+                products.insert(text(r, "KODU"), r);
+        QHash<QString, QList<QSqlRecord>> recipes;
+        for (const QSqlRecord &r :
+             m_db.rows(QStringLiteral("SELECT d.ReceteKodu, d.StokKodu, d.StokAdi, d.Miktar, d.Tutar, d.AMBMIKTAR, "
+                                      "i.GRUP AS igrup, i.BIRIMAGR AS ibirimagr FROM Q_ITEMS_DETAY d LEFT JOIN "
+                                      "Q_ITEMS i ON i.KODU = d.StokKodu WHERE d.ReceteKodu IN ") +
+                           ofTheLines + QStringLiteral(" ORDER BY d.ReceteKodu, d.StokAdi, d.U_ID"),
+                       {table.hall, table.table}))
+            recipes[text(r, "ReceteKodu")].append(r);
+        const MovementRows::Common common{table.hall,       now,        N,          kind, day,
+                                          HallAccountGroup, table.hall, table.hall, 0,    kind == TransferType ? 1 : 0};
+        MovementRows movements;
         for (const SplitLine &l : lines) {
-            const QSqlRecord product = record::firstRow(
-                m_db.rows(QStringLiteral("SELECT KODU, ADI, GRUP, KDV FROM Q_ITEMS WHERE KODU = ?"), {l.kodu}));
-            m_db.exec(QStringLiteral("INSERT INTO Q_Items_mov (HESADI, Saat, adsno, Islem, tarih, StokKodu, StokAdi, "
-                                     "Grup, department, Olcu, Birim, BIRIMMIK, Adet, Giren, Cikan, Fiyat, Tutar, Kdv, "
-                                     "hesgrup, HESNO, urun, hall_name, Maliyet, Vade, ack) VALUES (?, ?, ?, ?, ?, ?, "
-                                     "?, ?, ?, '0', '0', 0, ?, 0, ?, ?, ?, ?, ?, ?, 1, ?, ?, 0, ?)"),
-                      {table.hall, now, N, kind, day, text(product, "KODU"), text(product, "ADI"),
-                       text(product, "GRUP"), l.department, l.adet, l.adet, l.fiyat, l.toplam, number(product, "KDV"),
-                       HallAccountGroup, table.hall, table.hall, l.mal, l.waiter});
+            const QSqlRecord product = products.value(l.kodu);
+            MovementRows::Row sale;
+            sale.StokKodu = text(product, "KODU");
+            sale.StokAdi = text(product, "ADI");
+            sale.ReceteAdi = l.urun.isNull() ? QStringLiteral("") : l.urun;
+            sale.Grup = text(product, "GRUP");
+            sale.department = l.department;
+            sale.Olcu = sale.Birim = QStringLiteral("0");
+            sale.Adet = sale.Cikan = l.adet;
+            sale.Fiyat = l.fiyat;
+            sale.Tutar = l.toplam;
+            sale.Kdv = number(product, "KDV");
+            sale.urun = 1;
+            sale.Maliyet = l.mal;
+            sale.ack = l.waiter;
+            sale.subeonay = 0; // the sale rows of a split carry no branch mark
+            movements.add(common, sale);
             if (product.isEmpty())
                 continue;
-            const auto recipe = m_db.rows(
-                QStringLiteral("SELECT d.StokKodu, d.StokAdi, d.Miktar, d.Tutar, d.AMBMIKTAR, i.GRUP AS igrup, "
-                               "i.BIRIMAGR AS ibirimagr FROM Q_ITEMS_DETAY d LEFT JOIN Q_ITEMS i ON i.KODU = "
-                               "d.StokKodu WHERE d.ReceteKodu = ? ORDER BY d.StokAdi, d.U_ID"),
-                {text(product, "KODU")});
-            for (const QSqlRecord &r : recipe) {
+            for (const QSqlRecord &r : recipes.value(text(product, "KODU"))) {
                 const double miktar = number(r, "Miktar");
                 const double tutar = number(r, "Tutar");
-                m_db.exec(QStringLiteral("INSERT INTO Q_Items_mov (HESADI, Saat, adsno, Islem, tarih, StokKodu, "
-                                         "StokAdi, Grup, department, Olcu, Birim, BIRIMMIK, Adet, Giren, Cikan, Fiyat, "
-                                         "Tutar, Kdv, hesgrup, HESNO, urun, hall_name, Maliyet, Vade, subeonay) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 0, ?, ?, 0, ?, "
-                                         "?, 0, ?)"),
-                          {table.hall,
-                           now,
-                           N,
-                           kind,
-                           day,
-                           text(r, "StokKodu"),
-                           text(r, "StokAdi"),
-                           text(r, "igrup"),
-                           l.department,
-                           text(r, "AMBMIKTAR"),
-                           FloatToStr(number(r, "ibirimagr")),
-                           miktar,
-                           l.adet,
-                           miktar * l.adet,
-                           tutar,
-                           tutar * l.adet,
-                           HallAccountGroup,
-                           table.hall,
-                           table.hall,
-                           tutar,
-                           branchMark});
+                MovementRows::Row ingredient;
+                ingredient.StokKodu = text(r, "StokKodu");
+                ingredient.StokAdi = text(r, "StokAdi");
+                ingredient.Grup = text(r, "igrup");
+                ingredient.department = l.department;
+                ingredient.Olcu = text(r, "AMBMIKTAR");
+                ingredient.Birim = FloatToStr(number(r, "ibirimagr"));
+                ingredient.BIRIMMIK = miktar;
+                ingredient.Adet = l.adet;
+                ingredient.Cikan = miktar * l.adet;
+                ingredient.Fiyat = tutar;
+                ingredient.Tutar = tutar * l.adet;
+                ingredient.Maliyet = tutar;
+                movements.add(common, ingredient);
             }
         }
+        movements.write(m_db);
 
         // The moved quantities off the table's lines, relatively; a line moved whole goes.
         for (const SplitLine &l : lines) {

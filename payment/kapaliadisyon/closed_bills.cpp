@@ -116,10 +116,10 @@ QList<BillMovement> ClosedBills::movements(double bill) {
     QList<BillMovement> list;
     for (const QSqlRecord &r :
          m_db.rows(QStringLiteral("SELECT StokAdi, Grup, department, Adet, Maliyet, Fiyat, "
-                                  "Tutar FROM Q_ITEMS_MOVE_PRODUCT WHERE adsno = ? ORDER BY S_ID"),
+                                  "Tutar, ReceteAdi FROM Q_ITEMS_MOVE_PRODUCT WHERE adsno = ? ORDER BY S_ID"),
                    {bill}))
         list << BillMovement{text(r, "StokAdi"),   text(r, "Grup"),    text(r, "department"), number(r, "Adet"),
-                             number(r, "Maliyet"), number(r, "Fiyat"), number(r, "Tutar")};
+                             number(r, "Maliyet"), number(r, "Fiyat"), number(r, "Tutar"),    text(r, "ReceteAdi")};
     // By name, compared as text on both databases; rows of one name keep the order they were written in.
     std::stable_sort(list.begin(), list.end(),
                      [](const BillMovement &a, const BillMovement &b) { return a.StokAdi < b.StokAdi; });
@@ -176,8 +176,10 @@ LineBuffer ClosedBills::reprint(const ClosedBillRow &row, const QList<BillMoveme
     LineBuffer lines;
     lines << row.hall_name + QStringLiteral("   ") + row.masa << QString() << escpos::printMode(0x0E)
           << QStringLiteral("Tarih  : ") + dateText(row.tarih) << QStringLiteral("Garson : ") + fold(row.garson);
+    // A sale row names the line as the bill showed it (with its portion); rows written before that name
+    // was kept, and the other rows, name the product.
     for (const BillMovement &m : movements)
-        lines << itemLine(Items, m.StokAdi, {m.Adet, m.Tutar});
+        lines << itemLine(Items, m.ReceteAdi.isEmpty() ? m.StokAdi : m.ReceteAdi, {m.Adet, m.Tutar});
     addTotalAndEnd(lines, row.tutar);
     return lines;
 }

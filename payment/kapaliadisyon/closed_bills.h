@@ -41,6 +41,8 @@ struct BillMovement {
     double Maliyet = 0;
     double Fiyat = 0;
     double Tutar = 0;
+    // On a sale row, the order line's name as the bill showed it; empty on the other rows.
+    QString ReceteAdi;
 };
 
 // Who and when for the rows the closed-bills operations write into the audit log.

@@ -287,8 +287,12 @@ KitchenSend::Result KitchenSend::send(bool printingOff, std::optional<QDateTime>
     // Every ticket of one send carries the same time.
     const QDateTime sentAt = at ? *at : Clock::now();
 
+    // Every line of the table ends up sent; only those not marked yet are written, so a send of a few new
+    // lines on a long table rewrites those few.
     auto markLines = [&] {
-        m_db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = 1 WHERE Masa = ? AND hall_name = ?"), {table, hall});
+        m_db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = 1 WHERE Masa = ? AND hall_name = ? AND "
+                                 "(yaz IS NULL OR yaz <> 1)"),
+                  {table, hall});
     };
 
     if (printingOff) {

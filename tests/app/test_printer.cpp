@@ -185,6 +185,31 @@ TEST_F(PrinterChannel, OwnFilesAreRefusedAsDestinations) {
     EXPECT_EQ(readAll(path("out.prn")), TwoLinesBytes);
 }
 
+// The program's own files are known from the first print-out on; those made, linked or pointed at
+// afterwards are refused as well.
+TEST_F(PrinterChannel, OwnFilesMadeAfterAPrintOutAreRefused) {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    ASSERT_EQ(printBuffer(twoLines(), spool::CourseCall, "out.prn"), PrintResult::Printed);
+    writeFile(path("lang.ini"), "[x]");
+    ASSERT_EQ(::link(QFile::encodeName(path("lang.ini")).constData(), QFile::encodeName(path("dil.prn")).constData()),
+              0);
+    // The spool file the print-out above made, by a second name and by a link.
+    ASSERT_EQ(::link(QFile::encodeName(path(spool::CourseCall)).constData(),
+                     QFile::encodeName(path("kopya.prn")).constData()),
+              0);
+    ASSERT_EQ(::symlink("marsla.txt", QFile::encodeName(path("bag.prn")).constData()), 0);
+    writeFile(path("yeni.db"), "SQLite format 3");
+    protectFromPrinting(path("yeni.db"), QStringLiteral("veritabanı"));
+    for (const char *destination : {"lang.ini", "dil.prn", "kopya.prn", "bag.prn", "yeni.db"}) {
+        SCOPED_TRACE(destination);
+        EXPECT_THROW(printBuffer(twoLines(), spool::KitchenTicket, QString::fromLatin1(destination)),
+                     DestinationRefused);
+    }
+    EXPECT_EQ(printBuffer(twoLines(), spool::KitchenTicket, "out.prn"), PrintResult::Printed);
+    QDir::setCurrent(before);
+}
+
 // The other system's port names stand for devices: opened, never created as files of the current folder.
 TEST_F(PrinterChannel, PortNamesAreDevicesNeverFiles) {
     const QString before = QDir::currentPath();

@@ -41,7 +41,7 @@ const char *const kKasaDetay = "KAYIT_NO HESADI Tarih Saat Detay Islem Q_odemeti
 const char *const kItemsMov =
     "S_ID tarih Saat Islem adsno hall_name waiter HESNO HESADI hesgrup StokKodu StokAdi Grup department Olcu Birim "
     "BIRIMMIK AMBMIKTAR Adet Giren Cikan Zayi tuketim urun Maliyet Fiyat Tutar Kdv KdvTutari Vade afiyat ack "
-    "subeonay ozet fno irsno receno uretno ISKONTO1 ISKONTO2 ISKTUTAR1 ISKTUTAR2 PC_NAME PC_USER PC_TARIHI";
+    "subeonay ozet fno irsno receno uretno ISKONTO1 ISKONTO2 ISKTUTAR1 ISKTUTAR2 PC_NAME PC_USER PC_TARIHI ReceteAdi";
 
 struct Relation {
     const char *name;

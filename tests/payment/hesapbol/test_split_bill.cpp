@@ -200,6 +200,24 @@ protected:
     Context ctx;
 };
 
+// A part's stock rows: the sale rows with the line's name as the bill showed it (its portion), the
+// ingredient rows without; a part of one line more writes its stock rows in the same statement (one
+// statement more: that line's own update on the table).
+TEST_F(SplitBillTest, StockRowsKeepTheLinesNameAndTheirStatementsStayFixed) {
+    db().exec("UPDATE Q_master_detay SET ReceteAdi = 'Izgara Köfte 1.5' WHERE ReceteKodu = '2001'");
+    QList<quint64> statements;
+    for (const QList<QPair<int, double>> &moves :
+         {QList<QPair<int, double>>{{0, 1}}, {{0, 1}}, {{0, 1}, {1, 1}}}) { // the first to warm the connection
+        const QList<SplitLine> lines = moved(moves);
+        const quint64 before = db().counts().executed;
+        ASSERT_TRUE(split().post(lines, "NAKIT", sum(lines), 0, Day).posted());
+        statements << db().counts().executed - before;
+    }
+    EXPECT_EQ(statements[2], statements[1] + 1);
+    EXPECT_EQ(table("SELECT StokKodu, ReceteAdi FROM Q_Items_mov WHERE adsno = 4 ORDER BY S_ID"),
+              (QStringList{"2001|Izgara Köfte 1.5", "9002|", "9001|", "4001|Çay"}));
+}
+
 // The part of 2 köfte paid in cash: every table afterwards, and the receipt byte for byte.
 TEST_F(SplitBillTest, TwoOfFiveUnitsPostedAsABillOfTheirOwn) {
     db().exec("UPDATE Q_Admin SET caption1 = 'Şişçi Ömer', caption2 = 'Afiyet olsun' WHERE hall_name = 'SALON'");

@@ -274,6 +274,38 @@ TEST_F(Kitchen, SendRunsAFixedNumberOfStatementsWhateverTheQueueHolds) {
     EXPECT_EQ(unsentLines(), 0);
 }
 
+// A send of a few new lines on a long table writes those lines only (a trigger counts the rows an
+// update touches), with printing on and off; every line of the table ends up sent.
+TEST_F(Kitchen, SendWritesOnlyTheLinesNotSentYet) {
+    db().exec("CREATE TABLE touched (n INTEGER)");
+    if (db().isSqlite()) {
+        db().exec("CREATE TRIGGER count_touched AFTER UPDATE ON Q_master_detay BEGIN INSERT INTO touched VALUES (1); "
+                  "END");
+    } else {
+        db().exec("CREATE FUNCTION count_touched() RETURNS trigger LANGUAGE plpgsql AS "
+                  "$$ BEGIN INSERT INTO touched VALUES (1); RETURN NEW; END $$");
+        db().exec("CREATE TRIGGER count_touched AFTER UPDATE ON Q_master_detay FOR EACH ROW EXECUTE FUNCTION "
+                  "count_touched()");
+    }
+    for (int i = 0; i < 30; ++i)
+        line(1000 + i, QStringLiteral("Izgara Köfte"), QStringLiteral("Ali Garson"));
+    db().exec("UPDATE Q_master_detay SET yaz = 1");
+    db().exec("UPDATE Q_master_detay SET yaz = NULL WHERE sil = 1000"); // as an outside program may leave it
+    for (const bool printingOff : {false, true}) {
+        SCOPED_TRACE(printingOff ? "printing off" : "printing on");
+        db().exec("DELETE FROM touched");
+        for (int i = 0; i < 3; ++i) {
+            const double sil = (printingOff ? 3000 : 2000) + i;
+            line(sil, QStringLiteral("Ayran"), QStringLiteral("Ali Garson"));
+            queue(QStringLiteral("Ayran"), QStringLiteral("BAR"), 1, sil, 4);
+        }
+        KitchenSend(db(), ctx.currentTable(), dir.path()).send(printingOff);
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM touched").toInt(), printingOff ? 3 : 4);
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Q_master_detay WHERE yaz IS NULL OR yaz <> 1").toInt(), 0);
+        EXPECT_TRUE(queued().isEmpty());
+    }
+}
+
 TEST_F(Kitchen, ASpoolFileThatCannotBeWrittenStopsTheSendAndKeepsTheQueue) {
     line(1, QStringLiteral("Izgara Köfte"), QStringLiteral("Ali Garson"));
     queue(QStringLiteral("Izgara Köfte"), QStringLiteral("MUTFAK"), 1, 1, 2);

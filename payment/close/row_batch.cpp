@@ -1,0 +1,98 @@
+#include "row_batch.h"
+
+#include <QMutex>
+
+namespace molvet {
+
+RowBatch::RowBatch(QString table, QStringList columns) : m_table(std::move(table)), m_columns(std::move(columns)) {}
+
+void RowBatch::add(const QVariantList &values) {
+    Q_ASSERT(values.size() == m_columns.size());
+    m_values += values;
+}
+
+qsizetype RowBatch::valueLimit(Db &db) {
+    if (!db.isSqlite())
+        return 65535; // the protocol's count of parameters is 16 bits
+    // SQLite binds 32766 values since 3.32, 999 before; the library is the process's one.
+    static QMutex mutex;
+    static qsizetype limit = 0;
+    QMutexLocker lock(&mutex);
+    if (limit == 0) {
+        const QStringList parts =
+            db.scalar(QStringLiteral("SELECT sqlite_version()")).toString().split(QLatin1Char('.'));
+        const int major = parts.value(0).toInt(), minor = parts.value(1).toInt();
+        limit = major > 3 || (major == 3 && minor >= 32) ? 32766 : 999;
+    }
+    return limit;
+}
+
+void RowBatch::write(Db &db) {
+    if (m_values.isEmpty())
+        return;
+    const qsizetype width = m_columns.size();
+    const qsizetype rows = m_values.size() / width;
+    const qsizetype perStatement = std::max<qsizetype>(1, valueLimit(db) / width);
+    QString row = QStringLiteral("(?");
+    for (qsizetype c = 1; c < width; ++c)
+        row += QStringLiteral(", ?");
+    row += QLatin1Char(')');
+    const QString head = QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") +
+                         m_columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
+    for (qsizetype first = 0; first < rows; first += perStatement) {
+        const qsizetype count = std::min(perStatement, rows - first);
+        QString sql = head;
+        sql.reserve(head.size() + count * (row.size() + 2));
+        for (qsizetype r = 0; r < count; ++r) {
+            if (r > 0)
+                sql += QStringLiteral(", ");
+            sql += row;
+        }
+        db.exec(sql, m_values.mid(first * width, count * width));
+    }
+    m_values.clear();
+}
+
+MovementRows::MovementRows()
+    : m_batch(QStringLiteral("Q_Items_mov"),
+              {QStringLiteral("HESADI"),     QStringLiteral("Saat"),      QStringLiteral("adsno"),
+               QStringLiteral("Islem"),      QStringLiteral("tarih"),     QStringLiteral("StokKodu"),
+               QStringLiteral("StokAdi"),    QStringLiteral("ReceteAdi"), QStringLiteral("Grup"),
+               QStringLiteral("department"), QStringLiteral("Olcu"),      QStringLiteral("Birim"),
+               QStringLiteral("BIRIMMIK"),   QStringLiteral("Adet"),      QStringLiteral("Giren"),
+               QStringLiteral("Cikan"),      QStringLiteral("Fiyat"),     QStringLiteral("Tutar"),
+               QStringLiteral("Kdv"),        QStringLiteral("hesgrup"),   QStringLiteral("HESNO"),
+               QStringLiteral("urun"),       QStringLiteral("hall_name"), QStringLiteral("Maliyet"),
+               QStringLiteral("Vade"),       QStringLiteral("ack"),       QStringLiteral("subeonay")}) {}
+
+void MovementRows::add(const Common &c, const Row &r) {
+    m_batch.add({c.HESADI,
+                 c.Saat,
+                 c.adsno,
+                 r.waste ? QStringLiteral("Zayi") : c.Islem,
+                 c.tarih,
+                 r.StokKodu,
+                 r.StokAdi,
+                 r.ReceteAdi,
+                 r.Grup,
+                 r.department,
+                 r.Olcu,
+                 r.Birim,
+                 r.BIRIMMIK,
+                 r.Adet,
+                 r.Giren,
+                 r.Cikan,
+                 r.Fiyat,
+                 r.Tutar,
+                 r.Kdv,
+                 c.hesgrup,
+                 c.HESNO,
+                 r.urun,
+                 c.hall_name,
+                 r.Maliyet,
+                 c.Vade,
+                 r.ack,
+                 r.waste ? 0 : r.subeonay.value_or(c.subeonay)});
+}
+
+} // namespace molvet

@@ -1,0 +1,78 @@
+#pragma once
+
+// Rows of one table written together: one INSERT with a VALUES list per row, so a posting costs one
+// statement per table however many rows it has.
+
+#include "app/db/db.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+namespace molvet {
+
+class RowBatch {
+public:
+    RowBatch(QString table, QStringList columns);
+
+    // One row, its values in the order of the columns.
+    void add(const QVariantList &values);
+    qsizetype size() const { return m_values.size() / m_columns.size(); }
+    bool isEmpty() const { return m_values.isEmpty(); }
+
+    // Inserts the rows in the order they were added (identity columns follow that order) and empties
+    // the batch. Rows beyond what one statement may bind go into a further statement.
+    void write(Db &db);
+
+    // How many values one statement binds at most on this connection's database.
+    static qsizetype valueLimit(Db &db);
+
+private:
+    QString m_table;
+    QStringList m_columns;
+    QVariantList m_values;
+};
+
+// The stock movements of a posting (Q_Items_mov): the sale row of an order line, the rows of its
+// recipe's ingredients and the waste rows, each with every column the postings write. A column a
+// kind of row leaves out is given its default ('' or 0), so the rows are as a row-by-row insert
+// of those columns left them.
+class MovementRows {
+public:
+    struct Common {
+        QString HESADI, Saat;
+        double adsno = 0;
+        QString Islem;
+        QVariant tarih;
+        QString hesgrup, HESNO, hall_name;
+        double Vade = 0;
+        int subeonay = 0;
+    };
+    // Texts as QVariant: a text read as NULL is written as NULL, as the row-by-row inserts wrote it.
+    struct Row {
+        QVariant StokKodu, StokAdi, Grup;
+        // The order line's name as it was shown and printed (its portion included); sale rows only.
+        QVariant ReceteAdi = QStringLiteral("");
+        QVariant department, Olcu, Birim;
+        double BIRIMMIK = 0, Adet = 0, Giren = 0, Cikan = 0, Fiyat = 0, Tutar = 0, Kdv = 0;
+        int urun = 0;
+        double Maliyet = 0;
+        QVariant ack = QStringLiteral("");
+        // A waste row: movement kind "Zayi", no branch mark.
+        bool waste = false;
+        // The branch mark of this row where it is not the common one.
+        std::optional<int> subeonay;
+    };
+
+    MovementRows();
+    void add(const Common &common, const Row &row);
+    qsizetype size() const { return m_batch.size(); }
+    void write(Db &db) { m_batch.write(db); }
+
+private:
+    RowBatch m_batch;
+};
+
+} // namespace molvet
