@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -542,11 +543,17 @@ TEST(DataGridPost, EveryShownModelKeepsTheItemModelContract) {
     nav(grid, "navLast")->click();
     ASSERT_EQ(grid.loadedRows(), 35);
 
-    // A new row posted from the line.
+    // A new row posted from the line; the emptied line, now a row further down, is announced to the
+    // view, which would otherwise keep drawing what was typed.
     grid.editCell(grid.rowCount(), 0, QStringLiteral("new"));
+    QSignalSpy changed(grid.view()->model(), &QAbstractItemModel::dataChanged);
     ASSERT_TRUE(grid.post());
     EXPECT_EQ(grid.text(35, 0), QStringLiteral("new"));
     EXPECT_EQ(grid.text(36, 0), QString());
+    const bool lineAnnounced = std::any_of(changed.begin(), changed.end(), [](const QList<QVariant> &args) {
+        return args.at(0).toModelIndex().row() <= 36 && args.at(1).toModelIndex().row() >= 36;
+    });
+    EXPECT_TRUE(lineAnnounced);
 
     // Filtered, and a row posted through the filter.
     grid.setFilter(0, QStringLiteral("e"));

@@ -1,3 +1,4 @@
+#include "folder_probe_run.h"
 #include "support/dialogs.h"
 
 #include "platform/alert_window.h"
@@ -665,11 +666,7 @@ protected:
         qputenv("PATH", QFile::encodeName(dir.path()) + ':' + savedPath);
         program = QStringLiteral("molvetcompanion%1").arg(QCoreApplication::applicationPid());
     }
-    void TearDown() override {
-        qputenv("PATH", savedPath);
-        if (!ownCopy.isEmpty())
-            QFile::remove(ownCopy);
-    }
+    void TearDown() override { qputenv("PATH", savedPath); }
     // A script that touches `mark` in the temporary folder.
     void script(const QString &path, const QString &mark) {
         QFile f(path);
@@ -685,7 +682,6 @@ protected:
     QTemporaryDir dir;
     QByteArray savedPath;
     QString program;
-    QString ownCopy;
 };
 
 } // namespace
@@ -697,11 +693,13 @@ TEST_F(LauncherTest, StartsFromThePathAndSkipsAMissingOne) {
     EXPECT_TRUE(appears(QStringLiteral("from-path")));
 }
 
+// Run from a folder of its own, a program starts the companion beside it before the one on the path.
 TEST_F(LauncherTest, ProgramsOwnFolderComesBeforeThePath) {
     script(dir.filePath(program), QStringLiteral("from-path"));
-    ownCopy = QDir(QCoreApplication::applicationDirPath()).filePath(program);
-    script(ownCopy, QStringLiteral("from-own-folder"));
-    EXPECT_TRUE(startProgram(program));
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    script(QDir(own.path()).filePath(program), QStringLiteral("from-own-folder"));
+    EXPECT_EQ(test::runFolderProbe(own.path(), {QStringLiteral("start"), program}), QStringLiteral("started"));
     EXPECT_TRUE(appears(QStringLiteral("from-own-folder")));
     QTest::qWait(300);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("from-path"))));

@@ -1,3 +1,5 @@
+#include "folder_probe_run.h"
+
 #include "platform/inilang2.h"
 
 #include <QAction>
@@ -261,17 +263,16 @@ TEST_F(Translation, TheFileIsLookedForInTheProgramsFolderOnly) {
     write(currentDir.filePath("lang.ini"), "[anamenu_frm]\nanamenu_frm.Caption=From the current folder\n");
     EXPECT_FALSE(OpenLanguageFile(QStringLiteral("lang.ini")));
 
-    // Without an override the program's folder is the executable's.
+    // Without an override the program's folder is the executable's: a copy of a program run from a
+    // folder of its own finds the file there once it is written.
     SetLanguageFolder(QString());
     EXPECT_EQ(LanguageFolder(), QCoreApplication::applicationDirPath());
-    const QString name = QStringLiteral("test_translation_%1.ini").arg(QCoreApplication::applicationPid());
-    const QString inExeFolder = QDir(QCoreApplication::applicationDirPath()).filePath(name);
-    EXPECT_FALSE(OpenLanguageFile(name));
-    write(inExeFolder, "[w]\nw.Caption=Found\n");
-    const auto found = OpenLanguageFile(name);
-    QFile::remove(inExeFolder);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->readString("w", "w.Caption"), "Found");
+    QTemporaryDir exeFolder;
+    ASSERT_TRUE(exeFolder.isValid());
+    const QStringList lookUp = {"lang", "lang.ini", "w", "w.Caption"};
+    EXPECT_EQ(test::runFolderProbe(exeFolder.path(), lookUp), "none");
+    write(QDir(exeFolder.path()).filePath("lang.ini"), "[w]\nw.Caption=Found\n");
+    EXPECT_EQ(test::runFolderProbe(exeFolder.path(), lookUp), "Found");
 
     // A folder of that name is no file.
     SetLanguageFolder(programDir.path());

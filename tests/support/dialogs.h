@@ -1,16 +1,26 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 
 namespace molvet::test {
+
+// Closes a modal window as its own "Close" would (a dialog is rejected).
+inline void closeModal(QWidget *modal) {
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->reject();
+    else
+        modal->close();
+}
 
 // The watch that whenModalShown returns: it looks for the modal window until the modal came, the time
 // ran out or the watch goes. A watch that goes (at the latest with its test case) without its modal
@@ -30,7 +40,7 @@ public:
             if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
                 s->timer->stop();
                 s->shown = true;
-                fn(modal);
+                runInModal(modal, fn);
             } else if (s->waitedMs > s->timeoutMs) {
                 s->timer->stop();
             }
@@ -78,6 +88,18 @@ private:
         if (!m_state->shown)
             ADD_FAILURE() << "the modal window that the test waited for was never shown";
         m_state.reset();
+    }
+
+    // A failure that stops fn (test::child finding nothing) must not leave through the modal's event
+    // loop: it fails the case and the modal is closed, so that the call that opened it returns.
+    static void runInModal(QWidget *modal, const std::function<void(QWidget *)> &fn) {
+        try {
+            fn(modal);
+            return;
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "in the modal window " << modal->objectName().toStdString() << ": " << e.what();
+        }
+        closeModal(modal);
     }
 
     std::shared_ptr<State> m_state;

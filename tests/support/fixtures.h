@@ -3,6 +3,7 @@
 //   SampleDbTest  a fresh database with the sample restaurant, a pinned clock and no queued answers;
 //   FloorTest     and the program's windows, built by the same factory as the program's start-up.
 #include "sample/sample_restaurant.h"
+#include "support/find_child.h"
 #include "support/test_database.h"
 
 #include "main/window_factory.h"
@@ -91,12 +92,5 @@ protected:
     // The companion programs the windows started (none is really started).
     QStringList launched;
 };
-
-// The child of window with this objectName; the test fails when there is none.
-template <class T> T *child(QWidget *window, const QString &name) {
-    T *c = window->findChild<T *>(name);
-    EXPECT_NE(c, nullptr) << "no " << name.toStdString() << " in " << window->objectName().toStdString();
-    return c;
-}
 
 } // namespace molvet::test

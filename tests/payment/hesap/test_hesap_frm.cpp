@@ -659,7 +659,8 @@ TEST_F(PaymentWindowTest, EntryPointsStopOnTheirChecks) {
                 },
                 500);
             b->click();
-            QTest::qWait(c.codeAsked ? 100 : 600);
+            // A modal comes inside the click; what the click left queued runs before the checks.
+            QCoreApplication::processEvents();
             if (!c.codeAsked)
                 modal5.cancel();
             EXPECT_EQ(opened, c.codeAsked ? QStringList{"sifresor_frm"} : QStringList{});

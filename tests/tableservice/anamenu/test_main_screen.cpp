@@ -80,16 +80,6 @@ struct MainScreenFixture : test::FloorTest {
         return test::child<QTableWidget>(main.get(), "grid")->item(row, column);
     }
     static bool tabShown(QTabWidget *pager, QWidget *page) { return pager->isTabVisible(pager->indexOf(page)); }
-    void press(QWidget *dialog, const char *name) {
-        auto *b = dialog->findChild<QPushButton *>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        b->click();
-    }
-    void typeCode(QWidget *dialog, const QString &digits) {
-        press(dialog, "btnSil");
-        test::typeOnKeypad(dialog, digits);
-        press(dialog, "btnGiris");
-    }
 };
 
 // What a terminal shows, by its settings row's switches. Components outside the table are not decided
@@ -445,11 +435,8 @@ TEST_F(MainScreenFixture, HallPassword) {
     m.context().masano = QStringLiteral("3");
 
     bool stayedOpen = false;
-    const auto modal = test::whenModalShown([&](QWidget *dialog) {
-        typeCode(dialog, "1");
-        stayedOpen = dialog->isVisible();
-        press(dialog, "btnIptal");
-    });
+    const auto modal =
+        test::whenModalShown([&](QWidget *dialog) { stayedOpen = !test::answerCodeDialog(dialog, {"1"}).taken; });
     test::child<QListWidget>(&m, "salonliste")->setCurrentItem(bahce);
     m.salonlisteSelectItem();
     EXPECT_TRUE(stayedOpen);
@@ -457,7 +444,7 @@ TEST_F(MainScreenFixture, HallPassword) {
     EXPECT_EQ(m.context().masano, QString());
     EXPECT_EQ(test::child<QTableWidget>(&m, "grid")->item(0, 0), nullptr);
 
-    const auto modal2 = test::whenModalShown([&](QWidget *dialog) { typeCode(dialog, "777"); });
+    const auto modal2 = test::whenModalShown([&](QWidget *dialog) { test::answerCodeDialog(dialog, {"777"}); });
     m.salonlisteSelectItem();
     EXPECT_EQ(m.context().pos_ed, Bahce);
     ASSERT_NE(test::child<QTableWidget>(&m, "grid")->item(0, 0), nullptr);

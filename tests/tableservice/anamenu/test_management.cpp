@@ -1,5 +1,5 @@
+#include "support/code_dialog.h"
 #include "support/fixtures.h"
-#include "support/keypad_typing.h"
 
 #include "app/install.h"
 #include "app/rights.h"
@@ -35,42 +35,6 @@ namespace {
 
 const QString ServiceCode = QStringLiteral("4455667788");
 const QString WrongServiceCode = QStringLiteral("4455667789");
-
-// Answers the code dialog whenever it is shown: types the next queued code on its keys and presses
-// "OK"; a refused code (the dialog stays open), or no code queued, then presses "Close".
-class CodeAnswerer : public QObject {
-public:
-    explicit CodeAnswerer(Tsifresor_frm *dialog) : m_dialog(dialog) { dialog->installEventFilter(this); }
-    std::deque<QString> codes;
-    QList<int> shownModes;
-
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == m_dialog && event->type() == QEvent::Show) {
-            shownModes.append(m_dialog->Tag());
-            QTimer::singleShot(0, m_dialog, [this] { answer(); });
-        }
-        return false;
-    }
-
-private:
-    void press(const QString &name) {
-        auto *b = m_dialog->findChild<QPushButton *>(name);
-        ASSERT_NE(b, nullptr) << name.toStdString();
-        b->click();
-    }
-    void answer() {
-        if (!codes.empty()) {
-            const QString code = codes.front();
-            codes.pop_front();
-            press(QStringLiteral("btnSil"));
-            test::typeOnKeypad(m_dialog, code);
-            press(QStringLiteral("btnGiris"));
-        }
-        if (m_dialog->isVisible())
-            press(QStringLiteral("btnIptal"));
-    }
-    Tsifresor_frm *m_dialog;
-};
 
 // Stands in for a back-office window: notes each showing and whether the main window's timer ran
 // meanwhile, and closes itself.
@@ -108,7 +72,7 @@ struct ManagementFixture : test::FloorTest {
     Tanamenu_frm *w = nullptr;
     Tsifresor_frm *code = nullptr;
     Tclayar_frm *clayar = nullptr;
-    std::unique_ptr<CodeAnswerer> answerer;
+    std::unique_ptr<test::CodeDialogAnswerer> answerer;
     std::map<QString, std::unique_ptr<ProbeWindow>> probes;
     QList<QPair<int, int>> roleWindows;
 
@@ -119,7 +83,7 @@ struct ManagementFixture : test::FloorTest {
         w->context().lblpcadi = Terminal;
         code = windows.sifresor_frm;
         code->setRoleWindowOpener([this](int mode, int mark) { roleWindows.append({mode, mark}); });
-        answerer = std::make_unique<CodeAnswerer>(code);
+        answerer = std::make_unique<test::CodeDialogAnswerer>(code, 1);
         clayar = windows.clayar_frm;
         for (const QString &name : BackOfficeWindows) {
             probes[name] = std::make_unique<ProbeWindow>(name, w->timer());
@@ -258,7 +222,7 @@ TEST_F(ManagementFixture, AnEntryWithoutItsWindowSaysSoAndAsksNothing) {
     bare.setData(&db());
     auto *dialog = new Tsifresor_frm(db(), bare.context(), &bare);
     bare.setCodeDialog(dialog);
-    CodeAnswerer bareAnswerer(dialog);
+    test::CodeDialogAnswerer bareAnswerer(dialog, 1);
     for (const ManagementEntry &e : management::entries()) {
         if (e.control == QLatin1String("AdvGlowButton11"))
             continue;

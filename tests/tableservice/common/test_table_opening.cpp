@@ -235,13 +235,6 @@ void press(QWidget *window, const QString &name) {
     b->click();
 }
 
-// Types digits on the code dialog's keys and presses "OK".
-void answerCode(Tsifresor_frm *dialog, const QString &digits) {
-    press(dialog, QStringLiteral("btnSil"));
-    test::typeOnKeypad(dialog, digits);
-    press(dialog, QStringLiteral("btnGiris"));
-}
-
 struct MainWindowFixture : SampleFixture<test::FloorTest> {
     Tanamenu_frm *w = nullptr;
     Tsifresor_frm *code = nullptr;
@@ -293,7 +286,7 @@ struct MainWindowFixture : SampleFixture<test::FloorTest> {
             if (next.isEmpty())
                 press(code, QStringLiteral("btnIptal"));
             else
-                answerCode(code, next);
+                test::enterCode(code, next);
             // A refused entry leaves the dialog open for the next answer.
         });
         timer->start(20);

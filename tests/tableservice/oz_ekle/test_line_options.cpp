@@ -92,12 +92,7 @@ struct OptionsWindowFixture : test::FloorTest {
     // Answers the code dialog that "Ikram Işle" opens: types the code and presses OK, then, when the dialog
     // is still open (a refused code), closes it.
     void answerCode(const QString &digits) {
-        codeWatch = test::whenModalShown([this, digits](QWidget *w) {
-            test::typeOnKeypad(w, digits);
-            w->findChild<QPushButton *>(QStringLiteral("btnGiris"))->click();
-            if (w->isVisible())
-                w->findChild<QPushButton *>(QStringLiteral("btnIptal"))->click();
-        });
+        codeWatch = test::whenModalShown([digits](QWidget *w) { test::answerCodeDialog(w, {digits}); });
     }
     test::ModalWatch codeWatch;
     int count(const char *table) {

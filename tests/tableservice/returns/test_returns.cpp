@@ -1,8 +1,8 @@
 // Returns from the main window's "iade" to the rows written and the cancellation ticket the kitchen
 // send prints; the waste booking and the daily stock; and a return racing an add on another
 // connection to the same table.
+#include "support/code_dialog.h"
 #include "support/fixtures.h"
-#include "support/keypad_typing.h"
 
 #include "app/context.h"
 #include "app/db/db.h"
@@ -48,46 +48,10 @@ QByteArray readAll(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Types each entry into the code dialog and confirms it, as long as the dialog stays open (a code,
-// then the quantity of the same showing); closes it when the entries run out.
-class CodeAnswerer : public QObject {
-public:
-    explicit CodeAnswerer(Tsifresor_frm *dialog) : m_dialog(dialog) { dialog->installEventFilter(this); }
-    std::deque<QString> entries;
-    QList<int> shownModes;
-
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == m_dialog && event->type() == QEvent::Show) {
-            shownModes.append(m_dialog->Tag());
-            QTimer::singleShot(0, m_dialog, [this] { answer(); });
-        }
-        return false;
-    }
-
-private:
-    void press(const QString &name) {
-        auto *b = m_dialog->findChild<QPushButton *>(name);
-        ASSERT_NE(b, nullptr) << name.toStdString();
-        b->click();
-    }
-    void answer() {
-        while (m_dialog->isVisible() && !entries.empty()) {
-            const QString entry = entries.front();
-            entries.pop_front();
-            press(QStringLiteral("btnSil"));
-            test::typeOnKeypad(m_dialog, entry);
-            press(QStringLiteral("btnGiris"));
-        }
-        if (m_dialog->isVisible())
-            press(QStringLiteral("btnIptal"));
-    }
-    Tsifresor_frm *m_dialog;
-};
-
 struct ReturnFloor : test::FloorTest {
     void SetUp() override {
         test::FloorTest::SetUp();
-        answerer = std::make_unique<CodeAnswerer>(windows.sifresor_frm);
+        answerer = std::make_unique<test::CodeDialogAnswerer>(windows.sifresor_frm);
         main->prepareFromLogin(Cashier, Terminal, Salon);
         main->show();
         context().masano = Table;
@@ -120,7 +84,7 @@ struct ReturnFloor : test::FloorTest {
     }
     double value(const QString &sql) { return db().scalar(sql).toDouble(); }
 
-    std::unique_ptr<CodeAnswerer> answerer;
+    std::unique_ptr<test::CodeDialogAnswerer> answerer;
 };
 
 // The line's, the header's and the journal rows after returns of part, all and too much of a sent
@@ -207,7 +171,7 @@ TEST_F(ReturnFloor, ReturnsOfASentLineAndTheirRefusals) {
         if (c.setUp)
             c.setUp(db());
         context().islemyapan = Admin; // left by an earlier check
-        answerer->entries.assign(c.codeEntries.begin(), c.codeEntries.end());
+        answerer->codes.assign(c.codeEntries.begin(), c.codeEntries.end());
         DialogAnswers::clear();
         for (int a : c.answers)
             DialogAnswers::push(a);
@@ -281,7 +245,7 @@ TEST_F(ReturnFloor, ReturnsOfASentLineAndTheirRefusals) {
 // A line of one is returned without a question; the kitchen send prints the cancellation ticket.
 TEST_F(ReturnFloor, CancellationTicketOfAReturnIsPrinted) {
     sentLine(2);
-    answerer->entries = {"1"};
+    answerer->codes = {"1"};
     DialogAnswers::push(No);
     main->btnIadeClick();
     QFile::remove(printer(QStringLiteral("BAR")));
