@@ -28,6 +28,7 @@ TEST_F(ReportSelectorTouchTest, AFingerDragsTheOptionsIntoSightAndATapSelectsOne
     w->resize(686, 560);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTest::qWait(200);
     auto *area = test::child<QScrollArea>(w, "optionsArea");
     const QList<QRadioButton *> options = area->widget()->findChildren<QRadioButton *>();
     ASSERT_EQ(options.size(), 28);
@@ -40,7 +41,9 @@ TEST_F(ReportSelectorTouchTest, AFingerDragsTheOptionsIntoSightAndATapSelectsOne
     QWidget *viewport = area->viewport();
     for (int drag = 0; drag < 6 && !inSight(area, last); ++drag) {
         QPoint at(viewport->width() / 2, viewport->height() - 10);
-        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseMove(viewport, at);
+        QTest::qWait(50);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at, 20);
         for (int step = 0; step < 12; ++step) {
             at.ry() -= viewport->height() / 16;
             QTest::mouseMove(viewport, at, 15);
