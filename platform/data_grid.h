@@ -68,8 +68,9 @@ struct GridColumn {
 //    what is shown and to what the filter compares.
 //  - Rows: setSource() shows a result. Rows are read from the source in pages as the view scrolls to them
 //    (the first page at once), so a long result opens at once; setRows() shows rows held in memory.
-//  - Filter row ("Filtrele"): one box per column; a row is shown when every non-empty box's text occurs
-//    in the row's shown text of that column, letter case aside. A filter reads the rest of the result first.
+//  - Filter row ("Filtrele"): one box per column; a row is shown when every non-empty box's text begins
+//    the row's shown text of that column, letter case aside the Turkish way (foldForSearch of
+//    platform/text_fold.h), "%" and "_" as typed. A filter reads the rest of the result first.
 //  - Footer: per column the sum or the count of GridColumn::footer over the shown rows: the source's
 //    totals() while no filter is set and rows are still unread, else computed from the rows.
 //  - Navigator (navFirst, navPrior, navNext, navLast, navDelete): moves the current row; "last" reads the

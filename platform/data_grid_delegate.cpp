@@ -1,4 +1,5 @@
 #include "data_grid_parts.h"
+#include "text_fold.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -9,7 +10,9 @@ namespace molvet {
 using namespace gridvalues;
 
 void GridFilter::setTexts(const QStringList &texts, const QList<GridColumn> &columns) {
-    m_texts = texts;
+    m_texts.clear();
+    for (const QString &text : texts)
+        m_texts << foldForSearch(text);
     m_masked.clear();
     for (const GridColumn &c : columns)
         m_masked << c.masked;
@@ -22,8 +25,10 @@ bool GridFilter::filterAcceptsRow(int row, const QModelIndex &parent) const {
     for (int c = 0; c < m_texts.size(); ++c) {
         if (m_texts.at(c).isEmpty() || (c < m_masked.size() && m_masked.at(c)))
             continue;
+        // The box's text begins the shown text, letter case aside the Turkish way; "%" and "_" are
+        // letters like any other.
         const QString shown = sourceModel()->index(row, c, parent).data(Qt::DisplayRole).toString();
-        if (!shown.contains(m_texts.at(c), Qt::CaseInsensitive))
+        if (!foldForSearch(shown).startsWith(m_texts.at(c)))
             return false;
     }
     return true;

@@ -164,7 +164,14 @@ bool TRatelkiForm::FormCreate() {
         case Tdorek_data_frm::Result::FileMissing: {
             const QString text = QStringLiteral("File %1  BULUNAMADI").arg(QString::fromLatin1(AyarIni::FileName));
             QTextStream(stderr) << text << Qt::endl;
-            showMessage(nullptr, text);
+            if (m_options.companion) {
+                // A box would come up over the login: the window says it, below, and ends when closed.
+                LabelError->setText(text);
+                LabelError->show();
+                ButtonFetch->setEnabled(false);
+            } else {
+                showMessage(nullptr, text);
+            }
             return false;
         }
         case Tdorek_data_frm::Result::ConnectFailed:
@@ -182,6 +189,10 @@ bool TRatelkiForm::FormCreate() {
     OpenInternetSession();
     LoaderTimer->start();
     return true;
+}
+
+QString TRatelkiForm::shownError() const {
+    return LabelError->isHidden() ? QString() : LabelError->text();
 }
 
 void TRatelkiForm::LoaderTimerTimer() {

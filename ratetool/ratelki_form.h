@@ -42,9 +42,12 @@ public:
     explicit TRatelkiForm(const Options &options, QWidget *parent = nullptr);
     ~TRatelkiForm() override;
 
-    // False when the program must end: no ayar.INI (said so), or no connection (said on standard
-    // error only). Otherwise the session is open and LoaderTimer runs.
+    // False when the program must end: no ayar.INI (said so, by a box or, for a companion, in the
+    // window's error line), or no connection (said on standard error only). Otherwise the session is
+    // open and LoaderTimer runs.
     bool FormCreate();
+    // The error the window shows, empty while there is none.
+    QString shownError() const;
     // The rates were stored: the window has ended with Accepted.
     bool stored() const { return m_stored; }
     // Shows the window as the companion shows it: mapped below every other window, not activated.

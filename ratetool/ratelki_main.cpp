@@ -15,8 +15,15 @@ int main(int argc, char **argv) {
 
     const bool companion = molvet::TRatelkiForm::startedAsCompanion();
     molvet::TRatelkiForm RatelkiForm({.dir = QDir::currentPath(), .companion = companion});
-    if (!RatelkiForm.FormCreate())
+    if (!RatelkiForm.FormCreate()) {
+        if (!companion || RatelkiForm.shownError().isEmpty())
+            return 1;
+        // The companion says why it ends in its own window, below the login, until that is closed.
+        QObject::connect(&RatelkiForm, &QDialog::finished, &app, &QCoreApplication::quit);
+        RatelkiForm.showBelow();
+        app.exec();
         return 1;
+    }
     if (!companion) {
         RatelkiForm.exec();
         return RatelkiForm.stored() ? 0 : 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text_fold.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -13,12 +15,8 @@ struct SqlCondition {
     QVariantList values;
 };
 
-// Searches by name or code compare texts folded one way on both databases: the Turkish capitals to
-// their own small letters (İ to i, I to ı, Ç Ğ Ö Ş Ü Â Î Û to ç ğ ö ş ü â î û), then A-Z to a-z. Other
-// letters stay as they are, so SQLite and PostgreSQL agree whatever the server's locale.
-QString foldForSearch(const QString &text);
-
-// The SQL expression of `column` folded as foldForSearch folds a text.
+// The SQL expression of `column` folded as foldForSearch (platform/text_fold.h) folds a text, alike on
+// SQLite and PostgreSQL whatever the server's locale.
 QString foldedColumn(const Dialect &dialect, const QString &column);
 
 // `column` begins with `typed`, case folded as above; a "%", "_" or "\" in `typed` is taken literally.

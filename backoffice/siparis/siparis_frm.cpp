@@ -6,6 +6,7 @@
 #include "platform/data_grid.h"
 #include "platform/messages.h"
 #include "platform/style.h"
+#include "platform/text_fold.h"
 #include "platform/tile_columns.h"
 
 #include <QGridLayout>
@@ -167,7 +168,7 @@ void Tsiparis_frm::showGroup(const QString &group) {
 
 void Tsiparis_frm::letterClick(const QString &letter) {
     for (int i = 0; i < m_products.size(); ++i)
-        if (m_products.at(i).ADI.startsWith(letter, Qt::CaseInsensitive)) {
+        if (startsWithFolded(m_products.at(i).ADI, letter)) {
             cardArea->ensureWidgetVisible(m_cards.at(i));
             return;
         }

@@ -239,10 +239,8 @@ struct StillOpen {
     const char *window;  // the start of the case's name and state
     const char *what;    // a piece of the failure's text
 };
-const StillOpen StillOpenFaults[] = {
-    // The report selector's 28 choices in three columns of 210 px at 800 px: four captions are wider.
-    {"800x600", "raporlar_frm", "caption needs"},
-};
+// None at present: an entry is {"800x600", "<window>[/<state>]", "<piece of the failure's text>"}.
+const std::vector<StillOpen> StillOpenFaults = {};
 
 class LayoutTest;
 

@@ -130,7 +130,8 @@ TEST(DataGrid, FilterRowMatchesTheShownTextOfEveryFilledBoxAndTheFooterFollows) 
         {1, QStringLiteral("1.234"), 1, 1234.5},   // the amount as shown, not as stored
         {2, QStringLiteral("16.12."), 3, 1240.75}, // the day as shown
         {2, QStringLiteral("2026-12-16"), 0, 0.0}, // not as stored
-        {1, QStringLiteral(",00"), 3, 17.0},       // 10,00 3,00 4,00
+        {1, QStringLiteral("3,"), 1, 3.0},         // 3,00, not 1.253,75
+        {0, QStringLiteral("ay"), 0, 0.0},         // the start of the text only
     };
     for (const Case &c : cases) {
         grid.setFilter(c.column, c.text);
@@ -143,6 +144,51 @@ TEST(DataGrid, FilterRowMatchesTheShownTextOfEveryFilledBoxAndTheFooterFollows) 
     grid.setFilter(0, QStringLiteral("ç"));
     EXPECT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.value(0, 1).toDouble(), 1234.5);
+}
+
+// A filter box finds the rows whose text it begins, letter case aside the Turkish way (i/İ and ı/I are
+// pairs of their own), and takes "%" and "_" as the letters they are.
+TEST(DataGrid, FilterRowFoldsTurkishLetterPairsAndTakesWildcardsLiterally) {
+    DataGrid grid;
+    grid.setColumns({{QStringLiteral("name"), QStringLiteral("Ad")}});
+    const QStringList names = {QStringLiteral("Deniz Yılmaz"), QStringLiteral("İLKER"),
+                               QStringLiteral("Irmak"),        QStringLiteral("ılık su"),
+                               QStringLiteral("Çiğ Köfte"),    QStringLiteral("ŞÜKRÜ ÖĞÜT"),
+                               QStringLiteral("%10 indirim"),  QStringLiteral("_alt"),
+                               QStringLiteral("a_b"),          QStringLiteral("adem")};
+    QList<QVariantList> rows;
+    for (const QString &name : names)
+        rows << QVariantList{name};
+    grid.setRows(rows);
+
+    struct Case {
+        const char *typed;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"DEN", {QStringLiteral("Deniz Yılmaz")}},
+        {"den", {QStringLiteral("Deniz Yılmaz")}},
+        {"Den", {QStringLiteral("Deniz Yılmaz")}},
+        {"ilk", {QStringLiteral("İLKER")}},
+        {"İLK", {QStringLiteral("İLKER")}},
+        {"ı", {QStringLiteral("Irmak"), QStringLiteral("ılık su")}},
+        {"I", {QStringLiteral("Irmak"), QStringLiteral("ılık su")}},
+        {"i", {QStringLiteral("İLKER")}},
+        {"çİĞ", {QStringLiteral("Çiğ Köfte")}},
+        {"şükrü öğ", {QStringLiteral("ŞÜKRÜ ÖĞÜT")}},
+        {"%", {QStringLiteral("%10 indirim")}},
+        {"_", {QStringLiteral("_alt")}},
+        {"a_", {QStringLiteral("a_b")}},
+        {"a%", {}},
+        {"yılmaz", {}},
+    };
+    for (const Case &c : cases) {
+        grid.setFilter(0, QString::fromUtf8(c.typed));
+        QStringList found;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            found << grid.text(r, 0);
+        EXPECT_EQ(found, c.found) << c.typed;
+    }
 }
 
 TEST(DataGrid, FilteringALongResultReadsItWhole) {
@@ -377,7 +423,7 @@ TEST(DataGridPost, LookupsShowTheirTextAndHoldTheValueMaskedAndHiddenColumns) {
     EXPECT_FALSE(grid.text(0, 2).contains(QStringLiteral("1234")));
     EXPECT_FALSE(grid.text(0, 2).isEmpty());
 
-    grid.setFilter(1, QStringLiteral("çec"));
+    grid.setFilter(1, QStringLiteral("içe"));
     EXPECT_EQ(grid.rowCount(), 1);
     grid.setFilter(2, QStringLiteral("1234")); // never compared
     EXPECT_EQ(grid.rowCount(), 1);
@@ -556,16 +602,16 @@ TEST(DataGridPost, EveryShownModelKeepsTheItemModelContract) {
     EXPECT_TRUE(lineAnnounced);
 
     // Filtered, and a row posted through the filter.
-    grid.setFilter(0, QStringLiteral("e"));
+    grid.setFilter(0, QStringLiteral("n"));
     watch.follow();
-    grid.editCell(grid.rowCount(), 0, QStringLiteral("yeni"));
+    grid.editCell(grid.rowCount(), 0, QStringLiteral("nane"));
     ASSERT_TRUE(grid.post());
-    EXPECT_EQ(grid.text(grid.rowCount() - 1, 0), QStringLiteral("yeni"));
+    EXPECT_EQ(grid.text(grid.rowCount() - 1, 0), QStringLiteral("nane"));
 
     // Grouped over the filter, then over the rows, with a row posted each time.
     grid.setGroupColumn(2);
     watch.follow();
-    grid.editCell(grid.rowCount(), 0, QStringLiteral("grupe"));
+    grid.editCell(grid.rowCount(), 0, QStringLiteral("nar"));
     ASSERT_TRUE(grid.post());
     grid.setFilter(0, QString());
     watch.follow();

@@ -1,7 +1,7 @@
 // The login as Molvet shows it, for the display test: the login window over the database that ayar.INI
 // in the current directory names, started modally, its companions started by its own code, Ratelki
-// taken from MOLVET_RATELKI_PROGRAM. Writes "ratelki <pid>" when Ratelki has started and, every 200 ms,
-// "active <0|1>" for whether the login window holds the focus.
+// taken from MOLVET_RATELKI_PROGRAM and run in MOLVET_RATELKI_DIR (else here). Writes "ratelki <pid>" when Ratelki has
+// started and, every 200 ms, "active <0|1>" for whether the login window holds the focus.
 #include "app/dorek_data_frm.h"
 #include "app/login/login_frm.h"
 
@@ -21,7 +21,8 @@ int main(int argc, char **argv) {
         if (program != QLatin1String("Ratelki"))
             return false;
         qint64 pid = 0;
-        const bool started = QProcess::startDetached(qEnvironmentVariable("MOLVET_RATELKI_PROGRAM"), {}, {}, &pid);
+        const bool started = QProcess::startDetached(qEnvironmentVariable("MOLVET_RATELKI_PROGRAM"), {},
+                                                     qEnvironmentVariable("MOLVET_RATELKI_DIR"), &pid);
         out << "ratelki " << pid << Qt::endl;
         return started;
     });

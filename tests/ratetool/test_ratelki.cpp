@@ -258,6 +258,28 @@ TEST_F(RatelkiTest, NoConnectionFileOrNoDatabaseEndsBeforeAnyRequest) {
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
+// Started by the login, Ratelki puts no box over it for a missing ayar.INI: its own window, shown
+// below, says it, with nothing to fetch.
+TEST_F(RatelkiTest, AsACompanionAMissingAyarIniIsSaidInItsOwnWindow) {
+    QTemporaryDir dir;
+    DialogAnswers::clear();
+    TRatelkiForm form({.dir = dir.path(), .companion = true});
+    EXPECT_FALSE(form.FormCreate());
+    EXPECT_TRUE(DialogAnswers::shown().isEmpty());
+    EXPECT_EQ(form.shownError(), QStringLiteral("File ayar.INI  BULUNAMADI"));
+    EXPECT_FALSE(test::child<QPushButton>(&form, "ButtonFetch")->isEnabled());
+
+    // The program keeps that window open (headless here) instead of ending at once.
+    std::unique_ptr<QProcess> ratelki =
+        test::startRatelki(dir.path(), {}, {{QString::fromLatin1(TRatelkiForm::CompanionVariable), "1"}});
+    ASSERT_TRUE(ratelki->waitForStarted(5000));
+    EXPECT_FALSE(ratelki->waitForFinished(1500)) << ratelki->readAllStandardError().toStdString();
+    EXPECT_TRUE(ratelki->readAllStandardError().contains("File ayar.INI  BULUNAMADI"));
+    ratelki->terminate();
+    ratelki->waitForFinished(3000);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 // One whole run under a Turkish locale: one GET, the document kept byte for byte, and exactly the
 // day's rows: the point-decimal rates at full length, JPY per unit, no XDR, no currency without a rate.
 TEST_F(RatelkiTest, AWholeRunUnderATurkishLocaleStoresTheDaysRatesAndEnds) {

@@ -1,10 +1,11 @@
 // Ratelki started by the login on a real X display (Xvfb, the xcb platform), without and with a window
-// manager, without network: the login stays above Ratelki's window and keeps the focus, and Ratelki's
-// connection error comes up in its own window, not in a box over the login.
+// manager, without network or without its ayar.INI: the login stays above Ratelki's window and keeps the
+// focus, and Ratelki's error comes up in its own window, not in a box over the login.
 #include "ratelki_fixture.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -62,12 +63,18 @@ struct Ended {
 };
 using Process = std::unique_ptr<QProcess, Ended>;
 
-class RatelkiDisplayTest : public ::testing::TestWithParam<bool> {
+struct Start {
+    bool windowManager;
+    // Ratelki runs in a folder without ayar.INI (the login's folder has one).
+    bool noAyarIni;
+};
+
+class RatelkiDisplayTest : public ::testing::TestWithParam<Start> {
 protected:
     void SetUp() override {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty() ||
-            (GetParam() && QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()))
+            (GetParam().windowManager && QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()))
             GTEST_SKIP() << "Xvfb, xwininfo or openbox is not installed";
         test::clearProxies();
         test::writeAyarIni(database);
@@ -95,7 +102,9 @@ protected:
         env.insert(QStringLiteral("MOLVET_RATELKI_PROGRAM"), QStringLiteral(MOLVET_RATELKI));
         if (const QString options = test::pgOptions(database); !options.isEmpty())
             env.insert(QStringLiteral("PGOPTIONS"), options);
-        if (GetParam()) {
+        if (GetParam().noAyarIni)
+            env.insert(QStringLiteral("MOLVET_RATELKI_DIR"), emptyDir.path());
+        if (GetParam().windowManager) {
             manager.reset(new QProcess);
             manager->setProcessEnvironment(env);
             manager->start(QStringLiteral("openbox"), {});
@@ -112,6 +121,7 @@ protected:
     }
 
     test::TestDatabase database;
+    QTemporaryDir emptyDir;
     QProcessEnvironment env;
     Process server, manager, login;
     qint64 ratelkiPid = 0;
@@ -158,7 +168,10 @@ TEST_P(RatelkiDisplayTest, TheLoginStaysOnTopWithTheFocusWhileRatelkiFailsBelowI
     EXPECT_EQ(login->state(), QProcess::Running);
 }
 
-INSTANTIATE_TEST_SUITE_P(WithoutAndWithAWindowManager, RatelkiDisplayTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool> &info) {
-                             return info.param ? std::string("Openbox") : std::string("Bare");
+INSTANTIATE_TEST_SUITE_P(WithoutAndWithAWindowManager, RatelkiDisplayTest,
+                         ::testing::Values(Start{false, false}, Start{true, false}, Start{false, true},
+                                           Start{true, true}),
+                         [](const ::testing::TestParamInfo<Start> &info) {
+                             return std::string(info.param.windowManager ? "Openbox" : "Bare") +
+                                    (info.param.noAyarIni ? "WithoutAyarIni" : "WithoutNetwork");
                          });

@@ -8,9 +8,12 @@
 #include "platform/data_grid.h"
 #include "platform/dialog_answers.h"
 
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSqlRecord>
+#include <QTest>
 
 using namespace molvet;
 
@@ -96,6 +99,56 @@ TEST_F(OrderWindowTest, CardsOfTheStockGroupWithTheirPrice) {
     win->gruplarClick(groups->item(1));
     EXPECT_EQ(card(0)->text(), QStringLiteral("Domates\nFiyat:20,00"));
     EXPECT_EQ(win->findChild<QPushButton *>(QStringLiteral("kart_1")), nullptr);
+}
+
+// The letter bar jumps to the first card that begins with its letter, case aside the Turkish way: "i"
+// finds "İLKER", never "Irmak" (I pairs with ı).
+TEST_F(OrderWindowTest, TheLetterBarJumpsTheTurkishWay) {
+    db().exec(QStringLiteral("INSERT INTO Q_Grups (GRUP, STOK) VALUES ('Peynir', 1), ('Su', 1)"));
+    for (const char *group : {"Peynir", "Su"})
+        for (int i = 1; i <= 60; ++i)
+            db().exec(QStringLiteral("INSERT INTO Q_ITEMS (KODU, ADI, GRUP, STOK, MALZ, AFIYAT, BIRIM, BIRIMAGR, URUN) "
+                                     "VALUES (?, ?, ?, 1, 0, 1, 'Kg', 1, 0)"),
+                      {QStringLiteral("%1%2").arg(QString::fromLatin1(group)).arg(i),
+                       QStringLiteral("Arpa %1").arg(i, 2, 10, QLatin1Char('0')), QString::fromLatin1(group)});
+    db().exec(QStringLiteral("INSERT INTO Q_ITEMS (KODU, ADI, GRUP, STOK, MALZ, AFIYAT, BIRIM, BIRIMAGR, URUN) "
+                             "VALUES ('P99', 'İLKER Peyniri', 'Peynir', 1, 0, 1, 'Kg', 1, 0), "
+                             "('S99', 'Irmak Suyu', 'Su', 1, 0, 1, 'Lt', 1, 0)"));
+    win->hide();
+    win->resize(800, 600);
+    win->show();
+    auto *area = test::child<QScrollArea>(win, "cardArea");
+    auto *groups = test::child<QListWidget>(win, "gruplar");
+    const auto shownCard = [&](const QString &name) {
+        for (QPushButton *c : area->widget()->findChildren<QPushButton *>())
+            if (c->text().startsWith(name))
+                return QRect(c->mapTo(area->viewport(), QPoint()), c->size()).intersects(area->viewport()->rect());
+        ADD_FAILURE() << "no card " << name.toStdString();
+        return false;
+    };
+    const auto openGroup = [&](const char *group) {
+        win->gruplarClick(groups->findItems(QString::fromLatin1(group), Qt::MatchExactly).value(0));
+        // The new cards laid out inside the area, the last one below its sight.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                area->widget()->layout()->activate();
+                auto *last = area->widget()->findChild<QPushButton *>(QStringLiteral("kart_60"));
+                return last && last->y() > area->viewport()->height();
+            },
+            2000));
+    };
+
+    openGroup("Peynir");
+    ASSERT_FALSE(shownCard(QStringLiteral("İLKER"))) << "the card area is tall enough to show every card";
+    test::child<QPushButton>(win, "harf_i")->click();
+    EXPECT_TRUE(shownCard(QStringLiteral("İLKER")));
+    test::child<QPushButton>(win, "harf_a")->click();
+    EXPECT_TRUE(shownCard(QStringLiteral("Arpa 01")));
+
+    openGroup("Su");
+    test::child<QPushButton>(win, "harf_i")->click();
+    EXPECT_FALSE(shownCard(QStringLiteral("Irmak")));
+    EXPECT_TRUE(shownCard(QStringLiteral("Arpa 01")));
 }
 
 TEST_F(OrderWindowTest, QuantityEntryAndTheStockLeftOfTheCard) {
