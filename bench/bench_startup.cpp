@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -143,7 +144,7 @@ void typeCode(QWidget *window, const char *code) {
 
 // A cashier's way to order entry, one modal window after the other: the login, the main window (the
 // garden's table 21, which asks for no covers), the waiter's code; order entry, once painted, tells
-// the memory and every window closes.
+// the memory and the child ends.
 class ToOrderEntry : public QObject {
 public:
     ToOrderEntry() {
@@ -157,18 +158,8 @@ public:
         if (!m_told && event->type() == QEvent::Paint && watched->objectName() == QLatin1String("ekle_frm")) {
             m_told = true;
             tellShown();
-            // Back out of every window: order entry, the main window, the login.
-            QTimer::singleShot(0, this, [] {
-                while (QWidget *modal = QApplication::activeModalWidget()) {
-                    if (modal->objectName() == QLatin1String("login_frm")) {
-                        QMetaObject::invokeMethod(modal->findChild<QPushButton *>(QStringLiteral("btnIptal")),
-                                                  &QPushButton::click, Qt::QueuedConnection);
-                        return;
-                    }
-                    static_cast<QDialog *>(modal)->done(QDialog::Rejected);
-                    QCoreApplication::processEvents();
-                }
-            });
+            // The rest is not measured: the child ends here, its database is thrown away.
+            QTimer::singleShot(0, [] { std::_Exit(0); });
         }
         return false;
     }
