@@ -262,9 +262,13 @@ std::string megabytes(long kb) {
     return text;
 }
 
+// The installations of the pairs, let go before the application object is.
+std::vector<std::shared_ptr<std::unique_ptr<BenchInstallation>>> g_installations;
+
 // Start-up against the floor, whole processes in pairs.
 void addStartupPair(bool postgres) {
     auto installation = std::make_shared<std::unique_ptr<BenchInstallation>>();
+    g_installations.push_back(installation);
     bench::Pair pair;
     pair.operation = "startup";
     pair.database = postgres ? "postgres" : "sqlite";
@@ -326,5 +330,9 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "rss %s: %s\n", database.c_str(), e.what());
         }
     }
-    return bench::runWithRatios(argc, argv);
+    const int result = bench::runWithRatios(argc, argv);
+    std::fflush(stdout);
+    for (const auto &installation : g_installations)
+        installation->reset();
+    return result;
 }
