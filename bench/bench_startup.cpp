@@ -71,6 +71,9 @@ private:
     bool m_painted = false;
 };
 
+// The terminal key of the benchmark's installations.
+constexpr const char *BenchTerminal = "TERM-1";
+
 // A folder with ayar.INI naming the database, which already holds the sample restaurant (the first
 // start, which creates the database, is not timed).
 struct BenchInstallation {
@@ -99,7 +102,7 @@ struct BenchInstallation {
         Tdorek_data_frm data;
         if (data.DataModuleCreate(dir.path()) != Tdorek_data_frm::Result::Connected)
             throw std::runtime_error("cannot create the benchmark database");
-        SampleRestaurant::load(data.data(), dir.path(), QStringLiteral("TERM-1"));
+        SampleRestaurant::load(data.data(), dir.path(), QString::fromLatin1(BenchTerminal));
     }
     ~BenchInstallation() {
         if (adminConnection.isEmpty())
@@ -218,6 +221,8 @@ int runChild(int argc, char **argv, const QString &to, const QString &dir) {
         painted = std::make_unique<FirstPaint>(QStringLiteral("login_frm"), QStringLiteral("btnIptal"), tellShown);
     StartupOptions options;
     options.dir = dir;
+    // The terminal the installation's sample restaurant was loaded for.
+    options.terminalKey = QString::fromLatin1(BenchTerminal);
     // The companion programs are not started.
     options.launcher = [](const QString &) { return false; };
     // Spool files go to the current directory.
