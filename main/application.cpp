@@ -5,6 +5,8 @@
 #include "app/printer.h"
 #include "platform/messages.h"
 
+#include <QWidget>
+
 namespace molvet {
 
 namespace {
@@ -43,6 +45,13 @@ QString errorText(const SpoolFileError &error) {
 }
 
 bool Application::notify(QObject *receiver, QEvent *event) {
+    // A widget is polished (the style sheet applied) at the latest when its window is shown, which
+    // polishes the window and all its children. The early polish that a new widget asks for is left
+    // out while its window is not on the screen: the windows that exist from start but are not open
+    // cost neither the style sheet's time nor its memory.
+    if (event->type() == QEvent::PolishRequest && receiver->isWidgetType() &&
+        !static_cast<QWidget *>(receiver)->window()->isVisible())
+        return true;
     bool handled = false;
     try {
         handled = QApplication::notify(receiver, event);

@@ -54,8 +54,9 @@ int runMolvet(QApplication &app, const StartupOptions &options) {
         return end(1);
     }
 
-    windows = createWindows(dorek_data_frm->data(), anamenu_frm->context(), anamenu_frm.get(),
-                            {options.terminalKey, options.launcher});
+    windows =
+        createWindows(dorek_data_frm->data(), anamenu_frm->context(), anamenu_frm.get(),
+                      {.terminalKey = options.terminalKey, .launcher = options.launcher, .contentsAtFirstShow = true});
     int result = 0;
     try {
         windows.login_frm->exec();

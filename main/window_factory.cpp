@@ -44,6 +44,8 @@
 #include "tableservice/oz_ekle/oz_ekle_frm.h"
 #include "tableservice/yenimasa/yenimasa_frm.h"
 
+#include <optional>
+
 namespace molvet {
 
 WindowSet::WindowSet() = default;
@@ -52,6 +54,9 @@ WindowSet &WindowSet::operator=(WindowSet &&) noexcept = default;
 WindowSet::~WindowSet() = default;
 
 WindowSet createWindows(Db &db, Context &context, Tanamenu_frm *main, const WindowOptions &options) {
+    std::optional<MolvetWindow::ContentsAtFirstShow> atFirstShow;
+    if (options.contentsAtFirstShow)
+        atFirstShow.emplace();
     WindowSet w;
     w.anamenu_frm = main;
     main->setData(&db);

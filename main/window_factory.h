@@ -60,6 +60,9 @@ struct WindowOptions {
     QString terminalKey;
     // Starts a companion program by its bare name; empty = the real launcher.
     std::function<bool(const QString &)> launcher;
+    // The windows build their contents at their first show (the program's start-up); otherwise each is
+    // whole when created, as the tests that look up components right away want it.
+    bool contentsAtFirstShow = false;
 };
 
 // Every window of the program after the main window. The main window owns them all but the login,

@@ -8,6 +8,19 @@
 
 namespace molvet {
 
+namespace {
+// How many ContentsAtFirstShow live (windows are built on the GUI thread only).
+int g_contentsAtFirstShow = 0;
+} // namespace
+
+MolvetWindow::ContentsAtFirstShow::ContentsAtFirstShow() {
+    ++g_contentsAtFirstShow;
+}
+
+MolvetWindow::ContentsAtFirstShow::~ContentsAtFirstShow() {
+    --g_contentsAtFirstShow;
+}
+
 MolvetWindow::MolvetWindow(const QString &objectName, const QString &title, const Traits &traits, QWidget *parent)
     : QDialog(parent), m_traits(traits) {
     setObjectName(objectName);
@@ -17,6 +30,26 @@ MolvetWindow::MolvetWindow(const QString &objectName, const QString &title, cons
         TaskDialog1 = new TaskDialog(this);
         TaskDialog1->setObjectName(QStringLiteral("TaskDialog1"));
     }
+}
+
+void MolvetWindow::buildContentsOrDefer() {
+    m_buildsContents = true;
+    if (g_contentsAtFirstShow == 0)
+        ensureContents();
+}
+
+void MolvetWindow::ensureContents() {
+    if (!m_buildsContents || m_contentsBuilt)
+        return;
+    // Set first: the building may show a part of the window or ask for its controls.
+    m_contentsBuilt = true;
+    buildContents();
+}
+
+void MolvetWindow::setVisible(bool visible) {
+    if (visible)
+        ensureContents();
+    QDialog::setVisible(visible);
 }
 
 void MolvetWindow::reject() {

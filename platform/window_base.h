@@ -35,12 +35,35 @@ public:
 
     TaskDialog *taskDialog() const { return TaskDialog1; }
 
+    // Builds the window's contents now, when they wait for the first show (see buildContents()).
+    void ensureContents();
+    bool contentsBuilt() const { return !m_buildsContents || m_contentsBuilt; }
+    // Every show builds the contents first, when they are not built yet.
+    void setVisible(bool visible) override;
+
+    // While one lives, the windows created build their contents at their first show (or at
+    // ensureContents()) instead of in their constructors: the program's start-up does no work for a
+    // window the user has not opened. Without one, a window is whole when its constructor returns.
+    class ContentsAtFirstShow {
+    public:
+        ContentsAtFirstShow();
+        ~ContentsAtFirstShow();
+        ContentsAtFirstShow(const ContentsAtFirstShow &) = delete;
+        ContentsAtFirstShow &operator=(const ContentsAtFirstShow &) = delete;
+    };
+
 public Q_SLOTS:
     void reject() override;
 
 protected:
     // Called when the program shows the window; the window reads its data here.
     virtual void FormShow() {}
+    // The window's components (grids, charts, pages, their datasets), built once. A window that builds
+    // them here ends its constructor with buildContentsOrDefer(); its methods that others call before
+    // the window is shown begin with ensureContents().
+    virtual void buildContents() {}
+    // Builds the contents now, or leaves them for the first show while a ContentsAtFirstShow lives.
+    void buildContentsOrDefer();
     void showEvent(QShowEvent *event) override;
 
     // Applies lang.ini to the window when it is a translated one. A window calls it once, when every
@@ -58,6 +81,8 @@ protected:
 
 private:
     Traits m_traits;
+    bool m_contentsBuilt = false;
+    bool m_buildsContents = false;
 };
 
 // One component of a static form, as its window declares it: the member that keeps it, its objectName

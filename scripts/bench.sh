@@ -16,11 +16,12 @@ if [ -z "${MOLVET_TEST_PG:-}" ]; then
     MOLVET_TEST_PG="$(./scripts/pg-test-cluster.sh start "$own_cluster" "$port")"
 fi
 export MOLVET_TEST_PG
-# Each benchmark ends with its "ratio <operation> <database> <size> <project/floor>" lines; they are
-# gathered and printed once more after all the benchmark output.
+# Each benchmark ends with its "ratio <operation> <database> <size> <project/floor>" lines and, for the
+# start-up, "rss <where> <database> <MB>" lines; they are gathered and printed once more after all the
+# benchmark output (the reporter writes no colour codes, so every such line begins its line).
 for b in build/bin/bench_*; do
     echo "== $(basename "$b") =="
     "$b" "$@" | tee -a "$output"
 done
 echo "== ratios =="
-grep '^ratio ' "$output" || true
+grep '^ratio \|^rss ' "$output" || true

@@ -45,6 +45,11 @@ Tadisyondokum_frm::Tadisyondokum_frm(Db &db, report::Report &report, QWidget *pa
     : MolvetWindow(QStringLiteral("adisyondokum_frm"), QStringLiteral("Cari Adisyon Detayları"),
                    {.translated = true, .escapeCloses = true, .taskDialog = true}, parent),
       m_db(db), dorek(report) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tadisyondokum_frm::buildContents() {
     fitToScreen(this, ScreenFit::Centred);
     resize(560, 300);
     sbastar = dateField(this, "sbastar");

@@ -30,6 +30,7 @@ public Q_SLOTS:
     void btn2Click();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
 
 private:

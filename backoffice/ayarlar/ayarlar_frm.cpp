@@ -85,6 +85,12 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("ayarlar_frm"), QStringLiteral("Ayarlar"),
                    {.translated = true, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db), m_freeTables(std::make_unique<ayarlar::FreeTables>(db)) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tayarlar_frm::buildContents() {
+    Db &db = m_db;
     fitToScreen(this, ScreenFit::Maximised);
 
     // The page control with its tabs on the left: one touch line per page beside the pages.

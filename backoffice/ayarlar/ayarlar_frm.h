@@ -54,6 +54,7 @@ public Q_SLOTS:
     void yenile();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
     void done(int result) override;
 

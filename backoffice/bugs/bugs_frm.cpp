@@ -62,6 +62,11 @@ Tbugs_frm::Tbugs_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("bugs_frm"), QStringLiteral("Bug's"),
                    {.translated = true, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tbugs_frm::buildContents() {
     fitToScreen(this, ScreenFit::Maximised);
 
     tar = new QDateEdit(this);

@@ -50,6 +50,11 @@ Tcariislemdetay_frm::Tcariislemdetay_frm(Db &db, report::Report &report, QWidget
     : MolvetWindow(QStringLiteral("cariislemdetay_frm"), QStringLiteral("Cari işlem Detayları"),
                    {.translated = true, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db), dorek(report) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tcariislemdetay_frm::buildContents() {
     fitToScreen(this, ScreenFit::Maximised);
 
     auto *quick = new QHBoxLayout;

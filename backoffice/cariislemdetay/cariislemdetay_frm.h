@@ -47,6 +47,7 @@ public Q_SLOTS:
     void AdvGlowButton6Click();
 
 private:
+    void buildContents() override;
     void reload();
 
     Db &m_db;

@@ -71,6 +71,11 @@ Tcaritanim_frm::Tcaritanim_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("caritanim_frm"), QStringLiteral("Cari Kartlar"),
                    {.translated = true, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tcaritanim_frm::buildContents() {
     fitToScreen(this, ScreenFit::Maximised);
 
     btn_exit = touchButton(this, "btn_exit", QStringLiteral("&Çıkış"));

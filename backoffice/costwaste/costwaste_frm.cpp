@@ -194,6 +194,11 @@ Tcostwaste_frm::Tcostwaste_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("costwaste_frm"), QStringLiteral("Grafikler"),
                    {.translated = true, .escapeCloses = true, .taskDialog = false}, parent),
       m_queries(db) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tcostwaste_frm::buildContents() {
     fitToScreen(this, ScreenFit::Maximised);
 
     pager = new QTabWidget(this);

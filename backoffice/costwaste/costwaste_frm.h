@@ -41,6 +41,7 @@ public Q_SLOTS:
     void done(int result) override;
 
 private:
+    void buildContents() override;
     struct Page {
         QDateEdit *from = nullptr;
         QDateEdit *to = nullptr;

@@ -65,6 +65,12 @@ Tdash_frm::Tdash_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("dash_frm"), QStringLiteral("Rezervasyon"),
                    {.translated = false, .escapeCloses = false, .taskDialog = false}, parent),
       m_db(db), m_store(std::make_unique<EventStore>(db)) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tdash_frm::buildContents() {
+    Db &db = m_db;
     fitToScreen(this, ScreenFit::Maximised);
 
     cxPageControl1 = new QTabWidget(this);

@@ -51,6 +51,7 @@ public Q_SLOTS:
     void tmr1Timer();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
     void done(int result) override;
 

@@ -45,6 +45,11 @@ Tdorek_frm::Tdorek_frm(Db &db, report::Report *dorek, QWidget *parent)
     : MolvetWindow(QStringLiteral("dorek_frm"), QStringLiteral("Admin"),
                    {.translated = false, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db), m_report(dorek) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tdorek_frm::buildContents() {
     resize(900, 600);
     fitToScreen(this, ScreenFit::Centred);
 

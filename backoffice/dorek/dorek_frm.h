@@ -45,6 +45,7 @@ public Q_SLOTS:
     void btn7Click();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
     void hideEvent(QHideEvent *event) override;
 

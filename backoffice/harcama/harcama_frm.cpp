@@ -50,6 +50,11 @@ Tharcama_frm::Tharcama_frm(Db &db, Context &context, QWidget *parent)
     : MolvetWindow(QStringLiteral("harcama_frm"), QStringLiteral("Harcama Giriş"),
                    {.translated = true, .escapeCloses = false, .taskDialog = false}, parent),
       m_db(db), m_context(context) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tharcama_frm::buildContents() {
     fitToScreen(this, ScreenFit::Maximised);
 
     pager = new QTabWidget(this);

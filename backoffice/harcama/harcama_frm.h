@@ -32,6 +32,7 @@ public Q_SLOTS:
     void tutClick();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

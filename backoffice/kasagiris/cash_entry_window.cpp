@@ -65,7 +65,12 @@ void setComboText(QComboBox *box, const QString &text) {
 CashEntryWindow::CashEntryWindow(Db &db, Context &context, Variant variant, const QString &objectName, QWidget *parent)
     : MolvetWindow(objectName, QStringLiteral("Kasa Işlem"),
                    {.translated = true, .escapeCloses = false, .taskDialog = false}, parent),
-      m_db(db), m_context(context), m_variant(variant) {
+      m_db(db), m_context(context), m_variant(variant) {}
+
+// The components both cash entries share, built at the window's first show; each entry's own
+// buildContents() builds these first.
+void CashEntryWindow::buildContents() {
+    const Variant variant = m_variant;
     kasa = make<QComboBox>(this, "kasa");
     acari = make<QComboBox>(this, "acari");
     odetip = make<QComboBox>(this, "odetip");

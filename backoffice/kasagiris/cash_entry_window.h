@@ -34,6 +34,7 @@ public Q_SLOTS:
     void btn1Click();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
 
     // Empties the entry fields (box, account, payment type, date, description; time "00:00:00",

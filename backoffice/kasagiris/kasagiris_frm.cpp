@@ -30,6 +30,12 @@ int indexOf(QComboBox *box, const QString &text) {
 
 Tkasagiris_frm::Tkasagiris_frm(Db &db, Context &context, QWidget *parent)
     : CashEntryWindow(db, context, Variant::Simple, QStringLiteral("kasagiris_frm"), parent) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tkasagiris_frm::buildContents() {
+    CashEntryWindow::buildContents();
     connect(closeButton, &QPushButton::clicked, this, &Tkasagiris_frm::AdvGlowButton1Click);
     translationDone();
 }
@@ -49,6 +55,12 @@ void Tkasagiris_frm::saved() {
 
 Tkasagiris1_frm::Tkasagiris1_frm(Db &db, Context &context, QWidget *parent)
     : CashEntryWindow(db, context, Variant::Full, QStringLiteral("kasagiris1_frm"), parent) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tkasagiris1_frm::buildContents() {
+    CashEntryWindow::buildContents();
     lbl12 = new QLabel(QStringLiteral("yeni"), this);
     lbl12->setObjectName(QStringLiteral("lbl12"));
     lbl12->hide();
@@ -78,11 +90,13 @@ void Tkasagiris1_frm::prepareEntry(qint64 kayitNo) {
 }
 
 void Tkasagiris1_frm::openNew() {
+    ensureContents();
     prepareNew();
     exec();
 }
 
 void Tkasagiris1_frm::openEntry(qint64 kayitNo) {
+    ensureContents();
     prepareEntry(kayitNo);
     exec();
 }

@@ -17,6 +17,7 @@ public Q_SLOTS:
     void AdvGlowButton1Click();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
     void saved() override;
 };
@@ -50,6 +51,7 @@ public Q_SLOTS:
     void done(int result) override;
 
 protected:
+    void buildContents() override;
     void FormShow() override;
     void saved() override;
 

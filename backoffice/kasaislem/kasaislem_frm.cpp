@@ -57,6 +57,11 @@ Tkasaislem_frm::Tkasaislem_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("kasaislem_frm"), QStringLiteral("Kasa Işlemleri Listesi"),
                    {.translated = true, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tkasaislem_frm::buildContents() {
     resize(950, 607);
     fitToScreen(this, ScreenFit::Centred);
 

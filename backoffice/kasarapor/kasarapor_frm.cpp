@@ -12,6 +12,11 @@ namespace molvet {
 Tkasarapor_frm::Tkasarapor_frm(Db &db, QWidget *parent)
     : PeriodReportWindow(QStringLiteral("kasarapor_frm"), QStringLiteral("Kasa Raporları"), db,
                          reports::kasaraporOptions(), parent) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tkasarapor_frm::buildContents() {
     resize(516, 259);
     fitToScreen(this, ScreenFit::Centred);
     auto *periodGrid = new QGridLayout;

@@ -16,6 +16,7 @@ public Q_SLOTS:
     void btnlisteleClick();
 
 private:
+    void buildContents() override;
     QPushButton *btnlistele = nullptr;
 };
 

@@ -29,6 +29,11 @@ Tkasiyerdevir_frm::Tkasiyerdevir_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("kasiyerdevir_frm"), QStringLiteral("Kasa Devir"),
                    {.translated = true, .escapeCloses = false, .taskDialog = false}, parent),
       m_db(db) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tkasiyerdevir_frm::buildContents() {
     resize(405, 268);
     const QList<QLineEdit *> edits = makeComponents<QLineEdit>(
         this,
@@ -84,6 +89,7 @@ void Tkasiyerdevir_frm::setMode(const QString &mode) {
 }
 
 void Tkasiyerdevir_frm::setMode(const QString &mode, const ShownRow &row) {
+    ensureContents();
     lbl12->setText(mode);
     m_row = row;
 }

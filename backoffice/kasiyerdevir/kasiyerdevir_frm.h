@@ -51,6 +51,7 @@ public Q_SLOTS:
     void done(int result) override;
 
 protected:
+    void buildContents() override;
     void FormShow() override;
 
 private:

@@ -19,6 +19,11 @@ Tyazarkasa_frm::Tyazarkasa_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("yazarkasa_frm"), QStringLiteral("Kur Girisi"),
                    {.translated = false, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tyazarkasa_frm::buildContents() {
     fitToScreen(this, ScreenFit::Centred);
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));

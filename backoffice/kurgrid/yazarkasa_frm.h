@@ -22,6 +22,7 @@ public:
     ~Tyazarkasa_frm() override;
 
 protected:
+    void buildContents() override;
     void FormShow() override;
     void hideEvent(QHideEvent *event) override;
 

@@ -43,6 +43,11 @@ Tmerkez_frm::Tmerkez_frm(Db &db, QWidget *parent)
       m_db(db), m_pickFolder([](QWidget *p, const QString &current) {
           return QFileDialog::getExistingDirectory(p, QStringLiteral("Klasör Seçiniz"), current);
       }) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tmerkez_frm::buildContents() {
     fitToScreen(this, ScreenFit::Maximised);
 
     pager = new QTabWidget(this);

@@ -33,6 +33,7 @@ public Q_SLOTS:
     void Button1Click();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
 
 private:

@@ -27,6 +27,11 @@ Treeel_frm::Treeel_frm(Db &db, Context &context, QWidget *parent)
     : MolvetWindow(QStringLiteral("reeel_frm"), QStringLiteral("Kasiyer Raporu"),
                    {.translated = true, .escapeCloses = true, .taskDialog = true}, parent),
       m_db(db), m_context(context) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Treeel_frm::buildContents() {
     dorek = new report::Report(QStringLiteral("dorek"), this);
     resize(520, 260);
     fitToScreen(this, ScreenFit::Centred);

@@ -40,6 +40,7 @@ public Q_SLOTS:
     void btn4Click();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
 
 private:

@@ -29,6 +29,11 @@ Tsayim_frm::Tsayim_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("sayim_frm"), QStringLiteral("Sayım"),
                    {.translated = false, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tsayim_frm::buildContents() {
     resize(720, 520);
     fitToScreen(this, ScreenFit::Centred);
 

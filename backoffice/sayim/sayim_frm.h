@@ -30,6 +30,7 @@ public Q_SLOTS:
     void Button2Click();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
 
 private:

@@ -35,6 +35,11 @@ Tsiparis_frm::Tsiparis_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("siparis_frm"), QStringLiteral("Sipariş Girişi"),
                    {.translated = false, .escapeCloses = false, .taskDialog = false}, parent),
       m_db(db) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tsiparis_frm::buildContents() {
     fitToScreen(this, ScreenFit::Maximised);
 
     btn1 = touchButton(this, QStringLiteral("btn1"), QStringLiteral("Kapat"));

@@ -38,6 +38,7 @@ public Q_SLOTS:
     void letterClick(const QString &letter);
 
 protected:
+    void buildContents() override;
     void FormShow() override;
 
 private:

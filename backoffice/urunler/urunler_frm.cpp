@@ -67,6 +67,11 @@ Turunler_frm::Turunler_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("urunler_frm"), QStringLiteral("Ürün - Grup Listesi"),
                    {.translated = true, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db), m_catalogue(db) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Turunler_frm::buildContents() {
     fitToScreen(this, ScreenFit::Maximised);
     urn.name = "urnGrid";
     ozellik.name = "ozellikGrid";

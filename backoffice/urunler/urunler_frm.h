@@ -37,6 +37,7 @@ public Q_SLOTS:
     void resimSilClick();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
     void hideEvent(QHideEvent *event) override;
 

@@ -58,6 +58,12 @@ Tuseredit_frm1::Tuseredit_frm1(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("useredit_frm1"), QStringLiteral("Kullanıcı Tanımlama"),
                    {.translated = true, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tuseredit_frm1::buildContents() {
+    Db &db = m_db;
     resize(1000, 560);
     fitToScreen(this, ScreenFit::Centred);
 

@@ -35,6 +35,7 @@ public Q_SLOTS:
     void done(int result) override;
 
 protected:
+    void buildContents() override;
     void FormShow() override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -72,6 +72,11 @@ Tfatura_frm::Tfatura_frm(Db &db, Context &context, QWidget *parent)
     : MolvetWindow(QStringLiteral("fatura_frm"), QStringLiteral("Fatura Detayları"),
                    {.translated = true, .escapeCloses = false, .taskDialog = false}, parent),
       m_db(db), m_context(context) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tfatura_frm::buildContents() {
     setWindowFlags(windowFlags() & ~Qt::WindowSystemMenuHint & ~Qt::WindowCloseButtonHint &
                    ~Qt::WindowContextHelpButtonHint);
     resize(760, 560);

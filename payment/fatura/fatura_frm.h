@@ -47,6 +47,7 @@ public Q_SLOTS:
     void btncmdiptalClick();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
 
 private:

@@ -81,6 +81,11 @@ Thesap_frm::Thesap_frm(Db &db, Context &context, MainWindowOps &main, QWidget *p
     : MolvetWindow(QStringLiteral("hesap_frm"), QStringLiteral("Hesap Ödeme"),
                    {.translated = true, .escapeCloses = false, .taskDialog = true}, parent),
       m_db(db), m_context(context), m_main(main) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Thesap_frm::buildContents() {
     FormCreate();
 }
 
@@ -234,6 +239,7 @@ void Thesap_frm::readBasis() {
 }
 
 void Thesap_frm::setAmountDue(double amount) {
+    ensureContents();
     m_due = amount;
     tutar_ed->setText(FloatToStr(amount));
 }

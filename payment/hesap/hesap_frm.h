@@ -73,6 +73,7 @@ public Q_SLOTS:
     void btn_odenmezClick();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

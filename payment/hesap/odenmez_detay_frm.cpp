@@ -14,6 +14,11 @@ namespace molvet {
 Todenmez_detay_frm::Todenmez_detay_frm(QWidget *parent)
     : MolvetWindow(QStringLiteral("odenmez_detay_frm"), QStringLiteral("Ödenmez + İkram Detay"),
                    {.translated = true, .escapeCloses = true, .taskDialog = false}, parent) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Todenmez_detay_frm::buildContents() {
     fitToScreen(this, ScreenFit::Centred);
     edt = new QLineEdit(this);
     edt->setObjectName(QStringLiteral("edt"));
@@ -41,6 +46,7 @@ QString Todenmez_detay_frm::reason() const {
 }
 
 void Todenmez_detay_frm::clearReason() {
+    ensureContents();
     edt->clear();
 }
 

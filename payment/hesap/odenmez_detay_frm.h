@@ -23,6 +23,7 @@ public:
     void clearReason();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -65,6 +65,11 @@ Thesapbol_frm::Thesapbol_frm(Db &db, Context &context, MainWindowOps &main, QWid
     : MolvetWindow(QStringLiteral("hesapbol_frm"), QStringLiteral("Hesap Bölme / Ödeme"),
                    {.translated = true, .escapeCloses = true, .taskDialog = true}, parent),
       m_db(db), m_context(context), m_main(main) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Thesapbol_frm::buildContents() {
     resize(1000, 700);
     fitToScreen(this, ScreenFit::Maximised);
 

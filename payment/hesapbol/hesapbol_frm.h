@@ -51,6 +51,7 @@ public Q_SLOTS:
     void AdvGlowButton1Click();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
 
 private:

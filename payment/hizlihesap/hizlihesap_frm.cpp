@@ -15,6 +15,11 @@ Thizlihesap_frm::Thizlihesap_frm(Db &db, MainWindowOps &main, QWidget *parent)
     : MolvetWindow(QStringLiteral("hizlihesap_frm"), QStringLiteral("Hızlı Hesap"),
                    {.translated = false, .escapeCloses = true, .taskDialog = true}, parent),
       m_db(db), m_main(main) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Thizlihesap_frm::buildContents() {
     resize(213, 649);
     fitToScreen(this, ScreenFit::Centred);
     DBAdvCardList1 = new QListWidget(this);

@@ -26,6 +26,7 @@ public Q_SLOTS:
     void DBAdvCardList1Click(QListWidgetItem *card);
 
 protected:
+    void buildContents() override;
     void FormShow() override;
 
 private:

@@ -105,6 +105,11 @@ Tkapaliadisyon_frm::Tkapaliadisyon_frm(Db &db, Context &context, QWidget *parent
     : MolvetWindow(QStringLiteral("kapaliadisyon_frm"), QStringLiteral("Kapalı Adisyonlar"),
                    {.translated = true, .escapeCloses = true, .taskDialog = true}, parent),
       m_db(db), m_context(context), m_bills(db) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tkapaliadisyon_frm::buildContents() {
     // As large as the screen allows, so that the list shows its amounts and payment types whole.
     resize(1280, 720);
     fitToScreen(this, ScreenFit::Centred);

@@ -57,6 +57,7 @@ public Q_SLOTS:
     void tarPropertiesCloseUp();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;

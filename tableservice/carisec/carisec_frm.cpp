@@ -51,6 +51,11 @@ Tcarisec_frm::Tcarisec_frm(Db &db, Context &context, MainWindowOps &main, QWidge
     : MolvetWindow(QStringLiteral("carisec_frm"), QStringLiteral("Müşteri Seçimi"),
                    {.translated = true, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db), m_context(context), m_main(main), m_picker(db) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tcarisec_frm::buildContents() {
     resize(780, 560);
     fitToScreen(this, ScreenFit::Centred);
     buildLayout();
@@ -184,12 +189,14 @@ void Tcarisec_frm::placeButtons(bool besideKeyboard) {
 }
 
 int Tcarisec_frm::pick(PickerMode mode) {
+    ensureContents();
     m_mode = mode;
     btncip->setVisible(mode == PickerMode::Table);
     return exec();
 }
 
 void Tcarisec_frm::clearNameSearch() {
+    ensureContents();
     Edit2->clear();
 }
 

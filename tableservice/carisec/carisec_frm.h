@@ -68,6 +68,7 @@ public Q_SLOTS:
     void Edit2Click();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

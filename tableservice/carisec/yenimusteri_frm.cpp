@@ -19,6 +19,11 @@ Tyenimusteri_frm::Tyenimusteri_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("yenimusteri_frm"), QStringLiteral("Yeni Müşteri Kaydı"),
                    {.translated = true, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tyenimusteri_frm::buildContents() {
     resize(520, 420);
     fitToScreen(this, ScreenFit::Centred);
     buildLayout();

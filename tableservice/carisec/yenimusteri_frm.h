@@ -23,6 +23,7 @@ public Q_SLOTS:
     void btn1Click();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
 
 private:

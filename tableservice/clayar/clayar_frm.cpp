@@ -45,6 +45,11 @@ Tclayar_frm::Tclayar_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("clayar_frm"), QStringLiteral("Client Setup"),
                    {.translated = false, .escapeCloses = true, .taskDialog = false}, parent),
       m_settings(db) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tclayar_frm::buildContents() {
     fitToScreen(this, ScreenFit::Centred);
 
     const QList<Field> &fields = TerminalSettings::fields();

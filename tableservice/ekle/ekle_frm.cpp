@@ -73,6 +73,11 @@ const QString PortionStyle = QStringLiteral("QRadioButton { min-height: %1px; sp
 Tekle_frm::Tekle_frm(Db &db, MainWindowOps &main, QWidget *parent)
     : MolvetWindow(QStringLiteral("ekle_frm"), QStringLiteral("Ürün Ekle"), {.translated = true}, parent), m_db(db),
       m_main(main), m_context(main.context()), m_entry(db, main.context()) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tekle_frm::buildContents() {
     setWindowState(Qt::WindowMaximized);
     fitToScreen(this, ScreenFit::Maximised);
     buildLayout();

@@ -99,6 +99,7 @@ public Q_SLOTS:
     void lblbarkodmdjClick();
 
 protected:
+    void buildContents() override;
     void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

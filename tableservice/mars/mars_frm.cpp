@@ -30,6 +30,11 @@ Tmars_frm::Tmars_frm(Db &db, Context &context, QWidget *parent)
     : MolvetWindow(QStringLiteral("mars_frm"), QStringLiteral("Marş"),
                    {.translated = false, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db), m_context(context) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tmars_frm::buildContents() {
     fitToScreen(this, ScreenFit::Centred);
     setModal(true);
 

@@ -28,6 +28,11 @@ Tyenimasa_frm::Tyenimasa_frm(Db &db, Context &context, QWidget *parent)
     : MolvetWindow(QStringLiteral("yenimasa_frm"), QStringLiteral("Yeni Masa"),
                    {.translated = true, .escapeCloses = true, .taskDialog = true}, parent),
       m_db(db), m_context(context) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Tyenimasa_frm::buildContents() {
     fitToScreen(this, ScreenFit::Centred);
 
     Label1 = new QLabel(QStringLiteral("Masa Nosu:"), this);

@@ -44,6 +44,7 @@ public Q_SLOTS:
     void AdvListView1SelectItem(QListWidgetItem *item);
 
 protected:
+    void buildContents() override;
     void FormShow() override;
 
 private:

@@ -1,12 +1,19 @@
+#include "sample/sample_restaurant.h"
+#include "support/dialogs.h"
 #include "support/test_database.h"
 
 #include "app/ayar_ini.h"
 #include "app/dorek_data_frm.h"
 #include "app/install.h"
 #include "app/keypad.h"
+#include "main/startup.h"
+#include "platform/window_base.h"
+
+#include <QApplication>
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -146,4 +153,42 @@ TEST(Keypad, EntryRules) {
     EXPECT_EQ(keypad::back("5"), "0");
     EXPECT_EQ(keypad::back("56"), "5");
     EXPECT_EQ(keypad::back(""), "0");
+}
+
+// The login window is shown before any window the user has not opened has done its work: the back
+// office's windows exist, but their grids, charts and pages are not built yet.
+TEST(Startup, LoginComesBeforeTheBackOfficeIsBuilt) {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("ayar.INI"), "\r\nmolbase\r\n");
+    {
+        Tdorek_data_frm dm;
+        ASSERT_EQ(dm.DataModuleCreate(dir.path()), Tdorek_data_frm::Result::Connected);
+        SampleRestaurant::load(dm.data(), dir.path(), "TERM-1");
+    }
+    StartupOptions options;
+    options.main.singleInstance = false;
+    options.main.splash = false;
+    options.dir = dir.path();
+    options.terminalKey = "TERM-1";
+    options.launcher = [](const QString &) { return false; };
+
+    const QStringList heavy = {"ayarlar_frm",        "costwaste_frm", "kasaislem_frm", "caritanim_frm", "dash_frm",
+                               "cariislemdetay_frm", "siparis_frm",   "merkez_frm",    "useredit_frm1"};
+    QStringList existing, built;
+    const auto login = test::whenModalShown([&](QWidget *window) {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *molvet = qobject_cast<MolvetWindow *>(w); molvet && heavy.contains(molvet->objectName())) {
+                existing << molvet->objectName();
+                if (molvet->contentsBuilt())
+                    built << molvet->objectName();
+            }
+        window->findChild<QPushButton *>("btnIptal")->click();
+    });
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    EXPECT_EQ(runMolvet(*app, options), 0);
+    existing.sort();
+    QStringList expected = heavy;
+    expected.sort();
+    EXPECT_EQ(existing, expected);
+    EXPECT_EQ(built, QStringList());
 }

@@ -32,6 +32,7 @@
 #include "payment/hesapbol/hesapbol_frm.h"
 #include "payment/hizlihesap/hizlihesap_frm.h"
 #include "payment/kapaliadisyon/kapaliadisyon_frm.h"
+#include "platform/window_base.h"
 #include "tableservice/carisec/carisec_frm.h"
 #include "tableservice/carisec/koda_sec_frm.h"
 #include "tableservice/carisec/yenimusteri_frm.h"
@@ -49,27 +50,29 @@ using namespace molvet;
 
 namespace {
 
+// The window of the set with this instance name.
+QWidget *windowNamed(const WindowSet &windows, const QString &name) {
+    const QList<QWidget *> all = {
+        windows.anamenu_frm,       windows.ekle_frm,      windows.oz_ekle_frm,       windows.sifresor_frm,
+        windows.indt_frm,          windows.mars_frm,      windows.yenimasa_frm,      windows.clayar_frm,
+        windows.login_frm.get(),   windows.hesap_frm,     windows.odenmez_detay_frm, windows.hizlihesap_frm,
+        windows.hesapbol_frm,      windows.bugs_frm,      windows.costwaste_frm,     windows.carisec_frm,
+        windows.yenimusteri_frm,   windows.koda_sec_frm,  windows.kasarapor_frm,     windows.raporlar_frm,
+        windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
+        windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.reeel_frm,
+        windows.dorek_frm,         windows.useredit_frm1, windows.merkez_frm,        windows.siparis_frm,
+        windows.sayim_frm,         windows.urunler_frm,   windows.yazarkasa_frm,     windows.dash_frm,
+        windows.ayarlar_frm};
+    const QList<QWidget *> customers = {windows.cariislemdetay_frm, windows.adisyondokum_frm, windows.caritanim_frm};
+    for (QWidget *w : all + customers)
+        if (w && w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
 class WindowSetTest : public test::FloorTest {
 protected:
-    QWidget *window(const QString &name) {
-        const QList<QWidget *> all = {
-            windows.anamenu_frm,       windows.ekle_frm,      windows.oz_ekle_frm,       windows.sifresor_frm,
-            windows.indt_frm,          windows.mars_frm,      windows.yenimasa_frm,      windows.clayar_frm,
-            windows.login_frm.get(),   windows.hesap_frm,     windows.odenmez_detay_frm, windows.hizlihesap_frm,
-            windows.hesapbol_frm,      windows.bugs_frm,      windows.costwaste_frm,     windows.carisec_frm,
-            windows.yenimusteri_frm,   windows.koda_sec_frm,  windows.kasarapor_frm,     windows.raporlar_frm,
-            windows.kapaliadisyon_frm, windows.fatura_frm,    windows.harcama_frm,       windows.kasagiris_frm,
-            windows.kasagiris1_frm,    windows.kasaislem_frm, windows.kasiyerdevir_frm,  windows.reeel_frm,
-            windows.dorek_frm,         windows.useredit_frm1, windows.merkez_frm,        windows.siparis_frm,
-            windows.sayim_frm,         windows.urunler_frm,   windows.yazarkasa_frm,     windows.dash_frm,
-            windows.ayarlar_frm};
-        const QList<QWidget *> customers = {windows.cariislemdetay_frm, windows.adisyondokum_frm,
-                                            windows.caritanim_frm};
-        for (QWidget *w : all + customers)
-            if (w && w->objectName() == name)
-                return w;
-        return nullptr;
-    }
+    QWidget *window(const QString &name) { return windowNamed(windows, name); }
 };
 
 // Each window by its instance name, with the components that the other windows, the translation file
@@ -308,6 +311,82 @@ TEST_F(WindowSetTest, DatabaseErrorInAHandlerReachesTheErrorBoxAndTheWindowGoesO
     EXPECT_TRUE(ran);
     EXPECT_TRUE(main->isVisible());
     main->hide();
+}
+
+// As the program's start-up builds them: every window exists, named and registered, from the start; a
+// window with heavy contents has no components until its first show, and then has every one of them.
+class WindowsAtFirstShowTest : public test::SampleDbTest {
+protected:
+    void SetUp() override {
+        SampleDbTest::SetUp();
+        Tanamenu_frm::Options quiet;
+        quiet.singleInstance = false;
+        quiet.splash = false;
+        main = std::make_unique<Tanamenu_frm>(quiet);
+        WindowOptions options;
+        options.terminalKey = Terminal;
+        options.launcher = [](const QString &) { return false; };
+        options.contentsAtFirstShow = true;
+        windows = createWindows(db(), main->context(), main.get(), options);
+    }
+    void TearDown() override {
+        windows = WindowSet();
+        main.reset();
+        SampleDbTest::TearDown();
+    }
+
+    std::unique_ptr<Tanamenu_frm> main;
+    WindowSet windows;
+};
+
+TEST_F(WindowsAtFirstShowTest, HeavyWindowsAreBuiltAtTheirFirstShow) {
+    // The back office's grids, charts, scheduler and settings pages.
+    const QList<WindowComponents> heavy = {
+        {"costwaste_frm", {"pager", "chart1", "gridAy"}},
+        {"ayarlar_frm", {"PageControl1", "cxGrid1"}},
+        {"kasaislem_frm", {"cxGrid3"}},
+        {"caritanim_frm", {"grafik"}},
+        {"dash_frm", {"cxScheduler1", "tmr1"}},
+        {"cariislemdetay_frm", {"islemler"}},
+        {"kapaliadisyon_frm", {"cxGrid3"}},
+        {"useredit_frm1", {"dbgrd1"}},
+        {"clayar_frm", {"cxDBVerticalGrid1"}},
+        {"merkez_frm", {"pager"}},
+    };
+    for (const WindowComponents &w : heavy) {
+        SCOPED_TRACE(w.window);
+        auto *win = qobject_cast<MolvetWindow *>(windowNamed(windows, QString::fromLatin1(w.window)));
+        ASSERT_NE(win, nullptr);
+        EXPECT_FALSE(win->contentsBuilt());
+        for (const QString &name : w.components)
+            EXPECT_EQ(win->findChild<QObject *>(name), nullptr) << name.toStdString();
+    }
+    // The management menu still finds them by their instance names.
+    EXPECT_EQ(main->window(QStringLiteral("ayarlar_frm")), windows.ayarlar_frm);
+    EXPECT_EQ(main->window(QStringLiteral("costwaste_frm")), windows.costwaste_frm);
+
+    // Each window, once shown, is whole: every component that the others, lang.ini and the tests reach
+    // by name. The windows the program shows first are whole from the start.
+    for (const WindowComponents &w : windowComponents()) {
+        SCOPED_TRACE(w.window);
+        auto *win = qobject_cast<MolvetWindow *>(windowNamed(windows, QString::fromLatin1(w.window)));
+        if (!win || win->contentsBuilt())
+            continue;
+        win->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(win->contentsBuilt());
+        for (const QString &name : w.components)
+            EXPECT_NE(win->findChild<QObject *>(name), nullptr) << name.toStdString();
+        win->hide();
+        // A second show builds nothing again.
+        if (w.components.isEmpty())
+            continue;
+        const auto first = win->findChildren<QObject *>(w.components.first());
+        win->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(win->findChildren<QObject *>(w.components.first()), first);
+        win->hide();
+    }
 }
 
 } // namespace
