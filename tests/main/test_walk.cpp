@@ -6,6 +6,7 @@
 // MOLVET_SCREENS_DIR.
 //
 // Run through CTest (walk_800x600_bare); started on its own without tests/main/on-display.sh, it skips.
+#include "display_checks.h"
 #include "sample/sample_restaurant.h"
 
 #include "app/dorek_data_frm.h"
@@ -33,18 +34,10 @@
 #include <iostream>
 
 using namespace molvet;
+using test::onRealDisplay;
+using test::shownCaption;
 
 namespace {
-
-bool onRealDisplay() {
-    return QGuiApplication::platformName() == QLatin1String("xcb") &&
-           !qEnvironmentVariable("MOLVET_DISPLAY_SIZE").isEmpty();
-}
-
-QString shownCaption(QString caption) {
-    caption.remove(QLatin1Char('&'));
-    return caption.trimmed();
-}
 
 class Walk {
 public:
@@ -89,7 +82,7 @@ public:
     QAbstractButton *button(QWidget *window, const QString &caption) {
         for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
             if (b->isVisible() && b->window() == window &&
-                (shownCaption(b->text()) == caption || b->objectName() == caption))
+                (shownCaption(b->text()).trimmed() == caption || b->objectName() == caption))
                 return b;
         fail(QStringLiteral("no button \"%1\" in %2").arg(caption, window->objectName()));
         return nullptr;
