@@ -28,6 +28,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 using namespace molvet;
@@ -111,12 +113,36 @@ TEST(ReportFormat, ValuesInTheirFormats) {
         {QString("2025-03-01 07:00:00"), "", "01.03.2025 07:00:00"},
         {QDateTime(QDate(2025, 3, 2), QTime(5, 59)), "dd.MM.yyyy HH:mm:ss", "02.03.2025 05:59:00"},
         {QString("2025-03-02"), "dd.MM.yyyy", "02.03.2025"},
+        {QString("2025-03-01T07:00:00.250"), "", "01.03.2025 07:00:00"},
+        {QString("2025-03-01 07:00:00"), "HH:mm", "07:00"},
+        // Not a day or a time of day: the text as it stands.
+        {QString("2025-02-30"), "dd.MM.yyyy", "2025-02-30"},
+        {QString("2025-03-01 24:00:00"), "", "2025-03-01 24:00:00"},
+        {QString("2025-03-01 07:00"), "", "2025-03-01 07:00"},
+        {QString("2025-3-01"), "", "2025-3-01"},
+        {QString("2025-03-01x"), "", "2025-03-01x"},
         {QString("Köfte"), "", "Köfte"},
         {QVariant(), "#,##0.00", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(formatValue(c.value, c.format), QString::fromUtf8(c.text))
             << c.value.toString().toStdString() << " " << c.format;
+}
+
+// The day and time a row holds are shown as they stand, whatever the local time zone makes of them
+// (02:30 does not exist on that day in Berlin).
+TEST(ReportFormat, DaysAndTimesIgnoreTheLocalZone) {
+    const QByteArray before = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    EXPECT_EQ(formatValue(QString("2026-03-29 02:30:00"), ""), QString("29.03.2026 02:30:00"));
+    EXPECT_EQ(formatValue(QString("2026-03-29 02:30:00"), "dd.MM.yyyy HH:mm:ss"), QString("29.03.2026 02:30:00"));
+    EXPECT_EQ(formatValue(QString("2026-03-29"), "dd.MM.yyyy HH:mm"), QString("29.03.2026 00:00"));
+    if (before.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", before);
+    tzset();
 }
 
 // Head texts with the period record, a band's rows in order with its formats, its sums and its count;
