@@ -96,8 +96,11 @@ public:
     QString beginTransaction() const override { return QStringLiteral("BEGIN"); }
     QString dateTimeOf(const QString &day, const QString &time) const override {
         // A time text that is not a time of day gives NULL, as on SQLite, instead of failing every
-        // statement that reads the view.
-        return QStringLiteral("(CASE WHEN TRIM(COALESCE(%2, '')) = '' THEN %1 + TIME '00:00:00' "
+        // statement that reads the view. A period's "zaman BETWEEN" reckons this twice a row: the time
+        // as the program writes it ("HH:mm:ss", no blanks) is taken first, with one match and no trim.
+        return QStringLiteral("(CASE WHEN %2 ~ '^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$' "
+                              "THEN %1 + CAST(%2 AS TIME) "
+                              "WHEN TRIM(COALESCE(%2, '')) = '' THEN %1 + TIME '00:00:00' "
                               "WHEN TRIM(%2) ~ '^([01][0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9])?$' "
                               "THEN %1 + CAST(TRIM(%2) AS TIME) END)")
             .arg(day, time);

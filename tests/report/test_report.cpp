@@ -1,5 +1,6 @@
 // The report engine: formats, bands, sums and counts, the period record, a detail band per master row,
 // loading (a missing file leaves an empty report), the exports, the designer and the grid printer.
+#include "app/db/dialect.h"
 #include "report/preview/grid_printer.h"
 #include "report/preview/report_preview.h"
 #include "report/preview/template_editor.h"
@@ -7,6 +8,7 @@
 #include "report/spreadsheet.h"
 #include "support/dialogs.h"
 #include "support/installed_layout.h"
+#include "support/test_database.h"
 
 #include "platform/dialog_answers.h"
 
@@ -143,6 +145,46 @@ TEST(ReportFormat, DaysAndTimesIgnoreTheLocalZone) {
     else
         qputenv("TZ", before);
     tzset();
+}
+
+// The day and time text of a journal row as one value, on either database: an empty time is
+// midnight, "HH:mm" and "HH:mm:ss" (blanks around them left out) with hours 00-23 count, any other
+// text gives no value.
+TEST(ReportPeriod, DayAndTimeTextAsOneValue) {
+    test::TestDatabase database(false);
+    Db &db = database.db();
+    db.exec("CREATE TABLE zamanlar (n INTEGER, gun DATE, saat VARCHAR(10))");
+    const struct {
+        QVariant time;
+        const char *value;
+    } cases[] = {
+        {QString("07:05:09"), "01.03.2025 07:05:09"},
+        {QString("23:59:59"), "01.03.2025 23:59:59"},
+        {QString("00:00:00"), "01.03.2025 00:00:00"},
+        {QString("07:05"), "01.03.2025 07:05:00"},
+        {QString(" 07:05:09 "), "01.03.2025 07:05:09"},
+        {QString(" 19:30"), "01.03.2025 19:30:00"},
+        {QString(""), "01.03.2025 00:00:00"},
+        {QString("   "), "01.03.2025 00:00:00"},
+        {QVariant(), "01.03.2025 00:00:00"},
+        {QString("24:00:00"), ""},
+        {QString("7:05:09"), ""},
+        {QString("07:60:00"), ""},
+        {QString("07:05:60"), ""},
+        {QString("07:05:09x"), ""},
+        {QString("07.05.09"), ""},
+        {QString("saat"), ""},
+    };
+    int n = 0;
+    for (const auto &c : cases)
+        db.exec("INSERT INTO zamanlar (n, gun, saat) VALUES (?, ?, ?)",
+                {n++, QDate(2025, 3, 1), c.time.isValid() ? c.time : QVariant(QMetaType::fromType<QString>())});
+    const QList<QSqlRecord> rows =
+        db.rows(QStringLiteral("SELECT n, %1 FROM zamanlar ORDER BY n").arg(db.dialect().dateTimeOf("gun", "saat")));
+    ASSERT_EQ(rows.size(), n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(formatValue(rows.at(i).value(1), ""), QString(cases[i].value))
+            << "'" << cases[i].time.toString().toStdString() << "'";
 }
 
 // Head texts with the period record, a band's rows in order with its formats, its sums and its count;
