@@ -96,9 +96,15 @@ public:
     QString beginTransaction() const override { return QStringLiteral("BEGIN"); }
     QString dateTimeOf(const QString &day, const QString &time) const override {
         // A time text that is not a time of day gives NULL, as on SQLite, instead of failing every
-        // statement that reads the view. A period's "zaman BETWEEN" reckons this twice a row: the time
-        // as the program writes it ("HH:mm:ss", no blanks) is taken first, with one match and no trim.
-        return QStringLiteral("(CASE WHEN %2 ~ '^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$' "
+        // statement that reads the view. A period's "zaman BETWEEN" reckons this twice a row, so the
+        // time as the program writes it ("HH:mm:ss", no blanks) is checked first by its characters,
+        // which costs a fraction of a pattern match; other texts follow with the pattern.
+        return QStringLiteral("(CASE WHEN %2 LIKE '__:__:__' AND SUBSTR(%2, 1, 2) COLLATE \"C\" BETWEEN '00' AND '23' "
+                              "AND SUBSTR(%2, 2, 1) COLLATE \"C\" BETWEEN '0' AND '9' "
+                              "AND SUBSTR(%2, 4, 1) COLLATE \"C\" BETWEEN '0' AND '5' "
+                              "AND SUBSTR(%2, 5, 1) COLLATE \"C\" BETWEEN '0' AND '9' "
+                              "AND SUBSTR(%2, 7, 1) COLLATE \"C\" BETWEEN '0' AND '5' "
+                              "AND SUBSTR(%2, 8, 1) COLLATE \"C\" BETWEEN '0' AND '9' "
                               "THEN %1 + CAST(%2 AS TIME) "
                               "WHEN TRIM(COALESCE(%2, '')) = '' THEN %1 + TIME '00:00:00' "
                               "WHEN TRIM(%2) ~ '^([01][0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9])?$' "

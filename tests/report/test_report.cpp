@@ -174,6 +174,14 @@ TEST(ReportPeriod, DayAndTimeTextAsOneValue) {
         {QString("07:05:09x"), ""},
         {QString("07.05.09"), ""},
         {QString("saat"), ""},
+        {QString("0a:05:09"), ""},
+        {QString("2a:05:09"), ""},
+        {QString("07:5a:09"), ""},
+        {QString("07:05:5a"), ""},
+        {QString("07::5:09"), ""},
+        {QString("07:05:0é"), ""},
+        {QString("29:05:09"), ""},
+        {QString("20:05:09"), "01.03.2025 20:05:09"},
     };
     int n = 0;
     for (const auto &c : cases)
