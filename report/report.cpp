@@ -31,28 +31,82 @@ bool isNumberFormat(const QString &format) {
     return !format.isEmpty() && (format.front() == u'#' || format.front() == u'0');
 }
 
-// A day or a date and time held as ISO text (SQLite gives them so), or as a QDate/QDateTime
-// (PostgreSQL); invalid when the value is neither.
-QDateTime asDateTime(const QVariant &value, bool *dayOnly) {
-    *dayOnly = false;
-    if (value.typeId() == QMetaType::QDate) {
-        *dayOnly = true;
-        return QDateTime(value.toDate(), QTime(0, 0));
+// A day or a date and time as a report shows it: the wall clock the row holds, with no time zone.
+struct Stamp {
+    QDate day;
+    QTime time;
+    bool dayOnly = false;
+    bool isValid() const { return day.isValid() && time.isValid(); }
+};
+
+// The number of `count` ASCII digits from `at`, or -1.
+int digitsAt(QStringView text, int at, int count) {
+    int n = 0;
+    for (int i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
     }
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime();
-    if (value.typeId() != QMetaType::QString)
-        return {};
-    static const QRegularExpression day(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}$)"));
-    static const QRegularExpression stamp(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}[ T]\d{2}:\d{2}:\d{2})"));
+    return n;
+}
+
+// A day "yyyy-MM-dd" or a date and time "yyyy-MM-dd HH:mm:ss" (or with 'T'; anything after the seconds
+// is left out) held as text (SQLite gives them so), or a QDate/QDateTime (PostgreSQL); invalid when the
+// value is neither. Read by position: a report formats hundreds of thousands of values, and a parse
+// through QDateTime's local time would look the time zone up for every one.
+Stamp asStamp(const QVariant &value) {
+    Stamp out;
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        out.day = value.toDate();
+        out.time = QTime(0, 0);
+        out.dayOnly = true;
+        return out;
+    case QMetaType::QDateTime: {
+        const QDateTime at = value.toDateTime();
+        if (at.isValid()) {
+            out.day = at.date();
+            out.time = at.time();
+        }
+        return out;
+    }
+    case QMetaType::QString:
+        break;
+    default:
+        return out;
+    }
     const QString text = value.toString();
-    if (day.match(text).hasMatch()) {
-        *dayOnly = true;
-        return QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+    const QStringView v(text);
+    if (v.size() < 10 || v[4] != u'-' || v[7] != u'-')
+        return out;
+    const int year = digitsAt(v, 0, 4), month = digitsAt(v, 5, 2), day = digitsAt(v, 8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return out;
+    if (v.size() == 10) {
+        out.day = QDate(year, month, day);
+        out.time = QTime(0, 0);
+        out.dayOnly = true;
+        return out;
     }
-    if (stamp.match(text).hasMatch())
-        return QDateTime::fromString(text.left(19).replace(u'T', u' '), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return {};
+    if (v.size() < 19 || (v[10] != u' ' && v[10] != u'T') || v[13] != u':' || v[16] != u':')
+        return out;
+    const int hour = digitsAt(v, 11, 2), minute = digitsAt(v, 14, 2), second = digitsAt(v, 17, 2);
+    if (hour < 0 || minute < 0 || second < 0)
+        return out;
+    out.day = QDate(year, month, day);
+    out.time = QTime(hour, minute, second);
+    return out;
+}
+
+QString stampText(const Stamp &at, const QString &format) {
+    if (format.isEmpty())
+        return at.dayOnly ? at.day.toString(u"dd.MM.yyyy")
+                          : QDateTime(at.day, at.time, Qt::UTC).toString(u"dd.MM.yyyy HH:mm:ss");
+    // A zone name ("t") is the local zone's; every other format shows the wall clock alone.
+    if (format.contains(u't'))
+        return QDateTime(at.day, at.time).toString(format);
+    return QDateTime(at.day, at.time, Qt::UTC).toString(format);
 }
 
 QString numberText(double value, const QString &format) {
@@ -62,9 +116,13 @@ QString numberText(double value, const QString &format) {
     const int optional = int(decimals.count(u'#'));
     if (std::round(value * std::pow(10.0, fixed + optional)) == 0)
         value = 0; // no "-0,00"
-    QLocale locale = turkish();
-    if (!format.left(point < 0 ? format.size() : point).contains(u','))
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    static const QLocale ungrouped = [] {
+        QLocale l = turkish();
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    const QLocale &locale =
+        QStringView(format).left(point < 0 ? format.size() : point).contains(u',') ? turkish() : ungrouped;
     QString text = locale.toString(value, 'f', fixed + optional);
     if (optional > 0) {
         const QChar sep = locale.decimalPoint().front();
@@ -337,12 +395,8 @@ QString formatValue(const QVariant &value, const QString &format) {
                              : value.toDouble(&ok);
         return ok ? numberText(n, format) : value.toString();
     }
-    bool dayOnly = false;
-    const QDateTime at = asDateTime(value, &dayOnly);
-    if (!format.isEmpty() && at.isValid())
-        return at.toString(format);
-    if (at.isValid())
-        return at.toString(dayOnly ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    if (const Stamp at = asStamp(value); at.isValid())
+        return stampText(at, format);
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:

@@ -55,7 +55,10 @@ public:
     QString dateTimeOf(const QString &day, const QString &time) const override {
         // Days are stored as "yyyy-MM-dd" text, times as "HH:mm:ss". The same rule as PostgreSQL's:
         // an empty time is midnight, "HH:mm" or "HH:mm:ss" with hours 00-23 counts, anything else is NULL.
-        return QStringLiteral("CASE WHEN TRIM(COALESCE(%2, '')) = '' THEN datetime(%1 || ' 00:00:00') "
+        // The time as the program writes it ("HH:mm:ss", no blanks) is taken first, with one match.
+        return QStringLiteral("CASE WHEN %2 GLOB '[0-2][0-9]:[0-5][0-9]:[0-5][0-9]' AND %2 <= '23:59:59' "
+                              "THEN datetime(%1 || ' ' || %2) "
+                              "WHEN TRIM(COALESCE(%2, '')) = '' THEN datetime(%1 || ' 00:00:00') "
                               "WHEN SUBSTR(TRIM(%2), 1, 2) BETWEEN '00' AND '23' AND "
                               "(TRIM(%2) GLOB '[0-9][0-9]:[0-5][0-9]' OR "
                               "TRIM(%2) GLOB '[0-9][0-9]:[0-5][0-9]:[0-5][0-9]') "
@@ -96,8 +99,17 @@ public:
     QString beginTransaction() const override { return QStringLiteral("BEGIN"); }
     QString dateTimeOf(const QString &day, const QString &time) const override {
         // A time text that is not a time of day gives NULL, as on SQLite, instead of failing every
-        // statement that reads the view.
-        return QStringLiteral("(CASE WHEN TRIM(COALESCE(%2, '')) = '' THEN %1 + TIME '00:00:00' "
+        // statement that reads the view. A period's "zaman BETWEEN" reckons this twice a row, so the
+        // time as the program writes it ("HH:mm:ss", no blanks) is checked first by its characters,
+        // which costs a fraction of a pattern match; other texts follow with the pattern.
+        return QStringLiteral("(CASE WHEN %2 LIKE '__:__:__' AND SUBSTR(%2, 1, 2) COLLATE \"C\" BETWEEN '00' AND '23' "
+                              "AND SUBSTR(%2, 2, 1) COLLATE \"C\" BETWEEN '0' AND '9' "
+                              "AND SUBSTR(%2, 4, 1) COLLATE \"C\" BETWEEN '0' AND '5' "
+                              "AND SUBSTR(%2, 5, 1) COLLATE \"C\" BETWEEN '0' AND '9' "
+                              "AND SUBSTR(%2, 7, 1) COLLATE \"C\" BETWEEN '0' AND '5' "
+                              "AND SUBSTR(%2, 8, 1) COLLATE \"C\" BETWEEN '0' AND '9' "
+                              "THEN %1 + CAST(%2 AS TIME) "
+                              "WHEN TRIM(COALESCE(%2, '')) = '' THEN %1 + TIME '00:00:00' "
                               "WHEN TRIM(%2) ~ '^([01][0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9])?$' "
                               "THEN %1 + CAST(TRIM(%2) AS TIME) END)")
             .arg(day, time);

@@ -26,11 +26,15 @@ ReportOption option(const char *component, const char *caption, QList<DatasetQue
 
 const char *const BillsInPeriod =
     "SELECT * FROM Q_Ads WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY ADS_NO";
-const char *const ProductSales =
-    "SELECT * FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
-    "ORDER BY S_ID";
-const char *const ProductSalesByQuantity = "SELECT * FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND tarih "
-                                           "BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY Adet DESC, S_ID";
+// The sold products' lines list hundreds of rows over a day: their templates read only these fields
+// of the journal's fifty, and a row is read whole for every field it carries.
+#define PRODUCT_SALE_FIELDS "S_ID, tarih, Saat, zaman, StokKodu, StokAdi, Grup, Adet, Fiyat, Tutar"
+const char *const ProductSales = "SELECT " PRODUCT_SALE_FIELDS " FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' "
+                                 "AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY S_ID";
+const char *const ProductSalesByQuantity =
+    "SELECT " PRODUCT_SALE_FIELDS " FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND tarih BETWEEN ? AND ? "
+    "AND zaman BETWEEN ? AND ? ORDER BY Adet DESC, S_ID";
+#undef PRODUCT_SALE_FIELDS
 const char *const UnpaidAndComplimentary =
     "SELECT * FROM Q_Odenmez_ikramS WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? AND Islem = ? "
     "ORDER BY HESADI, adsno, S_ID";

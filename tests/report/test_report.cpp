@@ -1,5 +1,6 @@
 // The report engine: formats, bands, sums and counts, the period record, a detail band per master row,
 // loading (a missing file leaves an empty report), the exports, the designer and the grid printer.
+#include "app/db/dialect.h"
 #include "report/preview/grid_printer.h"
 #include "report/preview/report_preview.h"
 #include "report/preview/template_editor.h"
@@ -7,6 +8,7 @@
 #include "report/spreadsheet.h"
 #include "support/dialogs.h"
 #include "support/installed_layout.h"
+#include "support/test_database.h"
 
 #include "platform/dialog_answers.h"
 
@@ -27,6 +29,8 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -111,12 +115,84 @@ TEST(ReportFormat, ValuesInTheirFormats) {
         {QString("2025-03-01 07:00:00"), "", "01.03.2025 07:00:00"},
         {QDateTime(QDate(2025, 3, 2), QTime(5, 59)), "dd.MM.yyyy HH:mm:ss", "02.03.2025 05:59:00"},
         {QString("2025-03-02"), "dd.MM.yyyy", "02.03.2025"},
+        {QString("2025-03-01T07:00:00.250"), "", "01.03.2025 07:00:00"},
+        {QString("2025-03-01 07:00:00"), "HH:mm", "07:00"},
+        // Not a day or a time of day: the text as it stands.
+        {QString("2025-02-30"), "dd.MM.yyyy", "2025-02-30"},
+        {QString("2025-03-01 24:00:00"), "", "2025-03-01 24:00:00"},
+        {QString("2025-03-01 07:00"), "", "2025-03-01 07:00"},
+        {QString("2025-3-01"), "", "2025-3-01"},
+        {QString("2025-03-01x"), "", "2025-03-01x"},
         {QString("Köfte"), "", "Köfte"},
         {QVariant(), "#,##0.00", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(formatValue(c.value, c.format), QString::fromUtf8(c.text))
             << c.value.toString().toStdString() << " " << c.format;
+}
+
+// The day and time a row holds are shown as they stand, whatever the local time zone makes of them
+// (02:30 does not exist on that day in Berlin).
+TEST(ReportFormat, DaysAndTimesIgnoreTheLocalZone) {
+    const QByteArray before = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    EXPECT_EQ(formatValue(QString("2026-03-29 02:30:00"), ""), QString("29.03.2026 02:30:00"));
+    EXPECT_EQ(formatValue(QString("2026-03-29 02:30:00"), "dd.MM.yyyy HH:mm:ss"), QString("29.03.2026 02:30:00"));
+    EXPECT_EQ(formatValue(QString("2026-03-29"), "dd.MM.yyyy HH:mm"), QString("29.03.2026 00:00"));
+    if (before.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", before);
+    tzset();
+}
+
+// The day and time text of a journal row as one value, on either database: an empty time is
+// midnight, "HH:mm" and "HH:mm:ss" (blanks around them left out) with hours 00-23 count, any other
+// text gives no value.
+TEST(ReportPeriod, DayAndTimeTextAsOneValue) {
+    test::TestDatabase database(false);
+    Db &db = database.db();
+    db.exec("CREATE TABLE zamanlar (n INTEGER, gun DATE, saat VARCHAR(10))");
+    const struct {
+        QVariant time;
+        const char *value;
+    } cases[] = {
+        {QString("07:05:09"), "01.03.2025 07:05:09"},
+        {QString("23:59:59"), "01.03.2025 23:59:59"},
+        {QString("00:00:00"), "01.03.2025 00:00:00"},
+        {QString("07:05"), "01.03.2025 07:05:00"},
+        {QString(" 07:05:09 "), "01.03.2025 07:05:09"},
+        {QString(" 19:30"), "01.03.2025 19:30:00"},
+        {QString(""), "01.03.2025 00:00:00"},
+        {QString("   "), "01.03.2025 00:00:00"},
+        {QVariant(), "01.03.2025 00:00:00"},
+        {QString("24:00:00"), ""},
+        {QString("7:05:09"), ""},
+        {QString("07:60:00"), ""},
+        {QString("07:05:60"), ""},
+        {QString("07:05:09x"), ""},
+        {QString("07.05.09"), ""},
+        {QString("saat"), ""},
+        {QString("0a:05:09"), ""},
+        {QString("2a:05:09"), ""},
+        {QString("07:5a:09"), ""},
+        {QString("07:05:5a"), ""},
+        {QString("07::5:09"), ""},
+        {QString("07:05:0é"), ""},
+        {QString("29:05:09"), ""},
+        {QString("20:05:09"), "01.03.2025 20:05:09"},
+    };
+    int n = 0;
+    for (const auto &c : cases)
+        db.exec("INSERT INTO zamanlar (n, gun, saat) VALUES (?, ?, ?)",
+                {n++, QDate(2025, 3, 1), c.time.isValid() ? c.time : QVariant(QMetaType::fromType<QString>())});
+    const QList<QSqlRecord> rows =
+        db.rows(QStringLiteral("SELECT n, %1 FROM zamanlar ORDER BY n").arg(db.dialect().dateTimeOf("gun", "saat")));
+    ASSERT_EQ(rows.size(), n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(formatValue(rows.at(i).value(1), ""), QString(cases[i].value))
+            << "'" << cases[i].time.toString().toStdString() << "'";
 }
 
 // Head texts with the period record, a band's rows in order with its formats, its sums and its count;
