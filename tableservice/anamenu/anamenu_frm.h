@@ -312,7 +312,7 @@ public Q_SLOTS:
 public:
     void masatransfer();
     void uruntransfer();
-    // The numeric pad that asks an item transfer's quantity.
+    // The numeric pad that asks an item transfer's quantity and the service and discount amounts.
     void setTransferPad(Tindt_frm *pad) { m_transferPad = pad; }
 
 private:
