@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QScopeGuard>
 
 #include <functional>
@@ -45,14 +44,9 @@ auto hourglass() {
 } // namespace
 
 void Tanamenu_frm::connectBillButtons() {
-    const std::pair<const char *, void (Tanamenu_frm::*)()> buttons[] = {
-        {"btnFis", &Tanamenu_frm::btnFisClick},
-        {"AdvGlowButton17", &Tanamenu_frm::btnCClick},
-        {"btnresmiadisyon", &Tanamenu_frm::btnresmiadisyonClick},
-    };
-    for (const auto &[name, handler] : buttons)
-        if (auto *button = mssdetya->findChild<QPushButton *>(QString::fromLatin1(name)))
-            connect(button, &QPushButton::clicked, this, handler);
+    connect(mssdetya, &TablePanelView::btnFisClicked, this, &Tanamenu_frm::btnFisClick);
+    connect(mssdetya, &TablePanelView::AdvGlowButton17Clicked, this, &Tanamenu_frm::btnCClick);
+    connect(mssdetya, &TablePanelView::btnresmiadisyonClicked, this, &Tanamenu_frm::btnresmiadisyonClick);
 }
 
 void Tanamenu_frm::btnFisClick() {

@@ -1,5 +1,9 @@
 #include "dialog_answers.h"
 
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QQueue>
 
 namespace molvet {
@@ -29,6 +33,13 @@ void DialogAnswers::pushText(const QString &text, int id) {
     a.hasId = true;
     a.text = text;
     a.hasText = true;
+    g_queue.enqueue(a);
+}
+
+void DialogAnswers::pushColour(const QColor &colour) {
+    Answer a;
+    a.colour = colour;
+    a.hasColour = true;
     g_queue.enqueue(a);
 }
 
@@ -66,6 +77,51 @@ bool DialogAnswers::take(Answer *answer) {
         return false;
     *answer = g_queue.dequeue();
     return true;
+}
+
+namespace {
+// Records a chooser and takes its queued answer; false when none is queued.
+bool scripted(const QString &kind, const QString &caption, const QString &text, DialogAnswers::Answer *answer) {
+    ShownDialog shown;
+    shown.kind = kind;
+    shown.title = caption;
+    shown.text = text;
+    DialogAnswers::record(shown);
+    return DialogAnswers::take(answer);
+}
+
+bool cancels(const DialogAnswers::Answer &answer) {
+    return answer.hasId && answer.id == AnswerCancel;
+}
+} // namespace
+
+QString FileChooser::openFile(QWidget *parent, const QString &caption, const QString &filter, const QString &folder) {
+    DialogAnswers::Answer answer;
+    if (scripted(QStringLiteral("file"), caption, filter, &answer))
+        return cancels(answer) || !answer.hasText ? QString() : answer.text;
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QColor ColourChooser::choose(QWidget *parent, const QString &caption, const QColor &initial) {
+    DialogAnswers::Answer answer;
+    if (scripted(QStringLiteral("colour"), caption, initial.name(), &answer))
+        return cancels(answer) || !answer.hasColour ? QColor() : answer.colour;
+    return QColorDialog::getColor(initial, parent, caption);
+}
+
+bool PrintChooser::choose(QWidget *parent, QPrinter &printer) {
+    DialogAnswers::Answer answer;
+    if (scripted(QStringLiteral("print"), QString(), printer.printerName(), &answer)) {
+        if (cancels(answer))
+            return false;
+        if (answer.hasText) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(answer.text);
+        }
+        return true;
+    }
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace molvet

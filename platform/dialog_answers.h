@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+class QPrinter;
+class QWidget;
 
 namespace molvet {
 
 // What a dialog showed (or would have shown): kept so that tests can assert the program's messages.
 struct ShownDialog {
-    QString kind; // "task", "message", "warning", "information", "question", "input", "notice"
+    QString kind; // "task", "message", "warning", "information", "question", "input", "notice", "file",
+                  // "colour", "print"
     QString title;
     QString instruction;
     QString content;
@@ -27,6 +32,8 @@ public:
     static void pushText(const QString &text);
     // The next input dialog answers with this id and leaves this text in its field.
     static void pushText(const QString &text, int id);
+    // The next colour chooser answers with this colour.
+    static void pushColour(const QColor &colour);
 
     static bool hasPending();
     static int pendingCount();
@@ -44,6 +51,8 @@ public:
         bool hasId = false;
         QString text;
         bool hasText = false;
+        QColor colour;
+        bool hasColour = false;
     };
     static void record(const ShownDialog &dialog);
     static bool take(Answer *answer);
@@ -51,5 +60,29 @@ public:
 
 // Answer ids of the plain message boxes and of a task dialog without command buttons.
 enum AnswerId { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
+
+// The platform's file, colour and print dialogs, which windows call instead of Qt's. Each records what it
+// shows in DialogAnswers' log (its caption as the title) and takes a queued answer from DialogAnswers
+// instead of showing the dialog; push(AnswerCancel) cancels any of them.
+class FileChooser {
+public:
+    // The file chosen to open (filter as QFileDialog takes it, "Resimler (*.png *.jpg)"); empty when
+    // cancelled. A queued text is the path chosen.
+    static QString openFile(QWidget *parent, const QString &caption, const QString &filter,
+                            const QString &folder = QString());
+};
+
+class ColourChooser {
+public:
+    // The colour chosen, starting from initial; an invalid colour when cancelled. Answered by pushColour.
+    static QColor choose(QWidget *parent, const QString &caption, const QColor &initial);
+};
+
+class PrintChooser {
+public:
+    // The print dialog on printer: false when cancelled, else printer is set up as chosen. A queued
+    // AnswerOk prints on printer as it is; a queued text prints into that PDF file.
+    static bool choose(QWidget *parent, QPrinter &printer);
+};
 
 } // namespace molvet

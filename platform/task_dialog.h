@@ -105,4 +105,12 @@ private:
     QTimer *m_timer;
 };
 
+// Sets dialog up with text and answers (none: its single "OK") and shows it; returns the answer's id.
+// defaultId < 0 keeps the first button as the default. The dialog's time-out is left as it is.
+int runTask(TaskDialog &dialog, const TaskText &text, const QList<TaskAnswer> &answers = {}, int defaultId = -1);
+// As runTask with one text entry under the content, empty at first and at most maxLength characters
+// (0: no limit), and its single "OK"; returns the text entered. keyboard shows the on-screen keyboard
+// under the entry.
+QString runInputTask(TaskDialog &dialog, const TaskText &text, int maxLength = 0, bool keyboard = false);
+
 } // namespace molvet

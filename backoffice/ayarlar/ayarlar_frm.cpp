@@ -8,11 +8,11 @@
 #include "backoffice/ayarlar/settings_tables.h"
 #include "platform/alert_window.h"
 #include "platform/data_grid.h"
+#include "platform/dialog_answers.h"
 #include "platform/messages.h"
 #include "platform/style.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -621,7 +621,7 @@ void Tayarlar_frm::pickTableColour() {
     const int row = ac1Grid->currentRow();
     if (row < 0)
         return;
-    const QColor colour = QColorDialog::getColor(Qt::white, this, QStringLiteral("Renk"));
+    const QColor colour = ColourChooser::choose(this, QStringLiteral("Renk"), Qt::white);
     if (colour.isValid())
         ac1Grid->editCell(row, ac1Grid->column(QStringLiteral("RNK")),
                           colourNumberText(colour.red(), colour.green(), colour.blue()));

@@ -3,11 +3,11 @@
 #include "app/db/db.h"
 #include "app/db/table_editor.h"
 #include "backoffice/ayarlar/settings_tables.h"
+#include "platform/dialog_answers.h"
 #include "platform/messages.h"
 #include "platform/style.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -289,7 +289,7 @@ void HallSheet::deleteRow() {
 
 void HallSheet::pickColour() {
     auto *line = static_cast<QLineEdit *>(fieldEditor(QStringLiteral("RNK")));
-    const QColor colour = QColorDialog::getColor(Qt::white, window(), ayarlar::hallCaption(QStringLiteral("RNK")));
+    const QColor colour = ColourChooser::choose(window(), ayarlar::hallCaption(QStringLiteral("RNK")), Qt::white);
     if (colour.isValid())
         line->setText(colourNumberText(colour.red(), colour.green(), colour.blue()));
 }

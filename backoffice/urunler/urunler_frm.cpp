@@ -3,12 +3,12 @@
 #include "app/db/db.h"
 #include "backoffice/common/touch_grid.h"
 #include "platform/data_grid.h"
+#include "platform/dialog_answers.h"
 #include "platform/messages.h"
 #include "platform/style.h"
 #include "platform/touch_entry.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -289,8 +289,8 @@ bool Turunler_frm::loadGroupPicture(const QString &file) {
 }
 
 void Turunler_frm::resimClick() {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Resim Seç"), QString(),
-                                                      QStringLiteral("Resimler (*.png *.jpg *.jpeg *.bmp)"));
+    const QString file =
+        FileChooser::openFile(this, QStringLiteral("Resim Seç"), QStringLiteral("Resimler (*.png *.jpg *.jpeg *.bmp)"));
     if (!file.isEmpty())
         loadGroupPicture(file);
 }

@@ -3,6 +3,7 @@
 #include "app/numbers.h"
 #include "payment/hesap/close_dialogs.h"
 #include "platform/clock.h"
+#include "platform/dialog_answers.h"
 #include "platform/style.h"
 #include "printing/text.h"
 #include "tableservice/carisec/carisec_frm.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -61,8 +61,7 @@ report::Dataset groupsDataset(const QString &name, const QList<InvoiceGroup> &gr
 
 void printWithDialog(QWidget *parent, report::Report &report) {
     QPrinter printer;
-    QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() == QDialog::Accepted)
+    if (PrintChooser::choose(parent, printer))
         report.print(&printer);
 }
 

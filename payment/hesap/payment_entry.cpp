@@ -8,7 +8,7 @@
 #include "payment/hesap/close_dialogs.h"
 #include "payment/hesap/hesap_frm.h"
 #include "payment/hizlihesap/hizlihesap_frm.h"
-#include "tableservice/anamenu/anamenu_frm.h"
+#include "tableservice/anamenu/main_window_ops.h"
 
 namespace molvet {
 
@@ -16,8 +16,8 @@ namespace {
 
 // A close or check of the main window, asking and printing there.
 struct MainWindowClose {
-    MainWindowClose(Db &db, Tanamenu_frm &main, Tsifresor_frm *code)
-        : prompts(&main, main.taskDialog(), code, nullptr), prints(db, main.context(), prompts),
+    MainWindowClose(Db &db, MainWindowOps &main, Tsifresor_frm *code)
+        : prompts(main.promptParent(), main.promptDialog(), code, nullptr), prints(db, main.context(), prompts),
           closing(db, main.context(), prompts, prints.prints) {}
 
     WindowClosePrompts prompts;
@@ -27,7 +27,7 @@ struct MainWindowClose {
 
 } // namespace
 
-void openPayment(Db &db, Tanamenu_frm &main, Tsifresor_frm *code, Thesap_frm *hesap) {
+void openPayment(Db &db, MainWindowOps &main, Tsifresor_frm *code, Thesap_frm *hesap) {
     if (!hesap)
         return;
     Context &ctx = main.context();
@@ -41,7 +41,7 @@ void openPayment(Db &db, Tanamenu_frm &main, Tsifresor_frm *code, Thesap_frm *he
     hesap->exec();
 }
 
-void closeAtOnce(Db &db, Tanamenu_frm &main, Tsifresor_frm *code) {
+void closeAtOnce(Db &db, MainWindowOps &main, Tsifresor_frm *code) {
     MainWindowClose close(db, main, code);
     // The button's caption: the terminal's cash payment type.
     const QString type = readTerminal(db, main.context().lblpcadi).odemebutonu;
@@ -56,7 +56,7 @@ void closeAtOnce(Db &db, Tanamenu_frm &main, Tsifresor_frm *code) {
     main.setPaymentEnabled(false);
 }
 
-void openQuickClose(Db &db, Tanamenu_frm &main, Tsifresor_frm *code, Thizlihesap_frm *quick) {
+void openQuickClose(Db &db, MainWindowOps &main, Tsifresor_frm *code, Thizlihesap_frm *quick) {
     if (!quick)
         return;
     MainWindowClose close(db, main, code);

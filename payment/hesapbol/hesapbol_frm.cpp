@@ -12,7 +12,6 @@
 #include "platform/clock.h"
 #include "platform/style.h"
 #include "platform/task_dialog.h"
-#include "tableservice/anamenu/anamenu_frm.h"
 #include "tableservice/anamenu/main_window_ops.h"
 
 #include <QHBoxLayout>
@@ -316,17 +315,17 @@ void Thesapbol_frm::done(int result) {
 
 namespace {
 // A notice of the opening checks, in the main window's task dialog.
-void tellOnMain(Tanamenu_frm &main, const TaskText &text) {
-    if (TaskDialog *dialog = main.taskDialog()) {
+void tellOnMain(MainWindowOps &main, const TaskText &text) {
+    if (TaskDialog *dialog = main.promptDialog()) {
         runTask(*dialog, text, {{AnswerTamam, QStringLiteral("Tamam")}});
         return;
     }
-    TaskDialog own(&main);
+    TaskDialog own(main.promptParent());
     runTask(own, text, {{AnswerTamam, QStringLiteral("Tamam")}});
 }
 } // namespace
 
-void openSplitBill(Db &db, Tanamenu_frm &main, Tsifresor_frm *code, Thesapbol_frm *window) {
+void openSplitBill(Db &db, MainWindowOps &main, Tsifresor_frm *code, Thesapbol_frm *window) {
     if (!window)
         return;
     Context &ctx = main.context();

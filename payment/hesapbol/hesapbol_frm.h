@@ -19,7 +19,6 @@ class QTableWidget;
 namespace molvet {
 
 class MainWindowOps;
-class Tanamenu_frm;
 class Tindt_frm;
 class Tsifresor_frm;
 
@@ -86,6 +85,6 @@ private:
 
 // "Hesap Bölme" of the main window: the opening checks on its current table, then the window, with the
 // main window's payment buttons disabled until its next table-panel refresh.
-void openSplitBill(Db &db, Tanamenu_frm &main, Tsifresor_frm *code, Thesapbol_frm *window);
+void openSplitBill(Db &db, MainWindowOps &main, Tsifresor_frm *code, Thesapbol_frm *window);
 
 } // namespace molvet

@@ -15,7 +15,6 @@
 #include "tableservice/anamenu/table_panel_view.h"
 
 #include <QAbstractItemModel>
-#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 
@@ -57,16 +56,20 @@ std::optional<double> keypadAmount(QWidget *window, const QString &answer, const
 void Tanamenu_frm::connectAdjustmentButtons() {
     // "S.Tutar" and "Servis %" press btn11 and btn15; "Kuver" and "Kuver Fiyatı" run the covers and the
     // cover price.
-    const QList<QPair<const char *, void (Tanamenu_frm::*)()>> buttons = {
-        {"btn9", &Tanamenu_frm::btn9Click},   {"btn11", &Tanamenu_frm::btn11Click},
-        {"btn15", &Tanamenu_frm::btn15Click}, {"a34", &Tanamenu_frm::btn13Click},
-        {"btn13", &Tanamenu_frm::btn13Click}, {"a35", &Tanamenu_frm::btn12Click},
-        {"btn12", &Tanamenu_frm::btn12Click}, {"btnurunikram", &Tanamenu_frm::btnurunikramClick},
-        {"kvdge", &Tanamenu_frm::kvdgeClick}, {"kft", &Tanamenu_frm::kftClick},
+    const QList<QPair<void (TablePanelView::*)(), void (Tanamenu_frm::*)()>> buttons = {
+        {&TablePanelView::btn9Clicked, &Tanamenu_frm::btn9Click},
+        {&TablePanelView::btn11Clicked, &Tanamenu_frm::btn11Click},
+        {&TablePanelView::btn15Clicked, &Tanamenu_frm::btn15Click},
+        {&TablePanelView::a34Clicked, &Tanamenu_frm::btn13Click},
+        {&TablePanelView::btn13Clicked, &Tanamenu_frm::btn13Click},
+        {&TablePanelView::a35Clicked, &Tanamenu_frm::btn12Click},
+        {&TablePanelView::btn12Clicked, &Tanamenu_frm::btn12Click},
+        {&TablePanelView::btnurunikramClicked, &Tanamenu_frm::btnurunikramClick},
+        {&TablePanelView::kvdgeClicked, &Tanamenu_frm::kvdgeClick},
+        {&TablePanelView::kftClicked, &Tanamenu_frm::kftClick},
     };
-    for (const auto &[name, handler] : buttons)
-        if (auto *button = mssdetya->findChild<QPushButton *>(QString::fromLatin1(name)))
-            connect(button, &QPushButton::clicked, this, handler);
+    for (const auto &[clicked, handler] : buttons)
+        connect(mssdetya, clicked, this, handler);
 }
 
 bool Tanamenu_frm::currentTableHasLines() const {
@@ -130,7 +133,7 @@ void Tanamenu_frm::btn12Click() {
 // the code is refused or the pad cancelled. The pad refuses an amount that is not below the amount due
 // it reads from the header loaded here.
 std::optional<double> Tanamenu_frm::askPadAmount(int padMode, bool rightAsked, int codeMode) {
-    auto *pad = findChild<Tindt_frm *>(QStringLiteral("indt_frm"));
+    Tindt_frm *pad = m_transferPad;
     if (!currentTableHasLines() || !pad)
         return std::nullopt;
     tmr->stop();

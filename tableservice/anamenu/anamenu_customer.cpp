@@ -8,8 +8,6 @@
 #include "tableservice/carisec/carisec_frm.h"
 #include "tableservice/carisec/customer_picker.h"
 
-#include <QPushButton>
-
 namespace molvet {
 
 void Tanamenu_frm::setCustomerPicker(Tcarisec_frm *picker) {
@@ -17,8 +15,7 @@ void Tanamenu_frm::setCustomerPicker(Tcarisec_frm *picker) {
     carisec_frm = picker;
     if (!first)
         return;
-    if (auto *button = mssdetya->findChild<QPushButton *>(QStringLiteral("AdvGlowButton18")))
-        connect(button, &QPushButton::clicked, this, &Tanamenu_frm::AdvGlowButton18Click);
+    connect(mssdetya, &TablePanelView::AdvGlowButton18Clicked, this, &Tanamenu_frm::AdvGlowButton18Click);
 }
 
 void Tanamenu_frm::AdvGlowButton18Click() {

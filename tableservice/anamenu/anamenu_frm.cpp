@@ -186,42 +186,44 @@ void Tanamenu_frm::connectHandlers() {
     connect(mssdetya, &TablePanelView::kuv_edClicked, this, &Tanamenu_frm::kuv_edClick);
     connect(mssdetya, &TablePanelView::ktpClicked, this, &Tanamenu_frm::ktpClick);
 
-    connect(mssdetya->btn14, &QPushButton::clicked, this, &Tanamenu_frm::btn14Click);
-    connect(mssdetya->AdvSmoothToggleButton1, &QPushButton::clicked, this, &Tanamenu_frm::AdvSmoothToggleButton1Click);
-    connect(mssdetya->gde, &QPushButton::clicked, this, &Tanamenu_frm::gdeClick);
-    connect(mssdetya->masabot, &QPushButton::clicked, this, &Tanamenu_frm::masabotClick);
-    connect(mssdetya->btn5, &QPushButton::clicked, this, &Tanamenu_frm::btn5Click);
-    connect(mssdetya->btnGonder, &QPushButton::clicked, this, &Tanamenu_frm::btnGonderClick);
-    connect(mssdetya->btn18, &QPushButton::clicked, this, &Tanamenu_frm::btn18Click);
-    connect(mssdetya->AdvGlowButton6, &QPushButton::clicked, this, &Tanamenu_frm::AdvGlowButton6Click);
-    connect(mssdetya->AdvGlowButton4, &QPushButton::clicked, this, &Tanamenu_frm::AdvGlowButton4Click);
+    connect(mssdetya, &TablePanelView::btn14Clicked, this, &Tanamenu_frm::btn14Click);
+    connect(mssdetya, &TablePanelView::AdvSmoothToggleButton1Clicked, this, &Tanamenu_frm::AdvSmoothToggleButton1Click);
+    connect(mssdetya, &TablePanelView::gdeClicked, this, &Tanamenu_frm::gdeClick);
+    connect(mssdetya, &TablePanelView::masabotClicked, this, &Tanamenu_frm::masabotClick);
+    connect(mssdetya, &TablePanelView::btn5Clicked, this, &Tanamenu_frm::btn5Click);
+    connect(mssdetya, &TablePanelView::btnGonderClicked, this, &Tanamenu_frm::btnGonderClick);
+    connect(mssdetya, &TablePanelView::btn18Clicked, this, &Tanamenu_frm::btn18Click);
+    connect(mssdetya, &TablePanelView::AdvGlowButton6Clicked, this, &Tanamenu_frm::AdvGlowButton6Click);
+    connect(mssdetya, &TablePanelView::AdvGlowButton4Clicked, this, &Tanamenu_frm::AdvGlowButton4Click);
     connect(DBAdvCardList1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         DBAdvCardList1->setCurrentItem(item);
         DBAdvCardList1Click();
     });
 
     // The management entries; "Yeni Cari " has no operation.
-    const QList<QPair<const char *, void (Tanamenu_frm::*)()>> entries = {
-        {"AdvGlowButton5", &Tanamenu_frm::AdvGlowButton5Click},
-        {"barsay", &Tanamenu_frm::barsayClick},
-        {"AdvGlowButton9", &Tanamenu_frm::AdvGlowButton9Click},
-        {"subesip", &Tanamenu_frm::subesipClick},
-        {"AdvGlowButton15", &Tanamenu_frm::AdvGlowButton15Click},
-        {"AdvGlowButton7", &Tanamenu_frm::AdvGlowButton7Click},
-        {"AdvGlowButton12", &Tanamenu_frm::AdvGlowButton12Click},
-        {"AdvGlowButton14", &Tanamenu_frm::AdvGlowButton14Click},
-        {"AdvGlowButton3", &Tanamenu_frm::AdvGlowButton3Click},
-        {"AdvGlowButton10", &Tanamenu_frm::AdvGlowButton10Click},
-        {"AdvGlowButton13", &Tanamenu_frm::AdvGlowButton13Click},
-        {"AdvGlowButton11", &Tanamenu_frm::AdvGlowButton11Click},
-        {"clayar", &Tanamenu_frm::clayarClick},
-        {"subeayar", &Tanamenu_frm::subeayarClick},
-        {"AdvGlowButton16", &Tanamenu_frm::AdvGlowButton16Click},
-        {"yazarkasa", &Tanamenu_frm::yazarkasaClick},
-        {"btnrezerve", &Tanamenu_frm::btnrezerveClick},
+    static const QHash<QString, void (Tanamenu_frm::*)()> entries = {
+        {QStringLiteral("AdvGlowButton5"), &Tanamenu_frm::AdvGlowButton5Click},
+        {QStringLiteral("barsay"), &Tanamenu_frm::barsayClick},
+        {QStringLiteral("AdvGlowButton9"), &Tanamenu_frm::AdvGlowButton9Click},
+        {QStringLiteral("subesip"), &Tanamenu_frm::subesipClick},
+        {QStringLiteral("AdvGlowButton15"), &Tanamenu_frm::AdvGlowButton15Click},
+        {QStringLiteral("AdvGlowButton7"), &Tanamenu_frm::AdvGlowButton7Click},
+        {QStringLiteral("AdvGlowButton12"), &Tanamenu_frm::AdvGlowButton12Click},
+        {QStringLiteral("AdvGlowButton14"), &Tanamenu_frm::AdvGlowButton14Click},
+        {QStringLiteral("AdvGlowButton3"), &Tanamenu_frm::AdvGlowButton3Click},
+        {QStringLiteral("AdvGlowButton10"), &Tanamenu_frm::AdvGlowButton10Click},
+        {QStringLiteral("AdvGlowButton13"), &Tanamenu_frm::AdvGlowButton13Click},
+        {QStringLiteral("AdvGlowButton11"), &Tanamenu_frm::AdvGlowButton11Click},
+        {QStringLiteral("clayar"), &Tanamenu_frm::clayarClick},
+        {QStringLiteral("subeayar"), &Tanamenu_frm::subeayarClick},
+        {QStringLiteral("AdvGlowButton16"), &Tanamenu_frm::AdvGlowButton16Click},
+        {QStringLiteral("yazarkasa"), &Tanamenu_frm::yazarkasaClick},
+        {QStringLiteral("btnrezerve"), &Tanamenu_frm::btnrezerveClick},
     };
-    for (const auto &[name, handler] : entries)
-        connect(syonet->findChild<QPushButton *>(QString::fromLatin1(name)), &QPushButton::clicked, this, handler);
+    connect(syonet, &ManagementPage::entryClicked, this, [this](const QString &control) {
+        if (const auto handler = entries.value(control))
+            (this->*handler)();
+    });
     connect(ClientAyarlar1, &QAction::triggered, this, &Tanamenu_frm::ClientAyarlar1Click);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
@@ -521,7 +523,7 @@ void Tanamenu_frm::salonlisteSelectItem() {
 }
 
 void Tanamenu_frm::cxGrid1DBTableView1DblClick() {
-    mssdetya->btn18->click();
+    mssdetya->clickCourseCall();
 }
 
 void Tanamenu_frm::btn5Click() {

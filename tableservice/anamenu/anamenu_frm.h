@@ -111,7 +111,9 @@ public:
     void setPaymentEntries(PaymentEntries entries) { m_payment = std::move(entries); }
     // "Hesap", the cash button and "Hızlı Hesap" ("Hesap Bölme" opens the split bill); they follow the table's state
     // again at the next table-panel refresh.
-    void setPaymentEnabled(bool enabled);
+    void setPaymentEnabled(bool enabled) override;
+    QWidget *promptParent() override { return this; }
+    TaskDialog *promptDialog() override { return taskDialog(); }
 
     // The login hands over the cashier, the terminal key and the default hall, and shows this window modally.
     void showFromLogin(const QString &cashier, const QString &terminalKey, const QString &defaultHall) override;
@@ -312,7 +314,7 @@ public Q_SLOTS:
 public:
     void masatransfer();
     void uruntransfer();
-    // The numeric pad that asks an item transfer's quantity.
+    // The numeric pad that asks an item transfer's quantity and the service and discount amounts.
     void setTransferPad(Tindt_frm *pad) { m_transferPad = pad; }
 
 private:

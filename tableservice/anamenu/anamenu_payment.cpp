@@ -6,21 +6,13 @@
 
 #include "tableservice/anamenu/table_panel_view.h"
 
-#include <QPushButton>
-
 namespace molvet {
 
 void Tanamenu_frm::connectPaymentButtons() {
-    const struct {
-        const char *name;
-        void (Tanamenu_frm::*handler)();
-    } buttons[] = {{"btnHesapKes", &Tanamenu_frm::btnHesapKesClick},
-                   {"btn1", &Tanamenu_frm::btn1Click},
-                   {"btncokhizli", &Tanamenu_frm::btncokhizliClick},
-                   {"btnhesapbol", &Tanamenu_frm::btnhesapbolClick}};
-    for (const auto &b : buttons)
-        if (auto *button = mssdetya->findChild<QPushButton *>(QString::fromLatin1(b.name)))
-            connect(button, &QPushButton::clicked, this, b.handler);
+    connect(mssdetya, &TablePanelView::btnHesapKesClicked, this, &Tanamenu_frm::btnHesapKesClick);
+    connect(mssdetya, &TablePanelView::btn1Clicked, this, &Tanamenu_frm::btn1Click);
+    connect(mssdetya, &TablePanelView::btncokhizliClicked, this, &Tanamenu_frm::btncokhizliClick);
+    connect(mssdetya, &TablePanelView::btnhesapbolClicked, this, &Tanamenu_frm::btnhesapbolClick);
 }
 
 void Tanamenu_frm::setPaymentEnabled(bool enabled) {

@@ -11,15 +11,13 @@
 #include "tableservice/anamenu/table_panel_view.h"
 #include "tableservice/returns/returns.h"
 
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
 
 namespace molvet {
 
 void Tanamenu_frm::connectReturnButton() {
-    if (auto *button = mssdetya->findChild<QPushButton *>(QStringLiteral("btnIade")))
-        connect(button, &QPushButton::clicked, this, &Tanamenu_frm::btnIadeClick);
+    connect(mssdetya, &TablePanelView::btnIadeClicked, this, &Tanamenu_frm::btnIadeClick);
 }
 
 std::optional<double> Tanamenu_frm::selectedLineId() const {

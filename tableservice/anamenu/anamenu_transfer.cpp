@@ -16,7 +16,6 @@
 #include "tableservice/transfer/transfers.h"
 
 #include <QAbstractItemModel>
-#include <QPushButton>
 #include <QTableView>
 
 namespace molvet {
@@ -40,10 +39,8 @@ const QList<TaskAnswer> ConfirmAnswers{{transfer_prompts::AnswerGoOn, transfer_p
 } // namespace
 
 void Tanamenu_frm::connectTransferButtons() {
-    if (auto *button = mssdetya->findChild<QPushButton *>(QStringLiteral("btn_hes_trans")))
-        connect(button, &QPushButton::clicked, this, &Tanamenu_frm::btn_hes_transClick);
-    if (auto *button = mssdetya->findChild<QPushButton *>(QStringLiteral("btn_trans")))
-        connect(button, &QPushButton::clicked, this, &Tanamenu_frm::btn_transClick);
+    connect(mssdetya, &TablePanelView::btn_hes_transClicked, this, &Tanamenu_frm::btn_hes_transClick);
+    connect(mssdetya, &TablePanelView::btn_transClicked, this, &Tanamenu_frm::btn_transClick);
 }
 
 void Tanamenu_frm::btn_hes_transClick() {

@@ -1,14 +1,17 @@
 #pragma once
 
+class QWidget;
+
 namespace molvet {
 
+class TaskDialog;
 struct Context;
 struct StageButtons;
 
-// The operations of the main window that the windows it opens (order entry, and later payment, split
-// bill, quick close, returns) call: the current context, the panel and map refreshes, the totals, the
-// kitchen send, the refresh timer and the stage buttons. They call these instead of reaching into the
-// main window's controls.
+// The operations of the main window that the windows it opens (order entry, payment, split bill, quick
+// close, the customer picker) and the payment buttons' entry points call: the current context, the panel
+// and map refreshes, the totals, the kitchen send, the refresh timer, the stage and payment buttons, and
+// where to ask and tell. They call these instead of reaching into the main window's controls.
 class MainWindowOps {
 public:
     virtual Context &context() = 0;
@@ -40,6 +43,14 @@ public:
     virtual void setSendEnabled(bool enabled) = 0;
     // The bill buttons "Hesap" and "Nakit".
     virtual void setBillButtonsEnabled(bool enabled) = 0;
+    // The payment buttons "Hesap", "Nakit" and "Hızlı Hesap"; they follow the table's state again at the
+    // next table-panel refresh.
+    virtual void setPaymentEnabled(bool enabled) = 0;
+
+    // Questions and notices shown on the main window: the window that parents a message box, and its task
+    // dialog (nullptr when it has none).
+    virtual QWidget *promptParent() = 0;
+    virtual TaskDialog *promptDialog() = 0;
 
 protected:
     ~MainWindowOps() = default;

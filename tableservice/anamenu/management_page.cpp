@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,9 +49,13 @@ ManagementPage::ManagementPage(QWidget *parent) : QWidget(parent) {
     auto *grid = new QGridLayout;
     grid->setSpacing(3);
     int i = 0;
+    auto entry = [this](const char *name, const QString &caption) {
+        QPushButton *button = makeTouchButton(this, name, caption);
+        connect(button, &QPushButton::clicked, this, [this, name] { Q_EMIT entryClicked(QString::fromLatin1(name)); });
+        return button;
+    };
     for (const auto &e : entries) {
-        grid->addWidget(makeTouchButton(this, e.name, QString::fromUtf8(e.caption)), i / EntriesPerRow,
-                        i % EntriesPerRow);
+        grid->addWidget(entry(e.name, QString::fromUtf8(e.caption)), i / EntriesPerRow, i % EntriesPerRow);
         ++i;
     }
     for (int c = 0; c < EntriesPerRow; ++c)
@@ -83,11 +88,9 @@ ManagementPage::ManagementPage(QWidget *parent) : QWidget(parent) {
         bars->addWidget(label, row, 0);
         bars->addWidget(bar, row, 1);
     };
-    grid->addWidget(makeTouchButton(this, "yazarkasa", QStringLiteral("Kur Girisi")), i / EntriesPerRow,
-                    i % EntriesPerRow);
+    grid->addWidget(entry("yazarkasa", QStringLiteral("Kur Girisi")), i / EntriesPerRow, i % EntriesPerRow);
     ++i;
-    grid->addWidget(makeTouchButton(this, "btnrezerve", QStringLiteral("Rezervasyon")), i / EntriesPerRow,
-                    i % EntriesPerRow);
+    grid->addWidget(entry("btnrezerve", QStringLiteral("Rezervasyon")), i / EntriesPerRow, i % EntriesPerRow);
 
     // The best sellers need the page's whole width: their label stands above the bar.
     auto *best = new QVBoxLayout;

@@ -112,8 +112,9 @@ constexpr int NarrowColumn = 24;
 // text (all rows, not only those in view), the other columns their contents. When the grid is too
 // narrow for all, the other columns give way in giveWay's order (each down to its caption's width, its
 // texts elided; a column that cannot keep its caption is left out until the grid is wide enough again)
-// before the name does. What is left over goes to the name.
-void fitNameColumn(QTableView *view, const QList<int> &giveWay) {
+// before the name does. What is left over goes to the name. leftOut holds the columns left out by the
+// last fitting of the same grid, and afterwards those of this one.
+void fitNameColumn(QTableView *view, const QList<int> &giveWay, QList<int> &leftOut) {
     const QAbstractItemModel *model = view->model();
     QHeaderView *header = view->horizontalHeader();
     const QAbstractItemView *cells = view;
@@ -122,7 +123,6 @@ void fitNameColumn(QTableView *view, const QList<int> &giveWay) {
         return;
     // The columns left out by the last fitting come back first; they are left out again below if the
     // grid is still too narrow for them.
-    const QList<int> leftOut = view->property("molvetLeftOut").value<QList<int>>();
     for (int c : leftOut)
         view->setColumnHidden(c, false);
     QList<int> nowLeftOut;
@@ -163,7 +163,7 @@ void fitNameColumn(QTableView *view, const QList<int> &giveWay) {
         view->setColumnHidden(c, true);
         nowLeftOut.append(c);
     }
-    view->setProperty("molvetLeftOut", QVariant::fromValue(nowLeftOut));
+    leftOut = nowLeftOut;
     int given = 0;
     for (int c = 1; c < model->columnCount(); ++c)
         if (!view->isColumnHidden(c)) {
@@ -184,26 +184,34 @@ const QList<int> ProductGiveWay = {2, 1, 3};
 TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("mssdetya"));
 
+    // A button's press is reported by its signal.
+    auto reports = [this](QPushButton *button, void (TablePanelView::*clicked)()) {
+        connect(button, &QPushButton::clicked, this, clicked);
+        return button;
+    };
+
     // Top: the adjustment and transfer buttons.
     Panel1 = makePanel(this, "Panel1");
     {
         const struct {
             const char *name;
             const char *caption;
-        } top[] = {{"a34", "indirim %"},
-                   {"a35", "ind Tutar"},
-                   {"AdvGlowButton18", "Cari Seç"},
-                   {"btn9", "Fiyat Değiştir"},
-                   {"btnIade", "iade"},
-                   {"btn_trans", "Ürün Transfer"},
-                   {"btn_hes_trans", "Masa Transfer"},
-                   {"btnurunikram", "Ürün Ikram"}};
+            void (TablePanelView::*clicked)();
+        } top[] = {{"a34", "indirim %", &TablePanelView::a34Clicked},
+                   {"a35", "ind Tutar", &TablePanelView::a35Clicked},
+                   {"AdvGlowButton18", "Cari Seç", &TablePanelView::AdvGlowButton18Clicked},
+                   {"btn9", "Fiyat Değiştir", &TablePanelView::btn9Clicked},
+                   {"btnIade", "iade", &TablePanelView::btnIadeClicked},
+                   {"btn_trans", "Ürün Transfer", &TablePanelView::btn_transClicked},
+                   {"btn_hes_trans", "Masa Transfer", &TablePanelView::btn_hes_transClicked},
+                   {"btnurunikram", "Ürün Ikram", &TablePanelView::btnurunikramClicked}};
         auto *g = new QGridLayout(Panel1);
         g->setContentsMargins(0, 0, 0, 0);
         g->setSpacing(3);
         int i = 0;
         for (const auto &b : top) {
-            g->addWidget(makeTouchButton(Panel1, b.name, QString::fromUtf8(b.caption)), i / 4, i % 4);
+            g->addWidget(reports(makeTouchButton(Panel1, b.name, QString::fromUtf8(b.caption)), b.clicked), i / 4,
+                         i % 4);
             ++i;
         }
     }
@@ -270,7 +278,8 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
             captions << row.first;
         cxDBVerticalGrid1->setVerticalHeaderLabels(captions);
     }
-    gde = makeTouchButton(mmdetayx, "gde", QStringLiteral("Garson Degistir"));
+    QPushButton *gde =
+        reports(makeTouchButton(mmdetayx, "gde", QStringLiteral("Garson Degistir")), &TablePanelView::gdeClicked);
     // The covers and the cover price, each beside its button; a touch on either runs the same as it.
     auto field = [mmdetayx, this](const char *name) {
         auto *edit = new QLineEdit(QStringLiteral("0"), mmdetayx);
@@ -290,12 +299,17 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
         v->addWidget(cxDBVerticalGrid1, 1);
         auto *g = new QGridLayout;
         g->setSpacing(3);
-        g->addWidget(makeTouchButton(mmdetayx, "kvdge", QStringLiteral("Kuver")), 0, 0);
+        g->addWidget(
+            reports(makeTouchButton(mmdetayx, "kvdge", QStringLiteral("Kuver")), &TablePanelView::kvdgeClicked), 0, 0);
         g->addWidget(kuv_ed, 0, 1);
-        g->addWidget(makeTouchButton(mmdetayx, "kft", QStringLiteral("Kuver Fiyatı")), 0, 2);
+        g->addWidget(
+            reports(makeTouchButton(mmdetayx, "kft", QStringLiteral("Kuver Fiyatı")), &TablePanelView::kftClicked), 0,
+            2);
         g->addWidget(ktp, 0, 3);
         g->addWidget(gde, 1, 0, 1, 2);
-        g->addWidget(makeTouchButton(mmdetayx, "AdvGlowButton17", QStringLiteral("Mali Adisyon")), 1, 2, 1, 2);
+        g->addWidget(reports(makeTouchButton(mmdetayx, "AdvGlowButton17", QStringLiteral("Mali Adisyon")),
+                             &TablePanelView::AdvGlowButton17Clicked),
+                     1, 2, 1, 2);
         v->addLayout(g);
     }
     QPushButton *AdvGlowButton1 = makeTouchButton(AdvOfficePage1, "AdvGlowButton1", QStringLiteral("S.Tutar"));
@@ -336,18 +350,18 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     onizlebl->setObjectName(QStringLiteral("onizlebl"));
     onizlebl->setReadOnly(true);
     onizlebl->setText(QStringLiteral("0"));
-    AdvSmoothToggleButton1 = makeTouchButton(Panel2, "AdvSmoothToggleButton1", QStringLiteral("Ekle"));
+    QPushButton *AdvSmoothToggleButton1 = makeTouchButton(Panel2, "AdvSmoothToggleButton1", QStringLiteral("Ekle"));
     btn1 = makeTouchButton(Panel2, "btn1", QStringLiteral("Nakit"));
     btnGonder = makeTouchButton(Panel2, "btnGonder", QStringLiteral("Gönder"));
     btnFis = makeTouchButton(Panel2, "btnFis", QStringLiteral("Adisyon"));
-    btn5 = makeTouchButton(Panel2, "btn5", QStringLiteral("Çıkış"));
+    QPushButton *btn5 = makeTouchButton(Panel2, "btn5", QStringLiteral("Çıkış"));
     btnHesapKes = makeTouchButton(Panel2, "btnHesapKes", QStringLiteral("Hesap"));
     btnhesapbol = makeTouchButton(Panel2, "btnhesapbol", QStringLiteral("Hesap Bölme"));
     QPushButton *mayazz2 = makeTouchButton(Panel2, "mayazz2", QStringLiteral("Resmi Adisyon"));
-    AdvGlowButton6 = makeTouchButton(Panel2, "AdvGlowButton6", QStringLiteral("Masraf Girisi"));
-    AdvGlowButton4 = makeTouchButton(Panel2, "AdvGlowButton4", QStringLiteral("Kasa Raporu"));
+    QPushButton *AdvGlowButton6 = makeTouchButton(Panel2, "AdvGlowButton6", QStringLiteral("Masraf Girisi"));
+    QPushButton *AdvGlowButton4 = makeTouchButton(Panel2, "AdvGlowButton4", QStringLiteral("Kasa Raporu"));
     btncokhizli = makeTouchButton(Panel2, "btncokhizli", QStringLiteral("Hızlı Hesap"));
-    masabot = makeTouchButton(Panel2, "masabot", QStringLiteral("Masa Notu"));
+    QPushButton *masabot = makeTouchButton(Panel2, "masabot", QStringLiteral("Masa Notu"));
     QPushButton *btn15 = makeTouchButton(Panel2, "btn15", QStringLiteral("Servis"));
     QPushButton *btn11 = makeTouchButton(Panel2, "btn11", QStringLiteral("Servis Tutarı"));
     // Hidden buttons that some terminals hide again.
@@ -355,7 +369,7 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     QPushButton *btn13 = makeTouchButton(Panel2, "btn13", QStringLiteral("Indirim"));
     QPushButton *btn12 = makeTouchButton(Panel2, "btn12", QStringLiteral("Ind. Tutar"));
     btn18 = makeTouchButton(Panel2, "btn18", QStringLiteral("Marş"));
-    btn14 = makeTouchButton(Panel2, "btn14", QStringLiteral("Yeni Masa"));
+    QPushButton *btn14 = makeTouchButton(Panel2, "btn14", QStringLiteral("Yeni Masa"));
     for (QPushButton *hidden : {btnresmiadisyon, btn13, btn12, btn18, btn14})
         hidden->hide();
     {
@@ -377,6 +391,27 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
         for (int i = 0; i < hiddenRow.size(); ++i)
             g->addWidget(hiddenRow[i], 6, i % PanelKeysPerRow);
     }
+    const QList<QPair<QPushButton *, void (TablePanelView::*)()>> stage = {
+        {AdvSmoothToggleButton1, &TablePanelView::AdvSmoothToggleButton1Clicked},
+        {btn1, &TablePanelView::btn1Clicked},
+        {btnGonder, &TablePanelView::btnGonderClicked},
+        {btnFis, &TablePanelView::btnFisClicked},
+        {btn5, &TablePanelView::btn5Clicked},
+        {btnHesapKes, &TablePanelView::btnHesapKesClicked},
+        {btnhesapbol, &TablePanelView::btnhesapbolClicked},
+        {AdvGlowButton6, &TablePanelView::AdvGlowButton6Clicked},
+        {AdvGlowButton4, &TablePanelView::AdvGlowButton4Clicked},
+        {btncokhizli, &TablePanelView::btncokhizliClicked},
+        {masabot, &TablePanelView::masabotClicked},
+        {btn15, &TablePanelView::btn15Clicked},
+        {btn11, &TablePanelView::btn11Clicked},
+        {btnresmiadisyon, &TablePanelView::btnresmiadisyonClicked},
+        {btn13, &TablePanelView::btn13Clicked},
+        {btn12, &TablePanelView::btn12Clicked},
+        {btn18, &TablePanelView::btn18Clicked},
+        {btn14, &TablePanelView::btn14Clicked}};
+    for (const auto &[button, clicked] : stage)
+        reports(button, clicked);
     // Buttons that run the operation of another button.
     connect(AdvGlowButton1, &QPushButton::clicked, btn11, &QPushButton::click);
     connect(sw2, &QPushButton::clicked, btn15, &QPushButton::click);
@@ -410,16 +445,20 @@ bool TablePanelView::eventFilter(QObject *watched, QEvent *event) {
     }
     if (event->type() == QEvent::Resize) {
         if (watched == cxGrid1->viewport())
-            fitNameColumn(cxGrid1, LineGiveWay);
+            fitNameColumn(cxGrid1, LineGiveWay, m_linesLeftOut);
         else if (watched == cxGrid2->viewport())
-            fitNameColumn(cxGrid2, ProductGiveWay);
+            fitNameColumn(cxGrid2, ProductGiveWay, m_productsLeftOut);
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void TablePanelView::fitColumns() {
-    fitNameColumn(cxGrid1, LineGiveWay);
-    fitNameColumn(cxGrid2, ProductGiveWay);
+    fitNameColumn(cxGrid1, LineGiveWay, m_linesLeftOut);
+    fitNameColumn(cxGrid2, ProductGiveWay, m_productsLeftOut);
+}
+
+void TablePanelView::clickCourseCall() {
+    btn18->click();
 }
 
 void TablePanelView::selectFirstLine() {

@@ -67,15 +67,47 @@ public:
     // The cash button's caption (the terminal's odemebutonu).
     void setCashCaption(const QString &caption);
 
-    // The page's components that the main window connects to its handlers.
-    QTableView *cxGrid1 = nullptr; // the lines; a line's QD_ID is the Qt::UserRole data of its first column
-    // The covers (pax) and the cover price (kuv_tut) of the table shown; a touch on either is reported.
-    QLineEdit *kuv_ed = nullptr, *ktp = nullptr;
-    QPushButton *AdvSmoothToggleButton1 = nullptr, *btnGonder = nullptr, *btn5 = nullptr, *gde = nullptr,
-                *masabot = nullptr, *AdvGlowButton6 = nullptr, *AdvGlowButton4 = nullptr, *btn18 = nullptr,
-                *btn14 = nullptr;
+    // Presses the hidden "Marş" (btn18), as a double-click on a line does.
+    void clickCourseCall();
+
+    // The lines grid; a line's QD_ID is the Qt::UserRole data of its first column.
+    QTableView *cxGrid1 = nullptr;
 
 Q_SIGNALS:
+    // One signal per button, emitted when it is pressed; the main window connects them to its handlers.
+    // "S.Tutar" (AdvGlowButton1) presses btn11, "Servis %" (sw2) btn15 and "Resmi Adisyon" (mayazz2) the
+    // hidden "A" (btnresmiadisyon), so they have no signal of their own.
+    void a34Clicked();
+    void a35Clicked();
+    void AdvGlowButton18Clicked();
+    void btn9Clicked();
+    void btnIadeClicked();
+    void btn_transClicked();
+    void btn_hes_transClicked();
+    void btnurunikramClicked();
+    void gdeClicked();
+    void kvdgeClicked();
+    void kftClicked();
+    void AdvGlowButton17Clicked();
+    void AdvSmoothToggleButton1Clicked();
+    void btn1Clicked();
+    void btnGonderClicked();
+    void btnFisClicked();
+    void btn5Clicked();
+    void btnHesapKesClicked();
+    void btnhesapbolClicked();
+    void AdvGlowButton6Clicked();
+    void AdvGlowButton4Clicked();
+    void btncokhizliClicked();
+    void masabotClicked();
+    void btn15Clicked();
+    void btn11Clicked();
+    void btnresmiadisyonClicked();
+    void btn13Clicked();
+    void btn12Clicked();
+    void btn18Clicked();
+    void btn14Clicked();
+    // A touch on the covers (pax) or the cover price (kuv_tut) of the table shown.
     void kuv_edClicked();
     void ktpClicked();
 
@@ -97,6 +129,11 @@ private:
     QStandardItemModel *masadetay = nullptr;
     QStandardItemModel *detaytop = nullptr;
     QLineEdit *onizlebl = nullptr;
+    // The covers and the cover price of the table shown.
+    QLineEdit *kuv_ed = nullptr, *ktp = nullptr;
+    QPushButton *btnGonder = nullptr, *btn18 = nullptr;
+    // The columns of each grid that the last fitting left out (their captions did not fit).
+    QList<int> m_linesLeftOut, m_productsLeftOut;
 
     // The totals per product as shown, in order of their first line; a product without a name
     // (ReceteAdi NULL) has a row of its own.

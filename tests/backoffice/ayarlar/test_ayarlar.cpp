@@ -316,6 +316,35 @@ TEST_F(SettingsWindowTest, BusyTableIsNotChangedFromTheGrid) {
     EXPECT_LT(rowOf(free, "Masa", "7"), 0);
 }
 
+// "Renk Seç" of the tables and of the hall sheet put the colour chosen as its number (red + green * 256 +
+// blue * 65536) into the colour field; a cancelled chooser leaves the field as it was.
+TEST_F(SettingsWindowTest, ColourChoosersFillTheColourNumber) {
+    DataGrid *free = grid("ac1");
+    const int row = rowOf(free, "Masa", "7");
+    ASSERT_GE(row, 0);
+    free->setCurrentRow(row);
+    const int rnk = free->column("RNK");
+    const QVariant before = free->value(row, rnk);
+
+    DialogAnswers::push(AnswerCancel);
+    test::child<QPushButton>(win, "RenkSec")->click();
+    EXPECT_EQ(DialogAnswers::lastShown().kind, QStringLiteral("colour"));
+    EXPECT_EQ(free->value(row, rnk), before);
+
+    DialogAnswers::pushColour(QColor(0x10, 0x20, 0x30));
+    test::child<QPushButton>(win, "RenkSec")->click();
+    ASSERT_TRUE(free->post());
+    EXPECT_EQ(db().scalar("SELECT RNK FROM Q_master_table WHERE hall_name = ? AND Masa = '7'", {Salon}).toLongLong(),
+              3153936);
+
+    auto *line = qobject_cast<QLineEdit *>(sheet()->fieldEditor("RNK"));
+    ASSERT_NE(line, nullptr);
+    DialogAnswers::pushColour(QColor(0, 0, 0xFF));
+    test::child<QPushButton>(win, "RNKSec")->click();
+    EXPECT_EQ(line->text(), QStringLiteral("16711680"));
+    EXPECT_FALSE(DialogAnswers::hasPending());
+}
+
 // "Sil" on a hall refuses while one of its tables is open and leaves the hall and its tables as they
 // were; a hall whose tables are all free is deleted.
 TEST_F(SettingsWindowTest, HallWithAnOpenTableIsNotDeleted) {

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
@@ -315,6 +316,37 @@ TEST_F(ProductsWindowTest, GroupPictureIsStoredAsItsBytes) {
     EXPECT_EQ(stored(), bytes);
     win->resimSilClick();
     EXPECT_TRUE(stored().isEmpty());
+}
+
+// "Resim Yükle" stores the picture of the file chosen; a cancelled chooser changes nothing.
+TEST_F(ProductsWindowTest, PictureButtonStoresTheFileChosen) {
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString file = QDir(database.dir()).filePath(QStringLiteral("grup.png"));
+    ASSERT_TRUE(image.save(file));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    test::child<QTabWidget>(win, "NavBar1")->setCurrentIndex(1);
+    DataGrid *groups = grid("stogrGrid");
+    groups->setCurrentRow(rowOf(groups, QStringLiteral("GRUP"), QStringLiteral("Çorbalar")));
+    const auto stored = [&] {
+        return db()
+            .scalar(QStringLiteral("SELECT resim FROM Q_Grups WHERE GRUP = ?"), {QStringLiteral("Çorbalar")})
+            .toByteArray();
+    };
+    const QByteArray before = stored();
+    auto *button = test::child<QPushButton>(win, "btnResim");
+
+    DialogAnswers::push(AnswerCancel);
+    button->click();
+    EXPECT_EQ(DialogAnswers::lastShown().kind, QStringLiteral("file"));
+    EXPECT_EQ(DialogAnswers::lastShown().title, QStringLiteral("Resim Seç"));
+    EXPECT_EQ(stored(), before);
+
+    DialogAnswers::pushText(file);
+    button->click();
+    EXPECT_EQ(stored(), bytes);
 }
 
 // A database from before the menu components were numbered (every row 0) keeps its rows, in their

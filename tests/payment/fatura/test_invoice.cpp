@@ -317,6 +317,29 @@ protected:
     QString text(Tfatura_frm *w, const char *name) { return test::child<QLineEdit>(w, name)->text(); }
 };
 
+// "Ekran" prints on the printer chosen in the print dialog; a cancelled dialog prints nothing.
+TEST_F(InvoiceWindowTest, ScreenPrintGoesToThePrinterChosen) {
+    buildTable(10);
+    Tfatura_frm *w = open();
+    test::child<QLineEdit>(w, "Txtisim")->setText(QStringLiteral("Çağrı Öz"));
+    test::InstalledLayout cwd;
+    ASSERT_TRUE(cwd.isValid()) << cwd.error().toStdString();
+    const QString pdf = QDir(database.dir()).filePath(QStringLiteral("fatura.pdf"));
+
+    DialogAnswers::push(AnswerCancel);
+    w->btn2Click();
+    EXPECT_EQ(DialogAnswers::lastShown().kind, QStringLiteral("print"));
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    DialogAnswers::pushText(pdf);
+    w->btn2Click();
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.read(5) == "%PDF-");
+    EXPECT_FALSE(DialogAnswers::hasPending());
+    w->hide();
+}
+
 // The caption, the service and subtotal, the buyer from the table's card (or none for a walk-in), the
 // VAT grid and the edit limits.
 TEST_F(InvoiceWindowTest, OpensOnTheTableWithItsCustomer) {

@@ -12,14 +12,18 @@
 #include "platform/task_dialog.h"
 #include "tableservice/anamenu/anamenu_frm.h"
 #include "tableservice/anamenu/main_screen.h"
+#include "tableservice/anamenu/management_page.h"
+#include "tableservice/anamenu/table_panel_view.h"
 
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMetaMethod>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -30,6 +34,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace molvet;
 
@@ -81,6 +87,49 @@ struct MainScreenFixture : test::FloorTest {
     }
     static bool tabShown(QTabWidget *pager, QWidget *page) { return pager->isTabVisible(pager->indexOf(page)); }
 };
+
+// Every button of the table panel reports its press by a signal of its own, <name>Clicked: "S.Tutar",
+// "Servis %" and "Resmi Adisyon" press another button and report that one. Every entry of the management
+// page reports its press by entryClicked with its control name.
+TEST(PanelButtons, EachPressIsReportedOnceByItsOwnSignal) {
+    TablePanelView panel;
+    const QMetaObject &meta = TablePanelView::staticMetaObject;
+    QMap<QString, std::shared_ptr<QSignalSpy>> spies;
+    for (int m = meta.methodOffset(); m < meta.methodCount(); ++m)
+        if (meta.method(m).methodType() == QMetaMethod::Signal)
+            spies.insert(QString::fromLatin1(meta.method(m).name()),
+                         std::make_shared<QSignalSpy>(&panel, meta.method(m)));
+    const QHash<QString, QString> pressesAnother = {
+        {"AdvGlowButton1", "btn11"}, {"sw2", "btn15"}, {"mayazz2", "btnresmiadisyon"}};
+    const auto reported = [&](const QString &expected, const QString &what) {
+        for (auto it = spies.cbegin(); it != spies.cend(); ++it) {
+            EXPECT_EQ(it.value()->count(), it.key() == expected ? 1 : 0)
+                << what.toStdString() << " -> " << it.key().toStdString();
+            it.value()->clear();
+        }
+    };
+    const QList<QPushButton *> buttons = panel.findChildren<QPushButton *>();
+    EXPECT_EQ(buttons.size(), 33);
+    for (QPushButton *button : buttons) {
+        const QString expected = pressesAnother.value(button->objectName(), button->objectName()) + "Clicked";
+        EXPECT_TRUE(spies.contains(expected)) << button->objectName().toStdString();
+        button->click();
+        reported(expected, button->objectName());
+    }
+    // A double-click on a line presses the hidden "Marş".
+    panel.clickCourseCall();
+    reported("btn18Clicked", "clickCourseCall");
+
+    ManagementPage page;
+    QSignalSpy entries(&page, &ManagementPage::entryClicked);
+    const QList<QPushButton *> entryButtons = page.findChildren<QPushButton *>();
+    EXPECT_EQ(entryButtons.size(), 18);
+    for (QPushButton *button : entryButtons) {
+        button->click();
+        ASSERT_EQ(entries.count(), 1) << button->objectName().toStdString();
+        EXPECT_EQ(entries.takeFirst().at(0).toString(), button->objectName());
+    }
+}
 
 // What a terminal shows, by its settings row's switches. Components outside the table are not decided
 // by the switches.
