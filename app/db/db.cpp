@@ -320,6 +320,18 @@ QList<QSqlRecord> Db::rows(const QString &sql, const QVariantList &values) {
     return out;
 }
 
+void Db::forEachRow(const QString &sql, const QVariantList &values, const std::function<void(const QSqlQuery &)> &fn) {
+    QSqlQuery query = run(sql, binder(storableValues(sql, values)), false, Reuse::Cached);
+    try {
+        while (query.next())
+            fn(query);
+    } catch (...) {
+        query.finish();
+        throw;
+    }
+    query.finish();
+}
+
 bool Db::connectionLost(const QSqlError &error) {
     if (isSqlite())
         return false; // a file does not go away under an open connection

@@ -63,6 +63,11 @@ public:
     // once per connection and reused.
     QList<QSqlRecord> rows(const QString &sql, const QVariantList &values = {});
 
+    // Each row of a result handed to fn as the query standing on it (read its values by position), without
+    // a record per row: for reads of many rows whose columns the caller knows. fn runs no statement on this
+    // handle. Prepared once per connection, like rows(); finished before it returns.
+    void forEachRow(const QString &sql, const QVariantList &values, const std::function<void(const QSqlQuery &)> &fn);
+
     // First column of the first row, or an invalid QVariant when there is no row. Prepared once per
     // connection, like rows().
     QVariant scalar(const QString &sql, const QVariantList &values = {});
