@@ -19,10 +19,20 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace molvet;
 
 namespace {
+
+// What the pairs hold on a database (prepared statements, windows), dropped before the databases go.
+std::vector<std::shared_ptr<void>> g_pairStates;
+
+template <typename T> T *kept() {
+    auto state = std::make_shared<T>();
+    g_pairStates.push_back(state);
+    return state.get();
+}
 
 const QString Hall = QStringLiteral("BENCH");
 constexpr int LinesPerOpenTable = 20;
@@ -120,7 +130,7 @@ void mapPair(bool postgres, int n) {
         std::unique_ptr<MainScreen> screen;
         std::unique_ptr<MapFloor> floor;
     };
-    auto st = std::make_shared<State>();
+    State *st = kept<State>();
     bench::Pair p;
     p.operation = "map";
     p.database = postgres ? "postgres" : "sqlite";
@@ -158,6 +168,7 @@ int main(int argc, char **argv) {
             mapPair(postgres, n);
     }
     const int result = molvet::bench::runWithRatios(argc, argv);
+    g_pairStates.clear();
     g_databases.clear();
     return result;
 }

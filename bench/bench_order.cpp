@@ -28,10 +28,20 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace molvet;
 
 namespace {
+
+// What the pairs hold on a database (prepared statements, windows), dropped before the databases go.
+std::vector<std::shared_ptr<void>> g_pairStates;
+
+template <typename T> T *kept() {
+    auto state = std::make_shared<T>();
+    g_pairStates.push_back(state);
+    return state.get();
+}
 
 const QString Hall = QString::fromUtf8(SampleRestaurant::Hall);
 const QString Soups = QStringLiteral("Çorbalar");
@@ -238,7 +248,7 @@ void addLinePair(bool postgres, int sizeIndex) {
         Context c;
         QString projectTable, floorTable;
     };
-    auto st = std::make_shared<State>();
+    State *st = kept<State>();
     const int size = Sizes[sizeIndex];
     bench::Pair p;
     p.operation = "add-line";
@@ -341,7 +351,7 @@ void totalsPair(bool postgres, int sizeIndex) {
         std::unique_ptr<Totals> totals;
         QString projectTable;
     };
-    auto st = std::make_shared<State>();
+    State *st = kept<State>();
     const int size = Sizes[sizeIndex];
     bench::Pair p;
     p.operation = "totals";
@@ -382,6 +392,7 @@ int main(int argc, char **argv) {
         }
     }
     const int rc = bench::runWithRatios(argc, argv);
+    g_pairStates.clear();
     g_databases.clear();
     return rc;
 }
