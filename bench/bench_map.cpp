@@ -1,8 +1,7 @@
 // The table map's data for one hall of 20, 200 and 2000 tables: the project's reads and cell model of one
-// redraw ("map/<database>/<size>/project") against the floor ("…/floor"): the same values (the hall's
-// row, and per table its header fields, unsent count and last order time) read with the fewest
-// statements, each prepared once, through the same Qt driver. SQLite always; PostgreSQL when
-// MOLVET_TEST_PG names a server.
+// redraw against its floor, run in pairs (bench/ratio.h): the same values (the hall's row, and per table
+// its header fields, unsent count and last order time) read with the fewest statements, each prepared
+// once, through the same Qt driver. SQLite always; PostgreSQL when MOLVET_TEST_PG names a server.
 #include "bench/ratio.h"
 #include "support/test_database.h"
 
@@ -10,6 +9,7 @@
 #include "tableservice/anamenu/main_screen.h"
 
 #include <QCoreApplication>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTime>
@@ -19,10 +19,20 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace molvet;
 
 namespace {
+
+// What the pairs hold on a database (prepared statements, windows), dropped before the databases go.
+std::vector<std::shared_ptr<void>> g_pairStates;
+
+template <typename T> T *kept() {
+    auto state = std::make_shared<T>();
+    g_pairStates.push_back(state);
+    return state.get();
+}
 
 const QString Hall = QStringLiteral("BENCH");
 constexpr int LinesPerOpenTable = 20;
@@ -77,47 +87,73 @@ test::TestDatabase &database(bool postgres, int n) {
     return *slot;
 }
 
-void projectRun(benchmark::State &state, bool postgres, int n) {
-    MainScreen screen(database(postgres, n).db());
-    const QTime now(14, 0, 0);
-    for (auto _ : state) {
-        TableMap map = screen.tableMap(Hall, 6, now);
-        benchmark::DoNotOptimize(map);
-    }
-}
-
 // The floor: the hall's row, then every table with its unsent count and the time text of its highest
-// line, each statement prepared once.
-void floorRun(benchmark::State &state, bool postgres, int n) {
-    Db &db = database(postgres, n).db();
-    QSqlQuery hall(db.connection());
-    hall.setForwardOnly(true);
-    hall.prepare(QStringLiteral("SELECT dcolumn, drow, harffontsize, harfsize, view_table, sure, RNK, masaac "
-                                "FROM Q_Admin WHERE hall_name = ?"));
-    QSqlQuery tables(db.connection());
-    tables.setForwardOnly(true);
-    tables.prepare(
-        QStringLiteral("SELECT t.Masa, t.masaadi, t.RNK, t.waiter, t.subtotal, t.adisyaz, t.HESADI, "
-                       "(SELECT COUNT(*) FROM Q_master_delete u WHERE u.hall_name = t.hall_name AND u.masa = t.Masa), "
-                       "(SELECT d.sip_time FROM Q_master_detay d WHERE d.hall_name = t.hall_name AND d.Masa = t.Masa "
-                       "ORDER BY d.QD_ID DESC LIMIT 1) "
-                       "FROM Q_master_table t WHERE t.hall_name = ? ORDER BY t.sira, t.Q_ID"));
-    for (auto _ : state) {
+// line, each statement prepared once; every value read is taken as the map takes it.
+struct MapFloor {
+    QSqlQuery hall, tables;
+
+    explicit MapFloor(Db &db) : hall(db.connection()), tables(db.connection()) {
+        hall.setForwardOnly(true);
+        hall.prepare(QStringLiteral("SELECT dcolumn, drow, harffontsize, harfsize, view_table, sure, RNK, masaac "
+                                    "FROM Q_Admin WHERE hall_name = ?"));
+        tables.setForwardOnly(true);
+        tables.prepare(QStringLiteral(
+            "SELECT t.Masa, t.masaadi, t.RNK, t.waiter, t.subtotal, t.adisyaz, t.HESADI, "
+            "(SELECT COUNT(*) FROM Q_master_delete u WHERE u.hall_name = t.hall_name AND u.masa = t.Masa), "
+            "(SELECT d.sip_time FROM Q_master_detay d WHERE d.hall_name = t.hall_name AND d.Masa = t.Masa "
+            "ORDER BY d.QD_ID DESC LIMIT 1) "
+            "FROM Q_master_table t WHERE t.hall_name = ? ORDER BY t.sira, t.Q_ID"));
+    }
+
+    qsizetype run() {
         hall.addBindValue(Hall);
-        hall.exec();
-        double settings = 0;
+        if (!hall.exec())
+            qFatal("hall: %s", qPrintable(hall.lastError().text()));
+        qsizetype values = 0;
         if (hall.next())
             for (int c = 0; c < 8; ++c)
-                settings += hall.value(c).toString().size();
+                values += hall.value(c).toString().size();
+        hall.finish();
         tables.addBindValue(Hall);
-        tables.exec();
-        qsizetype values = 0;
+        if (!tables.exec())
+            qFatal("tables: %s", qPrintable(tables.lastError().text()));
         while (tables.next())
             for (int c = 0; c < 9; ++c)
                 values += tables.value(c).toString().size();
-        benchmark::DoNotOptimize(settings);
-        benchmark::DoNotOptimize(values);
+        tables.finish();
+        return values;
     }
+};
+
+void mapPair(bool postgres, int n) {
+    struct State {
+        std::unique_ptr<MainScreen> screen;
+        std::unique_ptr<MapFloor> floor;
+    };
+    State *st = kept<State>();
+    bench::Pair p;
+    p.operation = "map";
+    p.database = postgres ? "postgres" : "sqlite";
+    p.size = std::to_string(n);
+    p.setup = [st, postgres, n] {
+        Db &db = database(postgres, n).db();
+        st->screen = std::make_unique<MainScreen>(db);
+        st->floor = std::make_unique<MapFloor>(db);
+        if (st->screen->tableMap(Hall, 6, QTime(14, 0, 0)).cells.size() < n)
+            qFatal("the map has not every table");
+    };
+    p.project = [st] {
+        TableMap map = st->screen->tableMap(Hall, 6, QTime(14, 0, 0));
+        benchmark::DoNotOptimize(map);
+    };
+    p.floor = [st] {
+        const qsizetype values = st->floor->run();
+        benchmark::DoNotOptimize(values);
+    };
+    // The small hall's runs are short: more of them per round.
+    if (n <= 20)
+        p.runsPerRound = 61;
+    bench::addPair(p);
 }
 
 } // namespace
@@ -128,18 +164,11 @@ int main(int argc, char **argv) {
     for (const bool postgres : {false, true}) {
         if (postgres && g_pgServer.isEmpty())
             continue;
-        for (const int n : {20, 200, 2000}) {
-            const std::string prefix =
-                "map/" + std::string(postgres ? "postgres" : "sqlite") + "/" + std::to_string(n) + "/";
-            benchmark::RegisterBenchmark((prefix + "project").c_str(), projectRun, postgres, n)
-                ->Unit(benchmark::kMicrosecond)
-                ->UseRealTime();
-            benchmark::RegisterBenchmark((prefix + "floor").c_str(), floorRun, postgres, n)
-                ->Unit(benchmark::kMicrosecond)
-                ->UseRealTime();
-        }
+        for (const int n : {20, 200, 2000})
+            mapPair(postgres, n);
     }
     const int result = molvet::bench::runWithRatios(argc, argv);
+    g_pairStates.clear();
     g_databases.clear();
     return result;
 }

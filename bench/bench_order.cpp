@@ -1,7 +1,9 @@
 // Adding one order line and recomputing a table's totals, on tables of 5, 50 and 500 lines, on SQLite
 // and, when MOLVET_TEST_PG names a server, on PostgreSQL. Each case keeps its table at its size: the
-// rows an add wrote are removed again outside the timed part. Beside each operation runs its floor:
-// the same rows written with the fewest statements, each prepared once, through the same Qt driver.
+// rows an add wrote are removed again outside the timed part. Each operation runs in a pair with its
+// floor (bench/ratio.h): the same rows read and the same values written with the fewest statements,
+// each prepared once, through the same Qt driver. A line "statements <operation> <database> <size>
+// <project> <floor>" gives the statements one run of each sends.
 #include "ratio.h"
 
 #include "sample/sample_restaurant.h"
@@ -12,6 +14,7 @@
 #include "app/data/table_header.h"
 #include "app/db/db.h"
 #include "app/db/dialect.h"
+#include "app/numbers.h"
 #include "platform/clock.h"
 #include "tableservice/common/totals.h"
 #include "tableservice/ekle/order_entry.h"
@@ -21,15 +24,24 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <benchmark/benchmark.h>
-
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace molvet;
 
 namespace {
+
+// What the pairs hold on a database (prepared statements, windows), dropped before the databases go.
+std::vector<std::shared_ptr<void>> g_pairStates;
+
+template <typename T> T *kept() {
+    auto state = std::make_shared<T>();
+    g_pairStates.push_back(state);
+    return state.get();
+}
 
 const QString Hall = QString::fromUtf8(SampleRestaurant::Hall);
 const QString Soups = QStringLiteral("Çorbalar");
@@ -96,30 +108,42 @@ void removeLastAdd(Db &db, const QString &table) {
     });
 }
 
-void check(benchmark::State &state, QSqlQuery &q) {
-    if (q.lastError().isValid())
-        state.SkipWithError(q.lastError().text().toStdString().c_str());
+// A floor's statements: prepared once, counted at every run.
+struct Statements {
+    Db &db;
+    int sent = 0;
+
+    QSqlQuery prepare(const QString &sql) {
+        QSqlQuery q(db.connection());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return q;
+    }
+    void run(QSqlQuery &q, const QVariantList &values) {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        ++sent;
+        if (!q.exec())
+            qFatal("%s: %s", qPrintable(q.lastQuery()), qPrintable(q.lastError().text()));
+    }
+    void plain(const QString &sql) {
+        ++sent;
+        QSqlQuery q(db.connection());
+        if (!q.exec(sql))
+            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    }
+};
+
+std::string databaseName(bool postgres) {
+    return postgres ? "postgres" : "sqlite";
 }
 
-QSqlQuery prepared(Db &db, const QString &sql) {
-    QSqlQuery q(db.connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    return q;
-}
-
-void run(benchmark::State &state, QSqlQuery &q, const QVariantList &values) {
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
-    if (!q.exec())
-        check(state, q);
-}
-
-void plain(benchmark::State &state, Db &db, const QString &sql) {
-    QSqlQuery q(db.connection());
-    if (!q.exec(sql))
-        check(state, q);
+void statementsLine(const char *operation, bool postgres, int size, quint64 project, int floor) {
+    char line[160];
+    std::snprintf(line, sizeof line, "statements %s %s %d %llu %d", operation, databaseName(postgres).c_str(), size,
+                  static_cast<unsigned long long>(project), floor);
+    bench::addSummaryLine(line);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -136,94 +160,133 @@ LineRequest soup() {
     return r;
 }
 
-void addLineProject(benchmark::State &state, bool postgres, int sizeIndex) {
-    Db &db = database(postgres).db();
-    const QString table = tableOf(sizeIndex, 0, false);
-    fillTable(db, table, Sizes[sizeIndex]);
-    Context c;
-    c.pos_ed = Hall;
-    c.masano = table;
-    c.adi_ed = 0;
-    OrderEntry entry(db, c);
-    const LineRequest r = soup();
-    for (auto _ : state) {
-        if (entry.add(c.currentTable(), r) != AddResult::Added)
-            state.SkipWithError("not added");
-        state.PauseTiming();
-        removeLastAdd(db, table);
-        state.ResumeTiming();
-    }
-}
+// The floor of an add: one read of everything the add decides on and computes the amount due from (the
+// header locked where rows are locked: the product, its group's department and category, the hall's
+// switches, the header's figures and the line sum), the line link, the queue row, the line, the header
+// with its new sums and amount due, and the audit row.
+struct AddFloor {
+    Statements s;
+    QString table;
+    QSqlQuery read, link, queueRow, line, header, audit;
+    QString begin;
 
-// The same rows: one read of what the add decides on (the header locked where rows are locked), the
-// line link, the queue row, the line, the header and the audit row.
-void addLineFloor(benchmark::State &state, bool postgres, int sizeIndex) {
-    Db &db = database(postgres).db();
-    const QString table = tableOf(sizeIndex, 0, true);
-    fillTable(db, table, Sizes[sizeIndex]);
-    const QString lock = db.dialect().lockRows();
-    QSqlQuery read = prepared(
-        db, QStringLiteral("SELECT h.subtotal, i.KODU, i.ADI, i.MALIYET, i.fixmenu, s.DEPARTMENT, s.articel_id, "
-                           "g.CATEGORY, g.fatura, a.aqua, "
-                           "EXISTS (SELECT 1 FROM Q_master_detay WHERE hall_name = h.hall_name AND Masa = h.Masa) "
-                           "FROM Q_master_table h JOIN Q_ITEMS i ON i.URUN = 1 AND i.GRUP = ? AND i.ADI = ? "
-                           "LEFT JOIN Q_Admin_Second s ON s.hall_name = h.hall_name AND s.GRUP = i.GRUP "
-                           "LEFT JOIN Q_Grups g ON g.GRUP = i.GRUP "
-                           "LEFT JOIN Q_Admin a ON a.hall_name = h.hall_name "
-                           "WHERE h.hall_name = ? AND h.Masa = ?") +
-                (lock.isEmpty() ? QString() : lock + QStringLiteral(" OF h")));
-    QSqlQuery link = prepared(db, QStringLiteral("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 1 RETURNING SILME_NO"));
-    QSqlQuery queueRow = prepared(
-        db, QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, ReceteAdi, "
+    AddFloor(Db &db, const QString &t) : s{db}, table(t) {
+        const QString lock = db.dialect().lockRows();
+        read = s.prepare(
+            QStringLiteral(
+                "SELECT i.KODU, i.ADI, i.MALIYET, i.fixmenu, s.DEPARTMENT, s.articel_id, g.CATEGORY, g.fatura, "
+                "a.aqua, a.servisac, a.serviskota, a.add_service_percent, h.kuv_tut, h.servpercent, h.indpercent, "
+                "h.manindyuz, h.manser, h.subtotal, "
+                "(SELECT SUM(total) FROM Q_master_detay WHERE hall_name = h.hall_name AND Masa = h.Masa) "
+                "FROM Q_master_table h JOIN Q_ITEMS i ON i.URUN = 1 AND i.GRUP = ? AND i.ADI = ? "
+                "LEFT JOIN Q_Admin_Second s ON s.hall_name = h.hall_name AND s.GRUP = i.GRUP "
+                "LEFT JOIN Q_Grups g ON g.GRUP = i.GRUP "
+                "LEFT JOIN Q_Admin a ON a.hall_name = h.hall_name "
+                "WHERE h.hall_name = ? AND h.Masa = ?") +
+            (lock.isEmpty() ? QString() : lock + QStringLiteral(" OF h")));
+        link = s.prepare(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 1 RETURNING SILME_NO"));
+        queueRow = s.prepare(
+            QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, ReceteAdi, "
                            "adet, category, department, articel_id, total) "
                            "VALUES (?, 'gonder', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    QSqlQuery line =
-        prepared(db, QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ozellik, ReceteKodu, ReceteAdi, "
-                                    "categori, department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"));
-    QSqlQuery header = prepared(
-        db, QStringLiteral("UPDATE Q_master_table SET ILAVESIP = 1, adisyaz = 0, "
-                           "subtotal = subtotal + ? + CASE WHEN subtotal = 0 THEN kuv_tut ELSE 0 END, "
-                           "total = total + ? + CASE WHEN subtotal = 0 THEN kuv_tut ELSE 0 END, "
-                           "waiter = ?, waipwd = ?, gelissaat = ?, today = ? WHERE Masa = ? AND hall_name = ?"));
-    QSqlQuery audit = prepared(
-        db, QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, username, sebep, URUN_ADI, ADET, hall_name, "
+        line = s.prepare(
+            QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ozellik, ReceteKodu, ReceteAdi, "
+                           "categori, department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"));
+        header = s.prepare(QStringLiteral(
+            "UPDATE Q_master_table SET ILAVESIP = 1, adisyaz = 0, total = ?, servpercent = ?, subtotal = ?, "
+            "indtotal = ?, waiter = ?, waipwd = ?, gelissaat = ?, today = ? WHERE Masa = ? AND hall_name = ?"));
+        audit = s.prepare(
+            QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, username, sebep, URUN_ADI, ADET, hall_name, "
                            "masa, total, adisyon, item_trans, bill_trans, deta) "
                            "VALUES (?, ?, ?, ?, 'Ekle', ?, ?, ?, ?, ?, ?, '', '', 'Ekle')"));
-    const LineRequest r = soup();
-    const QString begin = db.dialect().beginTransaction();
-    for (auto _ : state) {
-        plain(state, db, begin);
-        run(state, read, {r.grup, r.urun, Hall, table});
-        if (!read.next()) {
-            state.SkipWithError("no product");
-            break;
-        }
+        begin = db.dialect().beginTransaction();
+    }
+
+    void run(const LineRequest &r) {
+        s.plain(begin);
+        s.run(read, {r.grup, r.urun, Hall, table});
+        if (!read.next())
+            qFatal("no product");
         const QSqlRecord facts = read.record();
         read.finish();
         const double lineTotal = r.price * r.quantity;
-        run(state, link, {});
+        s.run(link, {});
         link.next();
         const double sil = link.value(0).toDouble();
         link.finish();
         const QString now = Clock::timeText();
-        const QString code = facts.value(1).toString(), name = facts.value(2).toString();
-        const QString category = facts.value(7).toString(), department = facts.value(5).toString();
-        run(state, queueRow,
-            {sil, r.note, Hall, table, code, name, r.quantity, category, department, facts.value(6).toInt(),
-             lineTotal});
-        run(state, line,
-            {sil, Hall, table, r.note, code, name, category, department, facts.value(3).toDouble() * r.quantity,
-             r.price, r.quantity, lineTotal, now, facts.value(8).toString(), r.waiter});
-        run(state, header,
-            {lineTotal, lineTotal, r.opening.waiter, r.opening.waipwd, r.opening.gelissaat, Clock::today(), table,
-             Hall});
-        run(state, audit, {Clock::today(), now, r.waiter, r.waiter, name, r.quantity, Hall, table, lineTotal, 0});
-        plain(state, db, QStringLiteral("COMMIT"));
-        state.PauseTiming();
-        removeLastAdd(db, table);
-        state.ResumeTiming();
+        const QString code = facts.value(0).toString(), name = facts.value(1).toString();
+        const QString category = facts.value(6).toString(), department = facts.value(4).toString();
+        s.run(queueRow, {sil, r.note, Hall, table, code, name, r.quantity, category, department, facts.value(5).toInt(),
+                         lineTotal});
+        s.run(line, {sil, Hall, table, r.note, code, name, category, department, facts.value(2).toDouble() * r.quantity,
+                     r.price, r.quantity, lineTotal, now, facts.value(7).toString(), r.waiter});
+        HallSettings hall;
+        hall.servisac = facts.value(9).toInt() != 0;
+        hall.serviskota = facts.value(10).toDouble();
+        hall.add_service_percent = facts.value(11).toDouble();
+        TableHeader h;
+        h.kuv_tut = facts.value(12).toDouble();
+        h.servpercent = facts.value(13).toDouble();
+        h.indpercent = facts.value(14).toDouble();
+        h.manindyuz = facts.value(15).toDouble();
+        h.manser = facts.value(16).toDouble();
+        h.total = h.subtotal = facts.value(18).toDouble() + lineTotal;
+        const TotalsResult due = computeTotals(h, hall, 0, {}, TotalsKind::CurrentTable);
+        s.run(header, {h.total, due.servpercent, due.subtotal, due.indtotal, r.opening.waiter, r.opening.waipwd,
+                       r.opening.gelissaat, Clock::today(), table, Hall});
+        s.run(audit, {Clock::today(), now, r.waiter, r.waiter, name, r.quantity, Hall, table, lineTotal, 0});
+        s.plain(QStringLiteral("COMMIT"));
     }
+};
+
+void addLinePair(bool postgres, int sizeIndex) {
+    struct State {
+        std::unique_ptr<AddFloor> floor;
+        std::unique_ptr<OrderEntry> entry;
+        Context c;
+        QString projectTable, floorTable;
+    };
+    State *st = kept<State>();
+    const int size = Sizes[sizeIndex];
+    bench::Pair p;
+    p.operation = "add-line";
+    p.database = databaseName(postgres);
+    p.size = std::to_string(size);
+    p.setup = [st, postgres, sizeIndex, size] {
+        Db &db = database(postgres).db();
+        st->projectTable = tableOf(sizeIndex, 0, false);
+        st->floorTable = tableOf(sizeIndex, 0, true);
+        fillTable(db, st->projectTable, size);
+        fillTable(db, st->floorTable, size);
+        st->c.pos_ed = Hall;
+        st->c.masano = st->projectTable;
+        st->c.adi_ed = 0;
+        st->entry = std::make_unique<OrderEntry>(db, st->c);
+        st->floor = std::make_unique<AddFloor>(db, st->floorTable);
+        // One run of each, untimed, for the statement counts (and the prepared statements).
+        const quint64 before = db.counts().executed;
+        if (st->entry->add(st->c.currentTable(), soup()) != AddResult::Added)
+            qFatal("not added");
+        const quint64 project = db.counts().executed - before;
+        removeLastAdd(db, st->projectTable);
+        st->floor->s.sent = 0;
+        st->floor->run(soup());
+        removeLastAdd(db, st->floorTable);
+        statementsLine("add-line", postgres, size, project, st->floor->s.sent);
+    };
+    p.project = [st] {
+        if (st->entry->add(st->c.currentTable(), soup()) != AddResult::Added)
+            qFatal("not added");
+    };
+    p.floor = [st] { st->floor->run(soup()); };
+    p.restore = [st, postgres] {
+        Db &db = database(postgres).db();
+        removeLastAdd(db, st->projectTable);
+        removeLastAdd(db, st->floorTable);
+    };
+    bench::addPair(p);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -237,37 +300,32 @@ void prepareTotalsTable(Db &db, const QString &table, int lines) {
     db.exec(QStringLiteral("UPDATE Q_master_table SET indpercent = 5 WHERE hall_name = ? AND Masa = ?"), {Hall, table});
 }
 
-void totalsProject(benchmark::State &state, bool postgres, int sizeIndex) {
-    Db &db = database(postgres).db();
-    const QString table = tableOf(sizeIndex, 1, false);
-    prepareTotalsTable(db, table, Sizes[sizeIndex]);
-    Totals totals(db);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(totals.recompute(Hall, table, TotalsKind::CurrentTable));
-}
+// The floor of the totals: the hall's switches, the header's figures (its account's discount with them)
+// and the line sum in one read, then one update, in one transaction.
+struct TotalsFloor {
+    Statements s;
+    QString table;
+    QSqlQuery read, write;
+    QString begin;
 
-// The same header values: the hall's switches, the header's amounts and the line sum in one read,
-// then one update.
-void totalsFloor(benchmark::State &state, bool postgres, int sizeIndex) {
-    Db &db = database(postgres).db();
-    const QString table = tableOf(sizeIndex, 1, true);
-    prepareTotalsTable(db, table, Sizes[sizeIndex]);
-    QSqlQuery read =
-        prepared(db, QStringLiteral("SELECT a.servisac, a.serviskota, a.add_service_percent, h.kuv_tut, h.servpercent, "
-                                    "h.indpercent, h.manindyuz, h.manser, l.n, l.s "
-                                    "FROM Q_master_table h LEFT JOIN Q_Admin a ON a.hall_name = h.hall_name, "
-                                    "(SELECT COUNT(*) AS n, SUM(total) AS s FROM Q_master_detay "
-                                    "WHERE hall_name = ? AND Masa = ?) l WHERE h.hall_name = ? AND h.Masa = ?"));
-    QSqlQuery write = prepared(db, QStringLiteral("UPDATE Q_master_table SET total = ?, servpercent = ?, subtotal = ?, "
-                                                  "indtotal = ? WHERE hall_name = ? AND Masa = ?"));
-    const QString begin = db.dialect().beginTransaction();
-    for (auto _ : state) {
-        plain(state, db, begin);
-        run(state, read, {Hall, table, Hall, table});
-        if (!read.next()) {
-            state.SkipWithError("no header");
-            break;
-        }
+    TotalsFloor(Db &db, const QString &t) : s{db}, table(t) {
+        read = s.prepare(QStringLiteral(
+            "SELECT a.servisac, a.serviskota, a.add_service_percent, h.kuv_tut, h.servpercent, "
+            "h.indpercent, h.manindyuz, h.manser, l.n, l.s, "
+            "(SELECT c.auto_ind FROM Q_Customer c WHERE c.HESADI = h.HESADI ORDER BY c.CARIHESAP_ID LIMIT 1) "
+            "FROM Q_master_table h LEFT JOIN Q_Admin a ON a.hall_name = h.hall_name, "
+            "(SELECT COUNT(*) AS n, SUM(total) AS s FROM Q_master_detay "
+            "WHERE hall_name = ? AND Masa = ?) l WHERE h.hall_name = ? AND h.Masa = ?"));
+        write = s.prepare(QStringLiteral("UPDATE Q_master_table SET total = ?, servpercent = ?, subtotal = ?, "
+                                         "indtotal = ? WHERE hall_name = ? AND Masa = ?"));
+        begin = db.dialect().beginTransaction();
+    }
+
+    TotalsResult run() {
+        s.plain(begin);
+        s.run(read, {Hall, table, Hall, table});
+        if (!read.next())
+            qFatal("no header");
         HallSettings hall;
         hall.servisac = read.value(0).toInt() != 0;
         hall.serviskota = read.value(1).toDouble();
@@ -281,19 +339,43 @@ void totalsFloor(benchmark::State &state, bool postgres, int sizeIndex) {
         h.total = h.subtotal = read.value(9).toDouble();
         read.finish();
         const TotalsResult r = computeTotals(h, hall, 0, {}, TotalsKind::CurrentTable);
-        run(state, write, {h.total, r.servpercent, r.subtotal, r.indtotal, Hall, table});
-        plain(state, db, QStringLiteral("COMMIT"));
+        s.run(write, {h.total, r.servpercent, r.subtotal, r.indtotal, Hall, table});
+        s.plain(QStringLiteral("COMMIT"));
+        return r;
     }
-}
+};
 
-// ---------------------------------------------------------------------------------------------
-
-using Case = void (*)(benchmark::State &, bool, int);
-
-void registerCase(const char *operation, bool postgres, int sizeIndex, const char *kind, Case fn) {
-    const std::string name = std::string(operation) + "/" + (postgres ? "postgres" : "sqlite") + "/" +
-                             std::to_string(Sizes[sizeIndex]) + "/" + kind;
-    benchmark::RegisterBenchmark(name.c_str(), fn, postgres, sizeIndex)->Unit(benchmark::kMicrosecond)->UseRealTime();
+void totalsPair(bool postgres, int sizeIndex) {
+    struct State {
+        std::unique_ptr<TotalsFloor> floor;
+        std::unique_ptr<Totals> totals;
+        QString projectTable;
+    };
+    State *st = kept<State>();
+    const int size = Sizes[sizeIndex];
+    bench::Pair p;
+    p.operation = "totals";
+    p.database = databaseName(postgres);
+    p.size = std::to_string(size);
+    p.setup = [st, postgres, sizeIndex, size] {
+        Db &db = database(postgres).db();
+        st->projectTable = tableOf(sizeIndex, 1, false);
+        prepareTotalsTable(db, st->projectTable, size);
+        prepareTotalsTable(db, tableOf(sizeIndex, 1, true), size);
+        st->totals = std::make_unique<Totals>(db);
+        st->floor = std::make_unique<TotalsFloor>(db, tableOf(sizeIndex, 1, true));
+        const quint64 before = db.counts().executed;
+        const TotalsResult project = st->totals->recompute(Hall, st->projectTable, TotalsKind::CurrentTable);
+        const quint64 statements = db.counts().executed - before;
+        st->floor->s.sent = 0;
+        const TotalsResult floor = st->floor->run();
+        if (cents(project.subtotal) != cents(floor.subtotal))
+            qFatal("the floor's amount due differs from the project's");
+        statementsLine("totals", postgres, size, statements, st->floor->s.sent);
+    };
+    p.project = [st] { st->totals->recompute(Hall, st->projectTable, TotalsKind::CurrentTable); };
+    p.floor = [st] { st->floor->run(); };
+    bench::addPair(p);
 }
 
 } // namespace
@@ -305,13 +387,12 @@ int main(int argc, char **argv) {
         if (postgres && g_pgServer.isEmpty())
             continue;
         for (int s = 0; s < int(std::size(Sizes)); ++s) {
-            registerCase("add-line", postgres, s, "project", addLineProject);
-            registerCase("add-line", postgres, s, "floor", addLineFloor);
-            registerCase("totals", postgres, s, "project", totalsProject);
-            registerCase("totals", postgres, s, "floor", totalsFloor);
+            addLinePair(postgres, s);
+            totalsPair(postgres, s);
         }
     }
     const int rc = bench::runWithRatios(argc, argv);
+    g_pairStates.clear();
     g_databases.clear();
     return rc;
 }

@@ -1,9 +1,11 @@
 // One add through the order-entry window as the program builds it (createWindows, headless): the
 // product's tile, "Ekle", and the events the window then handles, on a table that holds 5, 50 or 500
-// lines ("window-add/<database>/<size>/project"). Every case keeps its size: the added rows are taken
-// away again outside the timing. The floor ("…/floor") writes the rows an add writes (the line link, the
-// queue row, the line, the header and the audit row) with one statement each, prepared once, in one
-// transaction. SQLite always; PostgreSQL when MOLVET_TEST_PG names a server.
+// lines, in a pair with its floor (bench/ratio.h). Every case keeps its size: the added rows are taken
+// away again outside the timing. The floor reads what the add decides on, writes the rows an add writes
+// (the line link, the queue row, the line, the header and the audit row) with one statement each,
+// prepared once, in one transaction, and reads what the window then shows. "window-add-growth" is the
+// project's median on the table of 500 lines over that on the table of 5. SQLite always; PostgreSQL when
+// MOLVET_TEST_PG names a server.
 #include "bench/ratio.h"
 #include "sample/sample_restaurant.h"
 #include "support/test_database.h"
@@ -18,17 +20,41 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace molvet;
 
 namespace {
+
+// What the pairs hold on a database (prepared statements, windows), dropped before the databases go.
+std::vector<std::shared_ptr<void>> g_pairStates;
+
+// The project's times per back end and size, for the growth line.
+std::map<std::pair<bool, int>, std::vector<double>> g_projectTimes;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+template <typename T> T *kept() {
+    auto state = std::make_shared<T>();
+    g_pairStates.push_back(state);
+    return state.get();
+}
 
 const QString Hall = QString::fromUtf8(SampleRestaurant::Hall);
 const QString Terminal = QStringLiteral("BENCH");
@@ -113,8 +139,14 @@ void restore(Floor &f, int size) {
     f.main->reopenTable();
 }
 
-void projectRun(benchmark::State &state, bool postgres, int size) {
-    Floor &f = floorOf(postgres);
+// Order entry open on the table of `size` lines, the soup group chosen, ready for "Ekle".
+struct OpenWindow {
+    Tekle_frm *window = nullptr;
+    QListWidgetItem *product = nullptr;
+    QPushButton *ekle = nullptr;
+};
+
+OpenWindow openOn(Floor &f, int size) {
     Context &c = f.main->context();
     c.pos_ed = Hall;
     c.masano = f.tables[size];
@@ -127,80 +159,141 @@ void projectRun(benchmark::State &state, bool postgres, int size) {
     if (auto *pages = f.main->findChild<QTabWidget *>(QStringLiteral("AdvOfficePager2")))
         pages->setCurrentWidget(f.main->findChild<QWidget *>(QStringLiteral("mssdetya")));
     f.main->reopenTable();
-    Tekle_frm *w = f.windows.ekle_frm;
-    w->show();
+    OpenWindow o;
+    o.window = f.windows.ekle_frm;
+    o.window->show();
     QApplication::processEvents();
-    auto *groups = w->findChild<QListWidget *>(QStringLiteral("AdvSmoothTileList2"));
-    auto *products = w->findChild<QListWidget *>(QStringLiteral("AdvSmoothTileList1"));
-    auto *ekle = w->findChild<QPushButton *>(QStringLiteral("btnBtnEkle"));
-    w->AdvSmoothTileList2TileClick(tile(groups, Soups));
-    QListWidgetItem *product = tile(products, Mercimek);
-    if (!product) {
-        state.SkipWithError("no product tile");
-        return;
-    }
-    for (auto _ : state) {
-        w->AdvSmoothTileList1TileClick(product);
-        ekle->click();
-        QApplication::processEvents();
-        state.PauseTiming();
-        restore(f, size);
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
-    w->hide();
-    f.main->hide();
+    auto *groups = o.window->findChild<QListWidget *>(QStringLiteral("AdvSmoothTileList2"));
+    auto *products = o.window->findChild<QListWidget *>(QStringLiteral("AdvSmoothTileList1"));
+    o.ekle = o.window->findChild<QPushButton *>(QStringLiteral("btnBtnEkle"));
+    o.window->AdvSmoothTileList2TileClick(tile(groups, Soups));
+    o.product = tile(products, Mercimek);
+    if (!o.product)
+        qFatal("no product tile");
+    return o;
 }
 
-// The floor: the add's rows, written directly.
-void floorRun(benchmark::State &state, bool postgres, int size) {
-    Floor &f = floorOf(postgres);
-    QSqlDatabase &connection = f.database->db().connection();
-    const QString &table = f.tables[size];
-    auto prepared = [&connection](const char *sql) {
-        auto q = std::make_unique<QSqlQuery>(connection);
-        q->prepare(QString::fromUtf8(sql));
-        return q;
-    };
-    const auto link = prepared("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 1 RETURNING SILME_NO");
-    const auto queue = prepared("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, "
-                                "ReceteAdi, adet, category, department, articel_id, total) "
-                                "VALUES (?, 'gonder', '', ?, ?, '1001', ?, 1, '', '', 0, 90)");
-    const auto line = prepared("INSERT INTO Q_master_detay (sil, hall_name, Masa, ozellik, ReceteKodu, ReceteAdi, "
-                               "categori, department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
-                               "VALUES (?, ?, ?, '', '1001', ?, '', '', 30, 90, 1, 90, 0, '12:30:00', '', ?)");
-    const auto header = prepared("UPDATE Q_master_table SET ILAVESIP = 1, adisyaz = 0, subtotal = subtotal + 90, "
-                                 "total = total + 90, waiter = ?, waipwd = ?, gelissaat = ?, today = ? "
-                                 "WHERE Masa = ? AND hall_name = ?");
-    const auto audit = prepared("INSERT INTO Q_bugs (GUN, ZAMAN, garson, username, sebep, URUN_ADI, ADET, hall_name, "
-                                "masa, total, adisyon, item_trans, bill_trans, deta) "
-                                "VALUES (?, '12:30:00', ?, ?, 'Ekle', ?, 1, ?, ?, 90, 0, '', '', 'Ekle')");
-    const QDate today = Clock::today();
-    for (auto _ : state) {
+void addThroughWindow(const OpenWindow &o) {
+    o.window->AdvSmoothTileList1TileClick(o.product);
+    o.ekle->click();
+    QApplication::processEvents();
+}
+
+// The floor: the add's rows written directly, with the fewest statements, prepared once (the product and
+// the header's figures in one read, the line link, the queue row, the line, the header with its sums,
+// the audit row), then what the window shows afterwards read once: the table's queue and its header.
+struct WindowFloor {
+    QSqlDatabase connection;
+    QString table;
+    std::unique_ptr<QSqlQuery> read, link, queue, line, header, audit, shown, headerRow;
+
+    WindowFloor(Db &db, const QString &t) : connection(db.connection()), table(t) {
+        auto prepared = [this](const char *sql) {
+            auto q = std::make_unique<QSqlQuery>(connection);
+            q->setForwardOnly(true);
+            if (!q->prepare(QString::fromUtf8(sql)))
+                qFatal("%s: %s", sql, qPrintable(q->lastError().text()));
+            return q;
+        };
+        read = prepared("SELECT i.KODU, i.ADI, i.MALIYET, s.DEPARTMENT, g.CATEGORY, g.fatura, h.subtotal, "
+                        "(SELECT SUM(total) FROM Q_master_detay WHERE hall_name = h.hall_name AND Masa = h.Masa) "
+                        "FROM Q_master_table h JOIN Q_ITEMS i ON i.URUN = 1 AND i.GRUP = ? AND i.ADI = ? "
+                        "LEFT JOIN Q_Admin_Second s ON s.hall_name = h.hall_name AND s.GRUP = i.GRUP "
+                        "LEFT JOIN Q_Grups g ON g.GRUP = i.GRUP WHERE h.hall_name = ? AND h.Masa = ?");
+        link = prepared("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 1 RETURNING SILME_NO");
+        queue = prepared("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, "
+                         "ReceteAdi, adet, category, department, articel_id, total) "
+                         "VALUES (?, 'gonder', '', ?, ?, ?, ?, 1, ?, ?, 0, 90)");
+        line = prepared("INSERT INTO Q_master_detay (sil, hall_name, Masa, ozellik, ReceteKodu, ReceteAdi, "
+                        "categori, department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
+                        "VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, 90, 1, 90, 0, '12:30:00', ?, ?)");
+        header = prepared("UPDATE Q_master_table SET ILAVESIP = 1, adisyaz = 0, total = ?, subtotal = ?, "
+                          "indtotal = 0, servpercent = 0, waiter = ?, waipwd = ?, gelissaat = ?, today = ? "
+                          "WHERE Masa = ? AND hall_name = ?");
+        audit = prepared("INSERT INTO Q_bugs (GUN, ZAMAN, garson, username, sebep, URUN_ADI, ADET, hall_name, "
+                         "masa, total, adisyon, item_trans, bill_trans, deta) "
+                         "VALUES (?, '12:30:00', ?, ?, 'Ekle', ?, 1, ?, ?, 90, 0, '', '', 'Ekle')");
+        shown = prepared("SELECT QT_ID, ReceteAdi, ozellik, adet, total FROM Q_master_delete "
+                         "WHERE hall_name = ? AND masa = ? ORDER BY QT_ID");
+        headerRow = prepared("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?");
+    }
+
+    static void run(QSqlQuery &q, const QVariantList &values) {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        if (!q.exec())
+            qFatal("%s: %s", qPrintable(q.lastQuery()), qPrintable(q.lastError().text()));
+    }
+
+    void add() {
+        const QDate today = Clock::today();
         connection.transaction();
-        link->exec();
+        run(*read, {Soups, Mercimek, Hall, table});
+        if (!read->next())
+            qFatal("no product");
+        const QSqlRecord facts = read->record();
+        read->finish();
+        run(*link, {});
         link->next();
         const double sil = link->value(0).toDouble();
         link->finish();
-        for (const QVariant &v : {QVariant(sil), QVariant(Hall), QVariant(table), QVariant(Mercimek)})
-            queue->addBindValue(v);
-        queue->exec();
-        for (const QVariant &v : {QVariant(sil), QVariant(Hall), QVariant(table), QVariant(Mercimek), QVariant(Waiter)})
-            line->addBindValue(v);
-        line->exec();
-        for (const QVariant &v : {QVariant(Waiter), QVariant(Waiter), QVariant(QStringLiteral("12:00:00")),
-                                  QVariant(today), QVariant(table), QVariant(Hall)})
-            header->addBindValue(v);
-        header->exec();
-        for (const QVariant &v :
-             {QVariant(today), QVariant(Waiter), QVariant(Waiter), QVariant(Mercimek), QVariant(Hall), QVariant(table)})
-            audit->addBindValue(v);
-        audit->exec();
+        const QString code = facts.value(0).toString(), name = facts.value(1).toString();
+        const QString department = facts.value(3).toString(), category = facts.value(4).toString();
+        run(*queue, {sil, Hall, table, code, name, category, department});
+        run(*line, {sil, Hall, table, code, name, category, department, facts.value(2).toDouble(),
+                    facts.value(5).toString(), Waiter});
+        const double sum = facts.value(7).toDouble() + 90;
+        run(*header, {sum, sum, Waiter, Waiter, QStringLiteral("12:00:00"), today, table, Hall});
+        run(*audit, {today, Waiter, Waiter, name, Hall, table});
         connection.commit();
-        state.PauseTiming();
-        restore(f, size);
-        state.ResumeTiming();
+        // What the window shows: its queue grid and the header's figures.
+        qsizetype values = 0;
+        run(*shown, {Hall, table});
+        while (shown->next())
+            for (int c = 0; c < 5; ++c)
+                values += shown->value(c).toString().size();
+        shown->finish();
+        run(*headerRow, {Hall, table});
+        if (headerRow->next())
+            values += headerRow->record().count();
+        headerRow->finish();
+        benchmark::DoNotOptimize(values);
     }
+};
+
+std::string databaseName(bool postgres) {
+    return postgres ? "postgres" : "sqlite";
+}
+
+// The add through the window against its floor, on the table of `size` lines.
+void windowPair(bool postgres, int size) {
+    struct State {
+        OpenWindow window;
+        std::unique_ptr<WindowFloor> floor;
+    };
+    State *st = kept<State>();
+    bench::Pair p;
+    p.operation = "window-add";
+    p.database = databaseName(postgres);
+    p.size = std::to_string(size);
+    p.setup = [st, postgres, size] {
+        Floor &f = floorOf(postgres);
+        st->window = openOn(f, size);
+        st->floor = std::make_unique<WindowFloor>(f.database->db(), f.tables[size]);
+    };
+    p.project = [st, postgres, size] {
+        const auto start = std::chrono::steady_clock::now();
+        addThroughWindow(st->window);
+        g_projectTimes[{postgres, size}].push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    };
+    p.floor = [st] { st->floor->add(); };
+    p.restore = [postgres, size] {
+        Floor &f = floorOf(postgres);
+        restore(f, size);
+        QApplication::processEvents();
+    };
+    bench::addPair(p);
 }
 
 } // namespace
@@ -214,18 +307,19 @@ int main(int argc, char **argv) {
     for (const bool postgres : {false, true}) {
         if (postgres && g_pgServer.isEmpty())
             continue;
-        for (const int size : {5, 50, 500}) {
-            const std::string prefix =
-                "window-add/" + std::string(postgres ? "postgres" : "sqlite") + "/" + std::to_string(size) + "/";
-            benchmark::RegisterBenchmark((prefix + "project").c_str(), projectRun, postgres, size)
-                ->Unit(benchmark::kMicrosecond)
-                ->UseRealTime();
-            benchmark::RegisterBenchmark((prefix + "floor").c_str(), floorRun, postgres, size)
-                ->Unit(benchmark::kMicrosecond)
-                ->UseRealTime();
-        }
+        for (const int size : {5, 50, 500})
+            windowPair(postgres, size);
     }
     const int result = molvet::bench::runWithRatios(argc, argv);
+    // The add on the table of 500 lines against the add on the table of 5.
+    for (const bool postgres : {false, true}) {
+        const auto small = g_projectTimes.find({postgres, 5}), large = g_projectTimes.find({postgres, 500});
+        if (small != g_projectTimes.end() && large != g_projectTimes.end() && median(small->second) > 0)
+            std::printf("ratio window-add-growth %s 500 %.2f\n", databaseName(postgres).c_str(),
+                        median(large->second) / median(small->second));
+    }
+    std::fflush(stdout);
+    g_pairStates.clear();
     g_floors.clear();
     return result;
 }

@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QTime>
 
+#include <atomic>
 #include <cmath>
 
 namespace molvet {
@@ -289,7 +290,13 @@ Db::Db(const QSqlDatabase &connection) : m_db(connection), m_dialect(Dialect::fo
     }
 }
 
-Db::~Db() = default;
+Db::~Db() {
+    if (m_counters) {
+        const QString name = m_counters->m_db.connectionName();
+        m_counters.reset();
+        QSqlDatabase::removeDatabase(name);
+    }
+}
 
 bool Db::isSqlite() const {
     return m_dialect->isSqlite();
@@ -311,6 +318,18 @@ QList<QSqlRecord> Db::rows(const QString &sql, const QVariantList &values) {
         out << query.record();
     query.finish();
     return out;
+}
+
+void Db::forEachRow(const QString &sql, const QVariantList &values, const std::function<void(const QSqlQuery &)> &fn) {
+    QSqlQuery query = run(sql, binder(storableValues(sql, values)), false, Reuse::Cached);
+    try {
+        while (query.next())
+            fn(query);
+    } catch (...) {
+        query.finish();
+        throw;
+    }
+    query.finish();
 }
 
 bool Db::connectionLost(const QSqlError &error) {
@@ -456,32 +475,88 @@ void Db::transaction(const std::function<void()> &fn) {
     }
 }
 
-double Db::nextLineLink() {
-    // One statement increments and returns: no other terminal can read the same value.
+Db &Db::counterConnection() {
+    if (m_counters)
+        return *m_counters;
+    static std::atomic<int> serial{0};
+    const QString name = m_db.connectionName() + QStringLiteral("/counters-%1").arg(++serial);
+    QSqlDatabase side = QSqlDatabase::cloneDatabase(m_db, name);
+    if (!side.open()) {
+        const QString text = describe(side.lastError());
+        side = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw DbError(QStringLiteral("Q_SETUP"), text);
+    }
+    if (!m_searchPath.isEmpty()) {
+        QSqlQuery q(side);
+        q.prepare(QStringLiteral("SELECT set_config('search_path', ?, false)"));
+        q.addBindValue(m_searchPath);
+        q.exec();
+    }
+    // The main connection's transaction never holds the counters' row while it waits here (nothing
+    // else locks Q_SETUP); should it ever, the wait ends in an error, not in a hang.
+    QSqlQuery(side).exec(QStringLiteral("SET lock_timeout = '15s'"));
+    m_counters = std::make_unique<Db>(side);
+    return *m_counters;
+}
+
+QVariant Db::takeNumber(const QString &sql, const QString &what) {
     QVariant value;
-    transaction(
-        [&] { value = scalar(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 1 RETURNING SILME_NO")); });
+    if (isSqlite() && m_depth > 0) {
+        value = scalar(sql);
+    } else {
+        // One statement outside any transaction commits by itself and holds the counter's row for that
+        // statement only. Run again after a lost connection: at worst a number is skipped.
+        Db &db = m_depth > 0 ? counterConnection() : *this;
+        const Counts before = db.m_counts;
+        QSqlQuery query = db.run(sql, binder({}), true, Reuse::Cached);
+        value = query.next() ? query.value(0) : QVariant();
+        query.finish();
+        if (&db != this) {
+            m_counts.executed += db.m_counts.executed - before.executed;
+            m_counts.prepared += db.m_counts.prepared - before.prepared;
+        }
+    }
     if (!value.isValid())
-        throw DbError(QStringLiteral("Q_SETUP.SILME_NO"), QStringLiteral("Q_SETUP satırı yok"));
-    return value.toDouble();
+        throw DbError(what, QStringLiteral("Q_SETUP satırı yok"));
+    return value;
+}
+
+double Db::nextLineLink() {
+    return takeNumber(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 1 RETURNING SILME_NO"),
+                      QStringLiteral("Q_SETUP.SILME_NO"))
+        .toDouble();
 }
 
 double Db::allocateBillNumber() {
+    // The high-water mark Q_SETUP.ADISYON_NO remembers every number handed out, so a cancelled highest
+    // bill (its rows deleted) never gives its number again; the journal's highest counts too (rows
+    // written before the mark existed). The row lock of the update serialises the allocators; one that
+    // waited for it computes from the mark the other committed, which is at least every number in the
+    // journal, so the journal itself is not locked: closes writing their journal rows on other
+    // terminals neither wait for an allocation nor hold one up.
+    static const QString mark = QStringLiteral(
+        "UPDATE Q_SETUP SET ADISYON_NO = (SELECT CASE WHEN MAX(adisyon) > COALESCE(Q_SETUP.ADISYON_NO, 0) "
+        "THEN MAX(adisyon) ELSE COALESCE(Q_SETUP.ADISYON_NO, 0) END FROM Q_adisyon) + 1 RETURNING ADISYON_NO");
+    static const QString placeholder = QStringLiteral("INSERT INTO Q_adisyon (adisyon) VALUES (?)");
+    const QString what = QStringLiteral("Q_SETUP.ADISYON_NO");
     QVariant value;
-    transaction([&] {
-        // The high-water mark Q_SETUP.ADISYON_NO remembers every number handed out, so a cancelled
-        // highest bill (its rows deleted) never gives its number again; the journal's highest counts too
-        // (rows written before the mark existed). The row lock of the update serialises the allocators;
-        // one that waited for it computes from the mark the other committed, which is at least every
-        // number in the journal, so the journal itself is not locked: closes writing their journal rows
-        // on other terminals neither wait for an allocation nor hold one up.
-        value = scalar(QStringLiteral(
-            "UPDATE Q_SETUP SET ADISYON_NO = (SELECT CASE WHEN MAX(adisyon) > COALESCE(Q_SETUP.ADISYON_NO, 0) "
-            "THEN MAX(adisyon) ELSE COALESCE(Q_SETUP.ADISYON_NO, 0) END FROM Q_adisyon) + 1 RETURNING ADISYON_NO"));
+    if (isSqlite()) {
+        transaction([&] {
+            value = takeNumber(mark, what);
+            exec(placeholder, {value.toDouble()});
+        });
+    } else if (m_depth > 0) {
+        // The mark commits on the counters' connection; the placeholder belongs to the open transaction.
+        value = takeNumber(mark, what);
+        exec(placeholder, {value.toDouble()});
+    } else {
+        // The mark and its placeholder in one statement, committed by itself.
+        value = scalar(QStringLiteral("WITH n AS (") + mark +
+                       QStringLiteral(") INSERT INTO Q_adisyon (adisyon) SELECT ADISYON_NO FROM n RETURNING adisyon"));
         if (!value.isValid())
-            throw DbError(QStringLiteral("Q_SETUP.ADISYON_NO"), QStringLiteral("Q_SETUP satırı yok"));
-        exec(QStringLiteral("INSERT INTO Q_adisyon (adisyon) VALUES (?)"), {value.toDouble()});
-    });
+            throw DbError(what, QStringLiteral("Q_SETUP satırı yok"));
+    }
     return value.toDouble();
 }
 

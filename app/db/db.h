@@ -63,6 +63,11 @@ public:
     // once per connection and reused.
     QList<QSqlRecord> rows(const QString &sql, const QVariantList &values = {});
 
+    // Each row of a result handed to fn as the query standing on it (read its values by position), without
+    // a record per row: for reads of many rows whose columns the caller knows. fn runs no statement on this
+    // handle. Prepared once per connection, like rows(); finished before it returns.
+    void forEachRow(const QString &sql, const QVariantList &values, const std::function<void(const QSqlQuery &)> &fn);
+
     // First column of the first row, or an invalid QVariant when there is no row. Prepared once per
     // connection, like rows().
     QVariant scalar(const QString &sql, const QVariantList &values = {});
@@ -73,10 +78,16 @@ public:
     void transaction(const std::function<void()> &fn);
     bool inTransaction() const { return m_depth > 0; }
 
-    // Line-link counter: the next Q_SETUP.SILME_NO, handed out once across terminals.
+    // Line-link counter: the next Q_SETUP.SILME_NO, handed out once across terminals. On PostgreSQL it is
+    // taken in a transaction of its own (on a second connection when a transaction is open), so an
+    // operation still open on one terminal never keeps another waiting for its number; a number taken
+    // by an operation that then rolls back is a gap, never handed out again. On the embedded file (one
+    // writer at a time anyway) it joins the open transaction.
     double nextLineLink();
     // Bill number: one more than the highest ever handed out (the high-water mark Q_SETUP.ADISYON_NO) or
-    // stored in Q_adisyon, reserved at once by its placeholder row.
+    // stored in Q_adisyon, reserved by its placeholder row (in the open transaction, when there is one).
+    // The mark moves in a transaction of its own as the line link does, so it never moves back, and it
+    // is held for one statement only.
     double allocateBillNumber();
 
     // What reached the driver since the connection was handed over: statements run (transaction
@@ -104,6 +115,11 @@ private:
     void dropStatements();
     bool connectionLost(const QSqlError &error);
     void reopen(const QString &sql, const QSqlError &cause);
+    // Runs a counter's one UPDATE ... RETURNING so that it commits at once (see nextLineLink()) and
+    // returns the value it returned; throws DbError when the row is missing.
+    QVariant takeNumber(const QString &sql, const QString &what);
+    // The second connection of PostgreSQL's counters, opened at its first use.
+    Db &counterConnection();
 
     QSqlDatabase m_db;
     QString m_searchPath;
@@ -116,6 +132,7 @@ private:
     QHash<QString, QList<std::pair<int, QString>>> m_placeholderKinds;
     QHash<QString, QHash<QString, int>> m_columnKinds;
     Counts m_counts;
+    std::unique_ptr<Db> m_counters;
 };
 
 } // namespace molvet

@@ -207,19 +207,27 @@ QList<QSqlRecord> MainScreen::quickSaleProducts() {
 TableMap MainScreen::tableMap(const QString &hallName, int columns, const QTime &now) {
     TableMap map;
     map.columns = columns;
-    const HallSettings hallRow = readHall(m_db, hallName);
-    map.columnWidth = std::max(0, wholeNumber(hallRow.dcolumn).value_or(0));
-    map.rowHeight = std::max(0, wholeNumber(hallRow.drow).value_or(0));
-    map.fontSize = std::max(0, wholeNumber(hallRow.harffontsize).value_or(0));
-    const int numberSize = std::max(0, wholeNumber(hallRow.harfsize).value_or(0));
-    const bool viewTable = hallRow.view_table;
-    const double sure = hallRow.sure;
+    // The hall's map settings (the hall's one row, read by position; none: all 0).
+    const QSqlRecord hallRow = record::firstRow(
+        m_db.rows(QStringLiteral("SELECT dcolumn, drow, harffontsize, harfsize, view_table, sure, RNK, masaac "
+                                 "FROM Q_Admin WHERE hall_name = ?"),
+                  {hallName}));
+    const auto size = [&hallRow](int c) { return std::max(0, wholeNumber(hallRow.value(c).toDouble()).value_or(0)); };
+    map.columnWidth = size(0);
+    map.rowHeight = size(1);
+    map.fontSize = size(2);
+    const int numberSize = size(3);
+    const bool viewTable = hallRow.value(4).toInt() != 0;
+    const double sure = hallRow.value(5).toDouble();
     const bool idleRule = sure != 0;
-    const std::optional<QColor> idleColour = colourNumber(hallRow.RNK);
+    const std::optional<QColor> idleColour = colourNumber(hallRow.value(6).toString());
+    const bool newTables = hallRow.value(7).toInt() != 0;
 
     // Every header of the hall, table "0" included in the count; the map shows the others by sira. Each
     // row carries its number of unsent lines and, under the idle rule, the time text of its highest line
-    // (from the index on hall, table and line): one statement whatever the size of the hall.
+    // (from the index on hall, table and line): one statement whatever the size of the hall, its values
+    // read by position.
+    enum { cMasa, cMasaadi, cRnk, cWaiter, cSubtotal, cAdisyaz, cHesadi, cUnsent, cSonsip };
     QString sql = QStringLiteral("SELECT t.Masa, t.masaadi, t.RNK, t.waiter, t.subtotal, t.adisyaz, t.HESADI, "
                                  "(SELECT COUNT(*) FROM Q_master_delete u "
                                  "WHERE u.hall_name = t.hall_name AND u.masa = t.Masa) AS unsent");
@@ -228,26 +236,19 @@ TableMap MainScreen::tableMap(const QString &hallName, int columns, const QTime 
                               "WHERE d.hall_name = t.hall_name AND d.Masa = t.Masa "
                               "ORDER BY d.QD_ID DESC LIMIT 1) AS sonsip");
     sql += QStringLiteral(" FROM Q_master_table t WHERE t.hall_name = ? ORDER BY t.sira, t.Q_ID");
-    const QVariantList values{hallName};
-    const QList<QSqlRecord> tables = m_db.rows(sql, values);
-    if (columns <= 0) {
-        map.rows = 8;
-        return map;
-    }
-    map.rows = int((tables.size() + columns - 1) / columns);
 
-    // The columns are found by name once; every row has the same.
-    const QSqlRecord names = tables.isEmpty() ? QSqlRecord() : tables.first();
-    auto column = [&names](const char *name) { return names.indexOf(QString::fromLatin1(name)); };
-    const int cMasa = column("Masa"), cMasaadi = column("masaadi"), cRnk = column("RNK"), cWaiter = column("waiter"),
-              cSubtotal = column("subtotal"), cAdisyaz = column("adisyaz"), cHesadi = column("HESADI"),
-              cUnsent = column("unsent"), cSonsip = column("sonsip");
-
+    const QString numberStyle = numberSize > 0 ? QStringLiteral(" font-size:%1pt;").arg(numberSize) : QString();
+    const QString lineBreak = QStringLiteral("<br>");
+    int headers = 0;
     int index = 0;
-    for (const QSqlRecord &t : tables) {
+    const bool drawn = columns > 0;
+    m_db.forEachRow(sql, {hallName}, [&](const QSqlQuery &t) {
+        ++headers;
+        if (!drawn)
+            return;
         const QString masa = t.value(cMasa).toString();
         if (masa == QLatin1String("0"))
-            continue;
+            return;
         MapCell cell;
         cell.row = index / columns;
         cell.column = index % columns;
@@ -262,10 +263,9 @@ TableMap MainScreen::tableMap(const QString &hallName, int columns, const QTime 
         if (waiter.isEmpty()) {
             cell.text = first;
             if (t.value(cMasaadi).toString().isEmpty())
-                cell.richText =
-                    QStringLiteral("<span style=\"color:#000000; font-weight:bold;%1\">%2</span>%3")
-                        .arg(numberSize > 0 ? QStringLiteral(" font-size:%1pt;").arg(numberSize) : QString(),
-                             escaped(first.left(5)), escaped(first.mid(5)));
+                cell.richText = QStringLiteral("<span style=\"color:#000000; font-weight:bold;") + numberStyle +
+                                QStringLiteral("\">") + escaped(first.left(5)) + QStringLiteral("</span>") +
+                                escaped(first.mid(5));
             else
                 cell.richText = escaped(first);
         } else {
@@ -276,8 +276,7 @@ TableMap MainScreen::tableMap(const QString &hallName, int columns, const QTime 
             name = name.left(NameLength);
             const QString amount = formatAmount(t.value(cSubtotal).toDouble());
             cell.text = first + QLatin1Char('\n') + name + QLatin1Char('\n') + amount;
-            cell.richText =
-                escaped(first) + QStringLiteral("<br>") + escaped(name) + QStringLiteral("<br>") + escaped(amount);
+            cell.richText = escaped(first) + lineBreak + escaped(name) + lineBreak + escaped(amount);
             cell.icon = t.value(cAdisyaz).toInt() != 0 ? IconBilled : IconSent;
         }
         if (waiter == Blocked)
@@ -292,11 +291,16 @@ TableMap MainScreen::tableMap(const QString &hallName, int columns, const QTime 
                     cell.background = idleColour;
             }
         }
-        map.cells << cell;
+        map.cells << std::move(cell);
+    });
+    if (!drawn) {
+        map.rows = 8;
+        return map;
     }
+    map.rows = int((headers + columns - 1) / columns);
 
     // Halls that open tables on the fly get one more row and the new-table cell after the last table.
-    if (hallRow.masaac) {
+    if (newTables) {
         map.rows += 1;
         MapCell cell;
         cell.row = index / columns;

@@ -388,8 +388,10 @@ AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
                   {lineTotal, lineTotal, r.opening.waiter, r.opening.waipwd, r.opening.gelissaat, Clock::today(), table,
                    hallName});
         // The amount due follows the table's service and discount percentages in the same transaction, so
-        // a close on another terminal never takes the line's own amount alone.
-        Totals(m_db).followLines(hallName, table);
+        // a close on another terminal never takes the line's own amount alone (a prepaid hall, read with
+        // the facts, keeps its balance instead).
+        if (!facts.aqua)
+            Totals(m_db).recompute(hallName, table, TotalsKind::CurrentTable);
 
         m_db.exec(
             QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, username, sebep, URUN_ADI, ADET, hall_name, "

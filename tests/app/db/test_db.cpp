@@ -140,6 +140,40 @@ TEST(Db, ABillNumberDoesNotWaitForAnOpenClose) {
     EXPECT_EQ(closing.allocateBillNumber(), first + 2);
 }
 
+// One terminal's operation has taken a line link and a bill number and is still open: another terminal
+// takes its own at once, inside a transaction or not. The operation then rolls back: its numbers stay
+// taken (gaps), its placeholder row goes, and no number is ever handed out twice.
+TEST(Db, CountersDoNotWaitForAnOpenOperation) {
+    if (TestDatabase::pgServer().host.isEmpty())
+        GTEST_SKIP() << "the embedded file has one writer at a time";
+    TestDatabase t;
+    Db &open = t.db();
+    double link = 0, bill = 0;
+    {
+        Db other(t.openAnother("second_terminal"));
+        other.exec("SET lock_timeout = '2s'");
+        EXPECT_THROW(open.transaction([&] {
+            link = open.nextLineLink();
+            bill = open.allocateBillNumber();
+            EXPECT_EQ(other.nextLineLink(), link + 1);
+            EXPECT_EQ(other.allocateBillNumber(), bill + 1);
+            other.transaction([&] {
+                EXPECT_EQ(other.nextLineLink(), link + 2);
+                EXPECT_EQ(other.allocateBillNumber(), bill + 2);
+            });
+            throw DbError("test", "rolled back");
+        }),
+                     DbError);
+    }
+    QSqlDatabase::removeDatabase("second_terminal");
+    EXPECT_EQ(open.nextLineLink(), link + 3);
+    EXPECT_EQ(open.allocateBillNumber(), bill + 3);
+    EXPECT_EQ(open.scalar("SELECT COUNT(*) FROM Q_adisyon WHERE adisyon = ?", {bill}).toInt(), 0);
+    EXPECT_EQ(open.scalar("SELECT COUNT(*) FROM Q_adisyon WHERE adisyon IN (?, ?, ?)", {bill + 1, bill + 2, bill + 3})
+                  .toInt(),
+              3);
+}
+
 // Several terminals (connections) allocating at once never receive the same number.
 TEST(Db, CountersAreUniqueAcrossConnections) {
     TestDatabase t;

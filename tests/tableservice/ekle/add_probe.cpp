@@ -4,8 +4,11 @@
 // Mercimek Çorbası to the hall's tables by the rule named in its second argument:
 //   credit  <count> adds of one at 30 to table 1;
 //   first   one add at 90 to each of the tables 1 .. <count>;
-//   stock   <count> adds of two to table 1, the daily stock kept.
+//   stock   <count> adds of two to table 1, the daily stock kept;
+//   table:N <count> adds of one at 90 to table N.
 // Each add prints its result on a line of its own: "A" added, "C" no credit, "S" out of stock.
+// With "-" in place of the file it prints "R" once connected, starts on the first line read from stdin
+// and prints "D <ms since the epoch>" when its last add is done (the throughput benchmark).
 #include "support/probe_database.h"
 
 #include "app/context.h"
@@ -13,10 +16,13 @@
 #include "tableservice/ekle/order_entry.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QThread>
+
+#include <cstdio>
 
 using namespace molvet;
 
@@ -63,17 +69,30 @@ int main(int argc, char **argv) {
         r.quantity = mode == QLatin1String("stock") ? 2 : 1;
         r.dailyStock = mode == QLatin1String("stock");
 
-        while (!QFile::exists(args.at(5)))
-            QThread::usleep(200);
+        const bool handshake = args.at(5) == QLatin1String("-");
+        if (handshake) {
+            out << "R" << Qt::endl;
+            char line[16];
+            if (!std::fgets(line, sizeof line, stdin))
+                return 6;
+        } else {
+            while (!QFile::exists(args.at(5)))
+                QThread::usleep(200);
+        }
+        const QString own = mode.startsWith(QLatin1String("table:")) ? mode.mid(6) : QString();
         try {
             for (int i = 0; i < count; ++i) {
-                const QString table = mode == QLatin1String("first") ? QString::number(i + 1) : QStringLiteral("1");
+                const QString table = mode == QLatin1String("first") ? QString::number(i + 1)
+                                      : own.isEmpty()                ? QStringLiteral("1")
+                                                                     : own;
                 out << letter(entry.add(TableRef{hall, table}, r)) << '\n';
             }
         } catch (const DbError &e) {
             QTextStream(stderr) << e.message() << '\n';
             return 4;
         }
+        if (handshake)
+            out << "D " << QDateTime::currentMSecsSinceEpoch() << Qt::endl;
     }
     QSqlDatabase::removeDatabase(QStringLiteral("probe"));
     return 0;

@@ -174,4 +174,39 @@ TEST_F(AddTerminals, AddAgainstRemovingAQueuedLineNeverDeadlocks) {
               90 * left);
 }
 
+// An add still open on one terminal (its table locked, its line link taken) does not hold up an add to
+// another table on another terminal: the line link is not a lock the two share.
+TEST_F(AddTerminals, AnOpenAddDoesNotHoldUpAnAddToAnotherTable) {
+    if (!database.isPostgres())
+        GTEST_SKIP() << "the embedded file has one writer at a time";
+    const auto soup = [] {
+        LineRequest r;
+        r.grup = Soups;
+        r.urun = Mercimek;
+        r.price = 90;
+        r.waiter = Ali;
+        r.opening = {Ali, Ali, QStringLiteral("12:00:00")};
+        return r;
+    };
+    const QString name = QStringLiteral("second_terminal");
+    {
+        Db other(database.openAnother(name));
+        other.exec(QStringLiteral("SET lock_timeout = '2s'"));
+        Context first, second;
+        first.pos_ed = second.pos_ed = Salon;
+        first.masano = QStringLiteral("1");
+        second.masano = QStringLiteral("2");
+        OrderEntry mine(db(), first), theirs(other, second);
+        db().transaction([&] {
+            ASSERT_EQ(mine.add(first.currentTable(), soup()), AddResult::Added);
+            AddResult result = AddResult::Abandoned;
+            EXPECT_NO_THROW(result = theirs.add(second.currentTable(), soup()));
+            EXPECT_EQ(result, AddResult::Added);
+        });
+    }
+    QSqlDatabase::removeDatabase(name);
+    // Two lines, two links.
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT sil) FROM Q_master_detay WHERE hall_name = ?"), {Salon}), 2);
+}
+
 } // namespace
