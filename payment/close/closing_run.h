@@ -347,21 +347,7 @@ struct Closing::Run {
             const QList<QSqlRecord> recipe =
                 product.isEmpty() ? QList<QSqlRecord>() : recipes.value(text(product, "KODU"));
             for (const QSqlRecord &r : recipe) {
-                const double miktar = number(r, "Miktar");
-                const double tutar = number(r, "Tutar");
-                MovementRows::Row ingredient;
-                ingredient.StokKodu = text(r, "StokKodu");
-                ingredient.StokAdi = text(r, "StokAdi");
-                ingredient.Grup = text(r, "igrup");
-                ingredient.department = line.department;
-                ingredient.Olcu = text(r, "AMBMIKTAR");
-                ingredient.Birim = FloatToStr(number(r, "ibirimagr"));
-                ingredient.BIRIMMIK = miktar;
-                ingredient.Adet = line.adet;
-                ingredient.Cikan = miktar * line.adet;
-                ingredient.Fiyat = tutar;
-                ingredient.Tutar = tutar * line.adet;
-                ingredient.Maliyet = tutar;
+                const MovementRows::Row ingredient = MovementRows::ingredient(r, line.department, line.adet);
                 movements.add(common, ingredient);
                 const double firemik = number(r, "firemik");
                 if (rules.wasteRows && firemik > 0) {

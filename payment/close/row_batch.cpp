@@ -1,5 +1,8 @@
 #include "row_batch.h"
 
+#include "app/db/record.h"
+#include "app/numbers.h"
+
 #include <QMutex>
 
 namespace molvet {
@@ -93,6 +96,27 @@ void MovementRows::add(const Common &c, const Row &r) {
                  c.Vade,
                  r.ack,
                  r.waste ? 0 : r.subeonay.value_or(c.subeonay)});
+}
+
+MovementRows::Row MovementRows::ingredient(const QSqlRecord &r, const QVariant &department, double adet) {
+    using record::number;
+    using record::text;
+    const double miktar = number(r, "Miktar");
+    const double tutar = number(r, "Tutar");
+    Row row;
+    row.StokKodu = text(r, "StokKodu");
+    row.StokAdi = text(r, "StokAdi");
+    row.Grup = text(r, "igrup");
+    row.department = department;
+    row.Olcu = text(r, "AMBMIKTAR");
+    row.Birim = FloatToStr(number(r, "ibirimagr"));
+    row.BIRIMMIK = miktar;
+    row.Adet = adet;
+    row.Cikan = miktar * adet;
+    row.Fiyat = tutar;
+    row.Tutar = tutar * adet;
+    row.Maliyet = tutar;
+    return row;
 }
 
 } // namespace molvet

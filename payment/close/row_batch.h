@@ -5,6 +5,7 @@
 
 #include "app/db/db.h"
 
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -67,6 +68,9 @@ public:
     };
 
     MovementRows();
+    // The row of one ingredient of a recipe (a row of the recipe's table) for an order line of
+    // `adet` units sold from `department`.
+    static Row ingredient(const QSqlRecord &recipeRow, const QVariant &department, double adet);
     void add(const Common &common, const Row &row);
     qsizetype size() const { return m_batch.size(); }
     void write(Db &db) { m_batch.write(db); }

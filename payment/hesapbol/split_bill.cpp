@@ -365,21 +365,7 @@ SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P,
             if (product.isEmpty())
                 continue;
             for (const QSqlRecord &r : recipes.value(text(product, "KODU"))) {
-                const double miktar = number(r, "Miktar");
-                const double tutar = number(r, "Tutar");
-                MovementRows::Row ingredient;
-                ingredient.StokKodu = text(r, "StokKodu");
-                ingredient.StokAdi = text(r, "StokAdi");
-                ingredient.Grup = text(r, "igrup");
-                ingredient.department = l.department;
-                ingredient.Olcu = text(r, "AMBMIKTAR");
-                ingredient.Birim = FloatToStr(number(r, "ibirimagr"));
-                ingredient.BIRIMMIK = miktar;
-                ingredient.Adet = l.adet;
-                ingredient.Cikan = miktar * l.adet;
-                ingredient.Fiyat = tutar;
-                ingredient.Tutar = tutar * l.adet;
-                ingredient.Maliyet = tutar;
+                const MovementRows::Row ingredient = MovementRows::ingredient(r, l.department, l.adet);
                 movements.add(common, ingredient);
             }
         }

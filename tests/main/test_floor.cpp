@@ -2,6 +2,7 @@
 // table with a waiter's code, add a soup and send it to the kitchen printer, and see the header row;
 // another terminal's change shows at the next tick.
 #include "sample/sample_restaurant.h"
+#include "sample_start.h"
 #include "support/dialogs.h"
 #include "support/fixtures.h"
 #include "support/keypad_typing.h"
@@ -42,22 +43,8 @@ QPoint cellOf(QTableWidget *grid, const QString &table) {
 
 TEST(Floor, LoginHallTableAndAnotherTerminal) {
     QTemporaryDir dir;
-    {
-        QFile ini(dir.filePath("ayar.INI"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("\r\nmolbase\r\n");
-    }
-    {
-        Tdorek_data_frm dm;
-        ASSERT_EQ(dm.DataModuleCreate(dir.path()), Tdorek_data_frm::Result::Connected);
-        SampleRestaurant::load(dm.data(), dir.path(), "TERM-1");
-    }
-    StartupOptions options;
-    options.main.singleInstance = false;
-    options.main.splash = false;
-    options.dir = dir.path();
-    options.terminalKey = "TERM-1";
-    options.launcher = [](const QString &) { return false; };
+    ASSERT_NO_FATAL_FAILURE(test::loadSampleInto(dir.path()));
+    StartupOptions options = test::sampleTill(dir.path());
 
     bool sawMain = false, tableOpened = false, lineSent = false, otherTerminalSeen = false;
     double subtotal = 0;

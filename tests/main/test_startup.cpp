@@ -1,4 +1,5 @@
 #include "sample/sample_restaurant.h"
+#include "sample_start.h"
 #include "support/dialogs.h"
 #include "support/test_database.h"
 
@@ -159,18 +160,8 @@ TEST(Keypad, EntryRules) {
 // office's windows exist, but their grids, charts and pages are not built yet.
 TEST(Startup, LoginComesBeforeTheBackOfficeIsBuilt) {
     QTemporaryDir dir;
-    writeFile(dir.filePath("ayar.INI"), "\r\nmolbase\r\n");
-    {
-        Tdorek_data_frm dm;
-        ASSERT_EQ(dm.DataModuleCreate(dir.path()), Tdorek_data_frm::Result::Connected);
-        SampleRestaurant::load(dm.data(), dir.path(), "TERM-1");
-    }
-    StartupOptions options;
-    options.main.singleInstance = false;
-    options.main.splash = false;
-    options.dir = dir.path();
-    options.terminalKey = "TERM-1";
-    options.launcher = [](const QString &) { return false; };
+    ASSERT_NO_FATAL_FAILURE(test::loadSampleInto(dir.path()));
+    StartupOptions options = test::sampleTill(dir.path());
 
     const QStringList heavy = {"ayarlar_frm",        "costwaste_frm", "kasaislem_frm", "caritanim_frm", "dash_frm",
                                "cariislemdetay_frm", "siparis_frm",   "merkez_frm",    "useredit_frm1"};

@@ -8,6 +8,7 @@
 // Run through CTest (walk_800x600_bare); started on its own without tests/main/on-display.sh, it skips.
 #include "display_checks.h"
 #include "sample/sample_restaurant.h"
+#include "sample_start.h"
 
 #include "app/dorek_data_frm.h"
 #include "main/startup.h"
@@ -143,22 +144,8 @@ TEST(Walk, FirstTableByTouchOnABareSmallScreen) {
     if (!onRealDisplay())
         GTEST_SKIP() << "runs on an X display of its own: ctest -R walk_";
     QTemporaryDir dir;
-    {
-        QFile ini(dir.filePath("ayar.INI"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("\r\nmolbase\r\n");
-    }
-    {
-        Tdorek_data_frm dm;
-        ASSERT_EQ(dm.DataModuleCreate(dir.path()), Tdorek_data_frm::Result::Connected);
-        SampleRestaurant::load(dm.data(), dir.path(), "TERM-1");
-    }
-    StartupOptions options;
-    options.main.singleInstance = false;
-    options.main.splash = false;
-    options.dir = dir.path();
-    options.terminalKey = "TERM-1";
-    options.launcher = [](const QString &) { return false; };
+    ASSERT_NO_FATAL_FAILURE(test::loadSampleInto(dir.path()));
+    StartupOptions options = test::sampleTill(dir.path());
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
 
