@@ -328,21 +328,8 @@ struct Closing::Run {
                 }
             }
             note += rules.reason;
-            MovementRows::Row sale;
-            sale.StokKodu = text(product, "KODU");
-            sale.StokAdi = text(product, "ADI");
-            sale.ReceteAdi = line.ReceteAdi.isNull() ? QStringLiteral("") : line.ReceteAdi;
-            sale.Grup = text(product, "GRUP");
-            sale.department = line.department;
-            sale.Olcu = sale.Birim = QStringLiteral("0");
-            sale.Adet = sale.Cikan = line.adet;
-            sale.Fiyat = line.bfiyat;
-            sale.Tutar = amount;
-            sale.Kdv = number(product, "KDV");
-            sale.urun = 1;
-            sale.Maliyet = line.mal;
-            sale.ack = note;
-            movements.add(common, sale);
+            movements.add(common, MovementRows::sale(product, line.ReceteAdi, line.department, line.adet, line.bfiyat,
+                                                     amount, line.mal, note));
 
             const QList<QSqlRecord> recipe =
                 product.isEmpty() ? QList<QSqlRecord>() : recipes.value(text(product, "KODU"));

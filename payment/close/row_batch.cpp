@@ -98,6 +98,27 @@ void MovementRows::add(const Common &c, const Row &r) {
                  r.waste ? 0 : r.subeonay.value_or(c.subeonay)});
 }
 
+MovementRows::Row MovementRows::sale(const QSqlRecord &product, const QString &shownName, const QVariant &department,
+                                     double adet, double fiyat, double tutar, double maliyet, const QVariant &ack) {
+    using record::number;
+    using record::text;
+    Row row;
+    row.StokKodu = text(product, "KODU");
+    row.StokAdi = text(product, "ADI");
+    row.ReceteAdi = shownName.isNull() ? QStringLiteral("") : shownName;
+    row.Grup = text(product, "GRUP");
+    row.department = department;
+    row.Olcu = row.Birim = QStringLiteral("0");
+    row.Adet = row.Cikan = adet;
+    row.Fiyat = fiyat;
+    row.Tutar = tutar;
+    row.Kdv = number(product, "KDV");
+    row.urun = 1;
+    row.Maliyet = maliyet;
+    row.ack = ack;
+    return row;
+}
+
 MovementRows::Row MovementRows::ingredient(const QSqlRecord &r, const QVariant &department, double adet) {
     using record::number;
     using record::text;

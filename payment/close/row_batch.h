@@ -71,6 +71,10 @@ public:
     // The row of one ingredient of a recipe (a row of the recipe's table) for an order line of
     // `adet` units sold from `department`.
     static Row ingredient(const QSqlRecord &recipeRow, const QVariant &department, double adet);
+    // The sale row of an order line of `product` (a row of the products table), shown as `shownName`
+    // (NULL written as ''), `adet` units at `fiyat` for `tutar` in all.
+    static Row sale(const QSqlRecord &product, const QString &shownName, const QVariant &department, double adet,
+                    double fiyat, double tutar, double maliyet, const QVariant &ack);
     void add(const Common &common, const Row &row);
     qsizetype size() const { return m_batch.size(); }
     void write(Db &db) { m_batch.write(db); }

@@ -346,20 +346,8 @@ SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P,
         MovementRows movements;
         for (const SplitLine &l : lines) {
             const QSqlRecord product = products.value(l.kodu);
-            MovementRows::Row sale;
-            sale.StokKodu = text(product, "KODU");
-            sale.StokAdi = text(product, "ADI");
-            sale.ReceteAdi = l.urun.isNull() ? QStringLiteral("") : l.urun;
-            sale.Grup = text(product, "GRUP");
-            sale.department = l.department;
-            sale.Olcu = sale.Birim = QStringLiteral("0");
-            sale.Adet = sale.Cikan = l.adet;
-            sale.Fiyat = l.fiyat;
-            sale.Tutar = l.toplam;
-            sale.Kdv = number(product, "KDV");
-            sale.urun = 1;
-            sale.Maliyet = l.mal;
-            sale.ack = l.waiter;
+            MovementRows::Row sale =
+                MovementRows::sale(product, l.urun, l.department, l.adet, l.fiyat, l.toplam, l.mal, l.waiter);
             sale.subeonay = 0; // the sale rows of a split carry no branch mark
             movements.add(common, sale);
             if (product.isEmpty())
