@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid_column.h"
 #include "platform/grid_source.h"
 
 #include <QList>
@@ -22,44 +23,6 @@ class GridModel;
 class GridFilter;
 class GridGroups;
 class GridDelegate;
-
-// One entry of a lookup column: the value stored, the text shown.
-struct GridChoice {
-    QVariant value;
-    QString text;
-};
-
-// One column of a DataGrid, in the grid's order.
-struct GridColumn {
-    enum class Format {
-        Text,
-        Number,  // "#,##0.##" in the Turkish locale
-        Money,   // "#,##0.00"
-        Integer, // "#,##0"
-        Date,    // "dd.MM.yyyy"
-        Flag,    // a check box over 0/1
-        Picture, // image bytes, shown as a thumbnail
-    };
-    enum class Footer {
-        None,
-        Sum,   // the sum of the column's values, in the column's format
-        Count, // the number of rows whose value is not empty (NULL or blank text)
-    };
-    QString field;
-    QString caption;
-    Format format = Format::Text;
-    Footer footer = Footer::None;
-    bool editable = false;
-    // The editor takes at most this many characters (0: no limit): a column's width on both databases.
-    int maxLength = 0;
-    // Shown and edited as dots (user codes, passwords); the filter never matches on it.
-    bool masked = false;
-    // Not shown (a key the owner keeps in the row).
-    bool hidden = false;
-    // A lookup column: the editor is a drop-down of these choices; the cell shows a choice's text and
-    // holds its value. Empty: a plain editor.
-    QList<GridChoice> choices = {};
-};
 
 // The program's one data grid: a table of rows under a filter row and over a footer, with a navigator.
 //

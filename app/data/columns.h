@@ -15,7 +15,7 @@ namespace molvet::record {
 
 // A day column; an invalid date when it is NULL.
 inline QDate day(const QSqlRecord &row, const char *column) {
-    return row.value(QString::fromLatin1(column)).toDate();
+    return dayValue(row.value(QString::fromLatin1(column))).toDate();
 }
 
 // A number whose NULL means something of its own: empty when the column is NULL or holds no number.

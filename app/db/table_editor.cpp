@@ -2,6 +2,7 @@
 
 #include "bind.h"
 #include "db.h"
+#include "record.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -72,11 +73,7 @@ QVariant asStored(const QVariant &value, EditField::Kind kind) {
     case EditField::Kind::Number:
         return value.toDouble();
     case EditField::Kind::Day:
-        if (value.typeId() == QMetaType::QDate)
-            return value;
-        if (value.typeId() == QMetaType::QDateTime)
-            return value.toDateTime().date();
-        return QDate::fromString(value.toString().left(10), Qt::ISODate);
+        return record::dayValue(value);
     case EditField::Kind::Time:
         if (value.typeId() == QMetaType::QTime)
             return value.toTime().toString(QStringLiteral("HH:mm:ss"));

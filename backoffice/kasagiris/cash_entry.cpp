@@ -1,6 +1,7 @@
 #include "cash_entry.h"
 
 #include "app/db/db.h"
+#include "app/db/record.h"
 #include "payment/hesap/exchange.h"
 #include "platform/clock.h"
 
@@ -61,7 +62,7 @@ StoredCashEntry load(Db &db, qint64 id) {
     e.box = r.value(0).toString();
     e.account = r.value(1).toString();
     e.paymentType = r.value(2).toString();
-    e.date = r.value(3).toDate();
+    e.date = record::dayValue(r.value(3)).toDate();
     e.time = r.value(4).toString();
     const double in = r.value(5).toDouble();
     const double out_ = r.value(6).toDouble();
