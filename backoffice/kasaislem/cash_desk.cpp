@@ -1,6 +1,7 @@
 #include "cash_desk.h"
 
 #include "app/db/db.h"
+#include "app/db/record.h"
 #include "app/numbers.h"
 #include "platform/clock.h"
 
@@ -16,38 +17,32 @@ const QString Expense = QStringLiteral("CARIHESAP_ID IS NOT NULL");
 const QString Sums = QStringLiteral("COALESCE(SUM(Borc), 0) AS Borc, COALESCE(SUM(Alacak), 0) AS Alacak, "
                                     "COALESCE(SUM(Alacak), 0) - COALESCE(SUM(Borc), 0) AS Bakiye");
 
-// A day column read back as a day on both databases (SQLite returns its text).
-QVariant dayValue(const QVariant &value) {
-    if (value.isNull() || value.typeId() == QMetaType::QDate)
-        return value;
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    const QDate day = QDate::fromString(value.toString().left(10), Qt::ISODate);
-    return day.isValid() ? QVariant(day) : value;
+using Format = GridColumn::Format;
+using Footer = GridColumn::Footer;
+
+GridColumn col(const char *field, const QString &caption = {}, Format format = Format::Text,
+               Footer footer = Footer::None) {
+    return gridColumn(QString::fromLatin1(field), caption, format, footer);
 }
 
-Rows read(Db &db, const QStringList &fields, const QString &sql, const QVariantList &values = {}) {
-    Rows rows;
-    for (const QSqlRecord &record : db.rows(sql, values)) {
-        QVariantList row;
-        row.reserve(fields.size());
-        for (int c = 0; c < fields.size(); ++c) {
-            const QVariant value = record.value(c);
-            row << (fields.at(c).compare(QLatin1String("Tarih"), Qt::CaseInsensitive) == 0 ? dayValue(value) : value);
-        }
-        rows << row;
-    }
-    return rows;
+// A list of Q_Kasa_Detay's own fields: its statement selects them in the columns' order.
+Dataset detailList(QList<GridColumn> columns, const QString &where) {
+    Dataset d{{}, std::move(columns)};
+    d.sql = QStringLiteral("SELECT %1 FROM Q_Kasa_Detay WHERE %2").arg(d.fields().join(u", "), where);
+    return d;
 }
 
-Rows ofBox(Db &db, const QStringList &fields, const QString &kind, const QString &order, const QString &box, Day day) {
-    QString sql = QStringLiteral("SELECT %1 FROM Q_Kasa_Detay WHERE %2 AND HESADI = ?").arg(fields.join(u", "), kind);
+const QString PaymentTypeCaption = QStringLiteral("Ödemetipi");
+
+// The lists of one box: the box is bound, a day adds its condition.
+Rows ofBox(Db &db, const Dataset &list, const QString &order, const QString &box, Day day) {
+    QString tail;
     QVariantList values{box};
     if (day) {
-        sql += QStringLiteral(" AND Tarih = ?");
+        tail += QStringLiteral(" AND Tarih = ?");
         values << *day;
     }
-    return read(db, fields, sql + QStringLiteral(" ORDER BY ") + order, values);
+    return record::datasetRows(db, list, tail + QStringLiteral(" ORDER BY ") + order, values);
 }
 
 QStringList names(Db &db, const QString &sql) {
@@ -59,98 +54,129 @@ QStringList names(Db &db, const QString &sql) {
 
 } // namespace
 
-const QStringList &boxFields() {
-    static const QStringList f = {QStringLiteral("KASAADI"), QStringLiteral("ACIKLAMA")};
-    return f;
+const Dataset &boxList() {
+    static const Dataset d{QStringLiteral("SELECT KASAADI, ACIKLAMA FROM Q_Kasa ORDER BY KASAADI DESC, KASA_ID"),
+                           {col("KASAADI", QStringLiteral("Kasa Adı")), col("ACIKLAMA", QStringLiteral("Açıklama"))}};
+    return d;
 }
-const QStringList &collectionFields() {
-    static const QStringList f = {QStringLiteral("Tarih"),       QStringLiteral("Saat"),   QStringLiteral("Detay"),
-                                  QStringLiteral("Q_odemetipi"), QStringLiteral("Alacak"), QStringLiteral("AHESAP"),
-                                  QStringLiteral("AADI"),        QStringLiteral("AGRUP"),  QStringLiteral("KAYIT_NO"),
-                                  QStringLiteral("DOVIZ_ID")};
-    return f;
+
+const Dataset &collectionList() {
+    static const Dataset d =
+        detailList({col("Tarih", {}, Format::Date), col("Saat"), col("Detay"), col("Q_odemetipi", PaymentTypeCaption),
+                    col("Alacak", QStringLiteral("Tahsilat"), Format::Money, Footer::Sum),
+                    col("AHESAP", QStringLiteral("Cari Hesap Kodu")), col("AADI", QStringLiteral("Cari Hesap")),
+                    col("AGRUP", QStringLiteral("Grup")), col("KAYIT_NO", {}, Format::Integer),
+                    col("DOVIZ_ID", {}, Format::Integer)},
+                   Collection + QStringLiteral(" AND HESADI = ?"));
+    return d;
 }
-const QStringList &paymentFields() {
-    static const QStringList f = {QStringLiteral("Tarih"),       QStringLiteral("Saat"),  QStringLiteral("Detay"),
-                                  QStringLiteral("Q_odemetipi"), QStringLiteral("Borc"),  QStringLiteral("AHESAP"),
-                                  QStringLiteral("AADI"),        QStringLiteral("AGRUP"), QStringLiteral("KAYIT_NO"),
-                                  QStringLiteral("DOVIZ_ID")};
-    return f;
+
+const Dataset &paymentList() {
+    static const Dataset d =
+        detailList({col("Tarih", {}, Format::Date), col("Saat"), col("Detay"), col("Q_odemetipi", PaymentTypeCaption),
+                    col("Borc", QStringLiteral("Tutar"), Format::Money, Footer::Sum),
+                    col("AHESAP", QStringLiteral("Cari Hesap Kodu")), col("AADI", QStringLiteral("Cari Hesap")),
+                    col("AGRUP", QStringLiteral("Grup")), col("KAYIT_NO", {}, Format::Integer),
+                    col("DOVIZ_ID", {}, Format::Integer)},
+                   Payment + QStringLiteral(" AND HESADI = ?"));
+    return d;
 }
-const QStringList &expenseFields() {
-    static const QStringList f = {QStringLiteral("Tarih"),    QStringLiteral("Saat"),        QStringLiteral("Detay"),
-                                  QStringLiteral("AADI"),     QStringLiteral("Q_odemetipi"), QStringLiteral("Borc"),
-                                  QStringLiteral("KAYIT_NO"), QStringLiteral("DOVIZ_ID")};
-    return f;
+
+const Dataset &expenseList() {
+    static const Dataset d = [] {
+        Dataset list =
+            detailList({col("Tarih", {}, Format::Date), col("Saat"), col("Detay"),
+                        col("AADI", QStringLiteral("Masraf Yeri")), col("Q_odemetipi", QStringLiteral("Ödeme Tipi")),
+                        col("Borc", QStringLiteral("Tutar"), Format::Money, Footer::Sum),
+                        col("KAYIT_NO", {}, Format::Integer), col("DOVIZ_ID", {}, Format::Integer)},
+                       Expense + QStringLiteral(" AND HESADI = ?"));
+        columnNamed(list.columns, QStringLiteral("Detay")).maxLength = ExpenseDetailWidth;
+        return list;
+    }();
+    return d;
 }
-const QStringList &boxTotalFields() {
-    static const QStringList f = {QStringLiteral("HESADI"), QStringLiteral("Q_odemetipi"), QStringLiteral("Borc"),
-                                  QStringLiteral("Alacak"), QStringLiteral("Bakiye")};
-    return f;
+
+const Dataset &boxTotalList() {
+    static const Dataset d{
+        QStringLiteral("SELECT HESADI, Q_odemetipi, %1 FROM Q_Kasa_Detay GROUP BY HESADI, Q_odemetipi "
+                       "ORDER BY HESADI, Q_odemetipi")
+            .arg(Sums),
+        {col("HESADI", QStringLiteral("Kasa")), col("Q_odemetipi", QStringLiteral("işlem Tipi")),
+         col("Borc", {}, Format::Money), col("Alacak", {}, Format::Money), col("Bakiye", {}, Format::Money)}};
+    return d;
 }
-const QStringList &dailyTotalFields() {
-    static const QStringList f = {QStringLiteral("HESADI"), QStringLiteral("Q_odemetipi"), QStringLiteral("Tarih"),
-                                  QStringLiteral("Borc"),   QStringLiteral("Alacak"),      QStringLiteral("Bakiye")};
-    return f;
+
+const Dataset &dailyTotalList() {
+    static const Dataset d{QStringLiteral("SELECT HESADI, Q_odemetipi, Tarih, %1 FROM Q_Kasa_Detay WHERE Tarih = ? "
+                                          "GROUP BY HESADI, Tarih, Q_odemetipi ORDER BY HESADI, Q_odemetipi")
+                               .arg(Sums),
+                           {col("HESADI", QStringLiteral("Kasa")), col("Q_odemetipi", QStringLiteral("P.Birim")),
+                            col("Tarih", {}, Format::Date), col("Borc", {}, Format::Money),
+                            col("Alacak", {}, Format::Money), col("Bakiye", {}, Format::Money)}};
+    return d;
 }
-const QStringList &allRowFields() {
-    static const QStringList f = {QStringLiteral("KAYIT_NO"), QStringLiteral("HESADI"), QStringLiteral("Q_odemetipi"),
-                                  QStringLiteral("Saat"),     QStringLiteral("Tarih"),  QStringLiteral("Detay"),
-                                  QStringLiteral("Borc"),     QStringLiteral("Alacak"), QStringLiteral("AADI")};
-    return f;
+
+const Dataset &allRowList() {
+    static const Dataset d = [] {
+        Dataset list{{},
+                     {col("KAYIT_NO", {}, Format::Integer), col("HESADI", QStringLiteral("Kasa")),
+                      col("Q_odemetipi", PaymentTypeCaption, Format::Text, Footer::Count), col("Saat"),
+                      col("Tarih", {}, Format::Date), col("Detay"), col("Borc", {}, Format::Money, Footer::Sum),
+                      col("Alacak", {}, Format::Money, Footer::Sum),
+                      col("AADI", QStringLiteral("Dty"), Format::Text, Footer::Count)}};
+        list.sql = QStringLiteral("SELECT %1 FROM Q_Kasa_Detay").arg(list.fields().join(u", "));
+        return list;
+    }();
+    return d;
 }
-const QStringList &dayTotalFields() {
-    static const QStringList f = {QStringLiteral("tarih"), QStringLiteral("Q_odemetipi"), QStringLiteral("Borc"),
-                                  QStringLiteral("Alacak"), QStringLiteral("Bakiye")};
-    return f;
+
+const Dataset &dayTotalList() {
+    static const Dataset d{QStringLiteral("SELECT Tarih, Q_odemetipi, %1 FROM Q_Kasa_Detay GROUP BY Tarih, Q_odemetipi "
+                                          "ORDER BY Tarih, Q_odemetipi")
+                               .arg(Sums),
+                           {col("tarih", QStringLiteral("Tarih"), Format::Date),
+                            col("Q_odemetipi", QStringLiteral("Ödeme Tipi")),
+                            col("Borc", {}, Format::Money, Footer::Sum), col("Alacak", {}, Format::Money, Footer::Sum),
+                            col("Bakiye", {}, Format::Money, Footer::Sum)}};
+    return d;
 }
 
 Rows boxes(Db &db) {
-    return read(db, boxFields(), QStringLiteral("SELECT KASAADI, ACIKLAMA FROM Q_Kasa ORDER BY KASAADI DESC, KASA_ID"));
+    return record::datasetRows(db, boxList());
 }
 
 Rows collections(Db &db, const QString &box, Day day) {
-    return ofBox(db, collectionFields(), Collection, QStringLiteral("Tarih, KAYIT_NO"), box, day);
+    return ofBox(db, collectionList(), QStringLiteral("Tarih, KAYIT_NO"), box, day);
 }
 
 Rows payments(Db &db, const QString &box, Day day) {
-    return ofBox(db, paymentFields(), Payment, QStringLiteral("Tarih DESC, KAYIT_NO"), box, day);
+    return ofBox(db, paymentList(), QStringLiteral("Tarih DESC, KAYIT_NO"), box, day);
 }
 
 Rows expenses(Db &db, const QString &box, Day day) {
-    return ofBox(db, expenseFields(), Expense, QStringLiteral("Tarih, KAYIT_NO"), box, day);
+    return ofBox(db, expenseList(), QStringLiteral("Tarih, KAYIT_NO"), box, day);
 }
 
 Rows boxTotals(Db &db) {
-    return read(db, boxTotalFields(),
-                QStringLiteral("SELECT HESADI, Q_odemetipi, %1 FROM Q_Kasa_Detay GROUP BY HESADI, Q_odemetipi "
-                               "ORDER BY HESADI, Q_odemetipi")
-                    .arg(Sums));
+    return record::datasetRows(db, boxTotalList());
 }
 
 Rows dailyTotals(Db &db, const QDate &day) {
-    return read(db, dailyTotalFields(),
-                QStringLiteral("SELECT HESADI, Q_odemetipi, Tarih, %1 FROM Q_Kasa_Detay WHERE Tarih = ? "
-                               "GROUP BY HESADI, Tarih, Q_odemetipi ORDER BY HESADI, Q_odemetipi")
-                    .arg(Sums),
-                {day});
+    return record::datasetRows(db, dailyTotalList(), {}, {day});
 }
 
 Rows allRows(Db &db, Day day) {
-    QString sql = QStringLiteral("SELECT %1 FROM Q_Kasa_Detay").arg(allRowFields().join(u", "));
+    QString tail;
     QVariantList values;
     if (day) {
-        sql += QStringLiteral(" WHERE Tarih = ?");
+        tail += QStringLiteral(" WHERE Tarih = ?");
         values << *day;
     }
-    return read(db, allRowFields(), sql + QStringLiteral(" ORDER BY KAYIT_NO"), values);
+    return record::datasetRows(db, allRowList(), tail + QStringLiteral(" ORDER BY KAYIT_NO"), values);
 }
 
 Rows dayTotals(Db &db) {
-    return read(db, dayTotalFields(),
-                QStringLiteral("SELECT Tarih, Q_odemetipi, %1 FROM Q_Kasa_Detay GROUP BY Tarih, Q_odemetipi "
-                               "ORDER BY Tarih, Q_odemetipi")
-                    .arg(Sums));
+    return record::datasetRows(db, dayTotalList());
 }
 
 QStringList paymentTypes(Db &db) {
@@ -180,7 +206,7 @@ ExpenseStop postExpense(Db &db, ExpenseDraft draft, const QString &box) {
     if (!entry.ok())
         return ExpenseStop::OutOfRule;
     const std::optional<double> amount = entry.value;
-    const QString detay = draft.detay.left(49);
+    const QString detay = draft.detay.left(ExpenseDetailWidth);
     if (draft.kayitNo)
         db.exec(QStringLiteral("UPDATE Q_Kasa_Detay SET Tarih = ?, Saat = ?, Detay = ?, AADI = ?, Q_odemetipi = ?, "
                                "Borc = ?, Alacak = 0, CARIHESAP_ID = 0, HESADI = ? WHERE KAYIT_NO = ?"),

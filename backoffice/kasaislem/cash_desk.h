@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/grid_column.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -22,17 +24,22 @@ namespace cashdesk {
 using Rows = QList<QVariantList>;
 using Day = std::optional<QDate>;
 
-// The fields of each dataset, in the order of its rows' values. The lists of one box end with the
-// row's KAYIT_NO and DOVIZ_ID (kept by the window, not shown).
-const QStringList &boxFields();        // oku
-const QStringList &collectionFields(); // detay
-const QStringList &paymentFields();    // tediye
-const QStringList &expenseFields();    // masraf
-const QStringList &boxTotalFields();   // kgenel
-const QStringList &dailyTotalFields(); // gunluk
-const QStringList &allRowFields();     // KDET
-const QStringList &dayTotalFields();   // gunbaz
+// The datasets of the window's grids, each its statement and its columns (fields, captions, formats,
+// footers). The lists of one box end with the row's KAYIT_NO and DOVIZ_ID, which the window keeps
+// without showing them.
+const Dataset &boxList();        // oku
+const Dataset &collectionList(); // detay
+const Dataset &paymentList();    // tediye
+const Dataset &expenseList();    // masraf
+const Dataset &boxTotalList();   // kgenel
+const Dataset &dailyTotalList(); // gunluk
+const Dataset &allRowList();     // KDET
+const Dataset &dayTotalList();   // gunbaz
 
+// The expense's detail is kept to this many characters.
+inline constexpr int ExpenseDetailWidth = 49;
+
+// The rows of the datasets above, one value per column of their lists.
 // Every cash box, by KASAADI descending.
 Rows boxes(Db &db);
 // The collections, payments and expenses of one box.
@@ -74,7 +81,7 @@ inline const QString BadExpenseDayText = QStringLiteral("'Tarih' geçerli bir ta
 // type, amount or place cancels the post (Incomplete); the time is the current time; Alacak 0,
 // CARIHESAP_ID 0 and HESADI the current box. An amount that is not a number is BadAmount, one beyond
 // the amount rule of app/numbers.h OutOfRule (expenseRefusal() says why), a typed day that is not a
-// "dd.MM.yyyy" date BadDay; nothing is written then. Detay is cut to 49 characters.
+// "dd.MM.yyyy" date BadDay; nothing is written then. Detay is cut to ExpenseDetailWidth characters.
 ExpenseStop postExpense(Db &db, ExpenseDraft draft, const QString &box);
 
 // The notice of an amount that is OutOfRule, naming the field "Tutar".

@@ -21,29 +21,10 @@ namespace molvet {
 
 namespace {
 
-using Format = GridColumn::Format;
-using Footer = GridColumn::Footer;
-
-struct Col {
-    const char *field;
-    QString caption;
-    Format format = Format::Text;
-    Footer footer = Footer::None;
-};
-
-QList<GridColumn> columns(std::initializer_list<Col> list) {
-    QList<GridColumn> out;
-    for (const Col &c : list)
-        out << GridColumn{QString::fromLatin1(c.field), c.caption.isEmpty() ? QString::fromLatin1(c.field) : c.caption,
-                          c.format, c.footer};
-    return out;
-}
-
 // The row's KAYIT_NO and DOVIZ_ID end the lists of one box: kept in the grid, not shown.
-void hideKeys(DataGrid *grid) {
-    for (const char *key : {"KAYIT_NO", "DOVIZ_ID"})
-        if (const int c = grid->column(QString::fromLatin1(key)); c >= 0)
-            grid->view()->setColumnHidden(c, true);
+QList<GridColumn> keysHidden(QList<GridColumn> columns) {
+    setOn(columns, {QStringLiteral("KAYIT_NO"), QStringLiteral("DOVIZ_ID")}, &GridColumn::hidden);
+    return columns;
 }
 
 bool isTransferHalf(const QVariant &link) {
@@ -81,85 +62,30 @@ void Tkasaislem_frm::buildContents() {
 
     cxGrid3 = new QTabWidget(this);
     cxGrid3->setObjectName(QStringLiteral("cxGrid3"));
-    auto tab = [this](DataGrid *&grid, const char *name, const QString &caption, QList<GridColumn> cols) {
+    auto tab = [this](DataGrid *&grid, const char *name, const QString &caption, const QList<GridColumn> &cols) {
         grid = new DataGrid(cxGrid3);
         grid->setObjectName(QString::fromLatin1(name));
         grid->setColumns(cols);
         keepTextsWhole(grid);
         cxGrid3->addTab(grid, caption);
     };
-    const QString Odeme = QStringLiteral("Ödemetipi");
-    tab(oku, "oku", QStringLiteral("Kasalar"),
-        columns({{"KASAADI", QStringLiteral("Kasa Adı")}, {"ACIKLAMA", QStringLiteral("Açıklama")}}));
-    tab(detay, "detay", QStringLiteral("Tahsilatlar"),
-        columns({{"Tarih", {}, Format::Date},
-                 {"Saat", {}},
-                 {"Detay", {}},
-                 {"Q_odemetipi", Odeme},
-                 {"Alacak", QStringLiteral("Tahsilat"), Format::Money, Footer::Sum},
-                 {"AHESAP", QStringLiteral("Cari Hesap Kodu")},
-                 {"AADI", QStringLiteral("Cari Hesap")},
-                 {"AGRUP", QStringLiteral("Grup")},
-                 {"KAYIT_NO", {}, Format::Integer},
-                 {"DOVIZ_ID", {}, Format::Integer}}));
-    tab(tediye, "tediye", QStringLiteral("Tediyeler"),
-        columns({{"Tarih", {}, Format::Date},
-                 {"Saat", {}},
-                 {"Detay", {}},
-                 {"Q_odemetipi", Odeme},
-                 {"Borc", QStringLiteral("Tutar"), Format::Money, Footer::Sum},
-                 {"AHESAP", QStringLiteral("Cari Hesap Kodu")},
-                 {"AADI", QStringLiteral("Cari Hesap")},
-                 {"AGRUP", QStringLiteral("Grup")},
-                 {"KAYIT_NO", {}, Format::Integer},
-                 {"DOVIZ_ID", {}, Format::Integer}}));
-    QList<GridColumn> expenseColumns = columns({{"Tarih", {}, Format::Date},
-                                                {"Saat", {}},
-                                                {"Detay", {}},
-                                                {"AADI", QStringLiteral("Masraf Yeri")},
-                                                {"Q_odemetipi", QStringLiteral("Ödeme Tipi")},
-                                                {"Borc", QStringLiteral("Tutar"), Format::Money, Footer::Sum},
-                                                {"KAYIT_NO", {}, Format::Integer},
-                                                {"DOVIZ_ID", {}, Format::Integer}});
-    for (int c = 0; c < 6; ++c)
-        expenseColumns[c].editable = true;
-    expenseColumns[2].maxLength = 49;
+    tab(oku, "oku", QStringLiteral("Kasalar"), cashdesk::boxList().columns);
+    tab(detay, "detay", QStringLiteral("Tahsilatlar"), keysHidden(cashdesk::collectionList().columns));
+    tab(tediye, "tediye", QStringLiteral("Tediyeler"), keysHidden(cashdesk::paymentList().columns));
+    QList<GridColumn> expenseColumns = keysHidden(cashdesk::expenseList().columns);
+    setOn(expenseColumns,
+          {QStringLiteral("Tarih"), QStringLiteral("Saat"), QStringLiteral("Detay"), QStringLiteral("AADI"),
+           QStringLiteral("Q_odemetipi"), QStringLiteral("Borc")},
+          &GridColumn::editable);
     tab(masraf, "masraf", QStringLiteral("Masraflar"), expenseColumns);
     masraf->setDeleteAllowed(true);
     masraf->setInsertAllowed(true);
     masraf->setPostHandler(
         [this](int row, const QVariantMap &changed, bool isNew) { return expensePosted(row, changed, isNew); });
-    tab(kgenel, "kgenel", QStringLiteral("Kasalar Genel Durum"),
-        columns({{"HESADI", QStringLiteral("Kasa")},
-                 {"Q_odemetipi", QStringLiteral("işlem Tipi")},
-                 {"Borc", {}, Format::Money},
-                 {"Alacak", {}, Format::Money},
-                 {"Bakiye", {}, Format::Money}}));
-    tab(gunluk, "gunluk", QStringLiteral("Günlük Durum"),
-        columns({{"HESADI", QStringLiteral("Kasa")},
-                 {"Q_odemetipi", QStringLiteral("P.Birim")},
-                 {"Tarih", {}, Format::Date},
-                 {"Borc", {}, Format::Money},
-                 {"Alacak", {}, Format::Money},
-                 {"Bakiye", {}, Format::Money}}));
-    tab(KDET, "KDET", QStringLiteral("Kasa Sorgu"),
-        columns({{"KAYIT_NO", {}, Format::Integer},
-                 {"HESADI", QStringLiteral("Kasa")},
-                 {"Q_odemetipi", Odeme, Format::Text, Footer::Count},
-                 {"Saat", {}},
-                 {"Tarih", {}, Format::Date},
-                 {"Detay", {}},
-                 {"Borc", {}, Format::Money, Footer::Sum},
-                 {"Alacak", {}, Format::Money, Footer::Sum},
-                 {"AADI", QStringLiteral("Dty"), Format::Text, Footer::Count}}));
-    tab(gunbaz, "gunbaz", QStringLiteral("Tarih"),
-        columns({{"tarih", QStringLiteral("Tarih"), Format::Date},
-                 {"Q_odemetipi", QStringLiteral("Ödeme Tipi")},
-                 {"Borc", {}, Format::Money, Footer::Sum},
-                 {"Alacak", {}, Format::Money, Footer::Sum},
-                 {"Bakiye", {}, Format::Money, Footer::Sum}}));
-    for (DataGrid *g : {detay, tediye, masraf})
-        hideKeys(g);
+    tab(kgenel, "kgenel", QStringLiteral("Kasalar Genel Durum"), cashdesk::boxTotalList().columns);
+    tab(gunluk, "gunluk", QStringLiteral("Günlük Durum"), cashdesk::dailyTotalList().columns);
+    tab(KDET, "KDET", QStringLiteral("Kasa Sorgu"), cashdesk::allRowList().columns);
+    tab(gunbaz, "gunbaz", QStringLiteral("Tarih"), cashdesk::dayTotalList().columns);
     // A click on a column's header gathers the rows by that column with the group's sums under each
     // group; a second click on it ends the grouping.
     for (DataGrid *g : {detay, tediye, KDET, gunbaz})
@@ -236,7 +162,8 @@ void Tkasaislem_frm::FormShow() {
 }
 
 void Tkasaislem_frm::chooseBox(int row) {
-    m_box = row >= 0 && row < oku->rowCount() ? oku->value(row, 0).toString() : QString();
+    m_box = row >= 0 && row < oku->rowCount() ? oku->value(row, oku->column(QStringLiteral("KASAADI"))).toString()
+                                              : QString();
     oku->setCurrentRow(row < oku->rowCount() ? row : -1);
     readBoxLists();
     showExpenses();
@@ -245,8 +172,6 @@ void Tkasaislem_frm::chooseBox(int row) {
 void Tkasaislem_frm::readBoxLists() {
     detay->setRows(cashdesk::collections(m_db, m_box, m_day));
     tediye->setRows(cashdesk::payments(m_db, m_box, m_day));
-    hideKeys(detay);
-    hideKeys(tediye);
 }
 
 void Tkasaislem_frm::refreshLists() {
@@ -331,7 +256,6 @@ void Tkasaislem_frm::openRow(DataGrid *grid, int row, const QString &mode, const
 
 void Tkasaislem_frm::showExpenses() {
     masraf->setRows(cashdesk::expenses(m_db, m_box, m_day));
-    hideKeys(masraf);
 }
 
 // masrafBeforePost, then the write: a row short of its payment type, amount or place stays in editing

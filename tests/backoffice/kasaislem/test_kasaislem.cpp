@@ -76,6 +76,41 @@ protected:
 
 } // namespace
 
+// The captions each tab shows, in order; the keys of a box's rows stay hidden after the lists are read
+// again, and the expense grid takes edits in its six shown columns only.
+TEST_F(CashDeskTest, EachTabShowsItsCaptionsInOrderWithTheKeysHidden) {
+    Tkasaislem_frm *w = windows.kasaislem_frm;
+    w->show();
+    test::child<QPushButton>(w, "btn7")->click();
+    const struct {
+        const char *grid;
+        QStringList captions;
+    } cases[] = {
+        {"oku", {"Kasa Adı", "Açıklama"}},
+        {"detay", {"Tarih", "Saat", "Detay", "Ödemetipi", "Tahsilat", "Cari Hesap Kodu", "Cari Hesap", "Grup"}},
+        {"tediye", {"Tarih", "Saat", "Detay", "Ödemetipi", "Tutar", "Cari Hesap Kodu", "Cari Hesap", "Grup"}},
+        {"masraf", {"Tarih", "Saat", "Detay", "Masraf Yeri", "Ödeme Tipi", "Tutar"}},
+        {"kgenel", {"Kasa", "işlem Tipi", "Borc", "Alacak", "Bakiye"}},
+        {"gunluk", {"Kasa", "P.Birim", "Tarih", "Borc", "Alacak", "Bakiye"}},
+        {"KDET", {"KAYIT_NO", "Kasa", "Ödemetipi", "Saat", "Tarih", "Detay", "Borc", "Alacak", "Dty"}},
+        {"gunbaz", {"Tarih", "Ödeme Tipi", "Borc", "Alacak", "Bakiye"}},
+    };
+    for (const auto &c : cases) {
+        auto *grid = test::child<DataGrid>(w, c.grid);
+        QStringList shown;
+        for (int col = 0; col < grid->columns().size(); ++col)
+            if (!grid->view()->isColumnHidden(col))
+                shown << grid->view()->model()->headerData(col, Qt::Horizontal).toString();
+        EXPECT_EQ(shown, c.captions) << c.grid;
+    }
+    auto *masraf = test::child<DataGrid>(w, "masraf");
+    QStringList editable;
+    for (const GridColumn &col : masraf->columns())
+        if (col.editable)
+            editable << col.field;
+    EXPECT_EQ(editable, (QStringList{"Tarih", "Saat", "Detay", "AADI", "Q_odemetipi", "Borc"}));
+}
+
 TEST_F(CashDeskTest, EachTabListsExactlyItsRowsAndTheTotalsAddUp) {
     Tkasaislem_frm *w = windows.kasaislem_frm;
     w->show();
