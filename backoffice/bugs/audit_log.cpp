@@ -1,6 +1,7 @@
 #include "audit_log.h"
 
 #include "app/db/db.h"
+#include "app/db/record.h"
 
 #include <QSqlRecord>
 
@@ -8,28 +9,51 @@ namespace molvet {
 
 namespace {
 
-const QString Select = QStringLiteral(
-    "SELECT GUN, ZAMAN, PCNAME, garson, username, hall_name, masa, sebep, URUN_ADI, ADET, deta, total, indirim, "
-    "adisyon, item_trans, bill_trans, S_ID FROM Q_bugs ");
+using Format = GridColumn::Format;
+using Footer = GridColumn::Footer;
 
-// A day as a QDate whichever way the driver hands it over (PostgreSQL a date, SQLite its text).
-QDate dayOf(const QVariant &value) {
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+GridColumn col(const char *field, const QString &caption, Format format = Format::Text, Footer footer = Footer::None) {
+    return gridColumn(QString::fromLatin1(field), caption, format, footer);
+}
+
+// The columns' fields, then the row's S_ID, where the next page goes on from.
+const QString &select() {
+    static const QString sql =
+        QStringLiteral("SELECT %1, S_ID FROM Q_bugs ").arg(AuditLogRows::fields().join(QStringLiteral(", ")));
+    return sql;
 }
 
 } // namespace
 
-const QStringList &AuditLogRows::fields() {
-    static const QStringList list = {
-        QStringLiteral("GUN"),        QStringLiteral("ZAMAN"),    QStringLiteral("PCNAME"),
-        QStringLiteral("garson"),     QStringLiteral("username"), QStringLiteral("hall_name"),
-        QStringLiteral("masa"),       QStringLiteral("sebep"),    QStringLiteral("URUN_ADI"),
-        QStringLiteral("ADET"),       QStringLiteral("deta"),     QStringLiteral("total"),
-        QStringLiteral("indirim"),    QStringLiteral("adisyon"),  QStringLiteral("item_trans"),
-        QStringLiteral("bill_trans"),
+const QList<GridColumn> &AuditLogRows::columns() {
+    static const QList<GridColumn> list = {
+        col("GUN", QStringLiteral("GUN"), Format::Date),
+        col("ZAMAN", QStringLiteral("Saat")),
+        col("PCNAME", QStringLiteral("Host-name")),
+        col("garson", QStringLiteral("Garson")),
+        col("username", QStringLiteral("Kullanıcı")),
+        col("hall_name", QStringLiteral("Salon")),
+        col("masa", QStringLiteral("Masa")),
+        col("sebep", QStringLiteral("Not")),
+        col("URUN_ADI", QStringLiteral("Ürün Adı"), Format::Text, Footer::Count),
+        col("ADET", QStringLiteral("F/Değiş/Adet"), Format::Number, Footer::Sum),
+        col("deta", QStringLiteral("DT")),
+        col("total", QStringLiteral("Toplam"), Format::Money),
+        col("indirim", QStringLiteral("indirim"), Format::Money),
+        col("adisyon", QStringLiteral("Adisyon"), Format::Number),
+        col("item_trans", QStringLiteral("Ürün Trans."), Format::Text, Footer::Count),
+        col("bill_trans", QStringLiteral("Hesap Trans."), Format::Text, Footer::Count),
     };
+    return list;
+}
+
+const QStringList &AuditLogRows::fields() {
+    static const QStringList list = [] {
+        QStringList f;
+        for (const GridColumn &c : columns())
+            f << c.field;
+        return f;
+    }();
     return list;
 }
 
@@ -57,26 +81,14 @@ AuditLogRows::AuditLogRows(Db &db, std::optional<QDate> day) : m_db(db), m_day(s
     }
 }
 
-namespace {
-
-QVariantList gridRow(const QSqlRecord &r, int columns) {
-    QVariantList row;
-    row << QVariant(dayOf(r.value(0)));
-    for (int c = 1; c < columns; ++c)
-        row << r.value(c);
-    return row;
-}
-
-} // namespace
-
 QList<QVariantList> AuditLogRows::page(const QString &where, const QVariantList &values, int count) {
     QVariantList bound = values;
     bound << count;
-    QList<QVariantList> out;
-    for (const QSqlRecord &r : m_db.rows(Select + where + QStringLiteral(" LIMIT ?"), bound)) {
-        out << gridRow(r, int(fields().size()));
-        m_lastDay = dayOf(r.value(0));
-        m_lastId = r.value(int(fields().size())).toLongLong();
+    const QList<QSqlRecord> result = m_db.rows(select() + where + QStringLiteral(" LIMIT ?"), bound);
+    QList<QVariantList> out = record::datasetRows(result, columns());
+    if (!result.isEmpty()) {
+        m_lastDay = record::dayValue(result.last().value(QStringLiteral("GUN"))).toDate();
+        m_lastId = result.last().value(QStringLiteral("S_ID")).toLongLong();
     }
     m_read += int(out.size());
     return out;
@@ -91,10 +103,8 @@ QList<QVariantList> AuditLogRows::rows(int first, int count) {
         if (m_day)
             values << *m_day;
         values << count << first;
-        QList<QVariantList> out;
-        for (const QSqlRecord &r : m_db.rows(Select + order + QStringLiteral(" LIMIT ? OFFSET ?"), values))
-            out << gridRow(r, int(fields().size()));
-        return out;
+        return record::datasetRows(m_db.rows(select() + order + QStringLiteral(" LIMIT ? OFFSET ?"), values),
+                                   columns());
     }
     if (m_day) {
         return page(m_read == 0 ? QStringLiteral("WHERE GUN = ? ORDER BY S_ID")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid_column.h"
 #include "platform/grid_source.h"
 
 #include <QDate>
@@ -18,7 +19,8 @@ class Db;
 // from one aggregate statement.
 class AuditLogRows : public GridSource {
 public:
-    // The grid's columns: the fields of Q_bugs in the viewer's order.
+    // The viewer's columns over the fields of Q_bugs, in order, and their fields.
+    static const QList<GridColumn> &columns();
     static const QStringList &fields();
 
     // day empty = every row.

@@ -17,46 +17,6 @@
 
 namespace molvet {
 
-namespace {
-
-using Format = GridColumn::Format;
-using Footer = GridColumn::Footer;
-
-QList<GridColumn> gridColumns() {
-    QList<GridColumn> columns;
-    const QStringList &fields = AuditLogRows::fields();
-    for (int c = 0; c < fields.size(); ++c) {
-        GridColumn column{fields.at(c), Tbugs_frm::captions().at(c)};
-        const QString &f = fields.at(c);
-        if (f == QLatin1String("GUN"))
-            column.format = Format::Date;
-        else if (f == QLatin1String("ADET"))
-            column.format = Format::Number, column.footer = Footer::Sum;
-        else if (f == QLatin1String("total") || f == QLatin1String("indirim"))
-            column.format = Format::Money;
-        else if (f == QLatin1String("adisyon"))
-            column.format = Format::Number;
-        if (f == QLatin1String("URUN_ADI") || f == QLatin1String("item_trans") || f == QLatin1String("bill_trans"))
-            column.footer = Footer::Count;
-        columns << column;
-    }
-    return columns;
-}
-
-} // namespace
-
-const QStringList &Tbugs_frm::captions() {
-    static const QStringList list = {
-        QStringLiteral("GUN"),          QStringLiteral("Saat"),      QStringLiteral("Host-name"),
-        QStringLiteral("Garson"),       QStringLiteral("Kullanıcı"), QStringLiteral("Salon"),
-        QStringLiteral("Masa"),         QStringLiteral("Not"),       QStringLiteral("Ürün Adı"),
-        QStringLiteral("F/Değiş/Adet"), QStringLiteral("DT"),        QStringLiteral("Toplam"),
-        QStringLiteral("indirim"),      QStringLiteral("Adisyon"),   QStringLiteral("Ürün Trans."),
-        QStringLiteral("Hesap Trans."),
-    };
-    return list;
-}
-
 // One of the translated windows; Escape closes it.
 Tbugs_frm::Tbugs_frm(Db &db, QWidget *parent)
     : MolvetWindow(QStringLiteral("bugs_frm"), QStringLiteral("Bug's"),
@@ -81,7 +41,7 @@ void Tbugs_frm::buildContents() {
 
     grid = new DataGrid(this);
     grid->setObjectName(QStringLiteral("grid"));
-    grid->setColumns(gridColumns());
+    grid->setColumns(AuditLogRows::columns());
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));

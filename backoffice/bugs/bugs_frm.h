@@ -23,9 +23,6 @@ class Tbugs_frm : public MolvetWindow {
 public:
     explicit Tbugs_frm(Db &db, QWidget *parent = nullptr);
 
-    // The captions of the grid's columns, in order (the fields are AuditLogRows::fields()).
-    static const QStringList &captions();
-
     // The day shown, empty while every row is shown.
     std::optional<QDate> shownDay() const { return m_day; }
 

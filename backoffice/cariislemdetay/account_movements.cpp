@@ -1,6 +1,7 @@
 #include "account_movements.h"
 
 #include "app/db/db.h"
+#include "app/db/record.h"
 
 #include <QSqlRecord>
 
@@ -8,42 +9,49 @@ namespace molvet::account_movements {
 
 namespace {
 
-const QString MovementsSql =
-    QStringLiteral("SELECT HESNO, HESADI, Tarih, Saat, ads, Detay, Q_odemetipi, Borc, Alacak FROM Q_Customer_details "
-                   "WHERE HESNO = ? ORDER BY Tarih, Saat, KAYIT_NO");
+using Format = GridColumn::Format;
+using Footer = GridColumn::Footer;
 
-QList<QVariantList> values(const QList<QSqlRecord> &records) {
-    QList<QVariantList> out;
-    for (const QSqlRecord &r : records) {
-        QVariantList row;
-        for (int i = 0; i < r.count(); ++i)
-            row << r.value(i);
-        out << row;
-    }
-    return out;
+GridColumn col(const char *field, const char *caption, Format format = Format::Text, Footer footer = Footer::None) {
+    return gridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), format, footer);
+}
+
+GridColumn sum(const char *field, const char *caption) {
+    return col(field, caption, Format::Money, Footer::Sum);
 }
 
 } // namespace
 
-QList<QVariantList> movements(Db &db, const QString &hesno) {
-    return values(db.rows(MovementsSql, {hesno}));
+const Dataset &movementList() {
+    static const Dataset d{
+        QStringLiteral(
+            "SELECT HESNO, HESADI, Tarih, Saat, ads, Detay, Q_odemetipi, Borc, Alacak FROM Q_Customer_details "
+            "WHERE HESNO = ? ORDER BY Tarih, Saat, KAYIT_NO"),
+        {col("HESNO", "Hesap No", Format::Text, Footer::Count), col("HESADI", "Hesap Adı"),
+         col("Tarih", "Tarih", Format::Date), col("Saat", "saat"), col("ads", "Ads", Format::Integer),
+         col("Detay", "detay"), col("Q_odemetipi", "Ödeme Tipi"), sum("Borc", "borc"), sum("Alacak", "alacak")}};
+    return d;
 }
 
-QList<QVariantList> monthly(Db &db, const QString &hesno) {
-    return values(
-        db.rows(QStringLiteral("SELECT Ay, yil, HESADI, Borc, Alacak, indirim, Bakiye FROM Q_CUSTOMER_MONTHLY2 "
-                               "WHERE HESNO = ? ORDER BY yil, ayno"),
-                {hesno}));
+const Dataset &monthlyList() {
+    static const Dataset d{
+        QStringLiteral("SELECT Ay, yil, HESADI, Borc, Alacak, indirim, Bakiye FROM Q_CUSTOMER_MONTHLY2 "
+                       "WHERE HESNO = ? ORDER BY yil, ayno"),
+        {col("Ay", "Ay"), col("yil", "Yıl"), col("HESADI", "Hesap Adı"), sum("Borc", "Borc"), sum("Alacak", "Alacak"),
+         sum("indirim", "indirim"), sum("Bakiye", "Bakiye")}};
+    return d;
 }
 
-QList<QVariantList> openInvoices(Db &db, const QString &hesno) {
-    return values(db.rows(
+const Dataset &openInvoiceList() {
+    static const Dataset d{
         QStringLiteral("SELECT Ay, yil, HESNO, HESADI, Borc FROM Q_invoice_open WHERE HESNO = ? ORDER BY yil, ayno"),
-        {hesno}));
+        {col("Ay", "Ay"), col("yil", "yil"), col("HESNO", "Hesap No"), col("HESADI", "Hesap Adı"),
+         sum("Borc", "Borc")}};
+    return d;
 }
 
-QList<QVariantList> yearly(Db &db, const QString &hesno) {
-    return values(db.rows(
+const Dataset &yearlyList() {
+    static const Dataset d{
         QStringLiteral("SELECT t.yil, t.HESNO, t.HESADI, t.Borc, t.Alacak, t.indirim, t.Borc - t.Alacak AS Bakiye "
                        "FROM (SELECT n.yil, n.HESNO, MAX(n.HESADI) AS HESADI, COALESCE(SUM(n.Borc), 0) AS Borc, "
                        "COALESCE(SUM(n.Alacak), 0) AS Alacak, COALESCE(SUM(n.indirim), 0) AS indirim "
@@ -52,11 +60,29 @@ QList<QVariantList> yearly(Db &db, const QString &hesno) {
                        "WHERE d.HESNO = ? AND d.Tarih IS NOT NULL "
                        "AND COALESCE(d.Q_odemetipi, '') NOT IN ('ODENMEZ', 'IKRAM')) n "
                        "GROUP BY n.yil, n.HESNO) t ORDER BY t.yil"),
-        {hesno}));
+        {col("yil", "Yıl"), col("HESNO", "Hesap No"), col("HESADI", "Hesap Adı"), sum("Borc", "Borc"),
+         sum("Alacak", "Alacak"), sum("indirim", "indirim"), sum("Bakiye", "Bakiye")}};
+    return d;
+}
+
+QList<QVariantList> movements(Db &db, const QString &hesno) {
+    return record::datasetRows(db, movementList(), {}, {hesno});
+}
+
+QList<QVariantList> monthly(Db &db, const QString &hesno) {
+    return record::datasetRows(db, monthlyList(), {}, {hesno});
+}
+
+QList<QVariantList> openInvoices(Db &db, const QString &hesno) {
+    return record::datasetRows(db, openInvoiceList(), {}, {hesno});
+}
+
+QList<QVariantList> yearly(Db &db, const QString &hesno) {
+    return record::datasetRows(db, yearlyList(), {}, {hesno});
 }
 
 report::Dataset movementsDataset(Db &db, const QString &hesno) {
-    return report::Dataset::fromRecords(QStringLiteral("cariislemdetay"), db.rows(MovementsSql, {hesno}));
+    return report::Dataset::fromRecords(QStringLiteral("cariislemdetay"), db.rows(movementList().sql, {hesno}));
 }
 
 } // namespace molvet::account_movements

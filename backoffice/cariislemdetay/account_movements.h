@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid_column.h"
 #include "report/report.h"
 
 #include <QList>
@@ -10,9 +11,14 @@ namespace molvet {
 
 class Db;
 
-// The four read-only lists of one account (by HESNO) that the account movements window shows, each
-// as rows of the columns its page names, in the page's order.
+// The four read-only lists of one account (by HESNO) that the account movements window shows: each
+// list's statement and columns, and its rows, one value per column.
 namespace account_movements {
+
+const Dataset &movementList();    // oku
+const Dataset &monthlyList();     // ayy
+const Dataset &openInvoiceList(); // fatu
+const Dataset &yearlyList();      // gtop
 
 // "Genel" (oku): the account's movements by Tarih (then Saat and KAYIT_NO, so a day's rows keep their
 // order): HESNO, HESADI, Tarih, Saat, ads, Detay, Q_odemetipi, Borc, Alacak.

@@ -19,17 +19,10 @@ namespace molvet {
 
 namespace {
 
-using Format = GridColumn::Format;
-using Footer = GridColumn::Footer;
-
-GridColumn col(const char *field, const char *caption, Format format = Format::Text, Footer footer = Footer::None) {
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), format, footer};
-}
-
-DataGrid *page(QTabWidget *pages, const char *name, const char *caption, const QList<GridColumn> &columns) {
+DataGrid *page(QTabWidget *pages, const char *name, const char *caption, const Dataset &list) {
     auto *grid = new DataGrid;
     grid->setObjectName(QString::fromLatin1(name));
-    grid->setColumns(columns);
+    grid->setColumns(list.columns);
     pages->addTab(grid, QString::fromUtf8(caption));
     return grid;
 }
@@ -79,24 +72,10 @@ void Tcariislemdetay_frm::buildContents() {
 
     sayfalar = new QTabWidget(this);
     sayfalar->setObjectName(QStringLiteral("sayfalar"));
-    oku = page(sayfalar, "oku", "Genel",
-               {col("HESNO", "Hesap No", Format::Text, Footer::Count), col("HESADI", "Hesap Adı"),
-                col("Tarih", "Tarih", Format::Date), col("Saat", "saat"), col("ads", "Ads", Format::Integer),
-                col("Detay", "detay"), col("Q_odemetipi", "Ödeme Tipi"),
-                col("Borc", "borc", Format::Money, Footer::Sum), col("Alacak", "alacak", Format::Money, Footer::Sum)});
-    ayy = page(sayfalar, "ayy", "Ay",
-               {col("Ay", "Ay"), col("yil", "Yıl", Format::Text), col("HESADI", "Hesap Adı"),
-                col("Borc", "Borc", Format::Money, Footer::Sum), col("Alacak", "Alacak", Format::Money, Footer::Sum),
-                col("indirim", "indirim", Format::Money, Footer::Sum),
-                col("Bakiye", "Bakiye", Format::Money, Footer::Sum)});
-    fatu = page(sayfalar, "fatu", "Açık Faturalar(Alış)",
-                {col("Ay", "Ay"), col("yil", "yil", Format::Text), col("HESNO", "Hesap No"), col("HESADI", "Hesap Adı"),
-                 col("Borc", "Borc", Format::Money, Footer::Sum)});
-    gtop = page(sayfalar, "gtop", "Toplam",
-                {col("yil", "Yıl", Format::Text), col("HESNO", "Hesap No"), col("HESADI", "Hesap Adı"),
-                 col("Borc", "Borc", Format::Money, Footer::Sum), col("Alacak", "Alacak", Format::Money, Footer::Sum),
-                 col("indirim", "indirim", Format::Money, Footer::Sum),
-                 col("Bakiye", "Bakiye", Format::Money, Footer::Sum)});
+    oku = page(sayfalar, "oku", "Genel", account_movements::movementList());
+    ayy = page(sayfalar, "ayy", "Ay", account_movements::monthlyList());
+    fatu = page(sayfalar, "fatu", "Açık Faturalar(Alış)", account_movements::openInvoiceList());
+    gtop = page(sayfalar, "gtop", "Toplam", account_movements::yearlyList());
 
     connect(AdvGlowButton1, &QPushButton::clicked, this, &Tcariislemdetay_frm::AdvGlowButton1Click);
     connect(AdvGlowButton2, &QPushButton::clicked, this, &Tcariislemdetay_frm::AdvGlowButton2Click);

@@ -21,6 +21,71 @@ QList<ChartRow> chartRows(const QList<QSqlRecord> &rows) {
 
 } // namespace
 
+const QList<GridColumn> &groupColumns() {
+    using Format = GridColumn::Format;
+    static const QList<GridColumn> columns = {
+        gridColumn(QStringLiteral("Grup")),
+        gridColumn(QStringLiteral("sayac"), QStringLiteral("Adet"), Format::Integer),
+        gridColumn(QStringLiteral("tut"), QStringLiteral("Tutar"), Format::Number)};
+    return columns;
+}
+
+const QList<GridColumn> &productColumns() {
+    using Format = GridColumn::Format;
+    static const QList<GridColumn> columns = {
+        gridColumn(QStringLiteral("StokAdi"), QStringLiteral("Ürün Adı")),
+        gridColumn(QStringLiteral("sayac"), QStringLiteral("Adet"), Format::Integer),
+        gridColumn(QStringLiteral("tut"), QStringLiteral("Tutar"), Format::Number)};
+    return columns;
+}
+
+const QList<GridColumn> &paymentColumns() {
+    using Format = GridColumn::Format;
+    static const QList<GridColumn> columns = {
+        gridColumn(QStringLiteral("islem"), QStringLiteral("Ödeme Tipi")),
+        gridColumn(QStringLiteral("sayac"), {}, Format::Integer),
+        gridColumn(QStringLiteral("tut"), QStringLiteral("Tutar"), Format::Money)};
+    return columns;
+}
+
+const QList<GridColumn> &averageColumns(bool monthFirst) {
+    using Format = GridColumn::Format;
+    const QList<GridColumn> sums = {gridColumn(QStringLiteral("indirim"), {}, Format::Money),
+                                    gridColumn(QStringLiteral("servis"), {}, Format::Money),
+                                    gridColumn(QStringLiteral("tutar"), {}, Format::Money)};
+    static const QList<GridColumn> byMonth =
+        QList<GridColumn>{gridColumn(QStringLiteral("yil"), QStringLiteral("Yıl")),
+                          gridColumn(QStringLiteral("Gun"), QStringLiteral("Ay"))} +
+        sums +
+        QList<GridColumn>{gridColumn(QStringLiteral("adstop"), QStringLiteral("Adisyon Toplam"), Format::Integer)};
+    static const QList<GridColumn> byDay =
+        QList<GridColumn>{gridColumn(QStringLiteral("Gun")), gridColumn(QStringLiteral("yil"))} + sums +
+        QList<GridColumn>{gridColumn(QStringLiteral("adstop"), {}, Format::Integer)};
+    return monthFirst ? byMonth : byDay;
+}
+
+QList<QVariantList> chartGridRows(const QList<ChartRow> &rows, const QList<GridColumn> &columns) {
+    QList<QVariantList> out;
+    for (const ChartRow &r : rows)
+        out << gridRow(
+            {{columns.value(0).field, r.category}, {QStringLiteral("sayac"), r.sayac}, {QStringLiteral("tut"), r.tut}},
+            columns);
+    return out;
+}
+
+QList<QVariantList> averageGridRows(const QList<AverageRow> &rows, const QList<GridColumn> &columns) {
+    QList<QVariantList> out;
+    for (const AverageRow &r : rows)
+        out << gridRow({{QStringLiteral("Gun"), r.Gun},
+                        {QStringLiteral("yil"), r.yil},
+                        {QStringLiteral("indirim"), r.indirim},
+                        {QStringLiteral("servis"), r.servis},
+                        {QStringLiteral("tutar"), r.tutar},
+                        {QStringLiteral("adstop"), r.adstop}},
+                       columns);
+    return out;
+}
+
 QList<ChartRow> ChartQueries::sales(const QString &column, const QDate &dorek, const QDate &sel) {
     // column is one of two fixed names, never a value.
     return chartRows(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/grid_column.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -24,6 +26,17 @@ struct AverageRow {
     double tutar = 0;
     int adstop = 0;
 };
+
+// The grids beside the charts: the columns of the sales per group (oku) and per product (o1), of the
+// payment types (o2) and of the averages per month (monthFirst) or per day of the week; and their rows,
+// one value per column.
+const QList<GridColumn> &groupColumns();
+const QList<GridColumn> &productColumns();
+const QList<GridColumn> &paymentColumns();
+const QList<GridColumn> &averageColumns(bool monthFirst);
+// The first column holds the category.
+QList<QVariantList> chartGridRows(const QList<ChartRow> &rows, const QList<GridColumn> &columns);
+QList<QVariantList> averageGridRows(const QList<AverageRow> &rows, const QList<GridColumn> &columns);
 
 // The charts window's datasets. A period is two days, both included whole (dorek and sel); an empty
 // day gives no rows, as does a start after the end.

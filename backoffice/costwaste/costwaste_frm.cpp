@@ -35,8 +35,6 @@ namespace molvet {
 
 namespace {
 
-using Format = GridColumn::Format;
-
 // The first day a date field can hold stands for "no day": the field shows it blank.
 const QDate NoDay(1900, 1, 1);
 
@@ -165,28 +163,6 @@ struct Measure {
     double (*value)(const ChartRow &);
 };
 
-QList<GridColumn> averageColumns(bool monthFirst) {
-    QList<GridColumn> yearAndName = {{QStringLiteral("yil"), QStringLiteral("Yıl"), Format::Text},
-                                     {QStringLiteral("Gun"), QStringLiteral("Ay")}};
-    if (!monthFirst)
-        yearAndName = {{QStringLiteral("Gun"), QStringLiteral("Gun")}, {QStringLiteral("yil"), QStringLiteral("yil")}};
-    return yearAndName + QList<GridColumn>{{QStringLiteral("indirim"), QStringLiteral("indirim"), Format::Money},
-                                           {QStringLiteral("servis"), QStringLiteral("servis"), Format::Money},
-                                           {QStringLiteral("tutar"), QStringLiteral("tutar"), Format::Money},
-                                           {QStringLiteral("adstop"),
-                                            monthFirst ? QStringLiteral("Adisyon Toplam") : QStringLiteral("adstop"),
-                                            Format::Integer}};
-}
-
-QList<QVariantList> averageRows(const QList<AverageRow> &rows, bool monthFirst) {
-    QList<QVariantList> out;
-    for (const AverageRow &r : rows) {
-        QVariantList head = monthFirst ? QVariantList{r.yil, r.Gun} : QVariantList{r.Gun, r.yil};
-        out << head + QVariantList{r.indirim, r.servis, r.tutar, r.adstop};
-    }
-    return out;
-}
-
 } // namespace
 
 // One of the translated windows; Escape and its own "Kapat" close it.
@@ -212,16 +188,9 @@ void Tcostwaste_frm::buildContents() {
     a1 = m_groups.from, a2 = m_groups.to;
     u1 = m_products.from, u2 = m_products.to;
     od1 = m_payments.from, od2 = m_payments.to;
-    // Page 1 and 2 fields: Grup or StokAdi, sayac, tut.
-    m_groups.grid->setColumns({{QStringLiteral("Grup"), QStringLiteral("Grup")},
-                               {QStringLiteral("sayac"), QStringLiteral("Adet"), Format::Integer},
-                               {QStringLiteral("tut"), QStringLiteral("Tutar"), Format::Number}});
-    m_products.grid->setColumns({{QStringLiteral("StokAdi"), QStringLiteral("Ürün Adı")},
-                                 {QStringLiteral("sayac"), QStringLiteral("Adet"), Format::Integer},
-                                 {QStringLiteral("tut"), QStringLiteral("Tutar"), Format::Number}});
-    m_payments.grid->setColumns({{QStringLiteral("islem"), QStringLiteral("Ödeme Tipi")},
-                                 {QStringLiteral("sayac"), QStringLiteral("sayac"), Format::Integer},
-                                 {QStringLiteral("tut"), QStringLiteral("Tutar"), Format::Money}});
+    m_groups.grid->setColumns(groupColumns());
+    m_products.grid->setColumns(productColumns());
+    m_payments.grid->setColumns(paymentColumns());
 
     auto *averages = new QWidget(pager);
     btn11 = new QPushButton(QStringLiteral("Sorgula"), averages);
@@ -326,8 +295,8 @@ void Tcostwaste_frm::btn2Click() {
 void Tcostwaste_frm::btn11Click() {
     if (m_averagesOpen)
         return;
-    gridAy->setRows(averageRows(m_queries.ayorta(), true));
-    gridGun->setRows(averageRows(m_queries.gunorta(), false));
+    gridAy->setRows(averageGridRows(m_queries.ayorta(), gridAy->columns()));
+    gridGun->setRows(averageGridRows(m_queries.gunorta(), gridGun->columns()));
     m_averagesOpen = true;
 }
 
@@ -348,10 +317,7 @@ void Tcostwaste_frm::done(int result) {
 
 void Tcostwaste_frm::showPage(Page &page, QList<ChartRow> rows, bool colourByCategory) {
     page.rows = std::move(rows);
-    QList<QVariantList> gridRows;
-    for (const ChartRow &r : page.rows)
-        gridRows << QVariantList{r.category, r.sayac, r.tut};
-    page.grid->setRows(gridRows);
+    page.grid->setRows(chartGridRows(page.rows, page.grid->columns()));
     drawChart(page, colourByCategory);
 }
 

@@ -43,14 +43,6 @@ QRadioButton *choice(QWidget *parent, const char *name, const QString &caption) 
     return r;
 }
 
-// The list page's columns over Q_Events.
-QList<GridColumn> listColumns() {
-    return {
-        {QStringLiteral("ResourceID"), QStringLiteral("Grup")}, {QStringLiteral("Start"), QStringLiteral("B.Tarih")},
-        {QStringLiteral("Finish"), QStringLiteral("F.Tarih")},  {QStringLiteral("Caption"), QStringLiteral("Detay")},
-        {QStringLiteral("Location"), QStringLiteral("Detay")},  {QStringLiteral("Message"), QStringLiteral("Message")}};
-}
-
 QList<GridChoice> colourChoices() {
     QList<GridChoice> out;
     for (const auto &[name, rgb] : SchedulerEventEditor::labelColors())
@@ -140,7 +132,7 @@ void Tdash_frm::buildContents() {
 
     cxGrid1 = new DataGrid(listPage);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setColumns(listColumns());
+    cxGrid1->setColumns(EventStore::listColumns());
     auto *listLayout = new QVBoxLayout(listPage);
     listLayout->addWidget(cxGrid1);
 

@@ -331,17 +331,30 @@ void EventStore::dismissReminder(const DueReminder &reminder) {
               {moment(next), e.id, e.version});
 }
 
+const QList<GridColumn> &EventStore::listColumns() {
+    static const QList<GridColumn> columns = {gridColumn(QStringLiteral("ResourceID"), QStringLiteral("Grup")),
+                                              gridColumn(QStringLiteral("Start"), QStringLiteral("B.Tarih")),
+                                              gridColumn(QStringLiteral("Finish"), QStringLiteral("F.Tarih")),
+                                              gridColumn(QStringLiteral("Caption"), QStringLiteral("Detay")),
+                                              gridColumn(QStringLiteral("Location"), QStringLiteral("Detay")),
+                                              gridColumn(QStringLiteral("Message"))};
+    return columns;
+}
+
 QList<QVariantList> EventStore::listRows() {
     QList<QVariantList> rows;
     const QString shown = QStringLiteral("dd.MM.yyyy HH:mm");
     for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT ResourceID, Start, Finish, Caption, Location, Message "
-                                                        "FROM Q_Events WHERE Type <> 3 ORDER BY Start, ID")))
-        rows << QVariantList{r.value(0).toString(),
-                             momentOf(r.value(1)).toString(shown),
-                             momentOf(r.value(2)).toString(shown),
-                             r.value(3).toString(),
-                             r.value(4).toString(),
-                             r.value(5).toString()};
+                                                        "FROM Q_Events WHERE Type <> 3 ORDER BY Start, ID"))) {
+        auto field = [&](const char *name) { return r.value(QString::fromLatin1(name)); };
+        rows << gridRow({{QStringLiteral("ResourceID"), field("ResourceID").toString()},
+                         {QStringLiteral("Start"), momentOf(field("Start")).toString(shown)},
+                         {QStringLiteral("Finish"), momentOf(field("Finish")).toString(shown)},
+                         {QStringLiteral("Caption"), field("Caption").toString()},
+                         {QStringLiteral("Location"), field("Location").toString()},
+                         {QStringLiteral("Message"), field("Message").toString()}},
+                        listColumns());
+    }
     return rows;
 }
 

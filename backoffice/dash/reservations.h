@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid_column.h"
 #include "platform/scheduler_data.h"
 
 #include <QDateTime>
@@ -50,8 +51,10 @@ public:
     static QDateTime nextReminderDate(const SchedulerEvent &event, const QList<SchedulerEvent> &events,
                                       const QDateTime &after);
 
-    // The rows of the list page "Liste": Grup, B.Tarih, F.Tarih, Detay (caption), Detay (location),
-    // Message, for every appointment, series and changed occurrence in the order of their start.
+    // The list page "Liste": its columns Grup, B.Tarih, F.Tarih, Detay (caption), Detay (location),
+    // Message, and its rows, one value per column, for every appointment, series and changed
+    // occurrence in the order of their start.
+    static const QList<GridColumn> &listColumns();
     QList<QVariantList> listRows();
 
 private:

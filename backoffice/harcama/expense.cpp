@@ -1,6 +1,7 @@
 #include "expense.h"
 
 #include "app/db/db.h"
+#include "app/db/record.h"
 #include "app/numbers.h"
 
 #include <QSqlRecord>
@@ -46,21 +47,21 @@ void book(Db &db, const QString &cashier, const QString &place, const QString &d
             {cashier, time, day, detail.isEmpty() ? QStringLiteral("POS ODEME") : detail, amount, place});
 }
 
+const Dataset &lineList() {
+    using Format = GridColumn::Format;
+    static const Dataset d{
+        QStringLiteral("SELECT Saat, Tarih, Detay, Q_odemetipi, Borc, AADI, KAYIT_NO FROM Q_Masraf_graf "
+                       "WHERE Tarih = ? AND HESADI = ? ORDER BY KAYIT_NO"),
+        {gridColumn(QStringLiteral("Saat")), gridColumn(QStringLiteral("Tarih"), {}, Format::Date),
+         gridColumn(QStringLiteral("Detay")), gridColumn(QStringLiteral("Q_odemetipi"), QStringLiteral("Çıkış")),
+         gridColumn(QStringLiteral("Borc"), QStringLiteral("Tutar"), Format::Money, GridColumn::Footer::Sum),
+         gridColumn(QStringLiteral("AADI"), QStringLiteral("Masraf")),
+         gridColumn(QStringLiteral("KAYIT_NO"), {}, Format::Integer)}};
+    return d;
+}
+
 QList<QVariantList> lines(Db &db, const QDate &day, const QString &cashier) {
-    QList<QVariantList> out;
-    for (const QSqlRecord &r :
-         db.rows(QStringLiteral("SELECT Saat, Tarih, Detay, Q_odemetipi, Borc, AADI, KAYIT_NO FROM Q_Masraf_graf "
-                                "WHERE Tarih = ? AND HESADI = ? ORDER BY KAYIT_NO"),
-                 {day, cashier})) {
-        QVariantList row;
-        for (int c = 0; c < r.count(); ++c)
-            row << r.value(c);
-        row[1] = r.value(1).toDate();
-        row[4] = r.value(4).toDouble();
-        row[6] = r.value(6).toLongLong();
-        out << row;
-    }
-    return out;
+    return record::datasetRows(db, lineList(), {}, {day, cashier});
 }
 
 void remove(Db &db, qint64 kayitNo) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/grid_column.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -45,7 +47,9 @@ QStringList places(Db &db);
 void book(Db &db, const QString &cashier, const QString &place, const QString &detail, double amount, const QDate &day,
           const QString &time);
 
-// The expense lines of a box on a day: Saat, Tarih, Detay, Q_odemetipi, Borc, AADI, KAYIT_NO.
+// Today's list: the expense lines of a box on a day, in the order they were booked. Its last column,
+// KAYIT_NO, is the line's key, which the window keeps without showing it.
+const Dataset &lineList();
 QList<QVariantList> lines(Db &db, const QDate &day, const QString &cashier);
 
 // Deletes one expense line of the cash book.

@@ -29,18 +29,11 @@ namespace molvet {
 
 namespace {
 
-using Format = GridColumn::Format;
-using Footer = GridColumn::Footer;
-
-// The grid's columns; the last, hidden, keeps the line's KAYIT_NO for the navigator's delete.
+// Today's list; its key, hidden, keeps the line's KAYIT_NO for the navigator's delete.
 QList<GridColumn> listColumns() {
-    return {{QStringLiteral("Saat"), QStringLiteral("Saat")},
-            {QStringLiteral("Tarih"), QStringLiteral("Tarih"), Format::Date},
-            {QStringLiteral("Detay"), QStringLiteral("Detay")},
-            {QStringLiteral("Q_odemetipi"), QStringLiteral("Çıkış")},
-            {QStringLiteral("Borc"), QStringLiteral("Tutar"), Format::Money, Footer::Sum},
-            {QStringLiteral("AADI"), QStringLiteral("Masraf")},
-            {QStringLiteral("KAYIT_NO"), QStringLiteral("KAYIT_NO"), Format::Integer}};
+    QList<GridColumn> columns = expense::lineList().columns;
+    columnNamed(columns, QStringLiteral("KAYIT_NO")).hidden = true;
+    return columns;
 }
 
 } // namespace
@@ -142,7 +135,6 @@ void Tharcama_frm::buildContents() {
     grid = new DataGrid(listPage);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setColumns(listColumns());
-    grid->view()->setColumnHidden(grid->column(QStringLiteral("KAYIT_NO")), true);
     grid->setDeleteAllowed(true);
     connect(grid, &DataGrid::deleteRequested, this, &Tharcama_frm::deleteLine);
     auto *listLayout = new QVBoxLayout(listPage);

@@ -30,10 +30,45 @@ QString cardCaption(const StockProduct &product) {
     return product.ADI + QStringLiteral("\nFiyat:") + formatAmount(product.AFIYAT);
 }
 
-QList<QSqlRecord> stockLeft(Db &db, const QString &kodu) {
-    return db.rows(QStringLiteral("SELECT department, giren, cikan, kalan, AMBMIKTAR FROM Q_KALANS "
-                                  "WHERE StokKodu = ? ORDER BY department"),
-                   {kodu});
+namespace {
+using Format = GridColumn::Format;
+}
+
+const Dataset &stockLeftList() {
+    static const Dataset d{QStringLiteral("SELECT department, giren, cikan, kalan, AMBMIKTAR FROM Q_KALANS "
+                                          "WHERE StokKodu = ? ORDER BY department"),
+                           {gridColumn(QStringLiteral("department"), QStringLiteral("Department")),
+                            gridColumn(QStringLiteral("giren"), QStringLiteral("Giren"), Format::Number),
+                            gridColumn(QStringLiteral("cikan"), QStringLiteral("Çıkan"), Format::Number),
+                            gridColumn(QStringLiteral("kalan"), QStringLiteral("Kalan"), Format::Number),
+                            gridColumn(QStringLiteral("AMBMIKTAR"), QStringLiteral("Birim"))}};
+    return d;
+}
+
+QList<QVariantList> stockLeft(Db &db, const QString &kodu) {
+    return record::datasetRows(db, stockLeftList(), {}, {kodu});
+}
+
+const QList<GridColumn> &pendingColumns() {
+    static const QList<GridColumn> columns = {
+        gridColumn(QStringLiteral("tarih"), QStringLiteral("Tarih")),
+        gridColumn(QStringLiteral("ADI"), QStringLiteral("Stok")),
+        gridColumn(QStringLiteral("BIRIM"), QStringLiteral("Birim")),
+        gridColumn(QStringLiteral("BIRIMAGR"), QStringLiteral("B.Miktar"), Format::Number),
+        gridColumn(QStringLiteral("adet"), QStringLiteral("Adet"), Format::Number)};
+    return columns;
+}
+
+QList<QVariantList> pendingRows(const QList<PendingLine> &lines) {
+    QList<QVariantList> rows;
+    for (const PendingLine &l : lines)
+        rows << gridRow({{QStringLiteral("tarih"), l.tarih},
+                         {QStringLiteral("ADI"), l.ADI},
+                         {QStringLiteral("BIRIM"), l.BIRIM},
+                         {QStringLiteral("BIRIMAGR"), l.BIRIMAGR},
+                         {QStringLiteral("adet"), l.adet}},
+                        pendingColumns());
+    return rows;
 }
 
 Quantity readQuantity(const QString &typed) {
@@ -64,10 +99,17 @@ void storeOrder(Db &db, const QList<PendingLine> &lines) {
     });
 }
 
-QList<QSqlRecord> orderLines(Db &db) {
-    return db.rows(
-        QStringLiteral("SELECT OD_ID, SIPTAR, KODU, ADI, BIRIMMIK, BIRIM, BIRIMAGR, AFIYAT FROM Q_ORDER_DETAY "
-                       "ORDER BY OD_ID"));
+const Dataset &orderLineList() {
+    static const Dataset d{QStringLiteral("SELECT ADI, BIRIMMIK, BIRIM, BIRIMAGR FROM Q_ORDER_DETAY ORDER BY OD_ID"),
+                           {gridColumn(QStringLiteral("ADI"), QStringLiteral("Ürün Adı")),
+                            gridColumn(QStringLiteral("BIRIMMIK"), QStringLiteral("Adet"), Format::Number),
+                            gridColumn(QStringLiteral("BIRIM"), QStringLiteral("Birim")),
+                            gridColumn(QStringLiteral("BIRIMAGR"), QStringLiteral("B.Miktar"), Format::Number)}};
+    return d;
+}
+
+QList<QVariantList> orderLines(Db &db) {
+    return record::datasetRows(db, orderLineList());
 }
 
 QStringList units(Db &db) {

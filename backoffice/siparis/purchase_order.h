@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/grid_column.h"
+
 #include <QDate>
 #include <QList>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <optional>
 
@@ -46,8 +48,9 @@ QStringList stockGroups(Db &db);
 QList<StockProduct> stockProducts(Db &db, const QString &group);
 // The card's caption: the name over "Fiyat:" and the purchase price.
 QString cardCaption(const StockProduct &product);
-// The stock left of a product per department (Q_KALANS): department, giren, cikan, kalan, AMBMIKTAR.
-QList<QSqlRecord> stockLeft(Db &db, const QString &kodu);
+// The stock left of a product per department (Q_KALANS), by department.
+const Dataset &stockLeftList();
+QList<QVariantList> stockLeft(Db &db, const QString &kodu);
 
 // What a typed quantity means: a number above 0, a number of 0 or less (refused with QuantityWrongText),
 // or a text that is not a number (nothing added, nothing said). "2,5" and "2.5" are both two and a half.
@@ -57,13 +60,18 @@ struct Quantity {
 };
 Quantity readQuantity(const QString &typed);
 
+// The pending list's columns and its rows as they hold them.
+const QList<GridColumn> &pendingColumns();
+QList<QVariantList> pendingRows(const QList<PendingLine> &lines);
+
 // The pending row of a product with a valid quantity, dated day.
 PendingLine pendingLine(const StockProduct &product, double quantity, const QDate &day);
 
 // Stores the pending rows as order lines in their order, in one transaction.
 void storeOrder(Db &db, const QList<PendingLine> &lines);
-// Every order line in the order it was stored: ADI, BIRIMMIK, BIRIM, BIRIMAGR (and the rest).
-QList<QSqlRecord> orderLines(Db &db);
+// Every order line in the order it was stored.
+const Dataset &orderLineList();
+QList<QVariantList> orderLines(Db &db);
 // The units of measure (Q_Birims.Olcu).
 QStringList units(Db &db);
 

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -23,8 +22,6 @@
 namespace molvet {
 
 namespace {
-
-using Format = GridColumn::Format;
 
 constexpr int CardColumns = 3;
 
@@ -83,18 +80,10 @@ void Tsiparis_frm::buildContents() {
 
     sanal = new DataGrid(newPage);
     sanal->setObjectName(QStringLiteral("sanal"));
-    sanal->setColumns({{QStringLiteral("tarih"), QStringLiteral("Tarih")},
-                       {QStringLiteral("ADI"), QStringLiteral("Stok")},
-                       {QStringLiteral("BIRIM"), QStringLiteral("Birim")},
-                       {QStringLiteral("BIRIMAGR"), QStringLiteral("B.Miktar"), Format::Number},
-                       {QStringLiteral("adet"), QStringLiteral("Adet"), Format::Number}});
+    sanal->setColumns(siparis::pendingColumns());
     kalan = new DataGrid(newPage);
     kalan->setObjectName(QStringLiteral("kalan"));
-    kalan->setColumns({{QStringLiteral("department"), QStringLiteral("Department")},
-                       {QStringLiteral("giren"), QStringLiteral("Giren"), Format::Number},
-                       {QStringLiteral("cikan"), QStringLiteral("Çıkan"), Format::Number},
-                       {QStringLiteral("kalan"), QStringLiteral("Kalan"), Format::Number},
-                       {QStringLiteral("AMBMIKTAR"), QStringLiteral("Birim")}});
+    kalan->setColumns(siparis::stockLeftList().columns);
 
     // The groups, the cards and the stock left of the clicked card side by side; the pending list under
     // them across the page.
@@ -110,10 +99,7 @@ void Tsiparis_frm::buildContents() {
 
     detay = new DataGrid(listPage);
     detay->setObjectName(QStringLiteral("detay"));
-    detay->setColumns({{QStringLiteral("ADI"), QStringLiteral("Ürün Adı")},
-                       {QStringLiteral("BIRIMMIK"), QStringLiteral("Adet"), Format::Number},
-                       {QStringLiteral("BIRIM"), QStringLiteral("Birim")},
-                       {QStringLiteral("BIRIMAGR"), QStringLiteral("B.Miktar"), Format::Number}});
+    detay->setColumns(siparis::orderLineList().columns);
     for (DataGrid *g : {sanal, kalan, detay})
         makeTouchGrid(g);
     auto *listLayout = new QVBoxLayout(listPage);
@@ -183,10 +169,7 @@ void Tsiparis_frm::DBAdvCardList2Click(int index) {
     if (index < 0 || index >= m_products.size())
         return;
     const siparis::StockProduct product = m_products.at(index);
-    QList<QVariantList> left;
-    for (const QSqlRecord &r : siparis::stockLeft(m_db, product.KODU))
-        left << QVariantList{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4)};
-    kalan->setRows(left);
+    kalan->setRows(siparis::stockLeft(m_db, product.KODU));
     fitCaptions(kalan);
 
     bool ok = false;
@@ -216,19 +199,12 @@ void Tsiparis_frm::btn1Click() {
 }
 
 void Tsiparis_frm::showPending() {
-    QList<QVariantList> rows;
-    for (const siparis::PendingLine &l : m_pending)
-        rows << QVariantList{l.tarih, l.ADI, l.BIRIM, l.BIRIMAGR, l.adet};
-    sanal->setRows(rows);
+    sanal->setRows(siparis::pendingRows(m_pending));
     fitCaptions(sanal);
 }
 
 void Tsiparis_frm::showOrderLines() {
-    QList<QVariantList> rows;
-    for (const QSqlRecord &r : siparis::orderLines(m_db))
-        rows << QVariantList{r.value(QStringLiteral("ADI")), r.value(QStringLiteral("BIRIMMIK")),
-                             r.value(QStringLiteral("BIRIM")), r.value(QStringLiteral("BIRIMAGR"))};
-    detay->setRows(rows);
+    detay->setRows(siparis::orderLines(m_db));
     fitCaptions(detay);
 }
 

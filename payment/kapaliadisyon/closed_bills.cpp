@@ -30,7 +30,7 @@ ClosedBillRow journalRow(const QSqlRecord &r) {
     row.ADS_NO = number(r, "ADS_NO");
     row.adisyon = number(r, "adisyon");
     row.islem = text(r, "islem");
-    row.tarih = r.value(QStringLiteral("tarih")).toDate();
+    row.tarih = record::dayValue(r.value(QStringLiteral("tarih"))).toDate();
     row.saat = text(r, "saat");
     row.kasiyer = text(r, "kasiyer");
     row.garson = text(r, "garson");
@@ -70,6 +70,77 @@ void auditRow(Db &db, const ClosedBillOperator &by, const QString &reason, const
 }
 
 } // namespace
+
+const QList<GridColumn> &journalColumns() {
+    using Format = GridColumn::Format;
+    using Footer = GridColumn::Footer;
+    static const QList<GridColumn> columns = {
+        gridColumn(QStringLiteral("tarih"), QStringLiteral("Tarih"), Format::Date),
+        gridColumn(QStringLiteral("saat"), QStringLiteral("Saat")),
+        gridColumn(QStringLiteral("hall_name"), QStringLiteral("P.O.S")),
+        gridColumn(QStringLiteral("masa"), QStringLiteral("Masa")),
+        gridColumn(QStringLiteral("islem"), QStringLiteral("islem")),
+        gridColumn(QStringLiteral("kasiyer"), QStringLiteral("Kasiyer")),
+        gridColumn(QStringLiteral("tutar"), QStringLiteral("Tutar"), Format::Money, Footer::Sum),
+        gridColumn(QStringLiteral("garson"), QStringLiteral("Garson")),
+        gridColumn(QStringLiteral("cari"), QStringLiteral("Cari Hesap")),
+        gridColumn(QStringLiteral("detay"), QStringLiteral("Detay")),
+        gridColumn(QStringLiteral("ind"), QStringLiteral("indirim"), Format::Money, Footer::Sum),
+        gridColumn(QStringLiteral("servis"), QStringLiteral("Servis"), Format::Money, Footer::Sum),
+        gridColumn(QStringLiteral("adisyon"), QStringLiteral("ID"), Format::Integer, Footer::Count),
+        gridColumn(QStringLiteral("ADS_NO"), QStringLiteral("ADS_NO"), Format::Integer),
+    };
+    return columns;
+}
+
+const QList<GridColumn> &movementColumns() {
+    using Format = GridColumn::Format;
+    static const QList<GridColumn> columns = {
+        gridColumn(QStringLiteral("StokAdi")),
+        gridColumn(QStringLiteral("Grup")),
+        gridColumn(QStringLiteral("department"), QStringLiteral("Department")),
+        gridColumn(QStringLiteral("Adet"), {}, Format::Number),
+        gridColumn(QStringLiteral("Maliyet"), {}, Format::Money),
+        gridColumn(QStringLiteral("Fiyat"), {}, Format::Money),
+        gridColumn(QStringLiteral("Tutar"), {}, Format::Money),
+    };
+    return columns;
+}
+
+QList<QVariantList> journalRows(const QList<ClosedBillRow> &rows) {
+    QList<QVariantList> out;
+    for (const ClosedBillRow &r : rows)
+        out << gridRow({{QStringLiteral("tarih"), r.tarih},
+                        {QStringLiteral("saat"), r.saat},
+                        {QStringLiteral("hall_name"), r.hall_name},
+                        {QStringLiteral("masa"), r.masa},
+                        {QStringLiteral("islem"), r.islem},
+                        {QStringLiteral("kasiyer"), r.kasiyer},
+                        {QStringLiteral("tutar"), r.tutar},
+                        {QStringLiteral("garson"), r.garson},
+                        {QStringLiteral("cari"), r.cari},
+                        {QStringLiteral("detay"), r.detay},
+                        {QStringLiteral("ind"), r.ind},
+                        {QStringLiteral("servis"), r.servis},
+                        {QStringLiteral("adisyon"), r.adisyon},
+                        {QStringLiteral("ADS_NO"), r.ADS_NO}},
+                       journalColumns());
+    return out;
+}
+
+QList<QVariantList> movementRows(const QList<BillMovement> &rows) {
+    QList<QVariantList> out;
+    for (const BillMovement &m : rows)
+        out << gridRow({{QStringLiteral("StokAdi"), m.StokAdi},
+                        {QStringLiteral("Grup"), m.Grup},
+                        {QStringLiteral("department"), m.department},
+                        {QStringLiteral("Adet"), m.Adet},
+                        {QStringLiteral("Maliyet"), m.Maliyet},
+                        {QStringLiteral("Fiyat"), m.Fiyat},
+                        {QStringLiteral("Tutar"), m.Tutar}},
+                       movementColumns());
+    return out;
+}
 
 const TaskText ClosedBills::AskNumber{.instruction = {},
                                       .content = QStringLiteral("Adisyon Numarasını Giriniz"),

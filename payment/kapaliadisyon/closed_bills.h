@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/printer.h"
+#include "platform/grid_column.h"
 #include "platform/task_text.h"
 
 #include <QDate>
@@ -44,6 +45,14 @@ struct BillMovement {
     // On a sale row, the order line's name as the bill showed it; empty on the other rows.
     QString ReceteAdi;
 };
+
+// The closed-bills window's grids: the day's journal rows and a bill's movements, their columns and the
+// rows as those columns hold them. The journal's ADS_NO, its row's key, ends the list (several rows of
+// one bill share its number); the window keeps it without showing it.
+const QList<GridColumn> &journalColumns();
+const QList<GridColumn> &movementColumns();
+QList<QVariantList> journalRows(const QList<ClosedBillRow> &rows);
+QList<QVariantList> movementRows(const QList<BillMovement> &rows);
 
 // Who and when for the rows the closed-bills operations write into the audit log.
 struct ClosedBillOperator {

@@ -31,9 +31,6 @@ namespace molvet {
 
 namespace {
 
-using Format = GridColumn::Format;
-using Footer = GridColumn::Footer;
-
 // The islem cell's drop-down over the payment types.
 class PaymentTypeDelegate : public QStyledItemDelegate {
 public:
@@ -56,36 +53,12 @@ private:
     const QStringList *m_types;
 };
 
+// The journal's columns; the payment type is changed in place, the row's key is kept hidden.
 QList<GridColumn> listColumns() {
-    return {
-        {QStringLiteral("tarih"), QStringLiteral("Tarih"), Format::Date},
-        {QStringLiteral("saat"), QStringLiteral("Saat")},
-        {QStringLiteral("hall_name"), QStringLiteral("P.O.S")},
-        {QStringLiteral("masa"), QStringLiteral("Masa")},
-        {QStringLiteral("islem"), QStringLiteral("islem"), Format::Text, Footer::None, true},
-        {QStringLiteral("kasiyer"), QStringLiteral("Kasiyer")},
-        {QStringLiteral("tutar"), QStringLiteral("Tutar"), Format::Money, Footer::Sum},
-        {QStringLiteral("garson"), QStringLiteral("Garson")},
-        {QStringLiteral("cari"), QStringLiteral("Cari Hesap")},
-        {QStringLiteral("detay"), QStringLiteral("Detay")},
-        {QStringLiteral("ind"), QStringLiteral("indirim"), Format::Money, Footer::Sum},
-        {QStringLiteral("servis"), QStringLiteral("Servis"), Format::Money, Footer::Sum},
-        {QStringLiteral("adisyon"), QStringLiteral("ID"), Format::Integer, Footer::Count},
-        // The journal row's key, hidden: several rows of one bill share its number.
-        {QStringLiteral("ADS_NO"), QStringLiteral("ADS_NO"), Format::Integer},
-    };
-}
-
-QList<GridColumn> detailColumns() {
-    return {
-        {QStringLiteral("StokAdi"), QStringLiteral("StokAdi")},
-        {QStringLiteral("Grup"), QStringLiteral("Grup")},
-        {QStringLiteral("department"), QStringLiteral("Department")},
-        {QStringLiteral("Adet"), QStringLiteral("Adet"), Format::Number},
-        {QStringLiteral("Maliyet"), QStringLiteral("Maliyet"), Format::Money},
-        {QStringLiteral("Fiyat"), QStringLiteral("Fiyat"), Format::Money},
-        {QStringLiteral("Tutar"), QStringLiteral("Tutar"), Format::Money},
-    };
+    QList<GridColumn> columns = journalColumns();
+    columnNamed(columns, QStringLiteral("islem")).editable = true;
+    columnNamed(columns, QStringLiteral("ADS_NO")).hidden = true;
+    return columns;
 }
 
 } // namespace
@@ -132,12 +105,11 @@ void Tkapaliadisyon_frm::buildContents() {
     cxGridDBTableView2 = new DataGrid(cxGrid3);
     cxGridDBTableView2->setObjectName(QStringLiteral("cxGridDBTableView2"));
     cxGridDBTableView2->setColumns(listColumns());
-    cxGridDBTableView2->view()->setColumnHidden(cxGridDBTableView2->column(QStringLiteral("ADS_NO")), true);
     cxGridDBTableView2->view()->setItemDelegateForColumn(cxGridDBTableView2->column(QStringLiteral("islem")),
                                                          new PaymentTypeDelegate(&m_types, this));
     cxGrid3DBTableView1 = new DataGrid(cxGrid3);
     cxGrid3DBTableView1->setObjectName(QStringLiteral("cxGrid3DBTableView1"));
-    cxGrid3DBTableView1->setColumns(detailColumns());
+    cxGrid3DBTableView1->setColumns(movementColumns());
     cxGrid3->addTab(cxGridDBTableView2, QStringLiteral("Genel"));
     cxGrid3->addTab(cxGrid3DBTableView1, QStringLiteral("Detay"));
 
@@ -214,11 +186,7 @@ void Tkapaliadisyon_frm::reload() {
     m_rows.clear();
     if (m_tag == AdminMark || m_tag == CashierMark)
         m_rows = m_bills.day(tar->date());
-    QList<QVariantList> shown;
-    for (const ClosedBillRow &r : m_rows)
-        shown << QVariantList{r.tarih,  r.saat, r.hall_name, r.masa, r.islem,  r.kasiyer, r.tutar,
-                              r.garson, r.cari, r.detay,     r.ind,  r.servis, r.adisyon, r.ADS_NO};
-    cxGridDBTableView2->setRows(std::move(shown));
+    cxGridDBTableView2->setRows(journalRows(m_rows));
     cxGridDBTableView2->setCurrentRow(qBound(0, current, int(m_rows.size()) - 1));
     showDetail();
 }
@@ -237,11 +205,7 @@ const ClosedBillRow *Tkapaliadisyon_frm::selected() const {
 
 void Tkapaliadisyon_frm::showDetail() {
     const ClosedBillRow *row = selected();
-    QList<QVariantList> shown;
-    if (row)
-        for (const BillMovement &m : m_bills.movements(row->adisyon))
-            shown << QVariantList{m.StokAdi, m.Grup, m.department, m.Adet, m.Maliyet, m.Fiyat, m.Tutar};
-    cxGrid3DBTableView1->setRows(std::move(shown));
+    cxGrid3DBTableView1->setRows(row ? movementRows(m_bills.movements(row->adisyon)) : QList<QVariantList>());
 }
 
 ClosedBillOperator Tkapaliadisyon_frm::by() const {
