@@ -605,11 +605,13 @@ QString DataGrid::formatValue(const QVariant &value, GridColumn::Format format) 
     case GridColumn::Format::Integer:
         return turkish.toString(qRound64(value.toDouble()));
     case GridColumn::Format::Date: {
-        QDate day = value.toDate();
-        if (!day.isValid())
+        // A day is a QDate (the logic reads it so from either database); a QDateTime shows its day, any
+        // other value its text as it stands.
+        QDate day;
+        if (value.typeId() == QMetaType::QDate)
+            day = value.toDate();
+        else if (value.typeId() == QMetaType::QDateTime)
             day = value.toDateTime().date();
-        if (!day.isValid())
-            day = QDate::fromString(value.toString().left(10), Qt::ISODate);
         return day.isValid() ? day.toString(QStringLiteral("dd.MM.yyyy")) : value.toString();
     }
     case GridColumn::Format::Flag:

@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -217,7 +218,8 @@ TEST(DataGrid, ShownFormats) {
         {1234.5, Format::Money, QStringLiteral("1.234,50")},
         {2.5, Format::Integer, QStringLiteral("3")},
         {QDate(2026, 3, 1), Format::Date, QStringLiteral("01.03.2026")},
-        {QStringLiteral("2026-03-01"), Format::Date, QStringLiteral("01.03.2026")},
+        {QDateTime(QDate(2026, 3, 1), QTime(10, 5)), Format::Date, QStringLiteral("01.03.2026")},
+        {QStringLiteral("2026-03-01"), Format::Date, QStringLiteral("2026-03-01")}, // a text is no day
         {QVariant(), Format::Money, QString()},
     };
     for (const Case &c : cases)
