@@ -627,3 +627,24 @@ TEST(DataGridPost, EveryShownModelKeepsTheItemModelContract) {
     EXPECT_GE(watch.models(), 3);
     EXPECT_EQ(ModelWatch::reports(), 0);
 }
+
+// A window sets its visual switches and the logic builds typed rows by field name, in the columns'
+// order whatever the order the values come in; a field the columns or the values lack is a mistake
+// that stops at once rather than leaving a column unset or empty.
+TEST(GridColumns, AreSetAndFilledByFieldAndAMissingFieldStops) {
+    QList<GridColumn> columns = {gridColumn(QStringLiteral("KAYIT_NO"), {}, Format::Integer),
+                                 gridColumn(QStringLiteral("Detay")),
+                                 gridColumn(QStringLiteral("Borc"), QStringLiteral("Tutar"))};
+    setOn(columns, {QStringLiteral("kayit_no")}, &GridColumn::hidden);
+    EXPECT_TRUE(columns[0].hidden);
+    EXPECT_FALSE(columns[1].hidden);
+    EXPECT_EQ(columns[1].caption, QStringLiteral("Detay"));
+    EXPECT_THROW(setOn(columns, {QStringLiteral("Tutar")}, &GridColumn::editable), std::logic_error);
+
+    const QVariantList row = gridRow({{QStringLiteral("Borc"), 12.5},
+                                      {QStringLiteral("Detay"), QStringLiteral("su")},
+                                      {QStringLiteral("KAYIT_NO"), 7}},
+                                     columns);
+    EXPECT_EQ(row, (QVariantList{7, QStringLiteral("su"), 12.5}));
+    EXPECT_THROW(gridRow({{QStringLiteral("Borc"), 1.0}, {QStringLiteral("KAYIT_NO"), 7}}, columns), std::logic_error);
+}
