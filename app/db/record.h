@@ -52,9 +52,9 @@ inline QVariant columnValue(const QVariant &value, GridColumn::Format format) {
         return dayValue(value);
     case GridColumn::Format::Money:
     case GridColumn::Format::Number:
-        return value.toDouble();
+        return value.typeId() == QMetaType::Double ? value : QVariant(value.toDouble());
     case GridColumn::Format::Integer:
-        return value.toLongLong();
+        return value.typeId() == QMetaType::LongLong ? value : QVariant(value.toLongLong());
     default:
         return value;
     }
