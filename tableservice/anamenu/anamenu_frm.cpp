@@ -424,7 +424,13 @@ void Tanamenu_frm::clearPanel() {
 }
 
 void Tanamenu_frm::reopenTable() {
-    m_context.masahar = showWholePanel().header;
+    loadTable();
+}
+
+TablePanel Tanamenu_frm::loadTable() {
+    TablePanel panel = showWholePanel();
+    m_context.masahar = panel.header;
+    return panel;
 }
 
 void Tanamenu_frm::showNewLines() {

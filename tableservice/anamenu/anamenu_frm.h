@@ -227,8 +227,10 @@ private:
     void connectHandlers();
     void applyVisibility(const QMap<QString, bool> &visible);
     void applyGridLocalizer();
-    // anamenu_tables.cpp: the elapsed time and price preview of the table's timed line.
-    void oyunSuresi();
+    // anamenu_tables.cpp: the elapsed time and price preview of the table's timed line, on the panel
+    // just read; a free table's waiter and covers, then order entry.
+    void oyunSuresi(const TablePanel &panel);
+    void openFreeTable();
     // anamenu_menu.cpp: a guarded entry (modes 1903 and 5858) and a service-code entry (mode 3456).
     void guardedEntry(int mode, const QString &instanceName, bool timerOff);
     bool entryWindowExists(int mode, const QString &instanceName) const;
@@ -264,6 +266,8 @@ private:
     std::optional<TableRef> m_panelTable;
     // Fills the panel with a whole read of the current table.
     TablePanel showWholePanel();
+    // reopenTable, returning what it read.
+    TablePanel loadTable();
     // What the login handed over (cashier and default hall); unset when the window is shown without it.
     bool m_handedOver = false;
     QString m_cashier;

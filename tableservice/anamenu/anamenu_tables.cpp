@@ -71,56 +71,58 @@ void Tanamenu_frm::gridClickCell(int row, int column) {
         return;
     }
 
-    const QString hall = m_context.pos_ed;
-    const QString table = m_context.masano;
-    TableOpening opening(*m_db);
-    reopenTable(); // the lines, the products, the header grid and masahar
-    if (TableOpening::isBlocked(m_context.masahar)) {
+    // One read of the table decides what the click does.
+    const TablePanel panel = loadTable(); // the lines, the products, the header grid and masahar
+    const TableClick click = decideClick(panel);
+    if (click.kind == TableClick::Kind::Blocked) {
         tell(main_prompts::BlockedTable);
         return;
     }
     m_context.oyunekle = 0;
-
-    if (opening.hasLines(hall, table)) {
-        oyunSuresi();
-        opening.loadOccupied(m_context, m_context.masahar);
+    if (click.kind == TableClick::Kind::Occupied) {
+        oyunSuresi(panel);
+        loadOccupied(m_context, panel.header, lineTotals(panel));
         mssdetya->setPreview(QString::number(m_context.onizlebl));
         // Unsent lines: "Gönder" only; all sent: "Adisyon" and "Hesap Bölme". A printed bill: the payments.
-        const bool unsent = opening.hasUnsentLines(hall, table);
-        mssdetya->setStage(stageButtons(unsent ? 1 : 0, m_context.masahar));
-        mssdetya->setSplitEnabled(!unsent);
+        mssdetya->setStage(click.stage);
+        mssdetya->setSplitEnabled(click.split);
         return;
     }
+    openFreeTable();
+}
 
-    // A free table: its waiter, then the covers when the hall asks for them.
+void Tanamenu_frm::openFreeTable() {
+    const QString hall = m_context.pos_ed;
+    const QString table = m_context.masano;
+    TableOpening opening(*m_db);
+    const FreeTableOpening questions =
+        decideOpening(readHall(*m_db, hall), opening.fixedWaiterCode(m_context.lblpcadi));
     bool coversAsked = false;
-    const QString fixedCode = opening.fixedWaiterCode(m_context.lblpcadi);
-    if (fixedCode.isEmpty()) {
+    if (questions.askWaiterCode) {
         if (askCode(sifresor_frm, CodeMode::WaiterCode) == Refused)
             return;
         // The dialog went on to the covers when the hall asks for them.
         coversAsked = sifresor_frm->Tag() == CodeMode::CoverCount;
     } else {
-        m_context.CurrentWaiter = opening.waiterWithCode(fixedCode);
-        if (readHall(*m_db, hall).kuversor) {
+        m_context.CurrentWaiter = opening.waiterWithCode(questions.fixedWaiterCode);
+        if (questions.askCovers) {
             if (askCode(sifresor_frm, CodeMode::CoverCount) == Refused)
                 return;
             coversAsked = true;
         }
     }
     const CoverCharge charge =
-        coverCharge(coversAsked, readHall(*m_db, hall).kuverfiyat, coversAsked ? sifresor_frm->resultNumber() : 1);
+        coverCharge(coversAsked, questions.coverPrice, coversAsked ? sifresor_frm->resultNumber() : 1);
     opening.writeCovers(hall, table, charge.kuv_tut, charge.pax);
     if (m_openOrderEntry)
         m_openOrderEntry();
 }
 
-void Tanamenu_frm::oyunSuresi() {
-    TableOpening opening(*m_db);
-    const std::optional<TableOpening::TimedItem> item = opening.firstTimedItem();
+void Tanamenu_frm::oyunSuresi(const TablePanel &panel) {
+    const std::optional<TableOpening::TimedItem> item = TableOpening(*m_db).firstTimedItem();
     if (!item)
         return;
-    const std::optional<QString> start = opening.timedLineStart(m_context.pos_ed, m_context.masano, item->oyun);
+    const std::optional<QString> start = timedLineStart(panel.lines, item->oyun);
     if (!start)
         return;
     // The line's order time stands in saat until the header's opening time replaces it.

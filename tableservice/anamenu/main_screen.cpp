@@ -153,6 +153,27 @@ StageButtons stageButtons(int unsentLines, const TableHeader &header) {
     return b;
 }
 
+TableClick decideClick(const TablePanel &panel) {
+    TableClick click;
+    if (panel.header.isBlocked()) {
+        click.kind = TableClick::Kind::Blocked;
+        return click;
+    }
+    if (panel.lines.isEmpty())
+        return click;
+    click.kind = TableClick::Kind::Occupied;
+    click.stage = stageButtons(panel.unsentLines, panel.header);
+    click.split = panel.unsentLines == 0;
+    return click;
+}
+
+double lineTotals(const TablePanel &panel) {
+    double sum = 0;
+    for (const QSqlRecord &line : panel.lines)
+        sum += line.value(QStringLiteral("total")).toDouble();
+    return sum;
+}
+
 QString boardText(const BoardMessage &m) {
     return QStringLiteral("   Mesaj:..  ") + m.kime + QStringLiteral("   ") + m.mesaj;
 }

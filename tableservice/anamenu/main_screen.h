@@ -94,6 +94,20 @@ struct StageButtons {
 };
 StageButtons stageButtons(int unsentLines, const TableHeader &header);
 
+// What a touch on a table of the map does, decided on the panel just read: a blocked table is refused;
+// a table with lines is selected with its stage buttons ("Hesap Bölme" once every line is sent); a
+// table without lines is opened (its questions: decideOpening in tableservice/common/table_opening.h).
+struct TableClick {
+    enum class Kind { Blocked, Occupied, Free };
+    Kind kind = Kind::Free;
+    StageButtons stage; // occupied
+    bool split = false; // occupied: "Hesap Bölme"
+};
+TableClick decideClick(const TablePanel &panel);
+
+// The sum of the panel's line totals (Q_master_detay.total).
+double lineTotals(const TablePanel &panel);
+
 // The management gauges. A figure that could not be read is empty; failed tells that reading stopped
 // there (the occupancy gauge then shows 0).
 struct Gauges {

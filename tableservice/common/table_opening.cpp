@@ -1,6 +1,7 @@
 #include "table_opening.h"
 
 #include "app/context.h"
+#include "app/data/hall_settings.h"
 #include "app/data/terminal_row.h"
 #include "app/db/db.h"
 #include "app/printer.h"
@@ -34,12 +35,6 @@ bool TableOpening::hasLines(const QString &hall, const QString &table) {
                .toLongLong() > 0;
 }
 
-bool TableOpening::hasUnsentLines(const QString &hall, const QString &table) {
-    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_delete WHERE hall_name = ? AND masa = ?"),
-                       {hall, table})
-               .toLongLong() > 0;
-}
-
 QString TableOpening::fixedWaiterCode(const QString &terminalKey) {
     return readTerminal(m_db, terminalKey).garsonkodu.trimmed();
 }
@@ -53,14 +48,19 @@ QString TableOpening::waiterWithCode(const QString &code) {
 }
 
 void TableOpening::loadOccupied(Context &c, const TableHeader &h) {
-    if (h.servpercent > 0) {
-        const double lineTotals =
-            m_db.scalar(QStringLiteral("SELECT SUM(total) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
-                        {h.hall_name, h.Masa})
-                .toDouble();
-        // The amount as the panel shows it, to the cent.
+    const double lineTotals =
+        h.servpercent > 0
+            ? m_db.scalar(QStringLiteral("SELECT SUM(total) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
+                          {h.hall_name, h.Masa})
+                  .toDouble()
+            : 0;
+    molvet::loadOccupied(c, h, lineTotals);
+}
+
+void loadOccupied(Context &c, const TableHeader &h, double lineTotals) {
+    // The amount as the panel shows it, to the cent.
+    if (h.servpercent > 0)
         c.panel.servis_yuz = std::round(lineTotals * h.servpercent / 100.0 * 100.0) / 100.0;
-    }
     c.masahar = h;
     c.adi_ed = h.Adsno;
     c.ktp = h.kuv_tut;
@@ -102,18 +102,24 @@ std::optional<TableOpening::TimedItem> TableOpening::firstTimedItem() {
     return item;
 }
 
-std::optional<QString> TableOpening::timedLineStart(const QString &hall, const QString &table, const QString &product) {
-    const QList<QSqlRecord> found = m_db.rows(
-        QStringLiteral("SELECT sip_time FROM Q_master_detay WHERE hall_name = ? AND Masa = ? AND ReceteAdi = ? "
-                       "ORDER BY QD_ID"),
-        {hall, table, product});
-    if (found.isEmpty())
-        return std::nullopt;
-    return found.first().value(0).toString();
+std::optional<QString> timedLineStart(const QList<QSqlRecord> &lines, const QString &product) {
+    for (const QSqlRecord &line : lines)
+        if (line.value(QStringLiteral("ReceteAdi")).toString() == product)
+            return line.value(QStringLiteral("sip_time")).toString();
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Computations.
+
+FreeTableOpening decideOpening(const HallSettings &hall, const QString &fixedWaiterCode) {
+    FreeTableOpening opening;
+    opening.fixedWaiterCode = fixedWaiterCode;
+    opening.askWaiterCode = fixedWaiterCode.isEmpty();
+    opening.askCovers = !opening.askWaiterCode && hall.kuversor;
+    opening.coverPrice = hall.kuverfiyat;
+    return opening;
+}
 
 CoverCharge coverCharge(bool asksCovers, double coverPrice, double covers) {
     if (asksCovers)

@@ -7,6 +7,7 @@
 #include "app/data/table_header.h"
 
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,6 +18,7 @@ namespace molvet {
 
 class Db;
 struct Context;
+struct HallSettings;
 
 // The longest table number the new-table window takes.
 constexpr int TableNumberLength = 5;
@@ -37,17 +39,16 @@ public:
 
     static bool isBlocked(const TableHeader &header) { return header.isBlocked(); }
 
-    // Whether the table has order lines, and whether some of them are not yet sent to the kitchen.
+    // Whether the table has order lines.
     bool hasLines(const QString &hall, const QString &table);
-    bool hasUnsentLines(const QString &hall, const QString &table);
 
     // The terminal's fixed waiter code (Q_admin_c.garsonkodu); empty when the terminal has none.
     QString fixedWaiterCode(const QString &terminalKey);
     // The name of the user with this code; empty when no user has it.
     QString waiterWithCode(const QString &code);
 
-    // Loads an occupied table's header into the context, the service amount from the table's line
-    // totals when the header has a service percent.
+    // Loads an occupied table's header into the context as the free loadOccupied does, with the table's
+    // line totals read here.
     void loadOccupied(Context &context, const TableHeader &header);
 
     // The header's cover charge and covers, written in one statement keyed by hall and table so that
@@ -65,12 +66,30 @@ public:
         double herbirsure = 0; // minutes of a block
     };
     std::optional<TimedItem> firstTimedItem();
-    // The order time (sip_time) of the table's first line of that product, if the table has one.
-    std::optional<QString> timedLineStart(const QString &hall, const QString &table, const QString &product);
 
 private:
     Db &m_db;
 };
+
+// Loads an occupied table's header into the context, the service amount from the table's line totals
+// when the header has a service percent.
+void loadOccupied(Context &context, const TableHeader &header, double lineTotals);
+
+// The order time (sip_time) of the first of the table's lines (Q_master_detay rows in order of entry,
+// with ReceteAdi and sip_time) that is of the product, if there is one.
+std::optional<QString> timedLineStart(const QList<QSqlRecord> &lines, const QString &product);
+
+// The questions of opening a free table. Without a fixed waiter code the code dialog asks for the
+// waiter's code, and goes on to the covers by itself when the hall asks for them; with one, the waiter is
+// the user of that code and the dialog asks for the covers alone, when the hall asks for them. The
+// charge is the hall's cover price.
+struct FreeTableOpening {
+    QString fixedWaiterCode;
+    bool askWaiterCode = false;
+    bool askCovers = false; // asked on their own, after a fixed waiter code
+    double coverPrice = 0;
+};
+FreeTableOpening decideOpening(const HallSettings &hall, const QString &fixedWaiterCode);
 
 // The cover charge and covers of a table being opened: price x covers when the hall asks the covers,
 // else the price once for one cover.

@@ -88,13 +88,27 @@ void Tekle_frm::buildContents() {
 
 Tekle_frm::~Tekle_frm() = default;
 
+// Left the group tiles over the product tiles; right the table, its waiter and its total, barcode,
+// quantity, keypad, portions, the buttons and the two lists.
 void Tekle_frm::buildLayout() {
     auto *root = new QHBoxLayout(this);
-
     root->setContentsMargins(4, 4, 4, 4);
     root->setSpacing(6);
+    root->addLayout(buildTiles(), 3);
 
-    // Left: the group tiles over the product tiles.
+    auto *side = new QVBoxLayout;
+    side->setSpacing(4);
+    buildEntryRow(side);
+    side->addLayout(buildKeypad());
+    side->addLayout(buildButtons());
+    side->addWidget(buildLists(), 1);
+    buildHiddenFields();
+    root->addLayout(side, 2);
+
+    connectComponents();
+}
+
+QVBoxLayout *Tekle_frm::buildTiles() {
     auto *tiles = new QVBoxLayout;
     tiles->setSpacing(4);
     AdvSmoothTileList2 = new QListWidget(this);
@@ -114,12 +128,11 @@ void Tekle_frm::buildLayout() {
     setTileColumns(AdvSmoothTileList1, 5, ProductTileHeight);
     tiles->addWidget(AdvSmoothTileList2, 2);
     tiles->addWidget(AdvSmoothTileList1, 3);
-    root->addLayout(tiles, 3);
+    return tiles;
+}
 
-    // Right: the table, its waiter and its total; barcode, quantity, keypad, portions, the buttons and
-    // the two lists.
-    auto *side = new QVBoxLayout;
-    side->setSpacing(4);
+// The table's line, then the barcode and the quantity.
+void Tekle_frm::buildEntryRow(QVBoxLayout *side) {
     lblmasa = new QLabel(this);
     lblmasa->setObjectName(QStringLiteral("lblmasa"));
     lblmasa->setWordWrap(true);
@@ -151,32 +164,35 @@ void Tekle_frm::buildLayout() {
     barcode->addWidget(adet);
     barcode->addWidget(pnlSonuc, 2);
     side->addLayout(barcode);
+}
 
+// The quantity keys with "Ekle", and the portions, one per keypad row beside the keys.
+QGridLayout *Tekle_frm::buildKeypad() {
     auto *keys = new QGridLayout;
     keys->setSpacing(3);
-    const struct {
-        QPushButton **button;
-        const char *name;
-        const char *caption;
-    } keyDefs[] = {{&btnYedi, "btnYedi", "7"},   {&btnSekiz, "btnSekiz", "8"}, {&btnDokuz, "btnDokuz", "9"},
-                   {&btnDort, "btnDort", "4"},   {&btnBes, "btnBes", "5"},     {&btnAlti, "btnAlti", "6"},
-                   {&btnBir, "btnBir", "1"},     {&btnIki, "btnIki", "2"},     {&btnUc, "btnUc", "3"},
-                   {&btnSifir, "btnSifir", "0"}, {&btnNokta, "btnNokta", "."}};
+    const QList<QPushButton *> digits =
+        makeComponents<QPushButton>(this, {{&btnYedi, "btnYedi", QStringLiteral("7")},
+                                           {&btnSekiz, "btnSekiz", QStringLiteral("8")},
+                                           {&btnDokuz, "btnDokuz", QStringLiteral("9")},
+                                           {&btnDort, "btnDort", QStringLiteral("4")},
+                                           {&btnBes, "btnBes", QStringLiteral("5")},
+                                           {&btnAlti, "btnAlti", QStringLiteral("6")},
+                                           {&btnBir, "btnBir", QStringLiteral("1")},
+                                           {&btnIki, "btnIki", QStringLiteral("2")},
+                                           {&btnUc, "btnUc", QStringLiteral("3")},
+                                           {&btnSifir, "btnSifir", QStringLiteral("0")},
+                                           {&btnNokta, "btnNokta", QStringLiteral(".")}});
     // The quantity keys follow the keypad rule of every keypad window.
     m_keypad = new KeypadEntry(pnlSonuc, keypad::QuantityLimit, this);
-    int k = 0;
-    for (const auto &def : keyDefs) {
-        *def.button = new QPushButton(QString::fromLatin1(def.caption), this);
-        (*def.button)->setObjectName(QString::fromLatin1(def.name));
-        keys->addWidget(*def.button, k / 3, k % 3);
-        m_keypad->addCharacterKey(*def.button);
-        ++k;
+    for (int k = 0; k < digits.size(); ++k) {
+        keys->addWidget(digits[k], k / 3, k % 3);
+        m_keypad->addCharacterKey(digits[k]);
     }
     btnBtnEkle = new QPushButton(QStringLiteral("Ekle"), this);
     btnBtnEkle->setObjectName(QStringLiteral("btnBtnEkle"));
     keys->addWidget(btnBtnEkle, 3, 2);
 
-    // The portions, one per keypad row beside the keys; indicator and row touch-sized.
+    // Indicator and row touch-sized.
     b15d = new TouchRadioButton(QStringLiteral("D"), this);
     b15d->setObjectName(QStringLiteral("b15d"));
     b15 = new TouchRadioButton(QStringLiteral("1.5"), this);
@@ -186,14 +202,18 @@ void Tekle_frm::buildLayout() {
     az = new TouchRadioButton(QStringLiteral("A"), this);
     az->setObjectName(QStringLiteral("az"));
     b15t->setChecked(true);
-    k = 0;
+    int row = 0;
     for (QRadioButton *r : {b15d, b15, b15t, az}) {
         r->setMinimumSize(2 * TouchTargetHeight, TouchTargetHeight);
         r->setStyleSheet(PortionStyle);
-        keys->addWidget(r, k++, 3);
+        keys->addWidget(r, row++, 3);
     }
-    side->addLayout(keys);
+    return keys;
+}
 
+// "Extra", "Marş", "ZAYI", "Gönder", "Kaydet" and "Beklet"; the hidden switches "1 Click" and
+// "Terazi Aktif".
+QGridLayout *Tekle_frm::buildButtons() {
     tektek = new TouchCheckBox(QStringLiteral("1 Click"), this);
     tektek->setObjectName(QStringLiteral("tektek"));
     tektek->hide();
@@ -204,21 +224,19 @@ void Tekle_frm::buildLayout() {
 
     auto *buttons = new QGridLayout;
     buttons->setSpacing(3);
-    const struct {
-        QPushButton **button;
-        const char *name;
-        const char *caption;
-    } buttonDefs[] = {{&btn3, "btn3", "Extra"},  {&btn1, "btn1", "Marş"},   {&btn2, "btn2", "ZAYI"},
-                      {&btn4, "btn4", "Gönder"}, {&btn5, "btn5", "Kaydet"}, {&btn6, "btn6", "Beklet"}};
-    k = 0;
-    for (const auto &def : buttonDefs) {
-        *def.button = new QPushButton(QString::fromUtf8(def.caption), this);
-        (*def.button)->setObjectName(QString::fromLatin1(def.name));
-        buttons->addWidget(*def.button, k / 3, k % 3);
-        ++k;
-    }
-    side->addLayout(buttons);
+    const QList<QPushButton *> made = makeComponents<QPushButton>(this, {{&btn3, "btn3", QStringLiteral("Extra")},
+                                                                         {&btn1, "btn1", QStringLiteral("Marş")},
+                                                                         {&btn2, "btn2", QStringLiteral("ZAYI")},
+                                                                         {&btn4, "btn4", QStringLiteral("Gönder")},
+                                                                         {&btn5, "btn5", QStringLiteral("Kaydet")},
+                                                                         {&btn6, "btn6", QStringLiteral("Beklet")}});
+    for (int k = 0; k < made.size(); ++k)
+        buttons->addWidget(made[k], k / 3, k % 3);
+    return buttons;
+}
 
+// The two lists: the extras offered for the product ("Ürün Extra") and the queued lines ("Son Eklenenler").
+QTabWidget *Tekle_frm::buildLists() {
     AdvNavBar1 = new QTabWidget(this);
     AdvNavBar1->setObjectName(QStringLiteral("AdvNavBar1"));
     AdvNavBarPanel2 = new QWidget(AdvNavBar1);
@@ -243,11 +261,6 @@ void Tekle_frm::buildLayout() {
     cxGrid2DBTableView1->setColumnWidth(2, TouchTargetHeight + 8);
     cxGrid2DBTableView1->setStyleSheet(
         QStringLiteral("QTableWidget::indicator { width: %1px; height: %1px; }").arg(OptionIndicatorSize));
-    connect(cxGrid2DBTableView1, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        QTableWidgetItem *tick = cxGrid2DBTableView1->item(row, 2);
-        if (column != 2 && tick)
-            tick->setCheckState(tick->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    });
     (new QVBoxLayout(AdvNavBarPanel2))->addWidget(cxGrid2DBTableView1);
 
     cxGrid1DBTableView1 = new QTableWidget(0, 4, AdvNavBarPanel1);
@@ -263,8 +276,11 @@ void Tekle_frm::buildLayout() {
     cxGrid1DBTableView1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     cxGrid1DBTableView1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     (new QVBoxLayout(AdvNavBarPanel1))->addWidget(cxGrid1DBTableView1);
-    side->addWidget(AdvNavBar1, 1);
+    return AdvNavBar1;
+}
 
+// The chosen group and product, the price carrier and the day, kept out of sight.
+void Tekle_frm::buildHiddenFields() {
     edt_grup = new QLineEdit(this);
     edt_grup->setObjectName(QStringLiteral("edt_grup"));
     edt_urun = new QLineEdit(this);
@@ -276,8 +292,9 @@ void Tekle_frm::buildLayout() {
     for (QWidget *hidden : {static_cast<QWidget *>(edt_grup), static_cast<QWidget *>(edt_urun),
                             static_cast<QWidget *>(fiy), static_cast<QWidget *>(tarih)})
         hidden->hide();
-    root->addLayout(side, 2);
+}
 
+void Tekle_frm::connectComponents() {
     connect(AdvSmoothTileList2, &QListWidget::itemClicked, this, &Tekle_frm::AdvSmoothTileList2TileClick);
     connect(AdvSmoothTileList1, &QListWidget::itemClicked, this, &Tekle_frm::AdvSmoothTileList1TileClick);
     connect(AdvSmoothTileList1, &QListWidget::itemDoubleClicked, this, &Tekle_frm::AdvSmoothTileList1TileDblClick);
@@ -290,6 +307,12 @@ void Tekle_frm::buildLayout() {
     connect(btn6, &QPushButton::clicked, this, &Tekle_frm::btn6Click);
     connect(btn2, &QPushButton::clicked, this, &Tekle_frm::btn2Click);
     connect(edt_urun, &QLineEdit::textChanged, this, &Tekle_frm::edt_urunChange);
+    // A touch on an option's name or price ticks it.
+    connect(cxGrid2DBTableView1, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        QTableWidgetItem *tick = cxGrid2DBTableView1->item(row, 2);
+        if (column != 2 && tick)
+            tick->setCheckState(tick->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
     connect(cxGrid1DBTableView1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         cxGrid1DBTableView1->setCurrentCell(row, 0);
         cxGrid1DBTableView1DblClick();
@@ -388,7 +411,8 @@ void Tekle_frm::edt_urunChange() {
     m_fiy = m_entry.priceCarrier(m_context.pos_ed, edt_grup->text(), name);
     m_productCode.clear();
     if (m_fiy.readable)
-        m_productCode = m_entry.product(edt_grup->text(), name).value(QStringLiteral("KODU")).toString();
+        if (const std::optional<ProductRow> row = m_entry.product(edt_grup->text(), name))
+            m_productCode = row->KODU;
     fiy->setText(!m_fiy.readable ? QStringLiteral("0")
                                  : (m_fiy.value == 0 ? QStringLiteral("0.00") : quantityText(m_fiy.value)));
 }
@@ -547,50 +571,37 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
         conversionError(entered);
         return;
     }
-    double quantity = *parsed;
-
-    if (quantity > 10) {
+    AddInput input{edt_grup->text(), edt_urun->text(), *parsed, m_fiy};
+    AddPlan plan = m_entry.plan(input);
+    if (plan.askMoreThanTen) {
         using namespace order_prompts;
         if (ask(MoreThanTen, {{AnswerGoOn, QStringLiteral("Devam Et Onaylıyorum")},
                               {AnswerStop, QStringLiteral("İşlemi İptal Et")}}) == AnswerStop)
             return;
+        input.moreThanTenConfirmed = true;
+        plan = m_entry.plan(input);
     }
-    if (edt_urun->text().isEmpty()) {
-        tell(order_prompts::NoProduct);
+    if (plan.refusal == AddRefusal::NoProduct || plan.refusal == AddRefusal::NoPrice) {
+        tell(plan.refusal == AddRefusal::NoProduct ? order_prompts::NoProduct : order_prompts::NoPrice);
         pnlSonuc->setText(QStringLiteral("0"));
         return;
     }
-    if (!m_fiy.readable) {
-        tell(order_prompts::NoPrice);
-        pnlSonuc->setText(QStringLiteral("0"));
-        return;
-    }
-
     showPanel(AdvNavBarPanel1);
+    // An early refusal before the questions; the add decides again on the stock as it stands then.
+    if (plan.refusal == AddRefusal::OutOfStock) {
+        showMessage(this, order_prompts::OutOfStock);
+        return;
+    }
     const QString waiter = !m_context.CurrentWaiter.isEmpty() ? m_context.CurrentWaiter
                                                               : readHeader(m_db, m_context.currentTable()).waiter;
-    if (quantity <= 0)
-        quantity = 1;
-
-    const QString group = edt_grup->text();
-    const QString name = edt_urun->text();
-    const QSqlRecord item = m_entry.product(group, name);
-
-    // An early refusal before the questions; the add decides again on the stock as it stands then.
-    const bool dailyStockKept = readTerminal(m_db, m_context.lblpcadi).kritik && !item.isEmpty();
-    if (dailyStockKept && dailyStock(item.value(QStringLiteral("BGNSAT")).toDouble(), quantity).refused) {
-        showMessage(this, QStringLiteral("Ürün Kalmadı"));
-        return;
-    }
-
-    if (item.value(QStringLiteral("secenek")).toInt() != 0 && m_options) {
-        Toz_ekle_frm::Input input;
-        input.edt_grup = group;
-        input.edt_urun = name;
-        input.productCode = m_productCode;
-        input.fiy = m_fiy.value;
-        input.quantity = quantity;
-        m_options->setInput(input);
+    if (plan.showOptions && m_options) {
+        Toz_ekle_frm::Input options;
+        options.edt_grup = input.grup;
+        options.edt_urun = input.urun;
+        options.productCode = m_productCode;
+        options.fiy = m_fiy.value;
+        options.quantity = plan.quantity;
+        m_options->setInput(options);
         m_options->exec();
     }
 
@@ -610,12 +621,9 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
         setEdttop(applied.extraPrice);
     }
 
-    // "Ikram Işle" on a product whose price is asked: the item is on the house, no price is asked.
-    const bool complimentary = m_fiy.asksPrice() && m_options && m_options->complimentary();
+    const bool complimentary = m_options && m_options->complimentary();
     std::optional<double> asked;
-    if (complimentary) {
-        asked = 0;
-    } else if (m_fiy.asksPrice()) {
+    if (plan.asksPrice(complimentary)) {
         if (!m_code)
             return;
         m_code->setTag(CodeMode::ManualPrice);
@@ -624,24 +632,22 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
             return;
         asked = m_code->resultNumber();
     }
-    const double extra = edttop();
-    const double price = unitPrice(m_fiy, extra, asked);
-    if (m_fiy.asksPrice() || m_fiy.value > 0)
+    const LinePrice price = plan.price(edttop(), complimentary, asked);
+    if (price.extraUsed)
         setEdttop(0);
-    const bool onTheHouse = complimentary || (m_fiy.value > 0 && extra != 0 && cents(price) == 0);
 
     LineRequest request;
-    request.grup = group;
-    request.urun = name;
-    request.quantity = quantity;
-    request.price = price;
-    request.onTheHouse = onTheHouse;
+    request.grup = input.grup;
+    request.urun = input.urun;
+    request.quantity = plan.quantity;
+    request.price = price.price;
+    request.onTheHouse = price.onTheHouse;
     request.note = marker() != QLatin1String("0") ? note() : QString();
     request.extras = m_sannal;
     request.portion = portion();
     request.waiter = waiter;
     request.opening = m_opening;
-    request.dailyStock = dailyStockKept;
+    request.dailyStock = plan.dailyStock;
     request.mars = mars;
 
     const AddResult result = m_entry.add(m_context.currentTable(), request);
@@ -652,7 +658,7 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
         return;
     }
     if (result == AddResult::OutOfStock) {
-        showMessage(this, QStringLiteral("Ürün Kalmadı"));
+        showMessage(this, order_prompts::OutOfStock);
         return;
     }
     completed = true;

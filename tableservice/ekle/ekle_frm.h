@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -20,6 +21,7 @@ class QRadioButton;
 class QSerialPort;
 class QTabWidget;
 class QTableWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace molvet {
@@ -53,6 +55,8 @@ inline const TaskText ScalePortClosed{
 inline const TaskText ScaleNoWeight{QStringLiteral("Teraziden Ağırlık Okunamadı"),
                                     QStringLiteral("Terazi Ağırlık Göndermedi"),
                                     QStringLiteral("Ürünü terazinin üzerine koyup tekrar deneyiniz")};
+// The message box of an add refused on the daily stock.
+inline const QString OutOfStock = QStringLiteral("Ürün Kalmadı");
 // The ticked extras do not fit the line's note together with the note typed.
 inline const TaskText NoteTooLong{QStringLiteral("Not Çok Uzun"),
                                   QStringLiteral("Not ve Seçilen Ekstralar Sipariş Notuna Sığmıyor"),
@@ -126,7 +130,16 @@ private:
     QDateEdit *tarih = nullptr;
     QSerialPort *ComPort1 = nullptr;
 
+    // The layout, built in parts: the tiles, the entry row, the keypad with the portions, the buttons,
+    // the two lists, the hidden fields; then the connections of the handlers.
     void buildLayout();
+    QVBoxLayout *buildTiles();
+    void buildEntryRow(QVBoxLayout *side);
+    QGridLayout *buildKeypad();
+    QGridLayout *buildButtons();
+    QTabWidget *buildLists();
+    void buildHiddenFields();
+    void connectComponents();
     // The add with the quantity of the keypad, or with a weighed quantity; mars holds it for the course call.
     void addLine(std::optional<double> weighed, bool mars);
     // The queued lines of the table (its print queue) read whole; the rows shown are kept where they

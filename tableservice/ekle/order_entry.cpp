@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/data/table_header.h"
+#include "app/data/terminal_row.h"
 #include "app/db/db.h"
 #include "app/db/dialect.h"
 #include "app/db/record.h"
@@ -90,6 +91,40 @@ StockCheck dailyStock(double bgnsat, double quantity) {
     return check;
 }
 
+AddPlan planAdd(const AddInput &input, const std::optional<ProductRow> &product, bool terminalKeepsStock) {
+    AddPlan plan;
+    if (input.quantity > 10 && !input.moreThanTenConfirmed) {
+        plan.askMoreThanTen = true;
+        return plan;
+    }
+    plan.quantity = input.quantity > 0 ? input.quantity : 1;
+    plan.carrier = input.carrier;
+    if (input.urun.isEmpty()) {
+        plan.refusal = AddRefusal::NoProduct;
+        return plan;
+    }
+    if (!input.carrier.readable) {
+        plan.refusal = AddRefusal::NoPrice;
+        return plan;
+    }
+    plan.dailyStock = terminalKeepsStock && product;
+    if (plan.dailyStock && dailyStock(product->BGNSAT, plan.quantity).refused) {
+        plan.refusal = AddRefusal::OutOfStock;
+        return plan;
+    }
+    plan.showOptions = product && product->secenek;
+    return plan;
+}
+
+LinePrice AddPlan::price(double extraPrice, bool complimentary, std::optional<double> askedPrice) const {
+    const bool onTheHouseAsked = complimentary && carrier.asksPrice();
+    LinePrice line;
+    line.price = unitPrice(carrier, extraPrice, onTheHouseAsked ? std::optional<double>(0) : askedPrice);
+    line.onTheHouse = onTheHouseAsked || (carrier.value > 0 && extraPrice != 0 && cents(line.price) == 0);
+    line.extraUsed = carrier.asksPrice() || carrier.value > 0;
+    return line;
+}
+
 WeighedBarcode splitWeighedBarcode(const QString &code, const BarcodeLayout &layout) {
     WeighedBarcode b;
     const int start = std::max(layout.Baslama, 1) - 1;
@@ -144,10 +179,22 @@ PriceCarrier OrderEntry::priceCarrier(const QString &hall, const QString &grup, 
     return priceForLevel(row, level == std::floor(level) ? int(level) : 0);
 }
 
-QSqlRecord OrderEntry::product(const QString &grup, const QString &urun) {
-    return firstRow(m_db.rows(QStringLiteral("SELECT KODU, ADI, MALIYET, GRUP, SFIYAT, secenek, BGNSAT, fixmenu "
-                                             "FROM Q_ITEMS WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
-                              {grup, urun}));
+std::optional<ProductRow> OrderEntry::product(const QString &grup, const QString &urun) {
+    const QList<QSqlRecord> rows =
+        m_db.rows(QStringLiteral("SELECT KODU, secenek, BGNSAT FROM Q_ITEMS WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
+                  {grup, urun});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QSqlRecord &r = rows.first();
+    return ProductRow{text(r, "KODU"), record::flag(r, "secenek"), number(r, "BGNSAT")};
+}
+
+AddPlan OrderEntry::plan(const AddInput &input) {
+    const AddPlan early = planAdd(input, std::nullopt, false);
+    if (early.askMoreThanTen || early.refusal != AddRefusal::None)
+        return early;
+    const std::optional<ProductRow> row = product(input.grup, input.urun);
+    return planAdd(input, row, row && readTerminal(m_db, m_context.lblpcadi).kritik);
 }
 
 QList<ExtraRow> OrderEntry::groupExtras(const QString &grup) {

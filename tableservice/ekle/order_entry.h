@@ -77,6 +77,62 @@ struct StockCheck {
 };
 StockCheck dailyStock(double bgnsat, double quantity);
 
+// The product row a waiter chose (Q_ITEMS, URUN = 1, by group and name).
+struct ProductRow {
+    QString KODU;
+    bool secenek = false; // the options window opens on the add
+    double BGNSAT = 0;    // the daily stock (see dailyStock)
+};
+
+// What "Ekle" starts from: the chosen group and product, the quantity entered (or weighed) and the
+// product's price carrier; whether the waiter went on past the question on a quantity above 10.
+struct AddInput {
+    QString grup;
+    QString urun;
+    double quantity = 0;
+    PriceCarrier carrier;
+    bool moreThanTenConfirmed = false;
+};
+
+// An add refused before anything is asked beyond the quantity.
+enum class AddRefusal {
+    None,
+    NoProduct,  // no product chosen
+    NoPrice,    // no price could be read
+    OutOfStock, // the daily stock is used up as the product row was read; add() decides again under its lock
+};
+
+// The price of the line once the questions are answered: the unit price before the portion, whether the
+// line is on the house, and whether the options' extra price went into it (then it is used up).
+struct LinePrice {
+    double price = 0;
+    bool onTheHouse = false;
+    bool extraUsed = false;
+};
+
+// What an add asks and refuses, in order: a quantity above 10 is asked about first, and the plan holds
+// nothing else until the waiter goes on (then it is planned again with the answer; stopping ends the
+// add); then a refusal is told; otherwise the options window is shown for a product with options, the
+// ticked extras are applied, the price is asked when the product's price is asked, and add() is called.
+struct AddPlan {
+    bool askMoreThanTen = false; // AnswerGoOn / AnswerStop
+    AddRefusal refusal = AddRefusal::None;
+    double quantity = 1;     // the add's quantity: the entered one, 1 when that is not above 0
+    bool dailyStock = false; // the terminal keeps the daily stock and the product was found
+    bool showOptions = false;
+    PriceCarrier carrier;
+
+    // Whether the price is asked, once the options window has been answered: "Ikram Işle" there
+    // (complimentary) puts an item whose price is asked on the house instead.
+    bool asksPrice(bool complimentary) const { return carrier.asksPrice() && !complimentary; }
+    // The price from the options' extra price and the price asked. On the house: an item whose price is
+    // asked put on the house, or a fixed price that the extras bring to 0.
+    LinePrice price(double extraPrice, bool complimentary, std::optional<double> askedPrice) const;
+};
+// The plan from the input and, unless the question or a refusal comes first, the product row (empty when
+// there is none) and the terminal's daily-stock switch (kritik).
+AddPlan planAdd(const AddInput &input, const std::optional<ProductRow> &product, bool terminalKeepsStock);
+
 // The layout of weighed-item barcodes (Q_Terazi_par, first row; zeros when there is none).
 struct BarcodeLayout {
     int Baslama = 0;
@@ -138,12 +194,16 @@ public:
     // price at that level is missing. A database error is thrown on.
     PriceCarrier priceCarrier(const QString &hall, const QString &grup, const QString &urun);
     // The product row (URUN = 1, group, name); empty when there is none.
-    QSqlRecord product(const QString &grup, const QString &urun);
+    std::optional<ProductRow> product(const QString &grup, const QString &urun);
     // The product's own extras, then the group's; only the group's when productCode is empty.
     QList<ExtraRow> extras(const QString &grup, const QString &productCode);
     QList<ExtraRow> groupExtras(const QString &grup);
     // The table's queued lines (Q_master_delete), in order of entry.
     QList<QSqlRecord> queued(const TableRef &table);
+
+    // What an add of this input asks and refuses (planAdd); the product row and the terminal's switch
+    // are read only when neither the question nor a refusal comes before them.
+    AddPlan plan(const AddInput &input);
 
     // Writes one line of the table with everything that belongs to it, in one transaction. The credit
     // of a prepaid hall, the first line's fixed price and the daily stock are decided inside it, on

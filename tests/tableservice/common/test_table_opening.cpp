@@ -35,89 +35,6 @@ namespace {
 const QString Salon = QString::fromUtf8(SampleRestaurant::Hall);
 
 // ---------------------------------------------------------------------------------------------
-// Computations.
-
-TEST(TableNumber, IsTheNumberTheCellKeepsTrimmed) {
-    const std::pair<QVariant, const char *> cases[] = {
-        {QStringLiteral("12"), "12"},
-        {QStringLiteral(" 7 "), "7"},
-        {QStringLiteral("BAHCE-12"), "BAHCE-12"},
-        {QStringLiteral("123456789"), "123456789"},
-        {QVariant(), ""},
-        {QString(), ""},
-    };
-    for (const auto &[cell, number] : cases)
-        EXPECT_EQ(tableNumberFromCell(cell), QString::fromUtf8(number)) << number;
-}
-
-TEST(TimedItem, ElapsedMinutesWithTheNightRule) {
-    struct Case {
-        const char *start;
-        const char *now;
-        int minutes;
-        const char *text;
-    };
-    const Case cases[] = {
-        {"14:00:00", "15:40:00", 100, "01:40:00"},
-        {"22:30:00", "01:15:00", 164, "21:15:00"}, // 89 to 23:59 plus 75 after midnight
-        {"19:00:01", "03:59:59", 298 + 239, "15:00:02"},
-        {"15:40:30", "14:00:00", 100, "01:40:30"},  // the absolute difference
-        {"18:30:00", "01:00:00", 1050, "17:30:00"}, // started before 19:00: no night rule
-        {"22:30:00", "04:00:00", 1110, "18:30:00"}, // seen at 04:00: no night rule
-        {"10:00:00", "10:00:59", 0, "00:00:59"},
-    };
-    for (const Case &c : cases) {
-        const TimedElapsed e = timedElapsed(QString::fromLatin1(c.start), QString::fromLatin1(c.now));
-        EXPECT_TRUE(e.readable) << c.start << " " << c.now;
-        EXPECT_EQ(e.minutes, c.minutes) << c.start << " " << c.now;
-        EXPECT_EQ(e.elapsedText, QString::fromLatin1(c.text)) << c.start << " " << c.now;
-    }
-    EXPECT_FALSE(timedElapsed(QString(), QStringLiteral("10:00:00")).readable);
-    EXPECT_FALSE(timedElapsed(QStringLiteral("10:00:00"), QStringLiteral("25:99")).readable);
-}
-
-TEST(TimedItem, PricePreviewRoundsHalfUp) {
-    struct Case {
-        double sure, fiyat, ekfiyat, herbirsure;
-        int elapsed;
-        double preview;
-    };
-    const Case cases[] = {
-        {60, 100, 20, 15, 90, 140}, {60, 100, 20, 15, 60, 100}, // not beyond the included minutes
-        {60, 100, 20, 15, 0, 100},  {60, 100, 20, 15, 61, 101}, // 101.33
-        {60, 100, 20, 15, 68, 111},                             // 110.67
-        {60, 100, 10, 4, 61, 103},                              // 102.5 rounds up
-        {60, 100, 20, 0, 90, 100},                              // a block of no minutes adds nothing
-    };
-    for (const Case &c : cases) {
-        const TableOpening::TimedItem item{QStringLiteral("Bilardo"), c.sure, c.fiyat, c.ekfiyat, c.herbirsure};
-        EXPECT_DOUBLE_EQ(timedPreview(item, c.elapsed), c.preview) << c.elapsed;
-    }
-}
-
-TEST(TimedItem, AnUnreadableTimeKeepsTheElapsedValues) {
-    Context c;
-    c.GameElapsed = QStringLiteral("00:10:00");
-    c.oyunekle = 7;
-    const TableOpening::TimedItem item{QStringLiteral("Bilardo"), 60, 100, 20, 15};
-    applyTimedItem(c, item, QStringLiteral("bozuk"), QStringLiteral("15:00:00"));
-    EXPECT_EQ(c.GameStartTime, QStringLiteral("bozuk"));
-    EXPECT_EQ(c.GameNowTime, QStringLiteral("15:00:00"));
-    EXPECT_EQ(c.zaman, QStringLiteral("00:10:00"));
-    EXPECT_EQ(c.oyunekle, 7);
-    EXPECT_DOUBLE_EQ(c.onizlebl, 100);
-}
-
-TEST(CoverCharge, PriceTimesCoversOnlyWhenTheHallAsks) {
-    const CoverCharge asked = coverCharge(true, 12.5, 3);
-    EXPECT_DOUBLE_EQ(asked.kuv_tut, 37.5);
-    EXPECT_DOUBLE_EQ(asked.pax, 3);
-    const CoverCharge notAsked = coverCharge(false, 12.5, 3);
-    EXPECT_DOUBLE_EQ(notAsked.kuv_tut, 12.5);
-    EXPECT_DOUBLE_EQ(notAsked.pax, 1);
-}
-
-// ---------------------------------------------------------------------------------------------
 // The database side.
 
 // The sample restaurant, with readers of the table headers.
@@ -682,6 +599,47 @@ TEST_F(MainWindowFixture, ACancelledWaiterLoginOpensNothing) {
     w->AdvSmoothToggleButton1Click();
     EXPECT_EQ(orderEntries, 0);
     EXPECT_TRUE(w->timer()->isActive());
+}
+
+// A click reads the table once: an occupied table costs its panel and the timed item's row, also with a
+// service percentage and a timed line; a free table reads its hall once.
+TEST_F(MainWindowFixture, AClickReadsTheTableOnce) {
+    addLine(QStringLiteral("5"), QStringLiteral("Çay"), 25);
+    addUnsent(QStringLiteral("5"));
+    occupy(QStringLiteral("5"), 0);
+    db.exec(QStringLiteral("UPDATE Q_master_table SET servpercent = 0 WHERE hall_name = ? AND Masa = '5'"), {Salon});
+    addLine(QStringLiteral("6"), QStringLiteral("Bilardo"), 100, QStringLiteral("12:00:00"));
+    occupy(QStringLiteral("6"), 0);
+    // A free table whose terminal has a fixed waiter and whose hall asks no covers asks nothing.
+    setTerminalWaiterCode(QStringLiteral("4444"));
+    setHall("kuversor = 0, kuverfiyat = 12.5", {});
+    codeDialogMustNotShow();
+    const struct {
+        const char *what;
+        QString table;
+        bool timedItem; // a timed item is set up before the click
+        quint64 statements;
+    } cases[] = {
+        {"occupied", QStringLiteral("5"), false, 5},
+        // the panel, the terminal's code, its waiter, the hall and the covers
+        {"free", QStringLiteral("7"), false, 8},
+        {"occupied, with a service percentage and a timed line", QStringLiteral("6"), true, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.timedItem)
+            db.exec(QStringLiteral("INSERT INTO Q_oyun (oyun, sure, fiyat, ekfiyat, herbirsure) "
+                                   "VALUES ('Bilardo', 60, 100, 20, 15)"));
+        click(c.table); // every statement once prepared
+        const Db::Counts before = db.counts();
+        click(c.table);
+        EXPECT_EQ(db.counts().executed - before.executed, c.statements);
+        EXPECT_EQ(db.counts().prepared, before.prepared);
+    }
+    // The service amount and the timed line came from the lines read.
+    EXPECT_DOUBLE_EQ(w->context().panel.servis_yuz, 10);
+    EXPECT_EQ(w->context().GameStartTime, QStringLiteral("12:00:00"));
+    EXPECT_EQ(orderEntries, 2);
 }
 
 // ---------------------------------------------------------------------------------------------

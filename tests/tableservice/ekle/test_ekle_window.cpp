@@ -246,7 +246,7 @@ TEST_F(OrderWindow, DailyStockRefusesWhenNothingIsLeft) {
     typeQuantity(QStringLiteral("5"));
     DialogAnswers::push(AnswerOk);
     ekle();
-    EXPECT_EQ(DialogAnswers::lastShown().text, QStringLiteral("Ürün Kalmadı"));
+    EXPECT_EQ(DialogAnswers::lastShown().text, order_prompts::OutOfStock);
     EXPECT_TRUE(lines().isEmpty());
 
     DialogAnswers::clear();
@@ -258,7 +258,7 @@ TEST_F(OrderWindow, DailyStockRefusesWhenNothingIsLeft) {
     typeQuantity(QStringLiteral("1"));
     DialogAnswers::push(AnswerOk);
     ekle();
-    EXPECT_EQ(DialogAnswers::lastShown().text, QStringLiteral("Ürün Kalmadı"));
+    EXPECT_EQ(DialogAnswers::lastShown().text, order_prompts::OutOfStock);
     EXPECT_EQ(lines().size(), 1);
 }
 

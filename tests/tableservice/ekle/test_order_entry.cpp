@@ -74,6 +74,88 @@ TEST(OrderRules, DailyStock) {
     }
 }
 
+TEST(OrderRules, ThePlanAsksAboveTenFirstThenRefusesThenOpensTheOptions) {
+    const PriceCarrier fixed{true, 10};
+    const ProductRow plain{QStringLiteral("1001"), false, 0};
+    const ProductRow withOptions{QStringLiteral("2001"), true, 0};
+    const ProductRow fiveLeft{QStringLiteral("1001"), false, 5};
+    struct Case {
+        const char *what;
+        double quantity;
+        bool confirmed;
+        const char *urun;
+        PriceCarrier carrier;
+        std::optional<ProductRow> product;
+        bool keepsStock;
+        bool ask;
+        AddRefusal refusal;
+        double planned;
+        bool dailyStock, showOptions;
+    };
+    const Case cases[] = {
+        {"above 10 is asked before anything", 10.5, false, "", {}, {}, false, true, AddRefusal::None, 1, false, false},
+        {"then no product", 10.5, true, "", fixed, {}, false, false, AddRefusal::NoProduct, 10.5, false, false},
+        {"10 itself", 10, false, "Mercimek", fixed, plain, false, false, AddRefusal::None, 10, false, false},
+        {"no price", 3, false, "Mercimek", {}, plain, false, false, AddRefusal::NoPrice, 3, false, false},
+        {"nothing entered is one", 0, false, "Mercimek", fixed, plain, false, false, AddRefusal::None, 1, false, false},
+        {"the stock used up", 5, false, "Mercimek", fixed, fiveLeft, true, false, AddRefusal::OutOfStock, 5, true,
+         false},
+        {"within the stock", 4, false, "Mercimek", fixed, fiveLeft, true, false, AddRefusal::None, 4, true, false},
+        {"a terminal without the stock", 5, false, "Mercimek", fixed, fiveLeft, false, false, AddRefusal::None, 5,
+         false, false},
+        {"no product row", 1, false, "Mercimek", fixed, {}, true, false, AddRefusal::None, 1, false, false},
+        {"a product with options", 1, false, "Köfte", fixed, withOptions, false, false, AddRefusal::None, 1, false,
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const AddInput input{Soups, QString::fromUtf8(c.urun), c.quantity, c.carrier, c.confirmed};
+        const AddPlan plan = planAdd(input, c.product, c.keepsStock);
+        EXPECT_EQ(plan.askMoreThanTen, c.ask);
+        EXPECT_EQ(plan.refusal, c.refusal);
+        if (c.ask)
+            continue;
+        EXPECT_DOUBLE_EQ(plan.quantity, c.planned);
+        EXPECT_EQ(plan.dailyStock, c.dailyStock);
+        EXPECT_EQ(plan.showOptions, c.showOptions);
+    }
+}
+
+TEST(OrderRules, ThePriceQuestionAndOnTheHouse) {
+    const std::optional<double> none;
+    struct Case {
+        const char *what;
+        double carrier;
+        double extra;
+        bool complimentary; // "Ikram Işle" in the options window
+        std::optional<double> asked;
+        bool asksPrice;
+        double price;
+        bool onTheHouse, extraUsed;
+    };
+    const Case cases[] = {
+        {"fixed price with extras", 10, 2.5, false, none, false, 12.5, false, true},
+        {"extras bring a fixed price to 0", 10, -10, false, none, false, 0, true, true},
+        {"a fixed price without extras", 10, 0, false, none, false, 10, false, true},
+        {"ikram on a fixed price changes nothing", 10, 0, true, none, false, 10, false, true},
+        {"asked price with extras", -1, 2.5, false, 40.0, true, 42.5, false, true},
+        {"ikram on an asked price", -1, 0, true, none, false, 0, true, true},
+        {"ikram on an asked price keeps the extras", -1, 2.5, true, none, false, 2.5, true, true},
+        {"price 0: no extras used, nothing on the house", 0, 5, false, none, false, 0, false, false},
+        {"a negative price as it is", -5, 2, false, none, false, -5, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AddPlan plan;
+        plan.carrier = PriceCarrier{true, c.carrier};
+        EXPECT_EQ(plan.asksPrice(c.complimentary), c.asksPrice);
+        const LinePrice line = plan.price(c.extra, c.complimentary, c.asked);
+        EXPECT_DOUBLE_EQ(line.price, c.price);
+        EXPECT_EQ(line.onTheHouse, c.onTheHouse);
+        EXPECT_EQ(line.extraUsed, c.extraUsed);
+    }
+}
+
 TEST(OrderRules, WeighedBarcodeAndScaleReading) {
     const BarcodeLayout layout{3, 4, 2, 3, 13, false};
     const WeighedBarcode b = splitWeighedBarcode(QStringLiteral("2800120125057"), layout);
@@ -131,6 +213,39 @@ struct OrderDb : OrderFixture<test::SampleDbTest> {
     }
     OrderEntry entry() { return OrderEntry(db, ctx); }
 };
+
+// The plan reads the product row and the terminal only when neither the question nor a refusal comes
+// first, and takes the early stock refusal from the row as it stands.
+TEST_F(OrderDb, ThePlanReadsTheProductOnlyWhenNothingComesBefore) {
+    set(QStringLiteral("UPDATE Q_admin_c SET kritik = 1"));
+    set(QStringLiteral("UPDATE Q_ITEMS SET BGNSAT = 3 WHERE KODU = '1001'"));
+    const PriceCarrier fixed{true, 45};
+    struct Case {
+        const char *what;
+        AddInput input;
+        quint64 statements;
+        AddRefusal refusal;
+    };
+    const Case cases[] = {
+        {"above 10", {Soups, Mercimek, 11, fixed}, 0, AddRefusal::None},
+        {"no product", {Soups, QString(), 1, fixed}, 0, AddRefusal::NoProduct},
+        {"no price", {Soups, Mercimek, 1, {}}, 0, AddRefusal::NoPrice},
+        {"the stock used up", {Soups, Mercimek, 3, fixed}, 2, AddRefusal::OutOfStock},
+        {"within the stock", {Soups, Mercimek, 2, fixed}, 2, AddRefusal::None},
+        {"no such product", {Soups, QStringLiteral("Yok"), 1, fixed}, 1, AddRefusal::None},
+    };
+    OrderEntry e = entry();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Db::Counts before = db.counts();
+        const AddPlan plan = e.plan(c.input);
+        EXPECT_EQ(db.counts().executed - before.executed, c.statements);
+        EXPECT_EQ(plan.refusal, c.refusal);
+    }
+    EXPECT_TRUE(e.plan({Soups, Mercimek, 2, fixed}).dailyStock);
+    set(QStringLiteral("UPDATE Q_admin_c SET kritik = 0"));
+    EXPECT_FALSE(e.plan({Soups, Mercimek, 3, fixed}).dailyStock);
+}
 
 TEST_F(OrderDb, AnAddWritesTheLineTheQueueRowTheHeaderAndTheAuditRowTogether) {
     set(QStringLiteral("UPDATE Q_master_table SET kuv_tut = 15 WHERE hall_name = ? AND Masa = '1'"), {Salon});
