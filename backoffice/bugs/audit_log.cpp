@@ -2,6 +2,7 @@
 
 #include "app/db/db.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace molvet {
@@ -59,11 +60,13 @@ AuditLogRows::AuditLogRows(Db &db, std::optional<QDate> day) : m_db(db), m_day(s
 
 namespace {
 
-QVariantList gridRow(const QSqlRecord &r, int columns) {
+// A grid row from the query standing on it: a long log is read without a record per row.
+QVariantList gridRow(const QSqlQuery &q, int columns) {
     QVariantList row;
-    row << QVariant(dayOf(r.value(0)));
+    row.reserve(columns);
+    row << QVariant(dayOf(q.value(0)));
     for (int c = 1; c < columns; ++c)
-        row << r.value(c);
+        row << q.value(c);
     return row;
 }
 
@@ -73,11 +76,13 @@ QList<QVariantList> AuditLogRows::page(const QString &where, const QVariantList 
     QVariantList bound = values;
     bound << count;
     QList<QVariantList> out;
-    for (const QSqlRecord &r : m_db.rows(Select + where + QStringLiteral(" LIMIT ?"), bound)) {
-        out << gridRow(r, int(fields().size()));
-        m_lastDay = dayOf(r.value(0));
-        m_lastId = r.value(int(fields().size())).toLongLong();
-    }
+    out.reserve(count);
+    const int columns = int(fields().size());
+    m_db.forEachRow(Select + where + QStringLiteral(" LIMIT ?"), bound, [&](const QSqlQuery &q) {
+        out << gridRow(q, columns);
+        m_lastDay = out.last().first().toDate();
+        m_lastId = q.value(columns).toLongLong();
+    });
     m_read += int(out.size());
     return out;
 }
@@ -92,8 +97,8 @@ QList<QVariantList> AuditLogRows::rows(int first, int count) {
             values << *m_day;
         values << count << first;
         QList<QVariantList> out;
-        for (const QSqlRecord &r : m_db.rows(Select + order + QStringLiteral(" LIMIT ? OFFSET ?"), values))
-            out << gridRow(r, int(fields().size()));
+        m_db.forEachRow(Select + order + QStringLiteral(" LIMIT ? OFFSET ?"), values,
+                        [&](const QSqlQuery &q) { out << gridRow(q, int(fields().size())); });
         return out;
     }
     if (m_day) {

@@ -352,6 +352,7 @@ TEST_F(WindowsAtFirstShowTest, HeavyWindowsAreBuiltAtTheirFirstShow) {
         {"useredit_frm1", {"dbgrd1"}},
         {"clayar_frm", {"cxDBVerticalGrid1"}},
         {"merkez_frm", {"pager"}},
+        {"raporlar_frm", {"PageControl1", "optionsArea"}},
     };
     for (const WindowComponents &w : heavy) {
         SCOPED_TRACE(w.window);
