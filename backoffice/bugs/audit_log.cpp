@@ -108,9 +108,9 @@ QList<QVariantList> AuditLogRows::rows(int first, int count) {
     }
     QList<QVariantList> out;
     if (!m_undated) {
-        out = m_read == 0 ? page(QStringLiteral("WHERE GUN IS NOT NULL ORDER BY GUN, S_ID"), {}, count)
-                          : page(QStringLiteral("WHERE GUN >= ? AND (GUN > ? OR S_ID > ?) ORDER BY GUN, S_ID"),
-                                 {m_lastDay, m_lastDay, m_lastId}, count);
+        out = m_read == 0
+                  ? page(QStringLiteral("WHERE GUN IS NOT NULL ORDER BY GUN, S_ID"), {}, count)
+                  : page(QStringLiteral("WHERE (GUN, S_ID) > (?, ?) ORDER BY GUN, S_ID"), {m_lastDay, m_lastId}, count);
         if (out.size() == count)
             return out;
         m_undated = true;
