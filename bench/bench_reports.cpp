@@ -207,8 +207,32 @@ std::map<QString, QList<FloorQuery>> floors() {
                         "GROUP BY garson, URUN_ADI"),
          FloorPeriod::Days},
     };
-    f["cashier-screen"] = cashier;
-    f["cashier-print"] = cashier;
+    // The figures both the screen and the print-out show beyond those: the covers of the bills from the
+    // halls' account rows, the collections and payments of accounts, the expenses, the unpaid and
+    // complimentary lines and the cancelled bills; the screen also lists the discounts and sums per hall.
+    const QList<FloorQuery> cashierBoth = {
+        {QStringLiteral("SELECT SUM(p) FROM (SELECT MAX(Pax) AS p FROM Q_Customer_details WHERE ") +
+         within("Tarih", "Saat") + QStringLiteral(" AND ads > 0 AND Grup = 'Kasa' GROUP BY ads, Tarih, Salon) b")},
+        {QStringLiteral("SELECT k.AADI, k.HESADI, k.Q_odemetipi, SUM(k.Borc), SUM(k.Alacak) FROM Q_Kasa_Detay k "
+                        "WHERE ") +
+         within("k.Tarih", "k.Saat") +
+         QStringLiteral(" AND k.CARIHESAP_ID IS NULL AND k.AHESAP <> '' AND EXISTS (SELECT 1 FROM Q_Customer c "
+                        "WHERE c.HESNO = k.AHESAP) GROUP BY k.AADI, k.HESADI, k.Q_odemetipi")},
+        {QStringLiteral("SELECT Detay, AADI, Borc, Alacak FROM Q_Kasa_Detay WHERE ") + within("Tarih", "Saat") +
+         QStringLiteral(" AND CARIHESAP_ID IS NOT NULL ORDER BY HESADI, Q_odemetipi, Tarih, Saat")},
+        {QStringLiteral("SELECT adsno, StokAdi, Adet, Tutar FROM Q_Items_mov WHERE ") + within("tarih", "Saat") +
+         QStringLiteral(" AND Islem IN ('ODENMEZ', 'IKRAM') AND urun = 1 ORDER BY adsno, S_ID")},
+        {QStringLiteral("SELECT adisyon, sebep, deta, total FROM Q_bugs WHERE ") + within("GUN", "ZAMAN") +
+         QStringLiteral(" AND sebep = 'Adisyon Iptal' ORDER BY S_ID")},
+    };
+    const QList<FloorQuery> cashierScreen = {
+        {QStringLiteral("SELECT adisyon, kasiyer, islem, ind FROM Q_adisyon WHERE ") + within("tarih", "saat") +
+         QStringLiteral(" AND ind <> 0 ORDER BY kasiyer, islem, ADS_NO")},
+        {QStringLiteral("SELECT hall_name, SUM(tutar) FROM Q_adisyon WHERE ") + within("tarih", "saat") +
+         QStringLiteral(" GROUP BY hall_name ORDER BY hall_name")},
+    };
+    f["cashier-screen"] = cashier + cashierBoth + cashierScreen;
+    f["cashier-print"] = cashier + cashierBoth;
     f["cashier-list"] = {cashier.first()};
     f["closed-bills"] = {{"SELECT ADS_NO, adisyon, islem, tarih, saat, tutar, hall_name, masa FROM Q_adisyon WHERE "
                           "tarih = ? AND islem <> 'KREDI' AND islem <> '' ORDER BY adisyon DESC, ADS_NO",

@@ -30,9 +30,15 @@ bool plainKey(Db &db, const QString &table, const QString &key) {
             db.rows(QStringLiteral("SELECT pk FROM pragma_table_info(?) WHERE lower(name) = lower(?)"), {table, key});
         return !col.isEmpty() && col.first().value(0).toInt() == 0;
     }
+    // The system catalogue itself: information_schema's views cost a new connection tens of milliseconds
+    // of planning, at every start.
     const QList<QSqlRecord> col =
-        db.rows(QStringLiteral("SELECT is_identity, COALESCE(column_default, '') FROM information_schema.columns "
-                               "WHERE table_schema = current_schema() AND table_name = ? AND column_name = ?"),
+        db.rows(QStringLiteral("SELECT CASE WHEN a.attidentity <> '' THEN 'YES' ELSE 'NO' END, "
+                               "COALESCE(pg_get_expr(d.adbin, d.adrelid), '') FROM pg_class c "
+                               "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                               "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                               "WHERE c.relname = ? AND c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = "
+                               "current_schema()) AND a.attname = ?"),
                 {table.toLower(), key.toLower()});
     return !col.isEmpty() && col.first().value(0).toString() != QStringLiteral("YES") &&
            !col.first().value(1).toString().startsWith(QStringLiteral("nextval"));

@@ -188,7 +188,8 @@ CREATE TABLE Q_bugs (
     iade VARCHAR(10) DEFAULT '',
     PCNAME VARCHAR(100) DEFAULT ''
 );
-CREATE INDEX ix_q_bugs_gun ON Q_bugs (GUN);
+-- By day, and within a day in the order of writing: the audit-log viewer reads its pages along it.
+CREATE INDEX ix_q_bugs_gun_sid ON Q_bugs (GUN, S_ID);
 
 -- Message board for the terminals, filled outside the program; a row is identified by its two values.
 CREATE TABLE mesaj (

@@ -55,8 +55,12 @@ public:
     QString dateTimeOf(const QString &day, const QString &time) const override {
         // Days are stored as "yyyy-MM-dd" text, times as "HH:mm:ss". The same rule as PostgreSQL's:
         // an empty time is midnight, "HH:mm" or "HH:mm:ss" with hours 00-23 counts, anything else is NULL.
-        // The time as the program writes it ("HH:mm:ss", no blanks) is taken first, with one match.
+        // The time as the program writes it ("HH:mm:ss", no blanks) is taken first, with one match; on
+        // a day as the program writes it ("yyyy-MM-dd") the two texts side by side are already the
+        // date and time, which spares a report over thousands of rows datetime()'s parse of each.
         return QStringLiteral("CASE WHEN %2 GLOB '[0-2][0-9]:[0-5][0-9]:[0-5][0-9]' AND %2 <= '23:59:59' "
+                              "AND %1 GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]' THEN %1 || ' ' || %2 "
+                              "WHEN %2 GLOB '[0-2][0-9]:[0-5][0-9]:[0-5][0-9]' AND %2 <= '23:59:59' "
                               "THEN datetime(%1 || ' ' || %2) "
                               "WHEN TRIM(COALESCE(%2, '')) = '' THEN datetime(%1 || ' 00:00:00') "
                               "WHEN SUBSTR(TRIM(%2), 1, 2) BETWEEN '00' AND '23' AND "

@@ -3,6 +3,7 @@
 #include "app/db/db.h"
 #include "app/db/record.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace molvet {
@@ -21,6 +22,16 @@ const QString &select() {
     static const QString sql =
         QStringLiteral("SELECT %1, S_ID FROM Q_bugs ").arg(AuditLogRows::fields().join(QStringLiteral(", ")));
     return sql;
+}
+
+// A grid row from the query standing on it: the select's fields are the columns in their order, so a
+// long log is read without a record per row.
+QVariantList gridRow(const QSqlQuery &q, const QList<GridColumn> &columns) {
+    QVariantList row;
+    row.reserve(columns.size());
+    for (int c = 0; c < columns.size(); ++c)
+        row << record::columnValue(q.value(c), columns.at(c).format);
+    return row;
 }
 
 } // namespace
@@ -84,12 +95,15 @@ AuditLogRows::AuditLogRows(Db &db, std::optional<QDate> day) : m_db(db), m_day(s
 QList<QVariantList> AuditLogRows::page(const QString &where, const QVariantList &values, int count) {
     QVariantList bound = values;
     bound << count;
-    const QList<QSqlRecord> result = m_db.rows(select() + where + QStringLiteral(" LIMIT ?"), bound);
-    QList<QVariantList> out = record::datasetRows(result, columns());
-    if (!result.isEmpty()) {
-        m_lastDay = record::dayValue(result.last().value(QStringLiteral("GUN"))).toDate();
-        m_lastId = result.last().value(QStringLiteral("S_ID")).toLongLong();
-    }
+    QList<QVariantList> out;
+    out.reserve(count);
+    const QList<GridColumn> &cols = columns();
+    const int idAt = int(cols.size());
+    m_db.forEachRow(select() + where + QStringLiteral(" LIMIT ?"), bound, [&](const QSqlQuery &q) {
+        out << gridRow(q, cols);
+        m_lastDay = out.last().first().toDate();
+        m_lastId = q.value(idAt).toLongLong();
+    });
     m_read += int(out.size());
     return out;
 }
@@ -103,8 +117,10 @@ QList<QVariantList> AuditLogRows::rows(int first, int count) {
         if (m_day)
             values << *m_day;
         values << count << first;
-        return record::datasetRows(m_db.rows(select() + order + QStringLiteral(" LIMIT ? OFFSET ?"), values),
-                                   columns());
+        QList<QVariantList> out;
+        m_db.forEachRow(select() + order + QStringLiteral(" LIMIT ? OFFSET ?"), values,
+                        [&](const QSqlQuery &q) { out << gridRow(q, columns()); });
+        return out;
     }
     if (m_day) {
         return page(m_read == 0 ? QStringLiteral("WHERE GUN = ? ORDER BY S_ID")
@@ -113,9 +129,9 @@ QList<QVariantList> AuditLogRows::rows(int first, int count) {
     }
     QList<QVariantList> out;
     if (!m_undated) {
-        out = m_read == 0 ? page(QStringLiteral("WHERE GUN IS NOT NULL ORDER BY GUN, S_ID"), {}, count)
-                          : page(QStringLiteral("WHERE GUN >= ? AND (GUN > ? OR S_ID > ?) ORDER BY GUN, S_ID"),
-                                 {m_lastDay, m_lastDay, m_lastId}, count);
+        out = m_read == 0
+                  ? page(QStringLiteral("WHERE GUN IS NOT NULL ORDER BY GUN, S_ID"), {}, count)
+                  : page(QStringLiteral("WHERE (GUN, S_ID) > (?, ?) ORDER BY GUN, S_ID"), {m_lastDay, m_lastId}, count);
         if (out.size() == count)
             return out;
         m_undated = true;

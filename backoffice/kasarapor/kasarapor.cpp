@@ -18,8 +18,9 @@ const char *const CashBoxTotals =
     "SELECT HESADI, Q_odemetipi, SUM(Borc) AS Borc, SUM(Alacak) AS Alacak "
     "FROM Q_kasa_sorgu WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY HESADI, Q_odemetipi "
     "ORDER BY HESADI, Q_odemetipi";
-const char *const Expenses = "SELECT * FROM Q_Kasiyer_islem_MASRAF WHERE zaman BETWEEN ? AND ? "
-                             "ORDER BY HESADI, Q_odemetipi, zaman";
+const char *const Expenses =
+    "SELECT * FROM Q_Kasiyer_islem_MASRAF WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+    "ORDER BY HESADI, Q_odemetipi, zaman";
 
 } // namespace
 
@@ -34,10 +35,13 @@ const QList<ReportOption> &kasaraporOptions() {
              "ORDER BY HESADI, Q_odemetipi"),
           ds("genrap1", "genrap1x",
              "SELECT kasiyer, HESADI, SUM(Borc) AS Borc, SUM(indirim) AS \"İndirim\", SUM(Alacak) AS Alacak "
-             "FROM Q_Customer_Kredi WHERE zaman BETWEEN ? AND ? GROUP BY kasiyer, HESADI ORDER BY kasiyer, HESADI"),
+             "FROM Q_Customer_Kredi WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY kasiyer, HESADI "
+             "ORDER BY kasiyer, HESADI"),
           ds("genrap2", "genrap32",
              "SELECT cari, HESADI, Q_odemetipi, SUM(Borc) AS Borc, SUM(Alacak) AS Alacak FROM Q_Customer_tahted "
-             "WHERE zaman BETWEEN ? AND ? GROUP BY cari, HESADI, Q_odemetipi ORDER BY HESADI, cari, Q_odemetipi"),
+             "WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY cari, HESADI, Q_odemetipi ORDER BY "
+             "HESADI, "
+             "cari, Q_odemetipi"),
           ds("kasayermas", "kasayermas1", Expenses),
           // kayit_tar is a day: whole days of the period.
           ds("fatdet", "fatdet",
@@ -51,7 +55,8 @@ const QList<ReportOption> &kasaraporOptions() {
         {QStringLiteral("kbak"),
          QStringLiteral("Kasa Bakiye Raporu"),
          {ds("kasibaki33", "kasibakiye3",
-             "SELECT * FROM Q_Kasiyer_bakiye WHERE zaman BETWEEN ? AND ? ORDER BY HESADI, Q_odemetipi, zaman")},
+             "SELECT * FROM Q_Kasiyer_bakiye WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY HESADI, "
+             "Q_odemetipi, zaman")},
          QStringLiteral("kasiyerbakiye.fr3")},
         {QStringLiteral("kmas"),
          QStringLiteral("Kasa Masraf Raporu"),
@@ -60,7 +65,8 @@ const QList<ReportOption> &kasaraporOptions() {
         {QStringLiteral("ktahsil"),
          QStringLiteral("KasaTahsilat Raporu"),
          {ds("kasayertah", "kasayertah",
-             "SELECT * FROM Q_Kasiyer_islem_TAHSIL WHERE zaman BETWEEN ? AND ? ORDER BY HESADI, Q_odemetipi, zaman")},
+             "SELECT * FROM Q_Kasiyer_islem_TAHSIL WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY "
+             "HESADI, Q_odemetipi, zaman")},
          QStringLiteral("kasiyertahsilat.fr3")},
     };
     return options;

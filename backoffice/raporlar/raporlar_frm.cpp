@@ -37,6 +37,11 @@ public:
 Traporlar_frm::Traporlar_frm(Db &db, QWidget *parent)
     : PeriodReportWindow(QStringLiteral("raporlar_frm"), QStringLiteral("Raporlar"), db, reports::raporlarOptions(),
                          parent) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show.
+void Traporlar_frm::buildContents() {
     resize(686, 560);
     fitToScreen(this, ScreenFit::Centred);
     auto *pages = new QTabWidget(this);

@@ -17,6 +17,7 @@ public Q_SLOTS:
     void btn1Click();
 
 protected:
+    void buildContents() override;
     void done(int result) override;
 
 private:

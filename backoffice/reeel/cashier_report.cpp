@@ -40,9 +40,11 @@ const QString AccountCash =
     QStringLiteral("SELECT cari, HESADI, Q_odemetipi, SUM(Borc) AS Borc, SUM(Alacak) AS Alacak FROM Q_Customer_tahted "
                    "WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY cari, HESADI, Q_odemetipi ORDER BY "
                    "HESADI, cari, Q_odemetipi");
-const QString Expenses =
-    QStringLiteral("SELECT * FROM Q_Kasiyer_islem_MASRAF WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
-                   "ORDER BY HESADI, Q_odemetipi, zaman");
+// Each list reads only the fields its template and the print-out show: a view's other columns cost a
+// look-up per row (the box's description, the bill's table).
+const QString Expenses = QStringLiteral("SELECT Detay, AADI, Borc, Alacak FROM Q_Kasiyer_islem_MASRAF WHERE Tarih "
+                                        "BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+                                        "ORDER BY HESADI, Q_odemetipi, zaman");
 // The price and amount of a movement are numbers: a line at 0 (on the house) is no sale.
 const QString ProductsSold = QStringLiteral(
     "SELECT StokKodu, StokAdi, Grup, Fiyat, SUM(Adet) AS Adet, SUM(Maliyet) AS Maliyet, SUM(Fiyat * Adet) AS Tutarx "
@@ -54,10 +56,11 @@ const QString Returns =
                    "WHERE GUN BETWEEN ? AND ? AND sebep = 'Iade' GROUP BY garson, URUN_ADI, deta, sebep "
                    "ORDER BY MIN(S_ID)");
 const QString CancelledBills =
-    QStringLiteral("SELECT i.*, i.Expr1 AS deta FROM Q_ads_iptal i WHERE i.GUN BETWEEN ? AND ? "
+    QStringLiteral("SELECT i.adisyon, i.sebep, i.Expr1 AS deta, i.total FROM Q_ads_iptal i WHERE i.GUN BETWEEN ? AND ? "
                    "AND i.zaman BETWEEN ? AND ? ORDER BY i.S_ID");
-const QString Unpaid = QStringLiteral("SELECT * FROM Q_Odenmez WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
-                                      "AND urun = 1 ORDER BY adSNO, S_ID");
+const QString Unpaid = QStringLiteral(
+    "SELECT adsno, StokAdi, Adet, Tutar FROM Q_Odenmez WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+    "AND urun = 1 ORDER BY adSNO, S_ID");
 
 DatasetQuery ds(const char *dataset, const char *reportName, const QString &sql,
                 PeriodKind period = PeriodKind::DaysThenDateTime, int periodTimes = 1) {
@@ -140,8 +143,10 @@ const reports::ReportOption &screenReport() {
          ds("urunsatis", "urunler", ProductsSold), ds("iad", "iades", Returns, PeriodKind::Days),
          ds("odemez", "odenmezrapor", Unpaid),
          ds("indr", "indra",
-            QStringLiteral("SELECT * FROM Q_Ads WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? AND ind <> 0 "
-                           "ORDER BY Kasiyer, islem, ADS_NO")),
+            QStringLiteral(
+                "SELECT adisyon, kasiyer, islem, ind FROM Q_Ads WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+                "AND ind <> 0 "
+                "ORDER BY Kasiyer, islem, ADS_NO")),
          ds("adsiptal6", "adsiptal2", CancelledBills),
          ds("saloni", "salonni",
             QStringLiteral("SELECT hall_name, SUM(tutar) AS tutar FROM Q_Ads WHERE tarih BETWEEN ? AND ? "

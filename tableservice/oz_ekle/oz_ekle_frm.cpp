@@ -79,6 +79,11 @@ Toz_ekle_frm::Toz_ekle_frm(Db &db, Context &context, QWidget *parent)
     : MolvetWindow(QStringLiteral("oz_ekle_frm"), QStringLiteral("Ürün Özellikleri"),
                    {.translated = false, .escapeCloses = true, .taskDialog = false}, parent),
       m_db(db), m_context(context), m_logic(db, context) {
+    buildContentsOrDefer();
+}
+
+// The window's components, built at its first show (or when order entry first sets the note).
+void Toz_ekle_frm::buildContents() {
     fitToScreen(this, ScreenFit::Centred);
     setModal(true);
     resize(960, 640);
@@ -167,19 +172,23 @@ QString Toz_ekle_frm::pnldeger() const {
 
 void Toz_ekle_frm::setPnldeger(const QString &marker) {
     m_pnldeger = marker;
-    pnldeger_ed->setText(marker);
+    if (pnldeger_ed)
+        pnldeger_ed->setText(marker);
 }
 
 QString Toz_ekle_frm::note() const {
-    return mmo1->toPlainText();
+    // Not built yet: no note was ever typed or set.
+    return mmo1 ? mmo1->toPlainText() : QString();
 }
 
 void Toz_ekle_frm::setNote(const QString &note) {
+    ensureContents();
     mmo1->setPlainText(note);
 }
 
 void Toz_ekle_frm::clearNote() {
-    mmo1->clear();
+    if (mmo1)
+        mmo1->clear();
 }
 
 double Toz_ekle_frm::edttop() const {
@@ -193,7 +202,8 @@ void Toz_ekle_frm::setEdttop(double value) {
 }
 
 void Toz_ekle_frm::showEdttop() {
-    edttop_ed->setText(generalNumberText(m_edttop));
+    if (edttop_ed)
+        edttop_ed->setText(generalNumberText(m_edttop));
 }
 
 void Toz_ekle_frm::typeKey(const QString &text) {
@@ -231,6 +241,7 @@ void Toz_ekle_frm::FormShow() {
 }
 
 void Toz_ekle_frm::salonlisteSelectItem() {
+    ensureContents();
     for (QListWidgetItem *item : salonliste->selectedItems())
         item->setCheckState(Qt::Checked);
 }
@@ -257,6 +268,7 @@ void Toz_ekle_frm::AdvGlowButton2Click() {
 }
 
 void Toz_ekle_frm::AdvGlowButton3Click() {
+    ensureContents();
     QList<LineOption> ticked;
     for (int i = 0; i < salonliste->count(); ++i) {
         const QListWidgetItem *item = salonliste->item(i);

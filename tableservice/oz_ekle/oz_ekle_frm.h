@@ -58,6 +58,7 @@ public Q_SLOTS:
 
 protected:
     void FormShow() override;
+    void buildContents() override;
 
 private:
     void showEdttop();

@@ -340,7 +340,8 @@ protected:
 };
 
 TEST_F(WindowsAtFirstShowTest, HeavyWindowsAreBuiltAtTheirFirstShow) {
-    // The back office's grids, charts, scheduler and settings pages.
+    // The back office's grids, charts, scheduler and settings pages, the report selector's options and
+    // the order line's options with their keyboard.
     const QList<WindowComponents> heavy = {
         {"costwaste_frm", {"pager", "chart1", "gridAy"}},
         {"ayarlar_frm", {"PageControl1", "cxGrid1"}},
@@ -352,6 +353,8 @@ TEST_F(WindowsAtFirstShowTest, HeavyWindowsAreBuiltAtTheirFirstShow) {
         {"useredit_frm1", {"dbgrd1"}},
         {"clayar_frm", {"cxDBVerticalGrid1"}},
         {"merkez_frm", {"pager"}},
+        {"raporlar_frm", {"PageControl1", "optionsArea"}},
+        {"oz_ekle_frm", {"salonliste", "TouchKeyboard1"}},
     };
     for (const WindowComponents &w : heavy) {
         SCOPED_TRACE(w.window);

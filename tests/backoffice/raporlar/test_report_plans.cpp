@@ -1,8 +1,9 @@
 // The plans PostgreSQL makes for the one-day reports over journals of many days: every dataset of the
-// report selector and of the cashier report reads the big journals through their day index, never by
-// reading a journal whole. Only on PostgreSQL (SQLite's planner takes an index whenever one serves).
+// report selector, the cash reports and the cashier report reads the big journals through their day
+// index, never by reading a journal whole. Only on PostgreSQL (SQLite's planner takes an index whenever one serves).
 #include "support/fixtures.h"
 
+#include "backoffice/kasarapor/kasarapor.h"
 #include "backoffice/raporlar/raporlar.h"
 #include "backoffice/reeel/cashier_report.h"
 
@@ -98,9 +99,10 @@ TEST_F(ReportPlansTest, OneDayReportsReadTheJournalsByTheirDay) {
         reports::DatasetQuery query;
     };
     QList<Named> all;
-    for (const reports::ReportOption &o : reports::raporlarOptions())
-        for (const reports::DatasetQuery &q : o.datasets)
-            all << Named{o.caption, q};
+    for (const QList<reports::ReportOption> *options : {&reports::raporlarOptions(), &reports::kasaraporOptions()})
+        for (const reports::ReportOption &o : *options)
+            for (const reports::DatasetQuery &q : o.datasets)
+                all << Named{o.caption, q};
     for (const reports::ReportOption *o : {&cashier::listReport(), &cashier::screenReport()})
         for (const reports::DatasetQuery &q : o->datasets)
             all << Named{QStringLiteral("Kasiyer ") + o->caption, q};
