@@ -26,17 +26,15 @@ ReportOption option(const char *component, const char *caption, QList<DatasetQue
 
 const char *const BillsInPeriod =
     "SELECT * FROM Q_Ads WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY ADS_NO";
-// The sold products, one row per product and price with its sums and its number of lines, summed by
-// the database: a day holds thousands of lines and a month hundreds of thousands, which the template
-// only shows. Products come in the order of their first line (groups too, as the template groups
-// by first appearance); the hit lists the largest quantity first.
-#define PRODUCT_SALE_SUMS                                                                                              \
-    "SELECT Grup, StokKodu, StokAdi, Fiyat, SUM(Adet) AS Adet, SUM(Tutar) AS Tutar, COUNT(*) AS Satir "                \
-    "FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "           \
-    "GROUP BY Grup, StokKodu, StokAdi, Fiyat "
-const char *const ProductSales = PRODUCT_SALE_SUMS "ORDER BY MIN(S_ID)";
-const char *const ProductSalesByQuantity = PRODUCT_SALE_SUMS "ORDER BY SUM(Adet) DESC, MIN(S_ID)";
-#undef PRODUCT_SALE_SUMS
+// The sold products' lines list hundreds of rows over a day: their templates read only these fields
+// of the journal's fifty, and a row is read whole for every field it carries.
+#define PRODUCT_SALE_FIELDS "S_ID, tarih, Saat, zaman, StokKodu, StokAdi, Grup, Adet, Fiyat, Tutar"
+const char *const ProductSales = "SELECT " PRODUCT_SALE_FIELDS " FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' "
+                                 "AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY S_ID";
+const char *const ProductSalesByQuantity =
+    "SELECT " PRODUCT_SALE_FIELDS " FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND tarih BETWEEN ? AND ? "
+    "AND zaman BETWEEN ? AND ? ORDER BY Adet DESC, S_ID";
+#undef PRODUCT_SALE_FIELDS
 const char *const UnpaidAndComplimentary =
     "SELECT * FROM Q_Odenmez_ikramS WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? AND Islem = ? "
     "ORDER BY HESADI, adsno, S_ID";

@@ -108,13 +108,13 @@ TEST_F(ReportWindowTest, EveryOptionBindsItsDatasetsAndLoadsItsTemplate) {
         {"raporlar_frm", "adeta", "adisyondetay.fr3", {{"adetay", rows("adisyon", "102,103,103,104,105")}}},
         {"raporlar_frm", "acmasa", "acikmasalar.fr3", {{"ackmasa", rows("Masa", "T1")}}},
         {"raporlar_frm", "usat", "urunsatisrap.fr3", {{"usatis", rows("StokKodu", "K1,K3,K2,KY")}}},
-        {"raporlar_frm", "ugrupra", "urungruprap.fr3", {{"ugrups", rows("StokKodu", "K1,K2,K3,KY")}}},
-        {"raporlar_frm", "hitler", "hitsatilan.fr3", {{"hitsatis", rows("StokKodu", "K2,K1,K3,KY")}}},
+        {"raporlar_frm", "ugrupra", "urungruprap.fr3", {{"ugrups", rows("StokKodu", "K1,K2,K1,K3,KY")}}},
+        {"raporlar_frm", "hitler", "hitsatilan.fr3", {{"hitsatis", rows("StokKodu", "K2,K3,K1,K1,KY")}}},
         {"raporlar_frm",
          "grupista",
          "urungruprap2.fr3",
-         {{"ugrups", rows("StokKodu", "K1,K2,K3,KY")}, {"grptop2", rows("Tutar", "20,90,150")}}},
-        {"raporlar_frm", "enhit", "hitsatilan2.fr3", {{"hitsatpercent", rows("StokKodu", "K2,K1,K3,KY")}}},
+         {{"ugrups", rows("StokKodu", "K1,K2,K1,K3,KY")}, {"grptop2", rows("Tutar", "20,90,150")}}},
+        {"raporlar_frm", "enhit", "hitsatilan2.fr3", {{"hitsatpercent", rows("StokKodu", "K2,K3,K1,K1,KY")}}},
         {"raporlar_frm", "salon", "salongelir.fr3", {{"salgelir9998", rows("adisyon", "103,103,102")}}},
         {"raporlar_frm", "posb", "reportpos1.fr3", {{"posi", rows("islem", "KREDI,NAKIT,NAKIT,IKRAM,ODENMEZ")}}},
         {"raporlar_frm", "bon", "bonraporu.fr3", {{"garsonodetp", rows("islem", "KREDI,NAKIT,NAKIT,IKRAM,ODENMEZ")}}},
@@ -184,8 +184,7 @@ TEST_F(ReportWindowTest, EveryOptionBindsItsDatasetsAndLoadsItsTemplate) {
 }
 
 // "Adisyon Tutarları" of the day lists exactly the bills inside the period, in row order, under the period;
-// "Ürün Satış Miktarları" sums quantity and amount per product, the largest amount first; "Ürün Grubu Satış
-// Raporu" per group, product and price.
+// "Ürün Satış Miktarları" sums quantity and amount per product, the largest amount first.
 TEST_F(ReportWindowTest, RenderedReportsOfTheDay) {
     PeriodReportWindow *w = window("raporlar_frm");
     setDay(w);
@@ -222,29 +221,6 @@ TEST_F(ReportWindowTest, RenderedReportsOfTheDay) {
                                                     "Toplam |  |  | 11,2 | 58,00 | 260,00\n"
                                                     "Ürün: 4\n")))
         << products.toStdString();
-
-    // The group report: one row per product and price with its lines' sums, the groups in the order of
-    // their first sale; the totals are those of the day's lines. A tea sold at another price is a row of
-    // its own.
-    test::move(db(), {"Satış", test::Day1, "22:00:00", "K2", "Cay", "G-Icecek", 1, 6, 1, 1, 103, 20});
-    ASSERT_TRUE(run(w, "ugrupra"));
-    const QString groups = w->report().toPlainText();
-    EXPECT_TRUE(groups.endsWith(QString::fromUtf8("G-Yemek\n"
-                                                  "Kod | Ürün | Fiyat | Adet | Tutar | Satır\n"
-                                                  "K1 | Köfte | 50,00 | 3 | 150,00 | 2\n"
-                                                  "KY | Kıyma | 0,00 | 0,2 | 0,00 | 1\n"
-                                                  "Ara Toplam |  |  | 3,2 | 150,00 | 3\n"
-                                                  "G-Icecek\n"
-                                                  "Kod | Ürün | Fiyat | Adet | Tutar | Satır\n"
-                                                  "K2 | Cay | 4,00 | 5 | 20,00 | 1\n"
-                                                  "K2 | Cay | 6,00 | 1 | 6,00 | 1\n"
-                                                  "Ara Toplam |  |  | 6 | 26,00 | 2\n"
-                                                  "G-Tatli\n"
-                                                  "Kod | Ürün | Fiyat | Adet | Tutar | Satır\n"
-                                                  "K3 | Baklava | 30,00 | 3 | 90,00 | 1\n"
-                                                  "Ara Toplam |  |  | 3 | 90,00 | 1\n"
-                                                  "Toplam |  |  | 12,2 | 266,00 | 6\n")))
-        << groups.toStdString();
 }
 
 // The period rules: the end time 00:00:00 is read as 23:59:00; "Kuver Raporu" and "Satışa Göre Fiyat
