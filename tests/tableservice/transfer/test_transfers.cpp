@@ -308,7 +308,7 @@ TEST_F(TransferTest, StopsChangeNothing) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Transfers transfers(db(), ctx);
+        Transfers transfers(db(), transferRequest(ctx));
         EXPECT_EQ(c.run(transfers).outcome, c.outcome);
         EXPECT_EQ(lines(s), before);
         EXPECT_TRUE(lines(t).isEmpty());
