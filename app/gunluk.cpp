@@ -9,23 +9,26 @@ QString logOperator(const Context &ctx) {
     return ctx.islemyapan == QLatin1String("1") ? ctx.cash_ed : ctx.islemyapan;
 }
 
-void gunluk(Db &db, Context &ctx) {
-    ctx.tarih = Clock::today();
-    const QString who = logOperator(ctx);
+QDate gunluk(Db &db, const AuditPlace &place, const AuditLogValues &log, double headerTotal) {
+    const QDate day = Clock::today();
+    const QString &who = place.operatorName;
     // The transfer columns hold the hall, two blanks and the table on which the transfer was logged.
-    const QString place = ctx.pos_ed + QStringLiteral("  ") + ctx.masano;
-    const QString &reason = ctx.log.LogReason;
-    const QString itemTransfer = reason == QLatin1String("U.Trans") ? place : QString();
-    const QString billTransfer = reason == QLatin1String("H.Trans") ? place : QString();
-    // A header row not read yet logs 0.
-    const double total = ctx.masahar.total;
+    const QString where = place.table.hall + QStringLiteral("  ") + place.table.table;
+    const QString &reason = log.LogReason;
+    const QString itemTransfer = reason == QLatin1String("U.Trans") ? where : QString();
+    const QString billTransfer = reason == QLatin1String("H.Trans") ? where : QString();
 
     db.exec(QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, sebep, URUN_ADI, ADET, hall_name, masa, username, "
                            "total, adisyon, item_trans, bill_trans, deta, indirim, servis) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {ctx.tarih, Clock::timeText(), who, reason, ctx.log.LogItem, ctx.log.LogQuantity, ctx.pos_ed, ctx.masano,
-             who, total, ctx.adi_ed, itemTransfer, billTransfer, ctx.log.LogDetail, ctx.log.LogDiscount,
-             ctx.log.LogService});
+            {day, Clock::timeText(), who, reason, log.LogItem, log.LogQuantity, place.table.hall, place.table.table,
+             who, headerTotal, place.bill, itemTransfer, billTransfer, log.LogDetail, log.LogDiscount, log.LogService});
+    return day;
+}
+
+void gunluk(Db &db, Context &ctx) {
+    // A header row not read yet logs 0.
+    ctx.tarih = gunluk(db, {ctx.currentTable(), ctx.adi_ed, logOperator(ctx)}, ctx.log, ctx.masahar.total);
 }
 
 } // namespace molvet

@@ -12,6 +12,17 @@ class Db;
 // ctx.tarih to today. Database errors are not caught.
 void gunluk(Db &db, Context &ctx);
 
+// Where an audit row is written and whom it names, for logic that is handed its inputs.
+struct AuditPlace {
+    TableRef table;
+    double bill = 0;      // the table's bill number
+    QString operatorName; // logOperator() of the context
+};
+
+// The same row without a context: the hand-off values log, headerTotal the header's total (0 when it
+// was not read). Returns the day written (today), which the context keeps as its tarih.
+QDate gunluk(Db &db, const AuditPlace &place, const AuditLogValues &log, double headerTotal);
+
 // The operator the log names: the user of the last passed rights check, or the logged-in cashier
 // while no check has passed ("1").
 QString logOperator(const Context &ctx);

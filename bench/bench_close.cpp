@@ -18,6 +18,7 @@
 #include "app/gunluk.h"
 #include "app/numbers.h"
 #include "bench/ratio.h"
+#include "payment/close/close_context.h"
 #include "payment/close/closing.h"
 #include "payment/close/closing_basis.h"
 #include "sample/sample_restaurant.h"
@@ -129,7 +130,7 @@ QList<PaymentLine> payments() {
 void closeProject(Db &db, Context &ctx) {
     Quiet prompts;
     NoPrints prints;
-    if (!Closing(db, ctx, prompts, prints).closeTable(g_basis, payments(), CloseDay).closed())
+    if (!Closing(db, closeRequest(ctx), prompts, prints).closeTable(g_basis, payments(), CloseDay).closed())
         qFatal("the close stopped");
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/db/connect.h"
 #include "app/install.h"
+#include "payment/close/close_context.h"
 #include "payment/close/closing.h"
 #include "platform/clock.h"
 #include "sample/sample_restaurant.h"
@@ -204,7 +205,7 @@ void FilledRestaurant::seedDay() {
                                    "WHERE hall_name = ? AND Masa = ?"),
                     {waiter, ctx.adi_ed, total, total, Hall, table});
         });
-        Closing closing(db, ctx, prompts, prints);
+        Closing closing(db, closeRequest(ctx), prompts, prints);
         CloseResult result;
         if (b % 20 == 7)
             result = closing.closeFree(FreeCloseKind::Complimentary, at.date());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 static_assert(molvet::ClosingMarkLifetimeMs > molvet::fiscal::AgentWaitMs + 30000,
               "a close's mark outlives the register's wait and the questions after it");
@@ -63,37 +64,52 @@ using namespace closing_detail;
 using record::number;
 using record::text;
 
-Closing::Closing(Db &db, Context &ctx, ClosePrompts &prompts, ClosingPrints &prints, Db *outside)
-    : m_db(db), m_ctx(ctx), m_prompts(prompts), m_prints(prints), m_outside(outside) {}
+// A payment close's lines and what its checks found: the customer, the amount on credit.
+struct Closing::Payment {
+    const QList<PaymentLine> &lines;
+    QDate day;
+    Customer customer;
+    double credit = 0;
+};
+
+Closing::Closing(Db &db, CloseRequest request, ClosePrompts &prompts, ClosingPrints &prints, Db *outside)
+    : m_db(db), m_request(std::move(request)), m_prompts(prompts), m_prints(prints), m_outside(outside) {}
 
 bool Closing::registerConfigured() {
     return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_Yazarkasa")).toInt() > 0;
 }
 
+CloseResult Closing::finish(CloseResult result) {
+    result.tableFree = result.closed();
+    result.changes = std::exchange(m_changes, CloseChanges{});
+    return result;
+}
+
 ClosingBasis Closing::basisNow() {
-    return ClosingBasis::read(m_db, m_ctx.currentTable());
+    return ClosingBasis::read(m_db, m_request.table);
 }
 
 CloseStop Closing::compare(const ClosingBasis &basis, const ClosingBasis &now, CloseResult &result) {
-    if (!now.exists || std::llround(now.Adsno) != std::llround(m_ctx.adi_ed)) {
+    if (!now.exists || std::llround(now.Adsno) != std::llround(m_request.bill)) {
         result.closedElsewhere = true;
         return CloseStop::NotPayable;
     }
     return basis.sameAs(now) ? CloseStop::None : CloseStop::SumMismatch;
 }
 
-CloseStop Closing::checkBeforeRegister(const ClosingBasis &basis, CloseResult &result,
+CloseStop Closing::checkBeforeRegister(const ClosingBasis &basis, CloseResult &result, TableHeader &header,
                                        const std::function<void()> &writeRows) {
-    const TableRef table = m_ctx.currentTable();
-    const TableHeader header = readHeader(m_db, table, RowLock::ForUpdate, m_ctx.lblpcadi);
+    const TableRef &table = m_request.table;
+    const TableHeader locked = readHeader(m_db, table, RowLock::ForUpdate, m_request.terminal);
     const CloseStop stop = compare(basis, ClosingBasis::read(m_db, table), result);
     if (stop != CloseStop::None)
         return stop;
-    m_ctx.masahar = header;
+    header = locked;
+    keepHeader(locked);
     if (writeRows)
         writeRows();
     // From here until the posting, the lines the receipt lists stay on the table as they are.
-    markClosing(m_db, table, m_ctx.lblpcadi);
+    markClosing(m_db, table, m_request.terminal);
     return CloseStop::None;
 }
 
@@ -106,10 +122,15 @@ CloseStop Closing::checkLocked(Run &run, const ClosingBasis &basis, bool receipt
 
 CloseStop Closing::handToRegister(const ClosingBasis &basis, CloseResult &result,
                                   const std::function<void()> &writeRows) {
-    m_ctx.panel.toplam_ed = basis.subtotal;
+    m_changes.amountDue = basis.subtotal;
+    RegisterValues &kasa = *m_changes.registerValues;
+    // The bridge reads the header once the check under its lock has read it.
+    TableHeader header = m_changes.header.value_or(TableHeader{});
+    const ReceiptRequest receipt{m_request.table,    m_request.bill, basis.subtotal,
+                                 m_request.customer, m_request.card, &header};
     CloseStop stop = CloseStop::None;
-    sendReceiptToRegister(m_db, m_ctx, m_prompts.fiscal(), [&] {
-        stop = checkBeforeRegister(basis, result, writeRows);
+    sendReceiptToRegister(m_db, receipt, kasa, m_prompts.fiscal(), [&] {
+        stop = checkBeforeRegister(basis, result, header, writeRows);
         return stop == CloseStop::None;
     });
     if (stop != CloseStop::None) {
@@ -117,13 +138,13 @@ CloseStop Closing::handToRegister(const ClosingBasis &basis, CloseResult &result
         tellStop(result);
         return stop;
     }
-    const TableRef table = m_ctx.currentTable();
-    if (m_ctx.kasa.result == fiscal::NotPrinted) {
-        clearClosingMark(m_db, table, m_ctx.lblpcadi);
+    const TableRef &table = m_request.table;
+    if (kasa.result == fiscal::NotPrinted) {
+        clearClosingMark(m_db, table, m_request.terminal);
         return CloseStop::Register;
     }
     // The posting (and the questions before it) get the mark's whole lifetime from the receipt on.
-    markClosing(m_db, table, m_ctx.lblpcadi);
+    markClosing(m_db, table, m_request.terminal);
     return CloseStop::None;
 }
 
@@ -135,205 +156,129 @@ void Closing::tellStop(const CloseResult &result) {
 }
 
 CloseResult Closing::closeTable(const QList<PaymentLine> &lines, const QDate &postingDay) {
+    m_changes = {};
     return closeTable(basisNow(), lines, postingDay);
 }
 
 CloseResult Closing::closeTable(const ClosingBasis &basis, const QList<PaymentLine> &lines, const QDate &postingDay) {
-    // The register's hand-off values belong to this close alone.
-    m_ctx.kasa = RegisterValues{};
-    const TableRef table = m_ctx.currentTable();
-    const ClosingBasis now = ClosingBasis::read(m_db, table, m_ctx.masahar);
+    m_changes = {};
+    return finish(closePayment(basis, lines, postingDay));
+}
+
+CloseStop Closing::checkPayment(Payment &payment, const ClosingBasis &basis, CloseResult &result) {
+    TableHeader header;
+    const ClosingBasis now = ClosingBasis::read(m_db, m_request.table, header);
+    keepHeader(header);
 
     // 1. The payment lines add up to the amount due they were entered against, to the cent; the table
     // still holds that amount and those lines.
     double sum = 0;
-    for (const PaymentLine &l : lines)
+    for (const PaymentLine &l : payment.lines)
         sum += l.tutar;
     if (cents(sum) != cents(basis.subtotal)) {
         m_prompts.tell(SumMismatch);
-        return {CloseStop::SumMismatch};
+        return result.stop = CloseStop::SumMismatch;
     }
-    CloseResult result;
     result.stop = compare(basis, now, result);
     if (result.stop != CloseStop::None) {
         tellStop(result);
-        return result;
+        return result.stop;
     }
 
-    Customer customer = customerOf(m_db, m_ctx.panel.cari_ed);
-    if (customer.cardMissing)
+    payment.customer = customerOf(m_db, m_request.customer);
+    if (payment.customer.cardMissing)
         m_prompts.tell(CustomerCardMissing);
-    double credit = 0;
-    for (const PaymentLine &l : lines)
+    for (const PaymentLine &l : payment.lines)
         if (l.odeme == CreditType && l.tutar > 0)
-            credit += l.tutar;
+            payment.credit += l.tutar;
     // 2. A walk-in cannot pay on credit. 3. A named customer confirms the credit, within the limit.
-    if (credit > 0) {
-        if (customer.walkIn) {
+    if (payment.credit > 0) {
+        if (payment.customer.walkIn) {
             m_prompts.tell(WalkInCredit);
-            return {CloseStop::WalkInCredit};
+            return result.stop = CloseStop::WalkInCredit;
         }
         if (!m_prompts.confirm(CreditQuestion))
-            return {CloseStop::CreditDeclined};
-        const CustomerCard &card = customer.card;
-        if (overCreditLimit(card, credit)) {
+            return result.stop = CloseStop::CreditDeclined;
+        if (overCreditLimit(payment.customer.card, payment.credit)) {
             m_prompts.tell(CreditLimit);
-            return {CloseStop::CreditLimit};
+            return result.stop = CloseStop::CreditLimit;
         }
     }
+    return CloseStop::None;
+}
 
-    // 4. The register, when one is configured: a single payment through the hand-off values, several
-    // through Q_yazarkasa_C; those rows are committed before the bridge's wait, under the header's lock
-    // with the table checked against the basis once more.
+CloseStop Closing::handPaymentToRegister(const Payment &payment, const ClosingBasis &basis, CloseResult &result) {
+    // 4. A single payment goes through the hand-off values, several through Q_yazarkasa_C; those rows are
+    // committed before the bridge's wait, under the header's lock with the table checked against the basis
+    // once more.
+    RegisterValues &kasa = *m_changes.registerValues;
+    int withAmount = 0;
+    for (const PaymentLine &l : payment.lines)
+        withAmount += hasAmount(l.tutar) ? 1 : 0;
+    return result.stop = handToRegister(basis, result, [&] {
+               m_db.exec(QStringLiteral("DELETE FROM Q_yazarkasa_C WHERE adsno = ?"), {m_request.bill});
+               for (const PaymentLine &l : payment.lines) {
+                   if (!(l.tutar > 0 && hasAmount(l.tutar)))
+                       continue;
+                   const QSqlRecord type = record::firstRow(m_db.rows(
+                       QStringLiteral("SELECT ask_pwd, kasasira FROM Q_odemetipi WHERE odemetipi = ?"), {l.odeme}));
+                   kasa.result = fiscal::NotPrinted;
+                   if (withAmount <= 1) {
+                       kasa.paymentCode = text(type, "ask_pwd");
+                       kasa.amount = l.tutar;
+                       kasa.bankIndex = QString::number(record::number(type, "kasasira"));
+                   } else {
+                       m_db.exec(QStringLiteral("INSERT INTO Q_yazarkasa_C (TUTAR, adsno, odemetipi, BankaIndex) "
+                                                "VALUES (?, ?, ?, ?)"),
+                                 {FloatToStr(l.tutar), m_request.bill, text(type, "ask_pwd"),
+                                  static_cast<int>(record::number(type, "kasasira"))});
+                   }
+               }
+           });
+}
+
+CloseResult Closing::closePayment(const ClosingBasis &basis, const QList<PaymentLine> &lines, const QDate &postingDay) {
+    // The register's hand-off values belong to this close alone.
+    freshRegisterValues();
+    const TableRef table = m_request.table;
+    Payment payment{lines, postingDay, {}, 0};
+    CloseResult result;
+    if (checkPayment(payment, basis, result) != CloseStop::None)
+        return result;
+
+    // The register, when one is configured.
     const bool receiptSent = registerConfigured();
-    if (receiptSent) {
-        int withAmount = 0;
-        for (const PaymentLine &l : lines)
-            withAmount += hasAmount(l.tutar) ? 1 : 0;
-        result.stop = handToRegister(basis, result, [&] {
-            m_db.exec(QStringLiteral("DELETE FROM Q_yazarkasa_C WHERE adsno = ?"), {m_ctx.adi_ed});
-            for (const PaymentLine &l : lines) {
-                if (!(l.tutar > 0 && hasAmount(l.tutar)))
-                    continue;
-                const QSqlRecord type = record::firstRow(m_db.rows(
-                    QStringLiteral("SELECT ask_pwd, kasasira FROM Q_odemetipi WHERE odemetipi = ?"), {l.odeme}));
-                m_ctx.kasa.result = fiscal::NotPrinted;
-                if (withAmount <= 1) {
-                    m_ctx.kasa.paymentCode = text(type, "ask_pwd");
-                    m_ctx.kasa.amount = l.tutar;
-                    m_ctx.kasa.bankIndex = QString::number(record::number(type, "kasasira"));
-                } else {
-                    m_db.exec(QStringLiteral("INSERT INTO Q_yazarkasa_C (TUTAR, adsno, odemetipi, BankaIndex) "
-                                             "VALUES (?, ?, ?, ?)"),
-                              {FloatToStr(l.tutar), m_ctx.adi_ed, text(type, "ask_pwd"),
-                               static_cast<int>(record::number(type, "kasasira"))});
-                }
-            }
-        });
-        if (result.stop != CloseStop::None)
-            return result;
-    }
-    ClosingMark mark(m_db, table, m_ctx.lblpcadi, receiptSent);
+    if (receiptSent && handPaymentToRegister(payment, basis, result) != CloseStop::None)
+        return result;
+    ClosingMark mark(m_db, table, m_request.terminal, receiptSent);
 
     // The terminal's hand-off switch matters only to a transfer with an amount.
     const bool transferPaid = std::any_of(
         lines.begin(), lines.end(), [](const PaymentLine &l) { return l.odeme == TransferType && hasAmount(l.tutar); });
-    const TerminalRow terminal = transferPaid ? readTerminal(m_db, m_ctx.lblpcadi) : TerminalRow{};
+    const TerminalRow terminal = transferPaid ? readTerminal(m_db, m_request.terminal) : TerminalRow{};
     const bool handOff = transferPaid && terminal.ibmaktar;
     if (handOff && m_outside == nullptr) {
         m_prompts.tell(HandOffFailed);
         return {CloseStop::HandOffFailed};
     }
 
-    Run run{m_db,     m_ctx,    table, {},         readHall(m_db, table.hall),
-            terminal, customer, {},    postingDay, billText(m_ctx.adi_ed)};
-    bool printReceipt = false;
-    const auto body = [&] {
-        run.lock();
-        result.stop = checkLocked(run, basis, receiptSent, result);
-        if (result.stop != CloseStop::None)
-            return;
-        if (credit > 0 && overCreditLimit(run.customer.card, credit)) {
-            result.stop = CloseStop::CreditLimit;
-            return;
-        }
-        const TableHeader &h = run.header;
-        QString kind = SaleKind;
-
-        // 5. The closing receipt's payment text; a bill handed to the outside database gets no receipt.
-        if (run.hall.exists && run.hall.hesapkapanis) {
-            QString paymentText;
-            for (const PaymentLine &l : lines)
-                if (hasAmount(l.tutar))
-                    paymentText += l.odeme + QStringLiteral(" ") + FloatToStr(l.tutar);
-            m_ctx.edtodemetipi1 = paymentText;
-            if (paymentText.startsWith(TransferType))
-                kind = TransferType;
-            else
-                printReceipt = true;
-        }
-
-        // 6. The credit used, raised relatively.
-        if (credit > 0)
-            m_db.exec(QStringLiteral("UPDATE Q_Customer SET usedkredi = usedkredi + ? WHERE HESNO = ?"),
-                      {credit, customer.card.HESNO});
-
-        // 7. Per payment line with an amount: account movements, journal row, audit row, cash book,
-        // and the check handed to the outside database.
-        // Each table's rows go in one statement, in the order of the payment lines.
-        QString lastType;
-        RowBatch accounts = run.accountRows(), cash = run.cashBookRows();
-        RowBatch journal(QStringLiteral("Q_adisyon"),
-                         {QStringLiteral("islem"), QStringLiteral("tarih"), QStringLiteral("saat"),
-                          QStringLiteral("kasiyer"), QStringLiteral("garson"), QStringLiteral("cari"),
-                          QStringLiteral("tutar"), QStringLiteral("hall_name"), QStringLiteral("masa"),
-                          QStringLiteral("adisyon")});
-        for (const PaymentLine &l : lines) {
-            if (!hasAmount(l.tutar))
-                continue;
-            const QString &T = l.odeme;
-            const double A = l.tutar;
-            if (customer.walkIn) {
-                accounts.add(run.accountValues(hallAccount(table.hall), T, T, A, 0));
-            } else {
-                accounts.add(run.accountValues(run.customerAccount(), T, T, A, T == CreditType ? 0 : A));
-                accounts.add(run.accountValues(hallAccount(table.hall), T, T, A, A));
-            }
-            journal.add({T, postingDay, run.now(), m_ctx.cash_ed, h.waiter,
-                         customer.walkIn ? table.hall : m_ctx.panel.cari_ed, A, table.hall, table.table, m_ctx.adi_ed});
-            run.auditRow(PaymentLogReason, QStringLiteral("Toplam: ") + T + QStringLiteral("  ") + FloatToStr(A));
-            cash.add(run.cashBookValues(T, A, T == TransferType));
-            if (T == TransferType && run.terminal.ibmaktar) {
-                kind = TransferType;
-                result.transferTable = handOffCheck(run);
-            }
-            lastType = T;
-        }
-        accounts.write(m_db);
-        journal.write(m_db);
-        cash.write(m_db);
-
-        // 8. and 9. The journal rows completed; the placeholder row goes, unless no line had an amount:
-        // then it becomes the bill's one journal row (amount 0, the first line's type).
-        m_db.exec(
-            QStringLiteral("UPDATE Q_adisyon SET carikod = ?, saat = ?, kasiyer = ?, tarih = ? WHERE adisyon = ?"),
-            {customer.walkIn ? QString() : customer.card.HESNO, run.now(), m_ctx.cash_ed, postingDay, m_ctx.adi_ed});
-        if (lastType.isEmpty()) {
-            lastType = lines.isEmpty() ? QString() : lines.first().odeme;
-            m_db.exec(QStringLiteral("UPDATE Q_adisyon SET islem = ?, garson = ?, cari = ?, tutar = 0, hall_name = ?, "
-                                     "masa = ? WHERE adisyon = ? AND islem IS NULL"),
-                      {lastType, h.waiter, customer.walkIn ? table.hall : m_ctx.panel.cari_ed, table.hall, table.table,
-                       m_ctx.adi_ed});
-        } else {
-            m_db.exec(QStringLiteral("DELETE FROM Q_adisyon WHERE adisyon = ? AND islem IS NULL"), {m_ctx.adi_ed});
-        }
-
-        // 10. Service and discount on the last posted type's row.
-        if (h.servpercent > 0 || h.manser > 0)
-            m_db.exec(QStringLiteral("UPDATE Q_adisyon SET ind = ?, servis = ? WHERE adisyon = ? AND islem = ?"),
-                      {h.indtotal, run.service(), m_ctx.adi_ed, lastType});
-        if (h.indtotal > 0 || h.manindyuz > 0)
-            m_db.exec(QStringLiteral("UPDATE Q_adisyon SET ind = ? WHERE adisyon = ? AND islem = ?"),
-                      {h.indtotal, m_ctx.adi_ed, lastType});
-
-        // 11. Stock movements.
-        run.stock({kind, {}, true, false, false});
-
-        // The print-outs come after every posting that can fail, just before the table is freed.
-        if (printReceipt)
-            m_prints.closingReceipt();
-        if (result.transferTable != 0)
-            m_prints.transferBill();
-
-        // 12. The table freed.
-        run.cleanUp({false, true});
-    };
-
+    Run run{m_db,
+            m_request,
+            m_changes,
+            table,
+            {},
+            readHall(m_db, table.hall),
+            terminal,
+            payment.customer,
+            {},
+            postingDay,
+            billText(m_request.bill)};
     // With a check to hand over, the outside transaction runs inside the local one and commits just before
     // it. A failure of the outside database (its statements, its BEGIN or its COMMIT) rolls both back and
     // is told; a failure of the local database reaches the caller as it is.
     try {
-        transactionWithOutside(m_db, handOff ? m_outside : nullptr, body);
+        transactionWithOutside(m_db, handOff ? m_outside : nullptr,
+                               [&] { postPayment(run, payment, basis, receiptSent, result); });
     } catch (const OutsideHandOffError &) {
         m_prompts.tell(HandOffFailed);
         return {CloseStop::HandOffFailed};
@@ -341,11 +286,125 @@ CloseResult Closing::closeTable(const ClosingBasis &basis, const QList<PaymentLi
     if (result.stop == CloseStop::CreditLimit)
         m_prompts.tell(CreditLimit);
     tellStop(result);
-    if (result.closed()) {
+    if (result.closed())
         mark.posted();
-        m_ctx.masano.clear();
-    }
     return result;
+}
+
+void Closing::postPayment(Run &run, const Payment &payment, const ClosingBasis &basis, bool receiptSent,
+                          CloseResult &result) {
+    run.lock();
+    result.stop = checkLocked(run, basis, receiptSent, result);
+    if (result.stop != CloseStop::None)
+        return;
+    if (payment.credit > 0 && overCreditLimit(run.customer.card, payment.credit)) {
+        result.stop = CloseStop::CreditLimit;
+        return;
+    }
+    QString kind = SaleKind;
+
+    // 5. The closing receipt's payment text; a bill handed to the outside database gets no receipt.
+    bool printReceipt = false;
+    if (run.hall.exists && run.hall.hesapkapanis) {
+        QString paymentText;
+        for (const PaymentLine &l : payment.lines)
+            if (hasAmount(l.tutar))
+                paymentText += l.odeme + QStringLiteral(" ") + FloatToStr(l.tutar);
+        setPaymentText(paymentText);
+        if (paymentText.startsWith(TransferType))
+            kind = TransferType;
+        else
+            printReceipt = true;
+    }
+
+    // 6. The credit used, raised relatively.
+    if (payment.credit > 0)
+        m_db.exec(QStringLiteral("UPDATE Q_Customer SET usedkredi = usedkredi + ? WHERE HESNO = ?"),
+                  {payment.credit, payment.customer.card.HESNO});
+
+    // 7. to 10. The payment lines' rows and the journal completed.
+    completeJournal(run, payment, postPaymentLines(run, payment, kind, result));
+
+    // 11. Stock movements.
+    run.stock({kind, {}, true, false, false});
+
+    // The print-outs come after every posting that can fail, just before the table is freed.
+    if (printReceipt)
+        m_prints.closingReceipt(m_request.paymentText);
+    if (result.transferTable != 0)
+        m_prints.transferBill(m_request.paymentText);
+
+    // 12. The table freed.
+    run.cleanUp({false, true});
+}
+
+QString Closing::postPaymentLines(Run &run, const Payment &payment, QString &kind, CloseResult &result) {
+    // 7. Per payment line with an amount: account movements, journal row, audit row, cash book, and the
+    // check handed to the outside database. Each table's rows go in one statement, in the order of the
+    // payment lines.
+    const TableRef &table = run.table;
+    const TableHeader &h = run.header;
+    const Customer &customer = payment.customer;
+    QString lastType;
+    RowBatch accounts = run.accountRows(), cash = run.cashBookRows();
+    RowBatch journal(QStringLiteral("Q_adisyon"),
+                     {QStringLiteral("islem"), QStringLiteral("tarih"), QStringLiteral("saat"),
+                      QStringLiteral("kasiyer"), QStringLiteral("garson"), QStringLiteral("cari"),
+                      QStringLiteral("tutar"), QStringLiteral("hall_name"), QStringLiteral("masa"),
+                      QStringLiteral("adisyon")});
+    for (const PaymentLine &l : payment.lines) {
+        if (!hasAmount(l.tutar))
+            continue;
+        const QString &T = l.odeme;
+        const double A = l.tutar;
+        if (customer.walkIn) {
+            accounts.add(run.accountValues(hallAccount(table.hall), T, T, A, 0));
+        } else {
+            accounts.add(run.accountValues(run.customerAccount(), T, T, A, T == CreditType ? 0 : A));
+            accounts.add(run.accountValues(hallAccount(table.hall), T, T, A, A));
+        }
+        journal.add({T, payment.day, run.now(), m_request.cashier, h.waiter,
+                     customer.walkIn ? table.hall : m_request.customer, A, table.hall, table.table, m_request.bill});
+        run.auditRow(PaymentLogReason, QStringLiteral("Toplam: ") + T + QStringLiteral("  ") + FloatToStr(A));
+        cash.add(run.cashBookValues(T, A, T == TransferType));
+        if (T == TransferType && run.terminal.ibmaktar) {
+            kind = TransferType;
+            result.transferTable = handOffCheck(run);
+        }
+        lastType = T;
+    }
+    accounts.write(m_db);
+    journal.write(m_db);
+    cash.write(m_db);
+    return lastType;
+}
+
+void Closing::completeJournal(Run &run, const Payment &payment, QString lastType) {
+    const TableRef &table = run.table;
+    const TableHeader &h = run.header;
+    const Customer &customer = payment.customer;
+    const double bill = m_request.bill;
+    // 8. and 9. The journal rows completed; the placeholder row goes, unless no line had an amount:
+    // then it becomes the bill's one journal row (amount 0, the first line's type).
+    m_db.exec(QStringLiteral("UPDATE Q_adisyon SET carikod = ?, saat = ?, kasiyer = ?, tarih = ? WHERE adisyon = ?"),
+              {customer.walkIn ? QString() : customer.card.HESNO, run.now(), m_request.cashier, payment.day, bill});
+    if (lastType.isEmpty()) {
+        lastType = payment.lines.isEmpty() ? QString() : payment.lines.first().odeme;
+        m_db.exec(
+            QStringLiteral("UPDATE Q_adisyon SET islem = ?, garson = ?, cari = ?, tutar = 0, hall_name = ?, "
+                           "masa = ? WHERE adisyon = ? AND islem IS NULL"),
+            {lastType, h.waiter, customer.walkIn ? table.hall : m_request.customer, table.hall, table.table, bill});
+    } else {
+        m_db.exec(QStringLiteral("DELETE FROM Q_adisyon WHERE adisyon = ? AND islem IS NULL"), {bill});
+    }
+
+    // 10. Service and discount on the last posted type's row.
+    if (h.servpercent > 0 || h.manser > 0)
+        m_db.exec(QStringLiteral("UPDATE Q_adisyon SET ind = ?, servis = ? WHERE adisyon = ? AND islem = ?"),
+                  {h.indtotal, run.service(), bill, lastType});
+    if (h.indtotal > 0 || h.manindyuz > 0)
+        m_db.exec(QStringLiteral("UPDATE Q_adisyon SET ind = ? WHERE adisyon = ? AND islem = ?"),
+                  {h.indtotal, bill, lastType});
 }
 
 qint64 Closing::handOffCheck(Run &run) {

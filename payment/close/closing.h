@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/context.h"
+#include "app/data/customer_card.h"
+#include "app/data/table_header.h"
+#include "app/data/table_ref.h"
 #include "payment/close/closing_basis.h"
 #include "payment/yazarkasa/yazarkasa.h"
 #include "platform/task_text.h"
@@ -10,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace molvet {
 
@@ -84,6 +88,9 @@ public:
     // The code dialog in the given mode (CodeMode::PaymentRight, CodeMode::TransferRight); false when it
     // answered "0" (refused or given up).
     virtual bool askRight(int mode) = 0;
+    // The operator the audit rows name once askRight granted a right (the code dialog may record the user
+    // who gave it); operatorName as it stood. Unchanged unless the prompts know better.
+    virtual QString operatorAfterRight(const QString &operatorName) { return operatorName; }
     // The reason window of the complimentary and unpaid closes; the text entered (possibly empty).
     virtual QString askReason() = 0;
     // The fiscal bridge's own questions and notices.
@@ -91,17 +98,18 @@ public:
 };
 
 // The print-outs a close makes. Each reads the table as it stands at that moment (before the reset);
-// the payment-type text is the context's edtodemetipi1.
+// paymentText is the close's payment text at that moment (the request's until the close sets its own),
+// which the closing receipt and footer print.
 class ClosingPrints {
 public:
     virtual ~ClosingPrints() = default;
     // The closing receipt on the hall's bill printer.
-    virtual void closingReceipt() = 0;
+    virtual void closingReceipt(const QString &paymentText) = 0;
     // The closing footer on the hall's official-bill printer.
-    virtual void closingFooter() = 0;
+    virtual void closingFooter(const QString &paymentText) = 0;
     // Bill format 1 again with the transfer block (the payment window's Tag 99), after a check went to the
     // outside database.
-    virtual void transferBill() = 0;
+    virtual void transferBill(const QString &paymentText) = 0;
 };
 
 // Why a close stopped; None when it closed the table.
@@ -123,6 +131,32 @@ enum class CloseStop {
     HandOffFailed,  // the outside database refused the check: nothing was posted anywhere
 };
 
+// The table a close works on and what it is handed about it: the caller's current table and bill, the
+// cashier and terminal, the customer and the covers as the table panel shows them.
+struct CloseRequest {
+    TableRef table;
+    double bill = 0;      // the table's bill number
+    QString cashier;      // the logged-in cashier
+    QString operatorName; // the operator the audit rows name
+    QString terminal;     // this terminal's key
+    QString customer;     // the table's customer account name (empty or the walk-in for none)
+    CustomerCard card;    // the customer's card as read for the table; the register's buyer when it is this customer's
+    double covers = 0;    // the covers
+    QString paymentText;  // the payment text the print-outs carry until the close sets its own
+    AuditLogValues log;   // the audit hand-off values as they stand; they keep their value between operations
+};
+
+// What a close changed of what its caller keeps about the table, besides the tables themselves.
+struct CloseChanges {
+    std::optional<TableHeader> header;            // the header row as last read or locked
+    std::optional<RegisterValues> registerValues; // the register's hand-off values of this close
+    std::optional<double> amountDue;              // the amount due the register was handed
+    std::optional<QString> paymentText;           // the payment text of the closing receipt and the official bill
+    std::optional<AuditLogValues> log;            // the audit hand-off values after the close's audit rows
+    std::optional<QDate> today;                   // the day the close took as today
+    bool panelCleared = false; // the table panel's figures, customer, opening time and waiter emptied
+};
+
 struct CloseResult {
     CloseStop stop = CloseStop::None;
     bool closed() const { return stop == CloseStop::None; }
@@ -130,22 +164,26 @@ struct CloseResult {
     qint64 transferTable = 0;
     // NotPayable because the table is no longer billed under this bill: another terminal closed it (told).
     bool closedElsewhere = false;
+    // The table is free (or its header gone in a hall with masaac): the caller has no current table.
+    bool tableFree = false;
+    CloseChanges changes = {};
 };
 
 // The complimentary and unpaid closes of the payment window.
 enum class FreeCloseKind { Complimentary, Unpaid };
 
-// The closes of the current table of ctx (hall ctx.pos_ed, table ctx.masano, bill ctx.adi_ed), for the
-// customer ctx.panel.cari_ed with its card ctx.caribul, the header row ctx.masahar, the cashier ctx.cash_ed
-// and the covers ctx.panel.kuv_ed. Each close reads the header, the lines, the hall, the terminal and the
-// card fresh under its row locks; on success the table is free (or its header gone in a hall with masaac),
-// ctx.masano is empty and the caller refreshes the table panel / map. Database errors roll back what the
-// close posted and are thrown on (DbError) for the standard error box.
+// The closes of the request's table, bill and customer. Each close reads the header, the lines, the hall,
+// the terminal and the card fresh under its row locks; on success the table is free (tableFree; its header
+// reset, or gone in a hall with masaac) and the caller refreshes the table panel / map. What else a close
+// changed comes back in its result's changes. Database errors roll back what the close posted and are
+// thrown on (DbError) for the standard error box.
 class Closing {
 public:
     // outside: the external back-office database when this terminal hands checks to it (ibmaktar);
     // nullptr when it is not connected (a "GENIUS" line is then posted without a hand-off).
-    Closing(Db &db, Context &ctx, ClosePrompts &prompts, ClosingPrints &prints, Db *outside = nullptr);
+    Closing(Db &db, CloseRequest request, ClosePrompts &prompts, ClosingPrints &prints, Db *outside = nullptr);
+
+    const CloseRequest &request() const { return m_request; }
 
     // Every close takes what it was decided against (a ClosingBasis read when the payment window opened
     // or when the close started) and posts only when the table holds exactly that under its row locks:
@@ -174,15 +212,15 @@ public:
     // A close whose postings the caller makes (the hotel room charge): under the close's row locks and in
     // its transaction, postings runs with the header as locked, then the stock movements of kind "Satış"
     // (on the walk-in's stock account) and the clean-up. Nothing goes to the register; no receipt, cash
-    // book or audit row. NotPayable when the table is no longer billed under ctx.adi_ed.
+    // book or audit row. NotPayable when the table is no longer billed under the request's bill.
     CloseResult closeWithPostings(const ClosingBasis &basis, const QDate &postingDay,
                                   const std::function<void(const TableHeader &)> &postings);
 
     // The opening checks of the payment window ("Hesap") and the quick-close window ("Hızlı Hesap"),
     // without writing anything: negative subtotal (silent), a line with a negative total (PriceMissing,
     // told), for the payment window also a hall with aqua set or no table (silent), then the payment code
-    // when the terminal asks for it.
-    CloseStop openingCheck(bool paymentWindow);
+    // when the terminal asks for it. header, when given, receives the header row as read.
+    CloseStop openingCheck(bool paymentWindow, TableHeader *header = nullptr);
 
     // The payment types the quick-close window offers: POS set, not "KREDI", "OTEL_KREDI" or "GENIUS",
     // in their order.
@@ -190,22 +228,50 @@ public:
 
 private:
     struct Run;
+    struct Payment;
     bool registerConfigured();
+    // The result handed back: the close's changes with it, the table free when it closed.
+    CloseResult finish(CloseResult result);
+    // The closes behind the public calls.
+    CloseResult closePayment(const ClosingBasis &basis, const QList<PaymentLine> &lines, const QDate &postingDay);
+    CloseResult closeNoPayment(const ClosingBasis &basis, FreeCloseKind kind, const QDate &postingDay);
+    CloseResult closePostings(const ClosingBasis &basis, const QDate &postingDay,
+                              const std::function<void(const TableHeader &)> &postings);
+    // The payment close's steps: the checks before the register (sum, customer, credit), the register's
+    // rows, and the postings under the locks.
+    CloseStop checkPayment(Payment &payment, const ClosingBasis &basis, CloseResult &result);
+    CloseStop handPaymentToRegister(const Payment &payment, const ClosingBasis &basis, CloseResult &result);
+    void postPayment(Run &run, const Payment &payment, const ClosingBasis &basis, bool receiptSent,
+                     CloseResult &result);
+    // The account movements, journal, audit and cash-book rows of each payment line with an amount, and the
+    // check handed to the outside database; the type of the last line posted (empty when none had an
+    // amount). kind becomes the transfer's when a check was handed over.
+    QString postPaymentLines(Run &run, const Payment &payment, QString &kind, CloseResult &result);
+    // The journal rows completed with the customer, the placeholder row, service and discount.
+    void completeJournal(Run &run, const Payment &payment, QString lastType);
     // The check of the current table handed to the outside database; its outside table number.
     qint64 handOffCheck(Run &run);
     // The one-touch and quick closes: the whole bill in one payment type.
     CloseResult closeSingle(const ClosingBasis &basis, const QString &paymentType, bool quick);
     ClosingBasis basisNow();
+    // askRight through the prompts; a granted right may change the operator the audit rows name.
+    bool askRight(int mode);
+    // The close's payment text from here on.
+    void setPaymentText(const QString &text) { m_changes.paymentText = m_request.paymentText = text; }
+    // The header as read, kept for the caller.
+    void keepHeader(const TableHeader &header) { m_changes.header = header; }
+    // The register's hand-off values, reset for this close alone.
+    RegisterValues &freshRegisterValues() { return m_changes.registerValues.emplace(); }
     // The table as it stands (now) against the basis: NotPayable when it is no longer billed under
-    // ctx.adi_ed (result's closedElsewhere set), SumMismatch when any figure or line differs.
+    // the request's bill (result's closedElsewhere set), SumMismatch when any figure or line differs.
     CloseStop compare(const ClosingBasis &basis, const ClosingBasis &now, CloseResult &result);
     // The same comparison under the header's lock, in the transaction that writes the register's receipt;
     // then the close's own rows for the register (writeRows) and this terminal's closing mark on the
-    // header, committed with the receipt. The header as locked goes to ctx.masahar, which the bridge reads.
-    CloseStop checkBeforeRegister(const ClosingBasis &basis, CloseResult &result,
+    // header, committed with the receipt. The header as locked is the one the bridge reads.
+    CloseStop checkBeforeRegister(const ClosingBasis &basis, CloseResult &result, TableHeader &header,
                                   const std::function<void()> &writeRows = {});
-    // The register handed this close's receipt (the basis's amount as the panel's toplam_ed, the check
-    // above run by the bridge; the stop it finds told); Register when it was not printed, the mark cleared.
+    // The register handed this close's receipt (the basis's amount as the amount due, the check above
+    // run by the bridge; the stop it finds told); Register when it was not printed, the mark cleared.
     CloseStop handToRegister(const ClosingBasis &basis, CloseResult &result, const std::function<void()> &writeRows);
     // The comparison under the posting's locks, and the register's receipt against the lines locked.
     CloseStop checkLocked(Run &run, const ClosingBasis &basis, bool receiptSent, CloseResult &result);
@@ -213,7 +279,8 @@ private:
     void tellStop(const CloseResult &result);
 
     Db &m_db;
-    Context &m_ctx;
+    CloseRequest m_request;
+    CloseChanges m_changes;
     ClosePrompts &m_prompts;
     ClosingPrints &m_prints;
     Db *m_outside;

@@ -10,15 +10,22 @@ using record::number;
 using record::text;
 
 CloseResult Closing::closeFree(FreeCloseKind freeKind, const QDate &postingDay) {
+    m_changes = {};
     return closeFree(basisNow(), freeKind, postingDay);
 }
 
 CloseResult Closing::closeFree(const ClosingBasis &basis, FreeCloseKind freeKind, const QDate &postingDay) {
-    m_ctx.kasa = RegisterValues{};
+    m_changes = {};
+    return finish(closeNoPayment(basis, freeKind, postingDay));
+}
+
+CloseResult Closing::closeNoPayment(const ClosingBasis &basis, FreeCloseKind freeKind, const QDate &postingDay) {
+    RegisterValues &kasa = freshRegisterValues();
     const QString K = freeKind == FreeCloseKind::Complimentary ? ComplimentaryKind : UnpaidKind;
-    const TableRef table = m_ctx.currentTable();
-    const ClosingBasis now = ClosingBasis::read(m_db, table, m_ctx.masahar);
-    const TableHeader &header = m_ctx.masahar;
+    const TableRef table = m_request.table;
+    TableHeader header;
+    const ClosingBasis now = ClosingBasis::read(m_db, table, header);
+    keepHeader(header);
     CloseResult result;
     result.stop = compare(basis, now, result);
     if (result.stop != CloseStop::None) {
@@ -32,12 +39,12 @@ CloseResult Closing::closeFree(const ClosingBasis &basis, FreeCloseKind freeKind
         m_prompts.tell(ChooseCustomer);
         return {CloseStop::NoCustomer};
     }
-    if (hall.odenmez_ikram && !m_prompts.askRight(CodeMode::TransferRight)) {
+    if (hall.odenmez_ikram && !askRight(CodeMode::TransferRight)) {
         m_prompts.tell(FreeCloseCancelled);
         return {CloseStop::Approval};
     }
     // 2. The customer's allowance.
-    Customer customer = customerOf(m_db, m_ctx.panel.cari_ed);
+    Customer customer = customerOf(m_db, m_request.customer);
     if (customer.cardMissing)
         m_prompts.tell(CustomerCardMissing);
     const CustomerCard &card = customer.card;
@@ -49,20 +56,20 @@ CloseResult Closing::closeFree(const ClosingBasis &basis, FreeCloseKind freeKind
     const bool receiptSent = registerConfigured();
     if (receiptSent) {
         result.stop = handToRegister(basis, result, [&] {
-            m_ctx.kasa.result = fiscal::NotPrinted;
-            m_ctx.kasa.paymentCode =
+            kasa.result = fiscal::NotPrinted;
+            kasa.paymentCode =
                 freeKind == FreeCloseKind::Complimentary ? ComplimentaryRegisterCode : UnpaidRegisterCode;
-            m_ctx.kasa.amount = basis.subtotal;
-            m_ctx.kasa.bankIndex.clear();
+            kasa.amount = basis.subtotal;
+            kasa.bankIndex.clear();
         });
         if (result.stop != CloseStop::None)
             return result;
     }
-    ClosingMark mark(m_db, table, m_ctx.lblpcadi, receiptSent);
+    ClosingMark mark(m_db, table, m_request.terminal, receiptSent);
     // 6. The reason, asked before anything is posted so that no dialog waits inside the transaction.
     const QString reason = m_prompts.askReason();
 
-    Run run{m_db, m_ctx, table, {}, hall, {}, customer, {}, postingDay, billText(m_ctx.adi_ed)};
+    Run run{m_db, m_request, m_changes, table, {}, hall, {}, customer, {}, postingDay, billText(m_request.bill)};
     m_db.transaction([&] {
         run.lock();
         result.stop = checkLocked(run, basis, receiptSent, result);
@@ -92,17 +99,17 @@ CloseResult Closing::closeFree(const ClosingBasis &basis, FreeCloseKind freeKind
         m_db.exec(QStringLiteral("UPDATE Q_adisyon SET detay = '0', islem = ?, tarih = ?, saat = ?, kasiyer = ?, "
                                  "garson = ?, cari = ?, tutar = 0, ind = ?, servis = ?, hall_name = ?, masa = ? "
                                  "WHERE adisyon = ?"),
-                  {K, postingDay, run.now(), m_ctx.cash_ed, h.waiter, h.HESADI, h.indtotal, h.servtotal, table.hall,
-                   table.table, m_ctx.adi_ed});
+                  {K, postingDay, run.now(), m_request.cashier, h.waiter, h.HESADI, h.indtotal, h.servtotal, table.hall,
+                   table.table, m_request.bill});
         // 9. Audit row.
         run.auditRow(K + table.hall, QStringLiteral("Toplam:") + FloatToStr(h.subtotal));
         // 10. and 11. Stock movements of kind K with the reason.
         run.stock({K, reason, true, false, false});
         // 4. The closing receipt and footer.
         if (hall.exists && hall.hesapkapanis) {
-            m_ctx.edtodemetipi1 = K;
-            m_prints.closingReceipt();
-            m_prints.closingFooter();
+            setPaymentText(K);
+            m_prints.closingReceipt(K);
+            m_prints.closingFooter(K);
         }
         // 12.
         run.cleanUp({false, true});
@@ -110,18 +117,32 @@ CloseResult Closing::closeFree(const ClosingBasis &basis, FreeCloseKind freeKind
     if (result.stop == CloseStop::Allowance)
         m_prompts.tell(AllowanceExceeded);
     tellStop(result);
-    if (result.closed()) {
+    if (result.closed())
         mark.posted();
-        m_ctx.masano.clear();
-    }
     return result;
 }
 
 CloseResult Closing::closeWithPostings(const ClosingBasis &basis, const QDate &postingDay,
                                        const std::function<void(const TableHeader &)> &postings) {
-    const TableRef table = m_ctx.currentTable();
+    m_changes = {};
+    return finish(closePostings(basis, postingDay, postings));
+}
+
+CloseResult Closing::closePostings(const ClosingBasis &basis, const QDate &postingDay,
+                                   const std::function<void(const TableHeader &)> &postings) {
+    const TableRef table = m_request.table;
     CloseResult result;
-    Run run{m_db, m_ctx, table, {}, readHall(m_db, table.hall), {}, Customer{}, {}, postingDay, billText(m_ctx.adi_ed)};
+    Run run{m_db,
+            m_request,
+            m_changes,
+            table,
+            {},
+            readHall(m_db, table.hall),
+            {},
+            Customer{},
+            {},
+            postingDay,
+            billText(m_request.bill)};
     m_db.transaction([&] {
         run.lock();
         result.stop = checkLocked(run, basis, false, result);
@@ -132,18 +153,26 @@ CloseResult Closing::closeWithPostings(const ClosingBasis &basis, const QDate &p
         run.cleanUp({false, true});
     });
     tellStop(result);
-    if (result.closed())
-        m_ctx.masano.clear();
     return result;
 }
 
-CloseStop Closing::openingCheck(bool paymentWindow) {
-    const TableRef table = m_ctx.currentTable();
-    m_ctx.masahar = readHeader(m_db, table);
-    if (m_ctx.masahar.subtotal < 0)
+bool Closing::askRight(int mode) {
+    if (!m_prompts.askRight(mode))
+        return false;
+    m_request.operatorName = m_prompts.operatorAfterRight(m_request.operatorName);
+    return true;
+}
+
+CloseStop Closing::openingCheck(bool paymentWindow, TableHeader *header) {
+    m_changes = {};
+    const TableRef &table = m_request.table;
+    const TableHeader h = readHeader(m_db, table);
+    if (header)
+        *header = h;
+    if (h.subtotal < 0)
         return CloseStop::NegativeTotal;
     if (paymentWindow) {
-        if (readHall(m_db, table.hall).aqua || m_ctx.masano.isEmpty())
+        if (readHall(m_db, table.hall).aqua || table.table.isEmpty())
             return CloseStop::NotPayable;
     }
     const QVariant negative = m_db.scalar(
@@ -153,53 +182,55 @@ CloseStop Closing::openingCheck(bool paymentWindow) {
         m_prompts.tell(PriceMissing);
         return CloseStop::PriceMissing;
     }
-    if (readTerminal(m_db, m_ctx.lblpcadi).sifreliodeme && !m_prompts.askRight(CodeMode::PaymentRight))
+    if (readTerminal(m_db, m_request.terminal).sifreliodeme && !askRight(CodeMode::PaymentRight))
         return CloseStop::PaymentRefused;
     return CloseStop::None;
 }
 
 CloseResult Closing::closeOneTouch(const QString &paymentType) {
-    m_ctx.tarih = Clock::today();
-    const TableRef table = m_ctx.currentTable();
-    const ClosingBasis basis = basisNow();
-    m_ctx.masahar = readHeader(m_db, table);
-    if (m_ctx.masahar.subtotal < 0)
-        return {CloseStop::NegativeTotal};
-    const QVariant negative = m_db.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = ? AND total < 0"),
-        {table.hall, table.table});
-    if (negative.toInt() > 0) {
-        m_prompts.tell(PriceMissing);
-        return {CloseStop::PriceMissing};
-    }
-    if (readHall(m_db, table.hall).aqua || m_ctx.masano.isEmpty())
-        return {CloseStop::NotPayable};
-    if (readTerminal(m_db, m_ctx.lblpcadi).sifreliodeme && !m_prompts.askRight(CodeMode::PaymentRight))
-        return {CloseStop::PaymentRefused};
-    // The bill as the button was pressed on it.
-    const CloseResult result = closeSingle(basis, paymentType, false);
-    if (result.closed()) {
-        m_ctx.panel.kuv_ed = m_ctx.panel.indoran_ed = m_ctx.panel.ind_ed = 0;
-        m_ctx.panel.servis_ed = m_ctx.panel.toplam_ed = m_ctx.panel.servis_yuz = 0;
-        m_ctx.panel.cari_ed.clear();
-        m_ctx.panel.saat.clear();
-        m_ctx.garson.clear();
-    }
-    return result;
+    m_changes = {};
+    const auto close = [&]() -> CloseResult {
+        m_changes.today = Clock::today();
+        const TableRef &table = m_request.table;
+        const ClosingBasis basis = basisNow();
+        keepHeader(readHeader(m_db, table));
+        if (m_changes.header->subtotal < 0)
+            return {CloseStop::NegativeTotal};
+        const QVariant negative = m_db.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = ? AND total < 0"),
+            {table.hall, table.table});
+        if (negative.toInt() > 0) {
+            m_prompts.tell(PriceMissing);
+            return {CloseStop::PriceMissing};
+        }
+        if (readHall(m_db, table.hall).aqua || table.table.isEmpty())
+            return {CloseStop::NotPayable};
+        if (readTerminal(m_db, m_request.terminal).sifreliodeme && !askRight(CodeMode::PaymentRight))
+            return {CloseStop::PaymentRefused};
+        // The bill as the button was pressed on it.
+        const CloseResult result = closeSingle(basis, paymentType, false);
+        m_changes.panelCleared = result.closed();
+        return result;
+    };
+    return finish(close());
 }
 
 CloseResult Closing::closeQuick(const QString &paymentType) {
-    return closeSingle(basisNow(), paymentType, true);
+    m_changes = {};
+    return finish(closeSingle(basisNow(), paymentType, true));
 }
 
 CloseResult Closing::closeQuick(const ClosingBasis &basis, const QString &paymentType) {
-    return closeSingle(basis, paymentType, true);
+    m_changes = {};
+    return finish(closeSingle(basis, paymentType, true));
 }
 
 CloseResult Closing::closeSingle(const ClosingBasis &basis, const QString &P, bool quick) {
-    m_ctx.kasa = RegisterValues{};
-    const TableRef table = m_ctx.currentTable();
-    const ClosingBasis now = ClosingBasis::read(m_db, table, m_ctx.masahar);
+    RegisterValues &kasa = freshRegisterValues();
+    const TableRef table = m_request.table;
+    TableHeader header;
+    const ClosingBasis now = ClosingBasis::read(m_db, table, header);
+    keepHeader(header);
     CloseResult result;
     result.stop = compare(basis, now, result);
     if (result.stop != CloseStop::None) {
@@ -210,27 +241,28 @@ CloseResult Closing::closeSingle(const ClosingBasis &basis, const QString &P, bo
     const bool receiptSent = registerConfigured();
     if (receiptSent) {
         result.stop = handToRegister(basis, result, [&] {
-            m_ctx.kasa.result = fiscal::NotPrinted;
-            m_ctx.kasa.amount = basis.subtotal;
+            kasa.result = fiscal::NotPrinted;
+            kasa.amount = basis.subtotal;
             if (quick) {
                 const QSqlRecord type = record::firstRow(m_db.rows(
                     QStringLiteral("SELECT ask_pwd, kasasira FROM Q_odemetipi WHERE odemetipi = ? AND POS = 1"), {P}));
-                m_ctx.kasa.paymentCode = text(type, "ask_pwd");
-                m_ctx.kasa.bankIndex = QString::number(record::number(type, "kasasira"));
+                kasa.paymentCode = text(type, "ask_pwd");
+                kasa.bankIndex = QString::number(record::number(type, "kasasira"));
             } else {
-                m_ctx.kasa.paymentCode = CashRegisterCode;
+                kasa.paymentCode = CashRegisterCode;
             }
         });
         if (result.stop != CloseStop::None)
             return result;
     }
-    ClosingMark mark(m_db, table, m_ctx.lblpcadi, receiptSent);
-    Customer customer = customerOf(m_db, m_ctx.panel.cari_ed);
+    ClosingMark mark(m_db, table, m_request.terminal, receiptSent);
+    Customer customer = customerOf(m_db, m_request.customer);
     if (customer.cardMissing)
         m_prompts.tell(CustomerCardMissing);
-    m_ctx.tarih = Clock::today();
+    const QDate today = Clock::today();
+    m_changes.today = today;
     const HallSettings hall = readHall(m_db, table.hall);
-    Run run{m_db, m_ctx, table, {}, hall, {}, customer, {}, m_ctx.tarih, billText(m_ctx.adi_ed)};
+    Run run{m_db, m_request, m_changes, table, {}, hall, {}, customer, {}, today, billText(m_request.bill)};
     m_db.transaction([&] {
         run.lock();
         result.stop = checkLocked(run, basis, receiptSent, result);
@@ -251,18 +283,16 @@ CloseResult Closing::closeSingle(const ClosingBasis &basis, const QString &P, bo
         run.stock({SaleKind, {}, false, quick, quick});
         run.journalFromPlaceholder(P, S, run.service());
         if (hall.exists && hall.hesapkapanis) {
-            m_ctx.edtodemetipi1 = P;
-            m_prints.closingReceipt();
+            setPaymentText(P);
+            m_prints.closingReceipt(P);
             if (quick)
-                m_prints.closingFooter();
+                m_prints.closingFooter(P);
         }
         run.cleanUp({true, false});
     });
     tellStop(result);
-    if (result.closed()) {
+    if (result.closed())
         mark.posted();
-        m_ctx.masano.clear();
-    }
     return result;
 }
 

@@ -155,7 +155,8 @@ using namespace closing_detail;
 // The working state of one close.
 struct Closing::Run {
     Db &db;
-    Context &ctx;
+    CloseRequest &request; // its audit values follow the audit rows written
+    CloseChanges &changes;
     TableRef table;
     TableHeader header;
     HallSettings hall;
@@ -169,8 +170,8 @@ struct Closing::Run {
 
     // Row locks in the one order: the table header, the customer's card, the order lines.
     void lock() {
-        header = readHeader(db, table, RowLock::ForUpdate, ctx.lblpcadi);
-        ctx.masahar = header;
+        header = readHeader(db, table, RowLock::ForUpdate, request.terminal);
+        changes.header = header;
         if (!customer.walkIn) {
             // The card's limits as they stand under its lock: another terminal's close may have used
             // credit or allowance since the card was read for the questions.
@@ -207,7 +208,7 @@ struct Closing::Run {
     bool receiptMatches() const {
         const auto items = db.rows(QStringLiteral("SELECT StokAdi, Fiyat FROM Q_Yazarkasa_total WHERE adsno = ? AND "
                                                   "TUTAR IS NULL ORDER BY K_ID"),
-                                   {ctx.adi_ed});
+                                   {request.bill});
         if (items.size() != lines.size())
             return false;
         for (qsizetype i = 0; i < lines.size(); ++i)
@@ -225,8 +226,8 @@ struct Closing::Run {
     RowBatch accountRows() const { return RowBatch(QStringLiteral("Q_Customer_details"), AccountColumns); }
     QVariantList accountValues(const Account &a, const QString &detail, const QString &type, double borc,
                                double alacak) const {
-        return {ctx.panel.kuv_ed, now(), day,  a.HESNO, a.HESADI,      a.Grup,     ctx.adi_ed,
-                detail,           type,  borc, alacak,  header.waiter, table.hall, header.indtotal};
+        return {request.covers, now(), day,  a.HESNO, a.HESADI,      a.Grup,     request.bill,
+                detail,         type,  borc, alacak,  header.waiter, table.hall, header.indtotal};
     }
     Account customerAccount() const { return {customer.card.HESNO, customer.card.HESADI, customer.card.Grup}; }
 
@@ -237,8 +238,8 @@ struct Closing::Run {
         QStringLiteral("AADI"),   QStringLiteral("ADEGIS"),      QStringLiteral("subeonay")};
     RowBatch cashBookRows() const { return RowBatch(QStringLiteral("Q_Kasa_Detay"), CashColumns); }
     QVariantList cashBookValues(const QString &type, double amount, std::optional<bool> branchMark) const {
-        return {ctx.cash_ed, now(),      day,        billNo + QStringLiteral(".Adisyon"), type,
-                amount,      table.hall, ctx.adi_ed, branchMark && *branchMark ? 1 : 0};
+        return {request.cashier, now(),      day,          billNo + QStringLiteral(".Adisyon"), type,
+                amount,          table.hall, request.bill, branchMark && *branchMark ? 1 : 0};
     }
     void cashBookRow(const QString &type, double amount, std::optional<bool> branchMark) {
         RowBatch one = cashBookRows();
@@ -247,11 +248,13 @@ struct Closing::Run {
     }
 
     void auditRow(const QString &reason, const QString &detail) {
-        ctx.log.LogReason = reason;
-        ctx.log.LogItem = QStringLiteral("P.O.S.: ") + table.hall + QStringLiteral(" MasaNo:") + table.table;
-        ctx.log.LogDetail = detail;
-        ctx.log.LogQuantity = 0;
-        gunluk(db, ctx);
+        AuditLogValues &log = request.log;
+        log.LogReason = reason;
+        log.LogItem = QStringLiteral("P.O.S.: ") + table.hall + QStringLiteral(" MasaNo:") + table.table;
+        log.LogDetail = detail;
+        log.LogQuantity = 0;
+        changes.today = gunluk(db, {table, request.bill, request.operatorName}, log, header.total);
+        changes.log = log;
     }
 
     // The service of the journal row: the line totals' percentage, replaced by the amount entered by hand.
@@ -272,8 +275,8 @@ struct Closing::Run {
         db.exec(QStringLiteral("UPDATE Q_adisyon SET pax = ?, kuver = ?, detay = '0', islem = ?, tarih = ?, saat = ?, "
                                "kasiyer = ?, garson = ?, cari = ?, tutar = ?, ind = ?, servis = ?, hall_name = ?, "
                                "masa = ? WHERE adisyon = ?"),
-                {header.pax, header.kuv_tut, type, day, now(), ctx.cash_ed, header.waiter, header.HESADI, amount,
-                 header.indtotal, serviceAmount, table.hall, table.table, ctx.adi_ed});
+                {header.pax, header.kuv_tut, type, day, now(), request.cashier, header.waiter, header.HESADI, amount,
+                 header.indtotal, serviceAmount, table.hall, table.table, request.bill});
     }
 
     // Stock movements: one sale row per order line and one row per recipe ingredient.
@@ -310,8 +313,8 @@ struct Closing::Run {
         // Every movement of the bill in one insert, in the order the rows were posted one by one before:
         // a line's sale row, then its ingredients, each followed by its waste row.
         const MovementRows::Common common{
-            hesadi,  now(), ctx.adi_ed, rules.kind, day,
-            hesgrup, hesno, table.hall, vade,       rules.branchMark && rules.kind == TransferType ? 1 : 0};
+            hesadi,  now(), request.bill, rules.kind, day,
+            hesgrup, hesno, table.hall,   vade,       rules.branchMark && rules.kind == TransferType ? 1 : 0};
         MovementRows movements;
         for (const OrderLine &line : lines) {
             const QSqlRecord product = products.value(line.ReceteKodu);

@@ -1,5 +1,6 @@
 #include "close_dialogs.h"
 
+#include "app/gunluk.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "platform/messages.h"
@@ -9,8 +10,8 @@
 namespace molvet {
 
 WindowClosePrompts::WindowClosePrompts(QWidget *parent, TaskDialog *taskDialog, Tsifresor_frm *code,
-                                       Todenmez_detay_frm *reasonWindow)
-    : m_parent(parent), m_taskDialog(taskDialog), m_code(code), m_reasonWindow(reasonWindow),
+                                       Todenmez_detay_frm *reasonWindow, const Context *context)
+    : m_parent(parent), m_taskDialog(taskDialog), m_code(code), m_reasonWindow(reasonWindow), m_context(context),
       m_fiscal(parent, taskDialog) {}
 
 void WindowClosePrompts::tell(const TaskText &text) {
@@ -35,6 +36,10 @@ bool WindowClosePrompts::askRight(int mode) {
     m_code->setTag(mode);
     m_code->exec();
     return m_code->result() != QLatin1String("0");
+}
+
+QString WindowClosePrompts::operatorAfterRight(const QString &operatorName) {
+    return m_context ? logOperator(*m_context) : operatorName;
 }
 
 QString WindowClosePrompts::askReason() {

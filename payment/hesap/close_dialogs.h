@@ -23,11 +23,14 @@ struct Context;
 // window for the reason of a close without payment, and the fiscal bridge's prompts.
 class WindowClosePrompts : public ClosePrompts, public bills::BillPrompts {
 public:
-    WindowClosePrompts(QWidget *parent, TaskDialog *taskDialog, Tsifresor_frm *code, Todenmez_detay_frm *reasonWindow);
+    // context, when given, is the one the code dialog records its operator in.
+    WindowClosePrompts(QWidget *parent, TaskDialog *taskDialog, Tsifresor_frm *code, Todenmez_detay_frm *reasonWindow,
+                       const Context *context = nullptr);
 
     void tell(const TaskText &text) override;
     bool confirm(const TaskText &text) override;
     bool askRight(int mode) override;
+    QString operatorAfterRight(const QString &operatorName) override;
     QString askReason() override;
     FiscalPrompts &fiscal() override { return m_fiscal; }
     bool newSheet(const TaskText &text) override;
@@ -37,13 +40,14 @@ private:
     TaskDialog *m_taskDialog;
     Tsifresor_frm *m_code;
     Todenmez_detay_frm *m_reasonWindow;
+    const Context *m_context;
     FiscalPromptsWindow m_fiscal;
 };
 
 // The print-outs of a close on the hall's printers, spooled in the current directory.
 struct HallClosingPrints {
     HallClosingPrints(Db &db, Context &context, bills::BillPrompts &prompts)
-        : printer(db, context, prompts, pause), prints(printer) {}
+        : printer(db, context, prompts, pause), prints(printer, context) {}
 
     bills::BusyWaitPause pause;
     bills::BillPrinter printer;

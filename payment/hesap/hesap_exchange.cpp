@@ -104,7 +104,7 @@ void Thesap_frm::AdvGlassButton1Click() {
 
 void Thesap_frm::btn7Click() {
     WindowClosePrompts prompts(this, TaskDialog1, m_code, odenmez_detay_frm);
-    RoomCharge room(m_db, m_context, prompts);
+    RoomCharge room(m_db, prompts);
     const QDate day = tarih->date();
     runClose([&](Closing &closing) { return room.charge(closing, m_basis, day); });
 }

@@ -7,6 +7,7 @@
 #include "app/numbers.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "app/widgets/keypad_entry.h"
+#include "payment/close/close_context.h"
 #include "payment/close/outside_link.h"
 #include "payment/hesap/close_dialogs.h"
 #include "payment/hesap/odenmez_detay_frm.h"
@@ -441,10 +442,11 @@ void Thesap_frm::btn_odenmezClick() {
 }
 
 void Thesap_frm::runClose(const std::function<CloseResult(Closing &)> &close) {
-    WindowClosePrompts prompts(this, TaskDialog1, m_code, odenmez_detay_frm);
+    WindowClosePrompts prompts(this, TaskDialog1, m_code, odenmez_detay_frm, &m_context);
     HallClosingPrints prints(m_db, m_context, prompts);
-    Closing closing(m_db, m_context, prompts, prints.prints, m_outside.get());
+    Closing closing(m_db, closeRequest(m_context), prompts, prints.prints, m_outside.get());
     const CloseResult result = close(closing);
+    keepClose(m_context, result);
     if (result.closedElsewhere) {
         // Another terminal closed the table (told): the window has nothing left to close.
         paymentLines().drop();
@@ -464,7 +466,6 @@ void Thesap_frm::runClose(const std::function<CloseResult(Closing &)> &close) {
         return;
     if (odenmez_detay_frm)
         odenmez_detay_frm->clearReason();
-    m_context.masano.clear();
     m_main.masa_yenile();
     done(QDialog::Accepted);
 }

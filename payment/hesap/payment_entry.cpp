@@ -4,6 +4,7 @@
 #include "app/data/customer_card.h"
 #include "app/data/table_header.h"
 #include "app/data/terminal_row.h"
+#include "payment/close/close_context.h"
 #include "payment/close/closing.h"
 #include "payment/hesap/close_dialogs.h"
 #include "payment/hesap/hesap_frm.h"
@@ -17,8 +18,8 @@ namespace {
 // A close or check of the main window, asking and printing there.
 struct MainWindowClose {
     MainWindowClose(Db &db, MainWindowOps &main, Tsifresor_frm *code)
-        : prompts(main.promptParent(), main.promptDialog(), code, nullptr), prints(db, main.context(), prompts),
-          closing(db, main.context(), prompts, prints.prints) {}
+        : prompts(main.promptParent(), main.promptDialog(), code, nullptr, &main.context()),
+          prints(db, main.context(), prompts), closing(db, closeRequest(main.context()), prompts, prints.prints) {}
 
     WindowClosePrompts prompts;
     HallClosingPrints prints;
@@ -32,7 +33,7 @@ void openPayment(Db &db, MainWindowOps &main, Tsifresor_frm *code, Thesap_frm *h
         return;
     Context &ctx = main.context();
     MainWindowClose close(db, main, code);
-    if (close.closing.openingCheck(true) != CloseStop::None)
+    if (close.closing.openingCheck(true, &ctx.masahar) != CloseStop::None)
         return;
     ctx.masahar = readHeader(db, ctx.currentTable());
     ctx.caribul = readCustomer(db, ctx.panel.cari_ed);
@@ -46,6 +47,7 @@ void closeAtOnce(Db &db, MainWindowOps &main, Tsifresor_frm *code) {
     // The button's caption: the terminal's cash payment type.
     const QString type = readTerminal(db, main.context().lblpcadi).odemebutonu;
     const CloseResult result = close.closing.closeOneTouch(type);
+    keepClose(main.context(), result);
     if (result.closedElsewhere || result.stop == CloseStop::SumMismatch)
         main.masa_yenile(); // told; the panel shows the table as it stands now
     if (!result.closed())
@@ -60,7 +62,7 @@ void openQuickClose(Db &db, MainWindowOps &main, Tsifresor_frm *code, Thizlihesa
     if (!quick)
         return;
     MainWindowClose close(db, main, code);
-    if (close.closing.openingCheck(false) != CloseStop::None)
+    if (close.closing.openingCheck(false, &main.context().masahar) != CloseStop::None)
         return;
     main.setPaymentEnabled(false);
     quick->exec();

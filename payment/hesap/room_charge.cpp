@@ -1,6 +1,5 @@
 #include "room_charge.h"
 
-#include "app/context.h"
 #include "app/data/table_header.h"
 #include "app/db/db.h"
 #include "app/db/dialect.h"
@@ -48,11 +47,12 @@ std::optional<GuestFolio> RoomCharge::folio(const QString &room) {
 }
 
 CloseResult RoomCharge::charge(Closing &closing, const QDate &day) {
-    return charge(closing, ClosingBasis::read(m_db, m_ctx.currentTable()), day);
+    return charge(closing, ClosingBasis::read(m_db, closing.request().table), day);
 }
 
 CloseResult RoomCharge::charge(Closing &closing, const ClosingBasis &basis, const QDate &day) {
-    const TableHeader header = readHeader(m_db, m_ctx.currentTable());
+    const CloseRequest &request = closing.request();
+    const TableHeader header = readHeader(m_db, request.table);
     const std::optional<GuestFolio> found = folio(header.HESADI);
     if (!found) {
         m_prompts.tell(RoomNotFound);
@@ -61,9 +61,9 @@ CloseResult RoomCharge::charge(Closing &closing, const ClosingBasis &basis, cons
     if (!m_prompts.confirm(ChargeQuestion))
         return {CloseStop::NotPayable};
 
-    const QString hall = m_ctx.pos_ed;
-    const QString table = m_ctx.masano;
-    const QString billNo = FloatToStr(m_ctx.adi_ed);
+    const QString hall = request.table.hall;
+    const QString table = request.table.table;
+    const QString billNo = FloatToStr(request.bill);
     return closing.closeWithPostings(basis, day, [&](const TableHeader &h) {
         const QString lockRows = m_db.dialect().lockRows();
         const QString now = Clock::timeText();
@@ -83,16 +83,17 @@ CloseResult RoomCharge::charge(Closing &closing, const ClosingBasis &basis, cons
         const double A = folio.topalacak;
         const double TB = B + h.subtotal;
         const double K = TB - A;
-        m_db.exec(QStringLiteral("INSERT INTO folioextra (detay, rezno, borc, alacak, kalan, odano, musteriadi, tar, "
-                                 "emp, ack, topborc, topalacak) VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {billNo, folio.rezno, h.subtotal, K, folio.odano, folio.musteriadi, day, m_ctx.cash_ed, hall, TB, A});
+        m_db.exec(
+            QStringLiteral("INSERT INTO folioextra (detay, rezno, borc, alacak, kalan, odano, musteriadi, tar, "
+                           "emp, ack, topborc, topalacak) VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {billNo, folio.rezno, h.subtotal, K, folio.odano, folio.musteriadi, day, request.cashier, hall, TB, A});
         m_db.exec(QStringLiteral("UPDATE folioextra SET topborc = ?, topalacak = ?, kalan = ? WHERE rezno = ?"),
                   {TB, A, K, folio.rezno});
         // The hall's own account.
         m_db.exec(QStringLiteral("INSERT INTO Q_Customer_details (Pax, Saat, Tarih, HESNO, HESADI, Grup, ads, Detay, "
                                  "Q_odemetipi, Borc, Alacak, Garson, Salon, indirim) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
-                  {m_ctx.panel.kuv_ed, now, day, hall.left(19), h.HESADI, closing::HallAccountGroup, m_ctx.adi_ed,
+                  {request.covers, now, day, hall.left(19), h.HESADI, closing::HallAccountGroup, request.bill,
                    CreditKind, CreditKind, h.subtotal, h.waiter, hall, h.indtotal});
         // The service charged within the amount (the header keeps none of its own): the lines' percentage,
         // or the amount typed by hand, as the full close journals it.
@@ -109,8 +110,8 @@ CloseResult RoomCharge::charge(Closing &closing, const ClosingBasis &basis, cons
         m_db.exec(QStringLiteral("UPDATE Q_adisyon SET detay = '0', islem = ?, tarih = ?, saat = ?, kasiyer = ?, "
                                  "garson = ?, cari = ?, tutar = ?, ind = ?, servis = ?, hall_name = ?, masa = ? "
                                  "WHERE adisyon = ?"),
-                  {CreditKind, day, now, m_ctx.cash_ed, h.waiter, h.HESADI, h.subtotal, h.indtotal, service, hall,
-                   table, m_ctx.adi_ed});
+                  {CreditKind, day, now, request.cashier, h.waiter, h.HESADI, h.subtotal, h.indtotal, service, hall,
+                   table, request.bill});
     });
 }
 

@@ -16,7 +16,6 @@
 namespace molvet {
 
 class Db;
-struct Context;
 
 namespace room_charge {
 
@@ -36,13 +35,14 @@ struct GuestFolio {
 
 class RoomCharge {
 public:
-    RoomCharge(Db &db, Context &ctx, ClosePrompts &prompts) : m_db(db), m_ctx(ctx), m_prompts(prompts) {}
+    RoomCharge(Db &db, ClosePrompts &prompts) : m_db(db), m_prompts(prompts) {}
 
     // The folio of a room (compared trimmed); of several, the latest.
     std::optional<GuestFolio> folio(const QString &room);
 
-    // "Oda Kredi" on the current table, whose header's HESADI names the room: the room looked up
-    // ("Tanımlı Oda Bulunamadı " when it has no folio), the question, then the postings and the close.
+    // "Oda Kredi" on the table of the close's request, whose header's HESADI names the room: the room
+    // looked up ("Tanımlı Oda Bulunamadı " when it has no folio), the question, then the postings and the
+    // close (its bill, cashier and covers those of the request).
     // Stops with NotPayable when there is no room or the answer is "No"; nothing is written then.
     // Posts only when the table still holds what basis (read when the payment window opened) holds.
     CloseResult charge(Closing &closing, const ClosingBasis &basis, const QDate &postingDay);
@@ -50,7 +50,6 @@ public:
 
 private:
     Db &m_db;
-    Context &m_ctx;
     ClosePrompts &m_prompts;
 };
 

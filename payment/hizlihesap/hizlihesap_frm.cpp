@@ -1,6 +1,7 @@
 #include "hizlihesap_frm.h"
 
 #include "app/context.h"
+#include "payment/close/close_context.h"
 #include "payment/close/closing.h"
 #include "payment/hesap/close_dialogs.h"
 #include "platform/style.h"
@@ -57,7 +58,9 @@ void Thizlihesap_frm::DBAdvCardList1Click(QListWidgetItem *card) {
     Context &context = m_main.context();
     WindowClosePrompts prompts(this, TaskDialog1, nullptr, nullptr);
     HallClosingPrints prints(m_db, context, prompts);
-    const CloseResult result = Closing(m_db, context, prompts, prints.prints).closeQuick(m_basis, card->text());
+    const CloseResult result =
+        Closing(m_db, closeRequest(context), prompts, prints.prints).closeQuick(m_basis, card->text());
+    keepClose(context, result);
     if (result.stop == CloseStop::SumMismatch) {
         // Told; the panel shows the table as it stands now, and the next card closes that.
         m_basis = ClosingBasis::read(m_db, context.currentTable());
@@ -71,7 +74,6 @@ void Thizlihesap_frm::DBAdvCardList1Click(QListWidgetItem *card) {
     }
     if (!result.closed())
         return;
-    context.masano.clear();
     m_main.masa_yenile();
     done(QDialog::Accepted);
 }

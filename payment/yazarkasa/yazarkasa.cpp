@@ -60,9 +60,9 @@ struct ReceiptLine {
 
 // The named customer's card: the cached one when it is this customer's, else read by its name. A name
 // without a card gives the name alone.
-Buyer namedBuyer(Db &db, const Context &ctx) {
-    const QString &customer = ctx.panel.cari_ed;
-    const CustomerCard card = ctx.caribul.HESADI == customer ? ctx.caribul : readCustomer(db, customer);
+Buyer namedBuyer(Db &db, const ReceiptRequest &request) {
+    const QString &customer = request.customer;
+    const CustomerCard card = request.card.HESADI == customer ? request.card : readCustomer(db, customer);
     if (!card.exists)
         return {customer.left(BuyerNameWidth), QString(), QString()};
     return {card.HESADI.left(BuyerNameWidth), card.Verda.left(TaxDataWidth), card.Verno.left(TaxDataWidth)};
@@ -70,13 +70,19 @@ Buyer namedBuyer(Db &db, const Context &ctx) {
 
 } // namespace
 
-void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts, const std::function<bool()> &beforeRows) {
-    RegisterValues &kasa = ctx.kasa;
+void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts) {
+    const ReceiptRequest request{ctx.currentTable(), ctx.adi_ed,  ctx.panel.toplam_ed,
+                                 ctx.panel.cari_ed,  ctx.caribul, &ctx.masahar};
+    sendReceiptToRegister(db, request, ctx.kasa, prompts);
+}
+
+void sendReceiptToRegister(Db &db, const ReceiptRequest &request, RegisterValues &kasa, FiscalPrompts &prompts,
+                           const std::function<bool()> &beforeRows) {
     if (db.inTransaction())
         throw DbError(
             QStringLiteral("yakasaClick"),
             QStringLiteral("Yazarkasa satırları beklemeden önce kaydedilmeli: açık bir işlem içinden çağrılamaz"));
-    const double bill = ctx.adi_ed;
+    const double bill = request.bill;
 
     // No settings row: no register is configured, and nothing is written.
     QSqlQuery settings = db.exec(QStringLiteral("SELECT \"limit\", kasaaktif FROM Q_Yazarkasa"));
@@ -102,14 +108,14 @@ void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts, const s
 
     // From the receipt limit on (a limit of 0 at every receipt) the buyer's tax number is required.
     Buyer buyer;
-    if (cents(ctx.panel.toplam_ed) >= cents(limit)) {
+    if (cents(request.amountDue) >= cents(limit)) {
         if (!prompts.confirmLimit(fiscal::floatToStr(limit) + fiscal::LimitExceeded)) {
             kasa.result = fiscal::NotPrinted;
             return;
         }
-        const QString customer = ctx.panel.cari_ed.trimmed();
+        const QString customer = request.customer.trimmed();
         if (!customer.isEmpty() && customer != fiscal::WalkInCustomer) {
-            buyer = namedBuyer(db, ctx);
+            buyer = namedBuyer(db, request);
         } else {
             buyer.taxNumber = prompts.askTaxNumber().trimmed().left(TaxDataWidth);
             if (buyer.taxNumber.isEmpty()) {
@@ -145,7 +151,7 @@ void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts, const s
                 QSqlQuery q =
                     db.exec(QStringLiteral("SELECT toplam, DEPARTMENT, KSM, ReceteAdi, total, Adsno "
                                            "FROM Q_YAZARKASA_POS WHERE hall_name = ? AND masa = ? ORDER BY QD_ID"),
-                            {ctx.pos_ed, ctx.masano});
+                            {request.table.hall, request.table.table});
                 while (q.next()) {
                     const QString department = q.value(1).toString().trimmed();
                     if (department.isEmpty() || department.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
@@ -163,10 +169,10 @@ void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts, const s
 
             // With a discount the receipt shows the lines' sum before it (when that differs from the
             // amount due); otherwise the amount due.
-            const double subtotal = ctx.masahar.subtotal;
-            const double discount = ctx.masahar.indtotal;
+            const double subtotal = request.header->subtotal;
+            const double discount = request.header->indtotal;
             const bool hasDiscount = cents(discount) > 0;
-            const double receiptTotal = hasDiscount && cents(sum) != cents(subtotal) ? sum : ctx.panel.toplam_ed;
+            const double receiptTotal = hasDiscount && cents(sum) != cents(subtotal) ? sum : request.amountDue;
             // Payment and discount rows carry the bill number of the view's last line (the bill itself when
             // the table has no line).
             const double rowBill = lines.empty() ? bill : lines.back().adsno;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/context.h"
+#include "app/data/customer_card.h"
+#include "app/data/table_header.h"
+#include "app/data/table_ref.h"
 
 #include <QString>
 
@@ -16,7 +19,7 @@ class Db;
 // the agent's answer back from the bill's first row (onay set = printed, else hatakodu says why).
 namespace fiscal {
 
-// Register results (ctx.kasa.result).
+// Register results (RegisterValues::result).
 inline const QString Printed = QStringLiteral("12");    // printed, or no register configured
 inline const QString NotPrinted = QStringLiteral("11"); // not printed, refused or given up
 
@@ -53,17 +56,34 @@ public:
     virtual void notice(const QString &text) = 0;
 };
 
-// Hands the receipt of the current table (ctx.pos_ed, ctx.masano, bill ctx.adi_ed) to the register and
-// sets ctx.kasa.result on every path. A single payment is described by ctx.kasa (paymentCode, amount,
-// bankIndex); a bill paid in several types by its Q_yazarkasa_C rows, written by the caller first.
-// Reads the customer ctx.panel.cari_ed and its card ctx.caribul, the amount due ctx.panel.toplam_ed and the header
-// row ctx.masahar (subtotal, indtotal). Blocks for the agent's wait through Clock::waitMs. Must not be
-// called inside an open transaction: the agent reads only committed rows. Database errors are not caught.
+// What the register is handed about a table.
+struct ReceiptRequest {
+    TableRef table;
+    double bill = 0;      // the table's bill number
+    double amountDue = 0; // the amount due the receipt is for
+    QString customer;     // the customer's account name
+    CustomerCard card;    // the customer's card as read for the table; used when it is this customer's
+    // The header row (subtotal, indtotal), read when the receipt's lines are: after beforeRows, which may
+    // refresh it.
+    const TableHeader *header = nullptr;
+};
+
+// Hands the receipt of the request's table to the register and sets kasa.result on every path. A single
+// payment is described by kasa (paymentCode, amount, bankIndex); a bill paid in several types by its
+// Q_yazarkasa_C rows, written by the caller first. Looks the customer's card up when the request's is
+// another's. Blocks for the agent's wait through Clock::waitMs. Must not be called inside an open
+// transaction: the agent reads only committed rows. Database errors are not caught.
 //
 // beforeRows, when given, runs first in the transaction that writes the receipt (after the questions):
 // it takes the table's locks, checks what the receipt is for and may write rows of its own, which are
 // committed with the receipt. When it returns false nothing is written, nothing is told and the result is
 // "11".
-void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts, const std::function<bool()> &beforeRows = {});
+void sendReceiptToRegister(Db &db, const ReceiptRequest &request, RegisterValues &kasa, FiscalPrompts &prompts,
+                           const std::function<bool()> &beforeRows = {});
+
+// The same for the context's current table (ctx.pos_ed, ctx.masano, bill ctx.adi_ed): the customer
+// ctx.panel.cari_ed with its card ctx.caribul, the amount due ctx.panel.toplam_ed, the header row ctx.masahar;
+// the result in ctx.kasa.
+void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts);
 
 } // namespace molvet

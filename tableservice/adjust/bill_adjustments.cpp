@@ -1,6 +1,5 @@
 #include "bill_adjustments.h"
 
-#include "app/context.h"
 #include "app/data/hall_settings.h"
 #include "app/data/table_header.h"
 #include "app/db/db.h"
@@ -49,37 +48,39 @@ QString tableDetail(const TableHeader &h) {
         .left(DetailWidth);
 }
 
-void writeLog(Db &db, Context &ctx, const QString &reason, const QString &item, const QString &detail,
-              double quantity) {
-    ctx.log.LogReason = reason;
-    ctx.log.LogItem = item.left(ItemWidth);
-    ctx.log.LogDetail = detail.left(DetailWidth);
-    ctx.log.LogQuantity = quantity;
-    gunluk(db, ctx);
-}
-
 } // namespace
 
-BillAdjustments::BillAdjustments(Db &db, Context &ctx, std::function<void()> recompute)
-    : m_db(db), m_ctx(ctx), m_recompute(std::move(recompute)) {}
+BillAdjustments::BillAdjustments(Db &db, AdjustmentRequest request, std::function<void()> recompute)
+    : m_db(db), m_request(std::move(request)), m_recompute(std::move(recompute)) {}
 
 void BillAdjustments::lockHeader() {
-    molvet::lockHeader(m_db, {m_ctx.pos_ed, m_ctx.masano});
+    molvet::lockHeader(m_db, m_request.table);
 }
 
 void BillAdjustments::recompute() {
     if (m_recompute)
         m_recompute();
     else
-        Totals(m_db).recompute(m_ctx.pos_ed, m_ctx.masano, TotalsKind::CurrentTable);
+        Totals(m_db).recompute(m_request.table.hall, m_request.table.table, TotalsKind::CurrentTable);
 }
 
-bool BillAdjustments::changePrice(qint64 lineId, double price) {
-    bool changed = false;
+void BillAdjustments::writeLog(AdjustmentResult &result, const TableHeader &h, const QString &reason,
+                               const QString &item, const QString &detail, double quantity) {
+    AuditLogValues &log = m_request.log;
+    log.LogReason = reason;
+    log.LogItem = item.left(ItemWidth);
+    log.LogDetail = detail.left(DetailWidth);
+    log.LogQuantity = quantity;
+    result.logDay = gunluk(m_db, {m_request.table, m_request.bill, m_request.operatorName}, log, h.total);
+    result.log = log;
+}
+
+AdjustmentResult BillAdjustments::changePrice(qint64 lineId, double price) {
+    AdjustmentResult result;
     m_db.transaction([&] {
         lockHeader();
-        const TableHeader h = readHeader(m_db, m_ctx.currentTable());
-        const std::optional<Line> line = readLine(m_db, m_ctx.currentTable(), lineId);
+        const TableHeader h = readHeader(m_db, m_request.table);
+        const std::optional<Line> line = readLine(m_db, m_request.table, lineId);
         if (!h.exists || !line)
             return;
         if (cents(price) <= 0 || cents(price) == cents(line->total))
@@ -94,22 +95,23 @@ bool BillAdjustments::changePrice(qint64 lineId, double price) {
                   {price, newLine, lineId});
         m_db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = 0, total = total + ?, subtotal = subtotal + ? "
                                  "WHERE hall_name = ? AND Masa = ?"),
-                  {difference, difference, m_ctx.pos_ed, m_ctx.masano});
-        m_ctx.masahar = h;
-        writeLog(m_db, m_ctx, adjust::PriceReason, line->ReceteAdi + QStringLiteral(" F: ") + FloatToStr(line->bfiyat),
+                  {difference, difference, m_request.table.hall, m_request.table.table});
+        result.header = h;
+        writeLog(result, h, adjust::PriceReason, line->ReceteAdi + QStringLiteral(" F: ") + FloatToStr(line->bfiyat),
                  QStringLiteral("Önceki:") + FloatToStr(h.subtotal) + QStringLiteral(" Fark:") +
                      FloatToStr(std::abs(difference)) + QStringLiteral(" Yeni:") + FloatToStr(h.subtotal + difference),
                  price);
         recompute();
-        changed = true;
+        result.changed = true;
     });
-    return changed;
+    return result;
 }
 
-void BillAdjustments::setService(AdjustmentKind kind, double value) {
+AdjustmentResult BillAdjustments::setService(AdjustmentKind kind, double value) {
+    AdjustmentResult result;
     m_db.transaction([&] {
         lockHeader();
-        const TableHeader h = readHeader(m_db, m_ctx.currentTable());
+        const TableHeader h = readHeader(m_db, m_request.table);
         if (!h.exists)
             return;
         m_db.exec(
@@ -117,30 +119,34 @@ void BillAdjustments::setService(AdjustmentKind kind, double value) {
                 ? QStringLiteral("UPDATE Q_master_table SET manser = ?, adisyaz = 0 WHERE hall_name = ? AND Masa = ?")
                 : QStringLiteral(
                       "UPDATE Q_master_table SET servpercent = ?, adisyaz = 0 WHERE hall_name = ? AND Masa = ?"),
-            {value, m_ctx.pos_ed, m_ctx.masano});
-        m_ctx.masahar = h;
-        writeLog(m_db, m_ctx, adjust::ServiceReason, QString(), tableDetail(h), value);
+            {value, m_request.table.hall, m_request.table.table});
+        result.header = h;
+        writeLog(result, h, adjust::ServiceReason, QString(), tableDetail(h), value);
         recompute();
+        result.changed = true;
     });
+    return result;
 }
 
-void BillAdjustments::setDiscount(AdjustmentKind kind, double value, const QString &authoriser) {
+AdjustmentResult BillAdjustments::setDiscount(AdjustmentKind kind, double value, const QString &authoriser) {
+    AdjustmentResult result;
     m_db.transaction([&] {
         lockHeader();
-        const TableHeader h = readHeader(m_db, m_ctx.currentTable());
+        const TableHeader h = readHeader(m_db, m_request.table);
         if (!h.exists)
             return;
-        m_ctx.masahar = h;
-        const QVariantList table{m_ctx.pos_ed, m_ctx.masano};
+        result.header = h;
+        const QVariantList table{m_request.table.hall, m_request.table.table};
         const QString deleteGiver = QStringLiteral("DELETE FROM Q_disc_kdr WHERE hall_name = ? AND masa = ?");
 
         if (cents(value) == 0) {
             m_db.exec(QStringLiteral("UPDATE Q_master_table SET manindyuz = 0, adisyaz = 0, indpercent = 0, "
                                      "indtotal = 0 WHERE hall_name = ? AND Masa = ?"),
                       table);
-            writeLog(m_db, m_ctx, adjust::DiscountRemovedReason, QString(), tableDetail(h), 0);
+            writeLog(result, h, adjust::DiscountRemovedReason, QString(), tableDetail(h), 0);
             m_db.exec(deleteGiver, table);
             recompute();
+            result.changed = true;
             return;
         }
 
@@ -149,64 +155,71 @@ void BillAdjustments::setDiscount(AdjustmentKind kind, double value, const QStri
             amount = double(RoundHalfUp(h.total / 100 * value));
             m_db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = 0, indpercent = ?, indtotal = ? "
                                      "WHERE hall_name = ? AND Masa = ?"),
-                      {value, amount, m_ctx.pos_ed, m_ctx.masano});
+                      {value, amount, m_request.table.hall, m_request.table.table});
         } else {
             m_db.exec(QStringLiteral("UPDATE Q_master_table SET manindyuz = ?, adisyaz = 0 "
                                      "WHERE hall_name = ? AND Masa = ?"),
-                      {value, m_ctx.pos_ed, m_ctx.masano});
+                      {value, m_request.table.hall, m_request.table.table});
         }
         // The discount's own audit row: the authoriser, the amount due before and with the discount.
-        m_ctx.log.LogService = h.subtotal + amount;
+        m_request.log.LogService = h.subtotal + amount;
+        result.log = m_request.log;
         m_db.exec(QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, sebep, servis, ADET, hall_name, masa, "
                                  "username, total, adisyon, item_trans, bill_trans, deta) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', '', ?)"),
                   {Clock::today(), Clock::timeText(), authoriser,
                    kind == AdjustmentKind::Percent ? adjust::DiscountPercentReason : adjust::DiscountAmountReason,
-                   m_ctx.log.LogService, value, m_ctx.pos_ed, m_ctx.masano, authoriser, h.subtotal, tableDetail(h)});
+                   m_request.log.LogService, value, m_request.table.hall, m_request.table.table, authoriser, h.subtotal,
+                   tableDetail(h)});
         m_db.exec(deleteGiver, table);
         m_db.exec(QStringLiteral("INSERT INTO Q_disc_kdr (waiter, hall_name, masa) VALUES (?, ?, ?)"),
-                  {authoriser, m_ctx.pos_ed, m_ctx.masano});
+                  {authoriser, m_request.table.hall, m_request.table.table});
         recompute();
+        result.changed = true;
     });
+    return result;
 }
 
-bool BillAdjustments::setCovers(double covers) {
+AdjustmentResult BillAdjustments::setCovers(double covers) {
     if (covers <= 0)
-        return false;
-    bool changed = false;
+        return {};
+    AdjustmentResult result;
     m_db.transaction([&] {
         lockHeader();
-        const TableHeader h = readHeader(m_db, m_ctx.currentTable());
+        const TableHeader h = readHeader(m_db, m_request.table);
         if (!h.exists)
             return;
-        const double hallPrice = readHall(m_db, m_ctx.pos_ed).kuverfiyat;
+        const double hallPrice = readHall(m_db, m_request.table.hall).kuverfiyat;
         const double price = cents(hallPrice) == 0 ? h.harici_kuv_tut : hallPrice;
         const double charge = price * covers;
         // The amount due trades the stored cover charge for the new one.
         m_db.exec(QStringLiteral("UPDATE Q_master_table SET subtotal = subtotal - kuv_tut + ?, kuv_tut = ?, pax = ? "
                                  "WHERE hall_name = ? AND Masa = ?"),
-                  {charge, charge, covers, m_ctx.pos_ed, m_ctx.masano});
-        changed = true;
+                  {charge, charge, covers, m_request.table.hall, m_request.table.table});
+        result.changed = true;
     });
-    return changed;
+    return result;
 }
 
-void BillAdjustments::setCoverPrice(double price, double covers) {
+AdjustmentResult BillAdjustments::setCoverPrice(double price, double covers) {
+    AdjustmentResult result;
     m_db.transaction([&] {
         lockHeader();
         m_db.exec(QStringLiteral("UPDATE Q_master_table SET kuv_tut = ?, harici_kuv_tut = ? "
                                  "WHERE hall_name = ? AND Masa = ?"),
-                  {covers * price, price, m_ctx.pos_ed, m_ctx.masano});
+                  {covers * price, price, m_request.table.hall, m_request.table.table});
         recompute();
+        result.changed = true;
     });
+    return result;
 }
 
-bool BillAdjustments::putOnTheHouse(qint64 lineId) {
-    bool changed = false;
+AdjustmentResult BillAdjustments::putOnTheHouse(qint64 lineId) {
+    AdjustmentResult result;
     m_db.transaction([&] {
         lockHeader();
-        const TableHeader h = readHeader(m_db, m_ctx.currentTable());
-        const std::optional<Line> line = readLine(m_db, m_ctx.currentTable(), lineId);
+        const TableHeader h = readHeader(m_db, m_request.table);
+        const std::optional<Line> line = readLine(m_db, m_request.table, lineId);
         if (!h.exists || !line || line->ReceteAdi.startsWith(adjust::OnTheHouse))
             return;
         const double amount = line->total;
@@ -215,17 +228,17 @@ bool BillAdjustments::putOnTheHouse(qint64 lineId) {
 
         m_db.exec(QStringLiteral("UPDATE Q_master_detay SET ReceteAdi = ?, bfiyat = 0, total = 0 WHERE QD_ID = ?"),
                   {(adjust::OnTheHouse + QLatin1Char(' ') + line->ReceteAdi).left(NameWidth), lineId});
-        m_ctx.masahar = h;
-        writeLog(m_db, m_ctx, adjust::OnTheHouseReason,
+        result.header = h;
+        writeLog(result, h, adjust::OnTheHouseReason,
                  line->ReceteAdi + QStringLiteral(" Adet: ") + FloatToStr(line->adet),
                  QStringLiteral("Yeni Toplam:") + FloatToStr(h.subtotal - amount), 0);
         m_db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = 0, total = total - ?, subtotal = subtotal - ? "
                                  "WHERE hall_name = ? AND Masa = ?"),
-                  {amount, amount, m_ctx.pos_ed, m_ctx.masano});
+                  {amount, amount, m_request.table.hall, m_request.table.table});
         recompute();
-        changed = true;
+        result.changed = true;
     });
-    return changed;
+    return result;
 }
 
 } // namespace molvet

@@ -11,6 +11,7 @@
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "platform/messages.h"
+#include "tableservice/adjust/adjust_context.h"
 #include "tableservice/adjust/bill_adjustments.h"
 #include "tableservice/anamenu/table_panel_view.h"
 
@@ -49,6 +50,11 @@ std::optional<double> keypadAmount(QWidget *window, const QString &answer, const
         return std::nullopt;
     }
     return entry.value;
+}
+
+// The adjustment logic on the context's current table.
+BillAdjustments adjustments(Db &db, const Context &ctx, std::function<void()> recompute = {}) {
+    return BillAdjustments(db, adjustmentRequest(ctx), std::move(recompute));
 }
 
 } // namespace
@@ -106,7 +112,7 @@ void Tanamenu_frm::btn9Click() {
     const std::optional<double> price = keypadAmount(this, *answer, QStringLiteral("Fiyat"));
     if (!price)
         return;
-    if (!BillAdjustments(*m_db, m_context, [this] { servis_auto(); }).changePrice(*line, *price))
+    if (!keepAdjustment(m_context, adjustments(*m_db, m_context, [this] { servis_auto(); }).changePrice(*line, *price)))
         return;
     tmr->start();
     masa_yenile();
@@ -158,7 +164,7 @@ void Tanamenu_frm::askService(int padMode) {
     if (!value)
         return;
     const AdjustmentKind kind = padMode == PadMode::ServiceAmount ? AdjustmentKind::Amount : AdjustmentKind::Percent;
-    BillAdjustments(*m_db, m_context, [this] { servis_auto(); }).setService(kind, *value);
+    keepAdjustment(m_context, adjustments(*m_db, m_context, [this] { servis_auto(); }).setService(kind, *value));
     masa_yenile();
 }
 
@@ -169,7 +175,8 @@ void Tanamenu_frm::askDiscount(int padMode) {
         return;
     const QString authoriser = hall.ask_disc ? sifresor_frm->bulusername() : m_context.cash_ed;
     const AdjustmentKind kind = padMode == PadMode::DiscountAmount ? AdjustmentKind::Amount : AdjustmentKind::Percent;
-    BillAdjustments(*m_db, m_context, [this] { servis_auto(); }).setDiscount(kind, *value, authoriser);
+    keepAdjustment(m_context,
+                   adjustments(*m_db, m_context, [this] { servis_auto(); }).setDiscount(kind, *value, authoriser));
     masa_yenile();
 }
 
@@ -180,7 +187,7 @@ void Tanamenu_frm::kuv_edClick() {
     const double covers = answer ? parseEntry(*answer).value_or(0) : 0;
     if (covers <= 0)
         return;
-    if (BillAdjustments(*m_db, m_context).setCovers(covers))
+    if (keepAdjustment(m_context, adjustments(*m_db, m_context).setCovers(covers)))
         masa_yenile();
 }
 
@@ -197,7 +204,9 @@ void Tanamenu_frm::ktpClick() {
     const std::optional<double> price = keypadAmount(this, *answer, QStringLiteral("Kuver Fiyatı"));
     if (!price)
         return;
-    BillAdjustments(*m_db, m_context, [this] { servis_auto(); }).setCoverPrice(*price, m_context.panel.kuv_ed);
+    keepAdjustment(m_context, adjustments(*m_db, m_context, [this] {
+                                  servis_auto();
+                              }).setCoverPrice(*price, m_context.panel.kuv_ed));
     masa_yenile();
 }
 
@@ -215,7 +224,7 @@ void Tanamenu_frm::btnurunikramClick() {
     const std::optional<QString> answer = askCode(sifresor_frm, CodeMode::ComplimentaryRight);
     if (!answer || *answer == QLatin1String("0"))
         return;
-    if (BillAdjustments(*m_db, m_context, [this] { servis_auto(); }).putOnTheHouse(*line))
+    if (keepAdjustment(m_context, adjustments(*m_db, m_context, [this] { servis_auto(); }).putOnTheHouse(*line)))
         masa_yenile();
 }
 

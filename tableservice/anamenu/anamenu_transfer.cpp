@@ -13,6 +13,7 @@
 #include "app/sifresor/sifresor_frm.h"
 #include "tableservice/anamenu/table_panel_view.h"
 #include "tableservice/common/table_opening.h"
+#include "tableservice/transfer/transfer_context.h"
 #include "tableservice/transfer/transfers.h"
 
 #include <QAbstractItemModel>
@@ -90,7 +91,8 @@ void Tanamenu_frm::masatransfer() {
         clearMode();
         return;
     }
-    const TransferResult result = Transfers(*m_db, m_context).moveTable(source, target);
+    const TransferResult result = Transfers(*m_db, transferRequest(m_context)).moveTable(source, target);
+    keepTransfer(m_context, result);
     clearMode();
     // The target is the current table now: its recomputed totals, its panel and the map.
     if (result.target.nonDiscountTotal)
@@ -113,7 +115,7 @@ void Tanamenu_frm::uruntransfer() {
         m_context.edtumasa.clear();
         m_context.edtpos.clear();
     };
-    Transfers transfers(*m_db, m_context);
+    Transfers transfers(*m_db);
     const std::optional<TransferLine> line = transfers.sourceLine(source, m_context.edturun.toLongLong());
     if (!line)
         return;
@@ -158,7 +160,10 @@ void Tanamenu_frm::uruntransfer() {
             return;
         quantity = m_transferPad->resultNumber();
     }
-    const TransferResult result = transfers.moveItem(source, line->QD_ID, target, quantity, newWaiter);
+    // The audit row names the operator as the code dialog above left it.
+    const TransferResult result =
+        Transfers(*m_db, transferRequest(m_context)).moveItem(source, line->QD_ID, target, quantity, newWaiter);
+    keepTransfer(m_context, result);
     // A line taken away or made smaller meanwhile keeps the transfer pending; one worth more than the
     // source's amount due by now ends it.
     if (result.outcome == TransferResult::Outcome::LineGone || result.outcome == TransferResult::Outcome::TooMany)

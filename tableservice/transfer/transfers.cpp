@@ -90,14 +90,10 @@ void Transfers::lockHeaders(const TableRef &a, const TableRef &b) {
         lockHeader(m_db, second);
 }
 
-void Transfers::log(const TableRef &target, const TableHeader &targetBefore) {
+void Transfers::log(const TableRef &target, const TableHeader &targetBefore, TransferResult &result) {
     // The row is filed under the target, with the target's header as it was before the transfer.
-    Context at = m_ctx;
-    at.pos_ed = target.hall;
-    at.masano = target.table;
-    at.masahar = targetBefore;
-    gunluk(m_db, at);
-    m_ctx.tarih = at.tarih;
+    result.today = gunluk(m_db, {target, m_request.bill, m_request.operatorName}, m_request.log, targetBefore.total);
+    result.log = m_request.log;
 }
 
 TransferResult Transfers::moveTable(const TableRef &source, const TableRef &target) {
@@ -171,12 +167,12 @@ TransferResult Transfers::moveTable(const TableRef &source, const TableRef &targ
         m_db.exec(QStringLiteral("UPDATE Q_disc_kdr SET hall_name = ?, masa = ? WHERE hall_name = ? AND masa = ?"),
                   moved);
 
-        m_ctx.log.LogReason = QStringLiteral("H.Trans");
-        m_ctx.log.LogItem = target.hall + QLatin1Char(' ') + target.table;
-        m_ctx.log.LogDetail = source.hall + QLatin1Char(' ') + source.table + QStringLiteral(" Tutar ") +
-                              FloatToStr(s.subtotal) + QStringLiteral(" Ads:") + FloatToStr(s.Adsno);
-        m_ctx.log.LogQuantity = t.total;
-        log(target, t);
+        m_request.log.LogReason = QStringLiteral("H.Trans");
+        m_request.log.LogItem = target.hall + QLatin1Char(' ') + target.table;
+        m_request.log.LogDetail = source.hall + QLatin1Char(' ') + source.table + QStringLiteral(" Tutar ") +
+                                  FloatToStr(s.subtotal) + QStringLiteral(" Ads:") + FloatToStr(s.Adsno);
+        m_request.log.LogQuantity = t.total;
+        log(target, t, result);
 
         result.target = Totals(m_db).recompute(target.hall, target.table, TotalsKind::CurrentTable);
     });
@@ -214,17 +210,17 @@ TransferResult Transfers::moveItem(const TableRef &source, qint64 qdId, const Ta
         const double movedCost = whole ? line.mal : line.mal / line.adet * q;
 
         if (newWaiter && t.waiter.isEmpty()) {
-            m_ctx.tarih = Clock::today();
+            result.today = Clock::today();
             m_db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = 0, waiter = ?, waipwd = ?, gelissaat = ?, "
                                      "today = ? WHERE hall_name = ? AND Masa = ?"),
-                      {*newWaiter, *newWaiter, Clock::timeText(), m_ctx.tarih, target.hall, target.table});
+                      {*newWaiter, *newWaiter, Clock::timeText(), *result.today, target.hall, target.table});
         }
 
-        m_ctx.log.LogReason = QStringLiteral("U.Trans");
-        m_ctx.log.LogItem = line.ReceteAdi;
-        m_ctx.log.LogDetail = QStringLiteral("POS: ") + source.hall + QStringLiteral(":Masa ") + source.table;
-        m_ctx.log.LogQuantity = q;
-        log(target, t);
+        m_request.log.LogReason = QStringLiteral("U.Trans");
+        m_request.log.LogItem = line.ReceteAdi;
+        m_request.log.LogDetail = QStringLiteral("POS: ") + source.hall + QStringLiteral(":Masa ") + source.table;
+        m_request.log.LogQuantity = q;
+        log(target, t, result);
 
         m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, sip_time, sil, ozellik, ReceteKodu, "
                                  "ReceteAdi, categori, department, bfiyat, fatura, waiter, mal, adet, total, yaz, "

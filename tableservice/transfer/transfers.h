@@ -13,9 +13,11 @@
 #include "platform/task_text.h"
 #include "tableservice/common/totals.h"
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace molvet {
 
@@ -78,15 +80,25 @@ struct TransferResult {
     Outcome outcome = Outcome::Done;
     // The target's totals as recomputed (also the current table's after a transfer).
     TotalsResult target;
+    // The audit hand-off values after the transfer's audit row, when one was written.
+    std::optional<AuditLogValues> log;
+    // The day the transfer took as today (its audit row's, a free target opened).
+    std::optional<QDate> today;
 
     bool done() const { return outcome == Outcome::Done; }
 };
 
+// What the audit rows of a transfer name besides its tables: the current table's bill number and the
+// operator, and the hand-off values as they stand (they keep their value between operations).
+struct TransferRequest {
+    double bill = 0;
+    QString operatorName;
+    AuditLogValues log;
+};
+
 class Transfers {
 public:
-    // ctx gives the operator, the cashier and the bill number of the audit rows, and takes their
-    // hand-off values and today's date as the audit-log writer leaves them.
-    Transfers(Db &db, Context &ctx) : m_db(db), m_ctx(ctx) {}
+    explicit Transfers(Db &db, TransferRequest request = {}) : m_db(db), m_request(std::move(request)) {}
 
     // The line of the source table with this QD_ID.
     std::optional<TransferLine> sourceLine(const TableRef &source, qint64 qdId);
@@ -111,11 +123,12 @@ public:
 
 private:
     void lockHeaders(const TableRef &a, const TableRef &b);
-    // The audit row of a transfer, logged on the target with its header as it was before.
-    void log(const TableRef &target, const TableHeader &targetBefore);
+    // The audit row of a transfer, logged on the target with its header as it was before; its hand-off
+    // values and day kept in result.
+    void log(const TableRef &target, const TableHeader &targetBefore, TransferResult &result);
 
     Db &m_db;
-    Context &m_ctx;
+    TransferRequest m_request;
 };
 
 } // namespace molvet

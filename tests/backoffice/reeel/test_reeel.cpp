@@ -10,6 +10,7 @@
 #include "backoffice/raporlar/period_reports.h"
 #include "backoffice/reeel/cashier_report.h"
 #include "backoffice/reeel/reeel_frm.h"
+#include "payment/close/close_context.h"
 #include "payment/close/closing.h"
 #include "payment/yazarkasa/yazarkasa.h"
 #include "report/report.h"
@@ -241,9 +242,9 @@ struct QuietClose : ClosePrompts, FiscalPrompts, ClosingPrints {
     bool confirmLimit(const QString &) override { return true; }
     QString askTaxNumber() override { return QStringLiteral("1234567890"); }
     void notice(const QString &text) override { told << text; }
-    void closingReceipt() override {}
-    void closingFooter() override {}
-    void transferBill() override {}
+    void closingReceipt(const QString &) override {}
+    void closingFooter(const QString &) override {}
+    void transferBill(const QString &) override {}
 };
 
 } // namespace
@@ -274,7 +275,7 @@ TEST_F(CashierReportTest, CoversOfTheClosedBillsAreCountedOncePerBill) {
         for (const PaymentLine &l : lines)
             db().exec(QStringLiteral("INSERT INTO Q_sanal (odeme, tutar, hall_name, Masa) VALUES (?, ?, ?, ?)"),
                       {l.odeme, l.tutar, hall, QString::fromLatin1(table)});
-        ASSERT_TRUE(Closing(db(), c, quiet, quiet).closeTable(lines, Today).closed())
+        ASSERT_TRUE(Closing(db(), closeRequest(c), quiet, quiet).closeTable(lines, Today).closed())
             << quiet.told.join(' ').toStdString();
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(kuver) FROM Q_kuver WHERE Tarih BETWEEN ? AND ?"), {Today, Today})

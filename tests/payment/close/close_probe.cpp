@@ -14,6 +14,7 @@
 //                 "D <ms since the epoch>" when the last close is done.
 #include "app/db/connect.h"
 #include "app/db/db.h"
+#include "payment/close/close_context.h"
 #include "payment/close/closing.h"
 #include "tests/payment/close/silent_close.h"
 
@@ -140,7 +141,9 @@ int main(int argc, char **argv) {
                                            "Masa = ?"),
                             {ctx.adi_ed, t.customer.isEmpty() ? QStringLiteral("") : t.customer, ctx.pos_ed, table});
                     });
-                if (!Closing(db, ctx, prompts, prints, outside.get()).closeTable(t.lines, QDate(2026, 12, 16)).closed())
+                if (!Closing(db, closeRequest(ctx), prompts, prints, outside.get())
+                         .closeTable(t.lines, QDate(2026, 12, 16))
+                         .closed())
                     return 5;
                 out << "C " << qint64(ctx.adi_ed);
                 if (mix)

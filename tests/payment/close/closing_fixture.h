@@ -7,6 +7,7 @@
 #include "app/db/db.h"
 #include "app/numbers.h"
 #include "app/rights.h"
+#include "payment/close/close_context.h"
 #include "payment/close/closing.h"
 #include "payment/close/closing_prints.h"
 
@@ -66,17 +67,16 @@ struct FakePrompts : ClosePrompts, FiscalPrompts {
 // Records each print-out with its payment text and the order lines the table still had then.
 struct FakePrints : ClosingPrints {
     Db *db = nullptr;
-    Context *ctx = nullptr;
     QStringList printed;
 
-    void record(const char *what) {
+    void record(const char *what, const QString &paymentText) {
         const int lines =
             db->scalar("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = 'SALON' AND Masa = '5'").toInt();
-        printed << QString::fromLatin1(what) + ":" + ctx->edtodemetipi1 + ":" + QString::number(lines);
+        printed << QString::fromLatin1(what) + ":" + paymentText + ":" + QString::number(lines);
     }
-    void closingReceipt() override { record("receipt"); }
-    void closingFooter() override { record("footer"); }
-    void transferBill() override { record("transfer"); }
+    void closingReceipt(const QString &text) override { record("receipt", text); }
+    void closingFooter(const QString &text) override { record("footer", text); }
+    void transferBill(const QString &text) override { record("transfer", text); }
 };
 
 struct Order {
@@ -164,7 +164,6 @@ struct ClosingTest : test::SampleDbTest {
     void SetUp() override {
         SampleDbTest::SetUp();
         prints.db = &db();
-        prints.ctx = &ctx;
         db().exec("UPDATE Q_Admin SET hesapkapanis = 1");
         db().exec("UPDATE Q_ITEMS SET DEPARTMENT = 'KDV10' WHERE KDV = 10");
         db().exec("UPDATE Q_ITEMS SET DEPARTMENT = 'KDV20' WHERE KDV = 20");
@@ -217,7 +216,7 @@ struct ClosingTest : test::SampleDbTest {
         return lines;
     }
 
-    Closing closing() { return Closing(db(), ctx, prompts, prints); }
+    Closing closing() { return Closing(db(), closeRequest(ctx), prompts, prints); }
 
     // The database as the close probe program takes it on its command line.
     QStringList probeTarget() {

@@ -29,9 +29,11 @@
 #include "app/db/db.h"
 #include "app/numbers.h"
 #include "bills/dispatch.h"
+#include "payment/close/close_context.h"
 #include "payment/close/closing.h"
 #include "payment/hesap/room_charge.h"
 #include "payment/hesapbol/split_bill.h"
+#include "tableservice/adjust/adjust_context.h"
 #include "tableservice/adjust/bill_adjustments.h"
 #include "tableservice/anamenu/account_balances.h"
 #include "tableservice/anamenu/main_screen.h"
@@ -40,6 +42,7 @@
 #include "tableservice/common/totals.h"
 #include "tableservice/ekle/order_entry.h"
 #include "tableservice/returns/returns.h"
+#include "tableservice/transfer/transfer_context.h"
 #include "tableservice/transfer/transfers.h"
 #include "tests/payment/close/silent_close.h"
 
@@ -238,7 +241,8 @@ private:
         }
         const qint64 line = lines.at(m_random.bounded(int(lines.size()))).value(0).toLongLong();
         const TableRef target = otherTable(table);
-        const TransferResult moved = Transfers(m_db, ctx).moveItem(table, line, target, 1.0, std::nullopt);
+        const TransferResult moved =
+            Transfers(m_db, transferRequest(ctx)).moveItem(table, line, target, 1.0, std::nullopt);
         tally("item transfer", moved.done());
         recompute(target);
     }
@@ -246,7 +250,7 @@ private:
     void moveTable(const TableRef &table) {
         Context ctx = context(table);
         const TableRef target = otherTable(table);
-        tally("table transfer", Transfers(m_db, ctx).moveTable(table, target).done());
+        tally("table transfer", Transfers(m_db, transferRequest(ctx)).moveTable(table, target).done());
         recompute(target);
     }
 
@@ -270,7 +274,7 @@ private:
             return;
         }
         Context ctx = context(table);
-        BillAdjustments adjustments(m_db, ctx);
+        BillAdjustments adjustments(m_db, adjustmentRequest(ctx));
         // Without percentages: a discount by amount or none.
         if (!m_percentages) {
             adjustments.setDiscount(AdjustmentKind::Amount, m_random.bounded(2) == 0 ? 20 : 0,
@@ -352,7 +356,7 @@ private:
         }
         const double due = toCents(basis.subtotal);
         const double bill = ctx.adi_ed;
-        Closing closing(m_db, ctx, m_operator, prints);
+        Closing closing(m_db, closeRequest(ctx), m_operator, prints);
         const auto lines = [&](std::initializer_list<PaymentLine> l) { return QList<PaymentLine>(l); };
         const double part = toCents(std::floor(due / 2));
         CloseResult result;
@@ -402,7 +406,7 @@ private:
         }
         default:
             name = "close room charge";
-            result = RoomCharge(m_db, ctx, m_operator).charge(closing, basis, PostingDay);
+            result = RoomCharge(m_db, m_operator).charge(closing, basis, PostingDay);
             break;
         }
         tally(name, result.closed());

@@ -18,9 +18,9 @@ struct Quiet : ClosePrompts, FiscalPrompts {
 };
 
 struct NoPrints : ClosingPrints {
-    void closingReceipt() override {}
-    void closingFooter() override {}
-    void transferBill() override {}
+    void closingReceipt(const QString &) override {}
+    void closingFooter(const QString &) override {}
+    void transferBill(const QString &) override {}
 };
 
 } // namespace molvet::test

@@ -5,6 +5,7 @@
 
 #include "app/db/db.h"
 #include "app/printer.h"
+#include "payment/close/close_context.h"
 #include "payment/close/closing.h"
 #include "payment/kapaliadisyon/closed_bills.h"
 #include "tests/payment/close/silent_close.h"
@@ -61,7 +62,7 @@ public:
                                 : std::tuple{QStringLiteral("Izgara Köfte"), QStringLiteral("2001"), 2.0, 320.0});
         return bill(l);
     }
-    Closing closing() { return Closing(db(), ctx, prompts, prints); }
+    Closing closing() { return Closing(db(), closeRequest(ctx), prompts, prints); }
 };
 
 // Each close, on a bill of 2 lines and of 40 (each line with a recipe, the quick close with waste rows):
@@ -140,3 +141,75 @@ TEST_F(ClosePostings, ReprintShowsTheLineAsSold) {
 }
 
 } // namespace
+
+// A close handed its request without a context: the result says whether the table is free and carries
+// what the caller keeps (the header as read, the register's values of this close, the payment text, the
+// audit values with the figure handed in, today); the audit row names the request's operator and bill.
+TEST_F(ClosePostings, ResultCarriesWhatTheCallerKeeps) {
+    db().exec("UPDATE Q_Admin SET hesapkapanis = 1");
+    struct Case {
+        const char *name;
+        std::function<CloseResult(Closing &, double total)> close;
+        CloseStop stop;
+        const char *paymentText; // nullptr: none set
+        bool audited;
+        bool panelCleared;
+    };
+    const Case cases[] = {
+        {"cash",
+         [](Closing &c, double total) {
+             return c.closeTable({{"NAKIT", total}}, Day);
+         },
+         CloseStop::None, "NAKIT 50", true, false},
+        {"one-touch", [](Closing &c, double) { return c.closeOneTouch("NAKIT"); }, CloseStop::None, "NAKIT", true,
+         true},
+        {"quick", [](Closing &c, double) { return c.closeQuick("KREDI KARTI"); }, CloseStop::None, "KREDI KARTI", true,
+         false},
+        {"amounts short of the bill",
+         [](Closing &c, double total) {
+             return c.closeTable({{"NAKIT", total - 1}}, Day);
+         },
+         CloseStop::SumMismatch, nullptr, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double total = bill({{"Çay", "4001", 2, 25}});
+        CloseRequest request;
+        request.table = {"SALON", "5"};
+        request.bill = ctx.adi_ed;
+        request.cashier = ctx.cash_ed;
+        request.operatorName = "Mehmet Müdür";
+        request.terminal = Terminal;
+        request.covers = 2;
+        request.paymentText = "earlier";
+        request.log.LogService = 7.5;
+        Closing closing(db(), request, prompts, prints);
+
+        const CloseResult r = c.close(closing, total);
+        EXPECT_EQ(r.stop, c.stop);
+        EXPECT_EQ(r.tableFree, c.stop == CloseStop::None);
+        ASSERT_TRUE(r.changes.header);
+        EXPECT_EQ(r.changes.header->Adsno, request.bill);
+        EXPECT_DOUBLE_EQ(r.changes.header->subtotal, 50);
+        // No register is configured: the values are this close's own, nothing carried.
+        ASSERT_TRUE(r.changes.registerValues);
+        EXPECT_EQ(r.changes.registerValues->paymentCode, QString());
+        EXPECT_EQ(r.changes.paymentText, c.paymentText ? std::optional<QString>(c.paymentText) : std::nullopt);
+        EXPECT_EQ(r.changes.panelCleared, c.panelCleared);
+        const QList<QSqlRecord> audit =
+            db().rows("SELECT garson, total, servis FROM Q_bugs WHERE adisyon = ?", {request.bill});
+        if (!c.audited) {
+            EXPECT_FALSE(r.changes.log);
+            EXPECT_TRUE(audit.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(r.changes.log);
+        EXPECT_EQ(r.changes.log->LogReason, closing::PaymentLogReason);
+        EXPECT_DOUBLE_EQ(r.changes.log->LogService, 7.5);
+        EXPECT_EQ(r.changes.today, test::pinnedNow().date());
+        ASSERT_EQ(audit.size(), 1);
+        EXPECT_EQ(audit[0].value(0).toString(), "Mehmet Müdür");
+        EXPECT_DOUBLE_EQ(audit[0].value(1).toDouble(), 50);
+        EXPECT_DOUBLE_EQ(audit[0].value(2).toDouble(), 7.5);
+    }
+}

@@ -432,6 +432,7 @@ TEST_P(CloseCase, WritesItsRows) {
         c.setup(*this);
     const auto before = dumpAll();
     const CloseResult result = c.close(*this);
+    keepClose(ctx, result);
     EXPECT_EQ(result.stop, c.stop);
     for (const auto &[name, rows] : dumpAll()) {
         SCOPED_TRACE(name.toStdString());

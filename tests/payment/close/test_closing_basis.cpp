@@ -8,13 +8,16 @@
 #include "app/data/table_header.h"
 #include "app/db/db.h"
 #include "app/rights.h"
+#include "payment/close/close_context.h"
 #include "payment/close/closing.h"
 #include "payment/hesap/room_charge.h"
 #include "payment/hesapbol/split_bill.h"
 #include "platform/clock.h"
+#include "tableservice/adjust/adjust_context.h"
 #include "tableservice/adjust/bill_adjustments.h"
 #include "tableservice/ekle/order_entry.h"
 #include "tableservice/returns/returns.h"
+#include "tableservice/transfer/transfer_context.h"
 #include "tableservice/transfer/transfers.h"
 
 #include <QSqlDatabase>
@@ -61,9 +64,9 @@ struct Prompts : ClosePrompts, FiscalPrompts {
 };
 
 struct Prints : ClosingPrints {
-    void closingReceipt() override {}
-    void closingFooter() override {}
-    void transferBill() override {}
+    void closingReceipt(const QString &) override {}
+    void closingFooter(const QString &) override {}
+    void transferBill(const QString &) override {}
 };
 
 // What another terminal does to SALON 5 (Köfte 1 × 320, Çay 2 × 25, due 370), on a connection of its own,
@@ -180,7 +183,7 @@ struct BasisTest : test::SampleDbTest {
         });
     }
     Db &db() { return SampleDbTest::db(); }
-    Closing closing() { return Closing(db(), ctx, prompts, prints); }
+    Closing closing() { return Closing(db(), closeRequest(ctx), prompts, prints); }
     ClosingBasis basis() { return ClosingBasis::read(db(), {"SALON", "5"}); }
 
     QStringList rows(const char *sql) {
@@ -268,7 +271,7 @@ const CloseCase Closes[] = {
          t.onTheTable("101");
          t.prompts.meanwhile = meanwhile;
          Closing c = t.closing();
-         return RoomCharge(t.db(), t.ctx, t.prompts).charge(c, t.basis(), Day);
+         return RoomCharge(t.db(), t.prompts).charge(c, t.basis(), Day);
      }},
 };
 
@@ -393,7 +396,7 @@ const Operation Operations[] = {
      }},
     {"line moved to SALON 6",
      [](BasisTest &t, Context &c) {
-         Transfers(*t.other, c)
+         Transfers(*t.other, transferRequest(c))
              .moveItem({"SALON", "5"}, qint64(lineOf(t, "4001")), {"SALON", "6"}, std::nullopt,
                        QStringLiteral("Ali Garson"));
      }},
@@ -404,17 +407,21 @@ const Operation Operations[] = {
                        "'Ali Garson')");
          t.other->exec("UPDATE Q_master_table SET waiter = 'Ali Garson', total = 160, subtotal = 160 "
                        "WHERE hall_name = 'SALON' AND Masa = '6'");
-         Transfers(*t.other, c).moveTable({"SALON", "6"}, {"SALON", "5"});
+         Transfers(*t.other, transferRequest(c)).moveTable({"SALON", "6"}, {"SALON", "5"});
      }},
     {"price changed",
-     [](BasisTest &t, Context &c) { BillAdjustments(*t.other, c).changePrice(qint64(lineOf(t, "4001")), 30); }},
+     [](BasisTest &t, Context &c) {
+         BillAdjustments(*t.other, adjustmentRequest(c)).changePrice(qint64(lineOf(t, "4001")), 30);
+     }},
     {"discount given",
-     [](BasisTest &t, Context &c) { BillAdjustments(*t.other, c).setDiscount(AdjustmentKind::Percent, 10, "Kasa"); }},
+     [](BasisTest &t, Context &c) {
+         BillAdjustments(*t.other, adjustmentRequest(c)).setDiscount(AdjustmentKind::Percent, 10, "Kasa");
+     }},
     {"closed on another terminal",
      [](BasisTest &t, Context &c) {
          Prompts prompts;
          Prints prints;
-         Closing(*t.other, c, prompts, prints).closeTable({{"NAKIT", 370}}, Day);
+         Closing(*t.other, closeRequest(c), prompts, prints).closeTable({{"NAKIT", 370}}, Day);
      }},
 };
 

@@ -67,7 +67,9 @@ struct CheckHandOff : ClosingTest {
                            "STOCK_CODE, DESCRIPTION, CREATE_DATE, UPDATESEQ, MULDIV, DISCOUNT_TOTAL FROM CHECK_LINE "
                            "ORDER BY ID");
     }
-    CloseResult close() { return Closing(sql(), ctx, prompts, prints, outside.get()).closeTable(entered, Day); }
+    CloseResult close() {
+        return Closing(sql(), closeRequest(ctx), prompts, prints, outside.get()).closeTable(entered, Day);
+    }
 };
 
 TEST_F(CheckHandOff, HandsTheCheckOverAndPrintsTheTransferBill) {

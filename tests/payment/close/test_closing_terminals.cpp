@@ -18,17 +18,17 @@ TEST_F(ClosingTest, ClosingReceiptOnTheHallPrinterListsTheBill) {
     NoBillPrompts billPrompts;
     bills::BusyWaitPause pause;
     bills::BillPrinter printer(sql(), ctx, billPrompts, pause, database.dir());
-    BillClosingPrints hallPrints(printer);
+    BillClosingPrints hallPrints(printer, ctx);
     bill(Lunch);
     const QString path = this->printer("adisyon1");
     QFile::remove(path);
 
-    EXPECT_EQ(Closing(sql(), ctx, prompts, hallPrints).closeTable(pay({{"NAKIT", 369}}), Day).stop,
+    EXPECT_EQ(Closing(sql(), closeRequest(ctx), prompts, hallPrints).closeTable(pay({{"NAKIT", 369}}), Day).stop,
               CloseStop::SumMismatch);
     EXPECT_FALSE(QFile::exists(path));
 
     ctx.masano = "5";
-    ASSERT_TRUE(Closing(sql(), ctx, prompts, hallPrints).closeTable(pay({{"NAKIT", 370}}), Day).closed());
+    ASSERT_TRUE(Closing(sql(), closeRequest(ctx), prompts, hallPrints).closeTable(pay({{"NAKIT", 370}}), Day).closed());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -83,7 +83,6 @@ TEST_F(ClosingTest, TerminalsClosingAtOnceLoseNothing) {
                 FakePrints terminalPrints;
                 Context c;
                 terminalPrints.db = &db;
-                terminalPrints.ctx = &c;
                 for (int n = 0; n < kEach; ++n) {
                     try {
                         const double billNo = db.allocateBillNumber();
@@ -103,8 +102,8 @@ TEST_F(ClosingTest, TerminalsClosingAtOnceLoseNothing) {
                         c.lblpcadi = Terminal;
                         c.panel.cari_ed = "Deniz Yılmaz";
                         const QString type = n % 2 == 0 ? "KREDI" : "GENIUS";
-                        const CloseResult r =
-                            Closing(db, c, terminalPrompts, terminalPrints, &out).closeTable({{type, 320}}, Day);
+                        const CloseResult r = Closing(db, closeRequest(c), terminalPrompts, terminalPrints, &out)
+                                                  .closeTable({{type, 320}}, Day);
                         if (!r.closed())
                             errors[i] << QStringLiteral("close %1 stopped").arg(n);
                     } catch (const DbError &e) {

@@ -11,6 +11,7 @@
 #include "app/indt/indt_frm.h"
 #include "app/numbers.h"
 #include "app/sifresor/sifresor_frm.h"
+#include "tableservice/adjust/adjust_context.h"
 #include "tableservice/adjust/bill_adjustments.h"
 #include "tableservice/anamenu/anamenu_frm.h"
 
@@ -760,7 +761,7 @@ TEST_F(AdjustFixture, TwoTerminalsAdjustingOneTableLoseNothing) {
                 while (ready.load() < 2)
                     QThread::yieldCurrentThread();
                 try {
-                    BillAdjustments adjustments(other, ctx);
+                    BillAdjustments adjustments(other, adjustmentRequest(ctx));
                     for (int i = first; i < ids.size(); i += 2) {
                         adjustments.changePrice(ids[i], 7);
                         adjustments.setService(AdjustmentKind::Amount, i);
@@ -788,3 +789,57 @@ TEST_F(AdjustFixture, TwoTerminalsAdjustingOneTableLoseNothing) {
 }
 
 } // namespace
+
+// The adjustments handed their table, bill and operator without a context: what each hands back for
+// the caller to keep. The audit values keep what was handed in where the operation sets nothing, and
+// the audit row names the request's operator and bill.
+TEST_F(AdjustFixture, ResultCarriesTheAuditValuesAndTheHeaderAsLocked) {
+    struct Case {
+        const char *name;
+        std::function<AdjustmentResult(BillAdjustments &, qint64 line)> run;
+        bool changed;
+        const char *reason;    // of the audit values handed back; nullptr: none handed back
+        double service;        // their figure
+        bool written;          // a row of the audit writer, its day handed back
+        const char *operator_; // who the new audit row names; nullptr: none written
+    };
+    const Case cases[] = {
+        {"service", [](BillAdjustments &a, qint64) { return a.setService(AdjustmentKind::Amount, 10); }, true, "Servis",
+         7.5, true, "Mehmet Müdür"},
+        // The discount writes its own row by its authoriser and sets the figure: 123 + 12.
+        {"discount", [](BillAdjustments &a, qint64) { return a.setDiscount(AdjustmentKind::Percent, 10, "Ayşe"); },
+         true, "Önceki", 135, false, "Ayşe"},
+        {"on the house", [](BillAdjustments &a, qint64 line) { return a.putOnTheHouse(line); }, true, "Ikram işlendi",
+         7.5, true, "Mehmet Müdür"},
+        {"price refused", [](BillAdjustments &a, qint64 line) { return a.changePrice(line, 0); }, false, nullptr, 0,
+         false, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setUpTable();
+        AdjustmentRequest request{{Salon, Table}, 1001, QStringLiteral("Mehmet Müdür"), {}};
+        request.log.LogReason = QStringLiteral("Önceki");
+        request.log.LogService = 7.5;
+        BillAdjustments adjustments(db(), request);
+        const AdjustmentResult r = c.run(adjustments, line(0).value("QD_ID").toLongLong());
+
+        EXPECT_EQ(r.changed, c.changed);
+        EXPECT_EQ(r.header.has_value(), c.changed);
+        if (r.header) {
+            EXPECT_DOUBLE_EQ(r.header->subtotal, 123); // as locked, before the change
+        }
+        EXPECT_EQ(r.log.has_value(), c.reason != nullptr);
+        if (r.log) {
+            EXPECT_EQ(r.log->LogReason, QString::fromUtf8(c.reason));
+            EXPECT_DOUBLE_EQ(r.log->LogService, c.service);
+        }
+        EXPECT_EQ(r.logDay, c.written ? std::optional(test::pinnedNow().date()) : std::nullopt);
+        const QList<QSqlRecord> rows = db().rows(QStringLiteral("SELECT garson, adisyon FROM Q_bugs"));
+        ASSERT_EQ(rows.size(), c.operator_ ? 1 : 0);
+        if (c.operator_) {
+            EXPECT_EQ(rows[0].value(0).toString(), QString::fromUtf8(c.operator_));
+            // The audit writer's row carries the request's bill; the discount's own row none.
+            EXPECT_EQ(rows[0].value(1).toInt(), c.written ? 1001 : 0);
+        }
+    }
+}

@@ -12,6 +12,7 @@
 #include "tableservice/common/kitchen.h"
 #include "tableservice/ekle/order_entry.h"
 #include "tableservice/returns/returns.h"
+#include "tableservice/transfer/transfer_context.h"
 #include "tableservice/transfer/transfers.h"
 
 #include <QAbstractItemModel>
@@ -398,7 +399,7 @@ TEST_F(ReturnLogic, UnsentCheckLooksAtTheLinesOwnTable) {
             {Salon, Table});
         const qint64 id = db().scalar(QStringLiteral("SELECT MAX(QD_ID) FROM Q_master_detay")).toLongLong();
         Context ctx;
-        ASSERT_TRUE(Transfers(db(), ctx)
+        ASSERT_TRUE(Transfers(db(), transferRequest(ctx))
                         .moveItem(table, id, other, c.whole ? std::nullopt : std::optional<double>(2), std::nullopt)
                         .done());
         for (const TableRef &t : c.sent)

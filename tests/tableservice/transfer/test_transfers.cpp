@@ -9,6 +9,7 @@
 #include "tableservice/common/totals.h"
 #include "tableservice/ekle/order_entry.h"
 #include "tableservice/returns/returns.h"
+#include "tableservice/transfer/transfer_context.h"
 #include "tableservice/transfer/transfers.h"
 
 #include <QDir>
@@ -156,7 +157,7 @@ TEST_F(TransferTest, TableOntoAnOccupiedTableInAnotherHallThenTwoOfThreeBack) {
          {Veli, Veli, t.hall, t.table});
     const qint64 tea = addLine(t, "3002", "Çay", 3, 20, 9, 0, 13, true);
 
-    const TransferResult moved = Transfers(db(), ctx).moveTable(s, t);
+    const TransferResult moved = Transfers(db(), transferRequest(ctx)).moveTable(s, t);
     ASSERT_TRUE(moved.done());
 
     // Lines 200, the source's 10 % discount 20, BAHÇE's 10 % service 20, covers 15: due 215.
@@ -225,7 +226,7 @@ TEST_F(TransferTest, TableOntoAnOccupiedTableInAnotherHallThenTwoOfThreeBack) {
 
     // 2 of the 3 teas: 40 and a cost of 6 go, 20 and 3 stay; the queue row is split with them.
     ctx.masahar = TableHeader();
-    const TransferResult item = Transfers(db(), ctx).moveItem(t, tea, s, 2.0, Veli);
+    const TransferResult item = Transfers(db(), transferRequest(ctx)).moveItem(t, tea, s, 2.0, Veli);
     ASSERT_TRUE(item.done());
     EXPECT_EQ(lines(t), (QStringList{"Çay 1x20=20 mal 3 yaz 0 sil 13 12:05:00 Ali Garson F1",
                                      "Izgara Köfte 1x100=100 mal 40 yaz 1 sil 11 12:05:00 Ali Garson F1",
@@ -273,7 +274,7 @@ TEST_F(TransferTest, WholeLineTakesItsQueueRow) {
     exec(QStringLiteral("UPDATE Q_master_table SET total = 100, subtotal = 100 WHERE hall_name = ? AND Masa = '2'"),
          {Salon});
 
-    ASSERT_TRUE(Transfers(db(), ctx).moveItem(s, soup, t, std::nullopt, std::nullopt).done());
+    ASSERT_TRUE(Transfers(db(), transferRequest(ctx)).moveItem(s, soup, t, std::nullopt, std::nullopt).done());
     EXPECT_EQ(queue(s), QStringList{"Izgara Köfte 1 100 gonder 0 7"});
     EXPECT_EQ(queue(t), QStringList{"Mercimek Çorbası 1 30 gonder 0 7"});
     EXPECT_EQ(lines(s).size(), 1);
@@ -307,7 +308,7 @@ TEST_F(TransferTest, StopsChangeNothing) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Transfers transfers(db(), ctx);
+        Transfers transfers(db(), transferRequest(ctx));
         EXPECT_EQ(c.run(transfers).outcome, c.outcome);
         EXPECT_EQ(lines(s), before);
         EXPECT_TRUE(lines(t).isEmpty());
@@ -423,7 +424,8 @@ TEST_F(TransferTest, RecomputationDuringAnotherTerminalsWriteKeepsItsResult) {
         const char *what;
         std::function<void(Db &, qint64 line)> write;
     } cases[] = {
-        {"table moved away", [&](Db &d, qint64) { ASSERT_TRUE(Transfers(d, ctx).moveTable(s, t).done()); }},
+        {"table moved away",
+         [&](Db &d, qint64) { ASSERT_TRUE(Transfers(d, transferRequest(ctx)).moveTable(s, t).done()); }},
         {"line added",
          [&](Db &d, qint64) {
              LineRequest r;

@@ -20,6 +20,7 @@
 #include "tableservice/common/totals.h"
 #include "tableservice/ekle/order_entry.h"
 #include "tableservice/returns/returns.h"
+#include "tableservice/transfer/transfer_context.h"
 #include "tableservice/transfer/transfers.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,7 @@ public:
             if (line.isNull())
                 break;
             const TransferResult moved =
-                Transfers(m_db, m_ctx).moveItem(own, line.toLongLong(), next, 1.0, std::nullopt);
+                Transfers(m_db, transferRequest(m_ctx)).moveItem(own, line.toLongLong(), next, 1.0, std::nullopt);
             if (moved.done()) {
                 ++items;
                 break;
@@ -67,7 +68,7 @@ public:
             if (moved.outcome != TransferResult::Outcome::LineGone && moved.outcome != TransferResult::Outcome::TooMany)
                 break;
         }
-        if (i % 3 == 2 && Transfers(m_db, m_ctx).moveTable(own, next).done())
+        if (i % 3 == 2 && Transfers(m_db, transferRequest(m_ctx)).moveTable(own, next).done())
             ++tables;
         return 0;
     }
@@ -137,7 +138,7 @@ int main(int argc, char **argv) {
         Context context;
         context.cash_ed = QStringLiteral("Kasa");
         OrderEntry entry(db, context);
-        Transfers transfers(db, context);
+        Transfers transfers(db, transferRequest(context));
         LineRequest r;
         r.grup = QStringLiteral("Çorbalar");
         r.urun = QStringLiteral("Mercimek Çorbası");
