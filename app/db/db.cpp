@@ -10,6 +10,11 @@
 
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace molvet {
 
@@ -290,13 +295,7 @@ Db::Db(const QSqlDatabase &connection) : m_db(connection), m_dialect(Dialect::fo
     }
 }
 
-Db::~Db() {
-    if (m_counters) {
-        const QString name = m_counters->m_db.connectionName();
-        m_counters.reset();
-        QSqlDatabase::removeDatabase(name);
-    }
-}
+Db::~Db() = default;
 
 bool Db::isSqlite() const {
     return m_dialect->isSqlite();
@@ -475,57 +474,210 @@ void Db::transaction(const std::function<void()> &fn) {
     }
 }
 
-Db &Db::counterConnection() {
-    if (m_counters)
-        return *m_counters;
-    static std::atomic<int> serial{0};
-    const QString name = m_db.connectionName() + QStringLiteral("/counters-%1").arg(++serial);
-    QSqlDatabase side = QSqlDatabase::cloneDatabase(m_db, name);
-    if (!side.open()) {
-        const QString text = describe(side.lastError());
-        side = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        throw DbError(QStringLiteral("Q_SETUP"), text);
+struct PendingNumber::State {
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool done = false;
+    QVariant value;
+    std::exception_ptr error;
+    Db::Counts counts; // what the statement cost on the counters' connection
+};
+
+// The counters' connection lives in a thread of its own, since a connection is used only by the thread
+// that opened it: it takes the numbers handed to it one after the other, each in its one statement
+// committed by itself, while the operation's own connection goes on.
+class Db::CounterThread {
+public:
+    explicit CounterThread(const QSqlDatabase &main, const QString &searchPath)
+        : m_driver(main.driverName()), m_database(main.databaseName()), m_user(main.userName()),
+          m_password(main.password()), m_host(main.hostName()), m_options(main.connectOptions()), m_port(main.port()),
+          m_searchPath(searchPath) {
+        static std::atomic<int> serial{0};
+        m_name = main.connectionName() + QStringLiteral("/counters-%1").arg(++serial);
+        m_thread = std::thread([this] { loop(); });
     }
-    if (!m_searchPath.isEmpty()) {
-        QSqlQuery q(side);
-        q.prepare(QStringLiteral("SELECT set_config('search_path', ?, false)"));
-        q.addBindValue(m_searchPath);
-        q.exec();
+    ~CounterThread() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
     }
-    // The main connection's transaction never holds the counters' row while it waits here (nothing
-    // else locks Q_SETUP); should it ever, the wait ends in an error, not in a hang.
-    QSqlQuery(side).exec(QStringLiteral("SET lock_timeout = '15s'"));
-    m_counters = std::make_unique<Db>(side);
-    return *m_counters;
+    CounterThread(const CounterThread &) = delete;
+    CounterThread &operator=(const CounterThread &) = delete;
+
+    std::shared_ptr<PendingNumber::State> submit(const QString &sql, const QString &what) {
+        auto state = std::make_shared<PendingNumber::State>();
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_jobs.push_back({sql, what, state});
+        }
+        m_wake.notify_one();
+        return state;
+    }
+
+private:
+    struct Job {
+        QString sql, what;
+        std::shared_ptr<PendingNumber::State> state;
+    };
+
+    static void finish(PendingNumber::State &state, const QVariant &value, std::exception_ptr error,
+                       const Counts &counts) {
+        {
+            const std::lock_guard<std::mutex> lock(state.mutex);
+            state.value = value;
+            state.error = std::move(error);
+            state.counts = counts;
+            state.done = true;
+        }
+        state.ready.notify_all();
+    }
+
+    void loop() {
+        QString openError;
+        std::unique_ptr<Db> db;
+        {
+            QSqlDatabase side = QSqlDatabase::addDatabase(m_driver, m_name);
+            side.setDatabaseName(m_database);
+            side.setUserName(m_user);
+            side.setPassword(m_password);
+            side.setHostName(m_host);
+            side.setPort(m_port);
+            side.setConnectOptions(m_options);
+            if (side.open()) {
+                if (!m_searchPath.isEmpty()) {
+                    QSqlQuery q(side);
+                    q.prepare(QStringLiteral("SELECT set_config('search_path', ?, false)"));
+                    q.addBindValue(m_searchPath);
+                    q.exec();
+                }
+                // The operation's transaction never holds the counters' row while it waits here (nothing
+                // else locks Q_SETUP); should it ever, the wait ends in an error, not in a hang.
+                QSqlQuery(side).exec(QStringLiteral("SET lock_timeout = '15s'"));
+                db = std::make_unique<Db>(side);
+            } else {
+                openError = describe(side.lastError());
+            }
+        }
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    break;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            if (!db) {
+                finish(*job.state, {}, std::make_exception_ptr(DbError(job.what, openError)), {});
+                continue;
+            }
+            const Counts before = db->counts();
+            QVariant value;
+            std::exception_ptr error;
+            try {
+                value = db->takeNumber(job.sql, job.what);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            const Counts after = db->counts();
+            finish(*job.state, value, error, {after.executed - before.executed, after.prepared - before.prepared});
+        }
+        db.reset();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+    QString m_driver, m_database, m_user, m_password, m_host, m_options;
+    int m_port = -1;
+    QString m_searchPath;
+    QString m_name;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+Db::CounterThread &Db::counterThread() {
+    if (!m_counterThread)
+        m_counterThread = std::make_unique<CounterThread>(m_db, m_searchPath);
+    return *m_counterThread;
+}
+
+PendingNumber::~PendingNumber() {
+    if (!m_state || !m_db)
+        return;
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    m_state->ready.wait(lock, [&] { return m_state->done; });
+    m_db->m_counts.executed += m_state->counts.executed;
+    m_db->m_counts.prepared += m_state->counts.prepared;
+}
+
+double PendingNumber::get() {
+    State &state = *m_state;
+    std::unique_lock<std::mutex> lock(state.mutex);
+    state.ready.wait(lock, [&] { return state.done; });
+    if (m_db) {
+        m_db->m_counts.executed += state.counts.executed;
+        m_db->m_counts.prepared += state.counts.prepared;
+        m_db = nullptr;
+    }
+    if (state.error)
+        std::rethrow_exception(state.error);
+    return state.value.toDouble();
+}
+
+PendingNumber Db::takeNumberLater(const QString &sql, const QString &what) {
+    PendingNumber pending;
+    if (isSqlite() || m_depth == 0) {
+        // Taken at once (see takeNumber()); the answer is there before get() is called.
+        pending.m_state = std::make_shared<PendingNumber::State>();
+        try {
+            pending.m_state->value = takeNumber(sql, what);
+        } catch (...) {
+            pending.m_state->error = std::current_exception();
+        }
+        pending.m_state->done = true;
+        return pending;
+    }
+    pending.m_state = counterThread().submit(sql, what);
+    pending.m_db = this;
+    return pending;
 }
 
 QVariant Db::takeNumber(const QString &sql, const QString &what) {
     QVariant value;
     if (isSqlite() && m_depth > 0) {
         value = scalar(sql);
+    } else if (m_depth > 0) {
+        // Never on this connection: the open transaction would hold the counter's row until it ends.
+        value = takeNumberLater(sql, what).get();
     } else {
         // One statement outside any transaction commits by itself and holds the counter's row for that
         // statement only. Run again after a lost connection: at worst a number is skipped.
-        Db &db = m_depth > 0 ? counterConnection() : *this;
-        const Counts before = db.m_counts;
-        QSqlQuery query = db.run(sql, binder({}), true, Reuse::Cached);
+        QSqlQuery query = run(sql, binder({}), true, Reuse::Cached);
         value = query.next() ? query.value(0) : QVariant();
         query.finish();
-        if (&db != this) {
-            m_counts.executed += db.m_counts.executed - before.executed;
-            m_counts.prepared += db.m_counts.prepared - before.prepared;
-        }
     }
     if (!value.isValid())
         throw DbError(what, QStringLiteral("Q_SETUP satırı yok"));
     return value;
 }
 
+namespace {
+const QString LineLinkStatement = QStringLiteral("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 1 RETURNING SILME_NO");
+const QString LineLinkName = QStringLiteral("Q_SETUP.SILME_NO");
+} // namespace
+
 double Db::nextLineLink() {
-    return takeNumber(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 1 RETURNING SILME_NO"),
-                      QStringLiteral("Q_SETUP.SILME_NO"))
-        .toDouble();
+    return takeNumber(LineLinkStatement, LineLinkName).toDouble();
+}
+
+PendingNumber Db::lineLinkLater() {
+    return takeNumberLater(LineLinkStatement, LineLinkName);
 }
 
 double Db::allocateBillNumber() {

@@ -19,6 +19,31 @@
 namespace molvet {
 
 class Dialect;
+class Db;
+
+// A line link on its way from the counters (Db::lineLinkLater()).
+class PendingNumber {
+public:
+    PendingNumber() = default;
+    PendingNumber(PendingNumber &&) = default;
+    PendingNumber &operator=(PendingNumber &&) = default;
+    PendingNumber(const PendingNumber &) = delete;
+    PendingNumber &operator=(const PendingNumber &) = delete;
+    // A number never fetched is still waited for, so that the numbers a connection takes come in the
+    // order it asked for them; it is a gap.
+    ~PendingNumber();
+
+    // The number, waiting for it while it is still on its way; throws the DbError of its statement.
+    // Called once.
+    double get();
+
+    struct State;
+
+private:
+    friend class Db;
+    std::shared_ptr<State> m_state;
+    Db *m_db = nullptr;
+};
 
 // A statement that failed. Windows let it reach the standard error box; logic never swallows it.
 class DbError : public std::runtime_error {
@@ -84,6 +109,10 @@ public:
     // by an operation that then rolls back is a gap, never handed out again. On the embedded file (one
     // writer at a time anyway) it joins the open transaction.
     double nextLineLink();
+    // The same number, taken while the caller goes on: on PostgreSQL inside a transaction the counters'
+    // connection takes it while this one runs the operation's next statements, and get() gives it
+    // (waiting for it only when it is not there yet). Elsewhere it is taken at once, as nextLineLink().
+    PendingNumber lineLinkLater();
     // Bill number: one more than the highest ever handed out (the high-water mark Q_SETUP.ADISYON_NO) or
     // stored in Q_adisyon, reserved by its placeholder row (in the open transaction, when there is one).
     // The mark moves in a transaction of its own as the line link does, so it never moves back, and it
@@ -99,6 +128,7 @@ public:
     const Counts &counts() const { return m_counts; }
 
 private:
+    friend class PendingNumber;
     enum class Reuse { Cached, Own };
     void configure(QSqlQuery &query) const;
     // Prepares (when bind is set), binds and runs one statement; see the connection rule in db.cpp.
@@ -118,8 +148,12 @@ private:
     // Runs a counter's one UPDATE ... RETURNING so that it commits at once (see nextLineLink()) and
     // returns the value it returned; throws DbError when the row is missing.
     QVariant takeNumber(const QString &sql, const QString &what);
-    // The second connection of PostgreSQL's counters, opened at its first use.
-    Db &counterConnection();
+    // Hands a counter's statement to the counters' connection (PostgreSQL, inside a transaction) and
+    // returns at once.
+    PendingNumber takeNumberLater(const QString &sql, const QString &what);
+    // PostgreSQL's counters: a connection of their own in a thread of their own, started at first use.
+    class CounterThread;
+    CounterThread &counterThread();
 
     QSqlDatabase m_db;
     QString m_searchPath;
@@ -132,7 +166,7 @@ private:
     QHash<QString, QList<std::pair<int, QString>>> m_placeholderKinds;
     QHash<QString, QHash<QString, int>> m_columnKinds;
     Counts m_counts;
-    std::unique_ptr<Db> m_counters;
+    std::unique_ptr<CounterThread> m_counterThread;
 };
 
 } // namespace molvet

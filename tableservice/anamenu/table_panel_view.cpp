@@ -113,8 +113,10 @@ constexpr int NarrowColumn = 24;
 // narrow for all, the other columns give way in giveWay's order (each down to its caption's width, its
 // texts elided; a column that cannot keep its caption is left out until the grid is wide enough again)
 // before the name does. What is left over goes to the name. leftOut holds the columns left out by the
-// last fitting of the same grid, and afterwards those of this one.
-void fitNameColumn(QTableView *view, const QList<int> &giveWay, QList<int> &leftOut) {
+// last fitting of the same grid, and afterwards those of this one. With kept, the rows it has measured
+// are not measured again (rows appended since are), and it holds the name's width for the next fitting.
+template <typename Kept>
+void fitNameColumn(QTableView *view, const QList<int> &giveWay, QList<int> &leftOut, Kept *kept) {
     const QAbstractItemModel *model = view->model();
     QHeaderView *header = view->horizontalHeader();
     const QAbstractItemView *cells = view;
@@ -129,9 +131,15 @@ void fitNameColumn(QTableView *view, const QList<int> &giveWay, QList<int> &left
     const QFontMetrics fm(view->font());
     // The room the style gives a cell's text on either side, and a little air.
     const int padding = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
-    int name = header->sectionSizeHint(0);
-    for (int r = 0; r < model->rowCount(); ++r)
+    const int rows = model->rowCount();
+    const bool measured = kept && kept->rows > 0 && kept->rows <= rows;
+    int name = measured ? kept->width : header->sectionSizeHint(0);
+    for (int r = measured ? kept->rows : 0; r < rows; ++r)
         name = std::max(name, fm.horizontalAdvance(model->index(r, 0).data().toString()) + padding);
+    if (kept) {
+        kept->rows = rows;
+        kept->width = name;
+    }
     QList<int> widths(model->columnCount(), 0);
     int others = 0;
     for (int c = 1; c < model->columnCount(); ++c) {
@@ -445,16 +453,17 @@ bool TablePanelView::eventFilter(QObject *watched, QEvent *event) {
     }
     if (event->type() == QEvent::Resize) {
         if (watched == cxGrid1->viewport())
-            fitNameColumn(cxGrid1, LineGiveWay, m_linesLeftOut);
+            fitNameColumn(cxGrid1, LineGiveWay, m_linesLeftOut, &m_lineNames);
         else if (watched == cxGrid2->viewport())
-            fitNameColumn(cxGrid2, ProductGiveWay, m_productsLeftOut);
+            fitNameColumn<NameWidth>(cxGrid2, ProductGiveWay, m_productsLeftOut, nullptr);
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void TablePanelView::fitColumns() {
-    fitNameColumn(cxGrid1, LineGiveWay, m_linesLeftOut);
-    fitNameColumn(cxGrid2, ProductGiveWay, m_productsLeftOut);
+    m_lineNames = {};
+    fitNameColumn(cxGrid1, LineGiveWay, m_linesLeftOut, &m_lineNames);
+    fitNameColumn<NameWidth>(cxGrid2, ProductGiveWay, m_productsLeftOut, nullptr);
 }
 
 void TablePanelView::clickCourseCall() {
@@ -546,7 +555,9 @@ void TablePanelView::appendLines(const TablePanel &added) {
     showHeader(added.header);
     if (!cxGrid1->currentIndex().isValid())
         selectFirstLine();
-    fitColumns();
+    // The rows shown before are unchanged: only the appended names are measured.
+    fitNameColumn(cxGrid1, LineGiveWay, m_linesLeftOut, &m_lineNames);
+    fitNameColumn<NameWidth>(cxGrid2, ProductGiveWay, m_productsLeftOut, nullptr);
 }
 
 void TablePanelView::appendLine(const QSqlRecord &line) {
@@ -606,6 +617,7 @@ void TablePanelView::showHeader(const TableHeader &header) {
 void TablePanelView::clearLines() {
     masadetay->removeRows(0, masadetay->rowCount());
     m_lastLine = 0;
+    m_lineNames = {};
 }
 
 void TablePanelView::showLinesPage() {

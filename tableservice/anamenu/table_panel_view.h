@@ -134,6 +134,13 @@ private:
     QPushButton *btnGonder = nullptr, *btn18 = nullptr;
     // The columns of each grid that the last fitting left out (their captions did not fit).
     QList<int> m_linesLeftOut, m_productsLeftOut;
+    // The width the longest product name of the lines grid needs, as far as its rows have been measured:
+    // lines appended at the end are measured alone.
+    struct NameWidth {
+        int rows = 0;
+        int width = 0;
+    };
+    NameWidth m_lineNames;
 
     // The totals per product as shown, in order of their first line; a product without a name
     // (ReceteAdi NULL) has a row of its own.

@@ -93,8 +93,9 @@ TotalsResult Totals::recompute(const QString &hall, const QString &table, Totals
         written = true;
         m_db.transaction([&] {
             // The hall's switches, the header's amounts, the line sum, the customer's discount and (for the
-            // per-product discount only) the two halves of the lines, in one read. The hall row and the
-            // header are the first of their keys; the customer the first of the header's account name.
+            // per-product discount only) the two halves of the lines, in one read. The hall row is the
+            // first of its name, the header the one row of its table (a unique key); the customer the first
+            // of the header's account name.
             const QSqlRecord r = record::firstRow(m_db.rows(
                 QStringLiteral(
                     "SELECT a.servisac, a.serviskota, a.add_service_percent, a.auto_cust_ind, a.urunind, "
@@ -110,8 +111,7 @@ TotalsResult Totals::recompute(const QString &hall, const QString &table, Totals
                     "FROM (SELECT COUNT(*) AS lineCount, SUM(total) AS toplat FROM Q_master_detay "
                     "WHERE hall_name = ? AND Masa = ?) l "
                     "LEFT JOIN Q_Admin a ON a.hall_id = (SELECT MIN(hall_id) FROM Q_Admin WHERE hall_name = ?) "
-                    "LEFT JOIN Q_master_table h ON h.Q_ID = "
-                    "(SELECT MIN(Q_ID) FROM Q_master_table WHERE hall_name = ? AND Masa = ?)"),
+                    "LEFT JOIN Q_master_table h ON h.hall_name = ? AND h.Masa = ?"),
                 {hall, table, hall, table, hall, table, hall, hall, table}));
 
             HallSettings settings;

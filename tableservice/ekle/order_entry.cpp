@@ -252,8 +252,10 @@ namespace {
 
 // Everything an add decides on, read in one statement once the header is locked: the product (first
 // by URUN_ID), the department the hall sends its group to and its tile order (first by D_ID), the
-// group's category and bill group (first by GRUP_ID), the hall's prepaid switch and portion
-// percentage, the table's subtotal, the constants' fixed price and whether the table has lines.
+// group's category and bill group (first by GRUP_ID), the hall's switches (first by hall_id), the
+// header's figures (one row per table), the constants' fixed price, the table's lines (their number and
+// sum) and the discount of the header's customer (first by CARIHESAP_ID): what the amount due is
+// computed from comes with the rest, so that the add writes the header once.
 struct AddFacts {
     bool productFound = false;
     QString KODU, ADI;
@@ -263,30 +265,33 @@ struct AddFacts {
     QString department;
     int articelId = 0;
     QString category, fatura;
-    bool aqua = false;
-    double azyuzde = 0;
-    double subtotal = 0;
+    HallSettings hall;
+    TableHeader figures;
     std::optional<double> constant;
     bool hasLines = false;
+    double lineSum = 0;
+    double customerDiscount = 0;
 };
 
 AddFacts readAddFacts(Db &db, const TableRef &at, const QString &grup, const QString &urun) {
     const QSqlRecord r = firstRow(db.rows(
         QStringLiteral(
             "SELECT i.URUN_ID, i.KODU, i.ADI, i.MALIYET, i.fixmenu, i.BGNSAT, s.DEPARTMENT, s.articel_id, "
-            "g.CATEGORY, g.fatura, a.aqua, a.azyuzde, h.subtotal, "
+            "g.CATEGORY, g.fatura, a.aqua, a.azyuzde, a.servisac, a.serviskota, a.add_service_percent, "
+            "a.auto_cust_ind, a.urunind, h.HESADI, h.subtotal, h.kuv_tut, h.servpercent, h.indpercent, "
+            "h.manindyuz, h.manser, l.lineCount, l.lineSum, "
             "(SELECT CONSTANT FROM Q_CONSTANT LIMIT 1) AS CONSTANT, "
-            "CASE WHEN EXISTS (SELECT 1 FROM Q_master_detay WHERE hall_name = ? AND Masa = ?) THEN 1 ELSE 0 END "
-            "AS hasLines "
-            "FROM (SELECT 1 AS one) d "
+            "(SELECT c.auto_ind FROM Q_Customer c WHERE c.HESADI = h.HESADI ORDER BY c.CARIHESAP_ID LIMIT 1) "
+            "AS auto_ind "
+            "FROM (SELECT COUNT(*) AS lineCount, SUM(total) AS lineSum FROM Q_master_detay "
+            "WHERE hall_name = ? AND Masa = ?) l "
             "LEFT JOIN Q_ITEMS i ON i.URUN_ID = (SELECT MIN(URUN_ID) FROM Q_ITEMS WHERE URUN = 1 AND GRUP = ? AND ADI "
             "= ?) "
             "LEFT JOIN Q_Admin_Second s ON s.D_ID = "
             "(SELECT MIN(D_ID) FROM Q_Admin_Second WHERE hall_name = ? AND GRUP = ?) "
             "LEFT JOIN Q_Grups g ON g.GRUP_ID = (SELECT MIN(GRUP_ID) FROM Q_Grups WHERE GRUP = ?) "
             "LEFT JOIN Q_Admin a ON a.hall_id = (SELECT MIN(hall_id) FROM Q_Admin WHERE hall_name = ?) "
-            "LEFT JOIN Q_master_table h ON h.Q_ID = "
-            "(SELECT MIN(Q_ID) FROM Q_master_table WHERE hall_name = ? AND Masa = ?)"),
+            "LEFT JOIN Q_master_table h ON h.hall_name = ? AND h.Masa = ?"),
         {at.hall, at.table, grup, urun, at.hall, grup, grup, at.hall, at.hall, at.table}));
     AddFacts f;
     f.productFound = !r.value(QStringLiteral("URUN_ID")).isNull();
@@ -299,13 +304,27 @@ AddFacts readAddFacts(Db &db, const TableRef &at, const QString &grup, const QSt
     f.articelId = r.value(QStringLiteral("articel_id")).toInt();
     f.category = text(r, "CATEGORY");
     f.fatura = text(r, "fatura");
-    f.aqua = record::flag(r, "aqua");
-    f.azyuzde = number(r, "azyuzde");
-    f.subtotal = number(r, "subtotal");
+    f.hall.aqua = record::flag(r, "aqua");
+    f.hall.azyuzde = number(r, "azyuzde");
+    f.hall.servisac = record::flag(r, "servisac");
+    f.hall.serviskota = number(r, "serviskota");
+    f.hall.add_service_percent = number(r, "add_service_percent");
+    f.hall.auto_cust_ind = record::flag(r, "auto_cust_ind");
+    f.hall.urunind = record::flag(r, "urunind");
+    f.figures.HESADI = text(r, "HESADI");
+    f.figures.subtotal = number(r, "subtotal");
+    f.figures.kuv_tut = number(r, "kuv_tut");
+    f.figures.servpercent = number(r, "servpercent");
+    f.figures.indpercent = number(r, "indpercent");
+    f.figures.manindyuz = number(r, "manindyuz");
+    f.figures.manser = number(r, "manser");
     const QVariant constant = r.value(QStringLiteral("CONSTANT"));
     if (constant.isValid() && !constant.isNull())
         f.constant = constant.toDouble();
-    f.hasLines = r.value(QStringLiteral("hasLines")).toInt() != 0;
+    f.hasLines = number(r, "lineCount") > 0;
+    f.lineSum = number(r, "lineSum");
+    if (f.hall.auto_cust_ind && !f.figures.HESADI.isEmpty())
+        f.customerDiscount = number(r, "auto_ind");
     return f;
 }
 
@@ -364,7 +383,7 @@ AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
             name += QStringLiteral(" 1.5");
             break;
         case Portion::A:
-            price *= facts.azyuzde / 100.0;
+            price *= facts.hall.azyuzde / 100.0;
             name += QStringLiteral(" A");
             break;
         case Portion::T:
@@ -386,14 +405,15 @@ AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
         const double lineCost = facts.MALIYET * r.quantity;
 
         // A prepaid hall keeps the table's balance as a negative credit.
-        if (facts.aqua) {
-            if (lineTotal + facts.subtotal > 0.005) {
+        if (facts.hall.aqua) {
+            if (lineTotal + facts.figures.subtotal > 0.005) {
                 result = AddResult::NoCredit;
                 return;
             }
         }
 
-        const double link = m_db.nextLineLink();
+        // The line link comes from the counters while this connection writes what does not need it.
+        PendingNumber pendingLink = m_db.lineLinkLater();
         const QString now = Clock::timeText();
         const QString &hallName = at.hall;
         const QString &table = at.table;
@@ -401,6 +421,32 @@ AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
         if (countStock)
             m_db.exec(QStringLiteral("UPDATE Q_ITEMS SET BGNSAT = BGNSAT - ? WHERE KODU = ?"), {r.quantity, code});
 
+        // Without the per-product discount (which needs the halves of the lines as they are now) and
+        // outside a prepaid hall (whose amount due is a balance kept as it is), the header takes its new
+        // line sum and the amount due that follows from it, computed from the figures read under its
+        // lock, in one write: the amount due commits with the line, so a close on another terminal never
+        // takes the line's own amount alone. The line sum is what the lines hold after this add (extras
+        // are written at no price).
+        const bool headerAtOnce = !facts.hall.aqua && !facts.hall.urunind;
+        if (headerAtOnce) {
+            TableHeader figures = facts.figures;
+            figures.total = figures.subtotal = facts.lineSum + lineTotal;
+            const TotalsResult due =
+                computeTotals(figures, facts.hall, facts.customerDiscount, {}, TotalsKind::CurrentTable);
+            m_db.exec(QStringLiteral("UPDATE Q_master_table SET ILAVESIP = 1, adisyaz = 0, total = ?, servpercent = ?, "
+                                     "subtotal = ?, indtotal = ?, waiter = ?, waipwd = ?, gelissaat = ?, today = ? "
+                                     "WHERE Masa = ? AND hall_name = ?"),
+                      {figures.total, due.servpercent, due.subtotal, due.indtotal, r.opening.waiter, r.opening.waipwd,
+                       r.opening.gelissaat, Clock::today(), table, hallName});
+        }
+
+        m_db.exec(
+            QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, username, sebep, URUN_ADI, ADET, hall_name, "
+                           "masa, total, adisyon, item_trans, bill_trans, deta) "
+                           "VALUES (?, ?, ?, ?, 'Ekle', ?, ?, ?, ?, ?, ?, '', '', 'Ekle')"),
+            {Clock::today(), now, r.waiter, r.waiter, name, r.quantity, hallName, table, lineTotal, m_context.adi_ed});
+
+        const double link = pendingLink.get();
         for (const ExtraRow &e : r.extras) {
             if (!e.secc || e.kodu.isEmpty())
                 continue;
@@ -425,26 +471,19 @@ AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
                   {link, hallName, table, r.note, code, name, group.category, group.department, lineCost, price,
                    r.quantity, lineTotal, now, group.fatura, r.waiter});
 
-        // Relative to what the row holds now; the cover charge enters with the line added to an empty
-        // subtotal (the right-hand sides all see the row before the update).
-        m_db.exec(QStringLiteral("UPDATE Q_master_table SET ILAVESIP = 1, adisyaz = 0, "
-                                 "subtotal = subtotal + ? + CASE WHEN subtotal = 0 THEN kuv_tut ELSE 0 END, "
-                                 "total = total + ? + CASE WHEN subtotal = 0 THEN kuv_tut ELSE 0 END, "
-                                 "waiter = ?, waipwd = ?, gelissaat = ?, today = ? "
-                                 "WHERE Masa = ? AND hall_name = ?"),
-                  {lineTotal, lineTotal, r.opening.waiter, r.opening.waipwd, r.opening.gelissaat, Clock::today(), table,
-                   hallName});
-        // The amount due follows the table's service and discount percentages in the same transaction, so
-        // a close on another terminal never takes the line's own amount alone (a prepaid hall, read with
-        // the facts, keeps its balance instead).
-        if (!facts.aqua)
-            Totals(m_db).recompute(hallName, table, TotalsKind::CurrentTable);
-
-        m_db.exec(
-            QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, username, sebep, URUN_ADI, ADET, hall_name, "
-                           "masa, total, adisyon, item_trans, bill_trans, deta) "
-                           "VALUES (?, ?, ?, ?, 'Ekle', ?, ?, ?, ?, ?, ?, '', '', 'Ekle')"),
-            {Clock::today(), now, r.waiter, r.waiter, name, r.quantity, hallName, table, lineTotal, m_context.adi_ed});
+        if (!headerAtOnce) {
+            // Relative to what the row holds now; the cover charge enters with the line added to an empty
+            // subtotal (the right-hand sides all see the row before the update).
+            m_db.exec(QStringLiteral("UPDATE Q_master_table SET ILAVESIP = 1, adisyaz = 0, "
+                                     "subtotal = subtotal + ? + CASE WHEN subtotal = 0 THEN kuv_tut ELSE 0 END, "
+                                     "total = total + ? + CASE WHEN subtotal = 0 THEN kuv_tut ELSE 0 END, "
+                                     "waiter = ?, waipwd = ?, gelissaat = ?, today = ? "
+                                     "WHERE Masa = ? AND hall_name = ?"),
+                      {lineTotal, lineTotal, r.opening.waiter, r.opening.waipwd, r.opening.gelissaat, Clock::today(),
+                       table, hallName});
+            if (!facts.hall.aqua)
+                Totals(m_db).recompute(hallName, table, TotalsKind::CurrentTable);
+        }
 
         if (group.department.startsWith(QLatin1String("SCREEN"), Qt::CaseSensitive))
             m_db.exec(QStringLiteral("INSERT INTO Q_Pda_screen (ReceteAdi, hall_name, masa, department, adet, ozellik, "

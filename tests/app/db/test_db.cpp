@@ -174,6 +174,34 @@ TEST(Db, CountersDoNotWaitForAnOpenOperation) {
               3);
 }
 
+// A line link taken while the operation goes on: it is the next number, as nextLineLink() gives it, it
+// costs one statement, a missing counters' row fails at get(), and on PostgreSQL one never fetched (the
+// operation failed first) is a gap, never handed out again.
+TEST(Db, ALineLinkTakenLaterIsTheNextNumber) {
+    TestDatabase t;
+    Db &db = t.db();
+    const double first = db.nextLineLink();
+    db.transaction([&] {
+        molvet::PendingNumber pending = db.lineLinkLater();
+        db.exec("UPDATE Q_master_table SET total = 0 WHERE Masa = ?", {"none"});
+        const quint64 before = db.counts().executed;
+        EXPECT_EQ(pending.get(), first + 1);
+        EXPECT_LE(db.counts().executed - before, 1u);
+        EXPECT_EQ(db.nextLineLink(), first + 2);
+    });
+    EXPECT_THROW(db.transaction([&] {
+        molvet::PendingNumber unused = db.lineLinkLater();
+        throw DbError("test", "failed before the number was used");
+    }),
+                 DbError);
+    // On the embedded file the number joined the transaction and went back with it.
+    EXPECT_EQ(db.lineLinkLater().get(), db.isSqlite() ? first + 3 : first + 4);
+
+    db.exec("DELETE FROM Q_SETUP");
+    EXPECT_THROW(db.transaction([&] { db.lineLinkLater().get(); }), DbError);
+    EXPECT_THROW(db.lineLinkLater().get(), DbError);
+}
+
 // Several terminals (connections) allocating at once never receive the same number.
 TEST(Db, CountersAreUniqueAcrossConnections) {
     TestDatabase t;

@@ -201,6 +201,23 @@ TEST_F(MainLayout, NameColumnKeepsTheLongestName) {
     }
 }
 
+// Lines appended after an add widen the name to the longest of them; those shown before keep theirs.
+TEST_F(MainLayout, NameColumnFollowsAppendedLines) {
+    const QString longest = QStringLiteral("Mercimek Çorbası 1.5");
+    line(QStringLiteral("4"), QStringLiteral("Ayran"), 1, 40);
+    open();
+    select(QStringLiteral("4"));
+    QApplication::processEvents();
+    QTableView *grid = lines();
+    const int before = grid->horizontalHeader()->sectionSize(0);
+    line(QStringLiteral("4"), longest, 2, 180);
+    main->showNewLines();
+    QApplication::processEvents();
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_GE(grid->horizontalHeader()->sectionSize(0), grid->fontMetrics().horizontalAdvance(longest));
+    EXPECT_GE(grid->horizontalHeader()->sectionSize(0), before);
+}
+
 // The handlers of "Detay" work on the current line: the first one of a table just loaded, the touched
 // one after that.
 TEST_F(MainLayout, CurrentLineIsTheFirstAfterLoading) {

@@ -322,6 +322,33 @@ TEST_F(OrderDb, TheAmountDueFollowsTheTablesPercentageWhenTheAddCommits) {
     EXPECT_EQ(num(header(), "indtotal"), 32);
 }
 
+// The add writes the amount due with the line: with the hall's service over its threshold, the
+// customer's own discount, a manual discount and service and the cover charge, it leaves the header as
+// the recomputation from the lines leaves it.
+TEST_F(OrderDb, TheAddLeavesTheHeaderAsTheRecomputationWould) {
+    const QString customer = QString::fromUtf8("Deniz Yılmaz");
+    set(QStringLiteral("UPDATE Q_Admin SET servisac = 1, serviskota = 100, add_service_percent = 10, "
+                       "auto_cust_ind = 1 WHERE hall_name = ?"),
+        {Salon});
+    set(QStringLiteral("UPDATE Q_Customer SET auto_ind = 5 WHERE HESADI = ?"), {customer});
+    set(QStringLiteral("UPDATE Q_master_table SET HESADI = ?, kuv_tut = 15, manindyuz = 7, manser = 3 "
+                       "WHERE hall_name = ? AND Masa = '1'"),
+        {customer, Salon});
+    // 90 stays under the threshold: 90 - (4.5 + 7) + 3 + 15. With 45.50 more it is over it:
+    // 135.50 - (6.775 + 7) + 3 + 15 + 13.55.
+    const struct { double price, due; } adds[] = {{90, 96.5}, {45.5, 153.275}};
+    for (const auto &a : adds) {
+        SCOPED_TRACE(a.price);
+        ASSERT_EQ(entry().add(ctx.currentTable(), request(Soups, Mercimek, 1, a.price)), AddResult::Added);
+        const QSqlRecord added = header();
+        EXPECT_NEAR(num(added, "subtotal"), a.due, 1e-9);
+        Totals(db).recompute(Salon, QStringLiteral("1"), TotalsKind::CurrentTable);
+        const QSqlRecord again = header();
+        for (const char *column : {"total", "subtotal", "servpercent", "indtotal"})
+            EXPECT_NEAR(num(added, column), num(again, column), 1e-9) << column;
+    }
+}
+
 // Portions, fixed menus, the first-line constant and zero prices, as the price and name of the line.
 // A read whose table is gone fails with the database's error: a missing price or an empty list would
 // hide the failure behind a normal answer.
@@ -557,7 +584,7 @@ TEST_F(OrderDb, TillOperationsRunAFixedNumberOfStatementsWhateverTheTableHolds) 
         const char *what;
         Db::Counts Cost::*op;
         quint64 most;
-    } ops[] = {{"add", &Cost::add, 11}, {"removal", &Cost::removal, 11}, {"quick add", &Cost::quickAdd, 10}};
+    } ops[] = {{"add", &Cost::add, 8}, {"removal", &Cost::removal, 11}, {"quick add", &Cost::quickAdd, 10}};
     for (const auto &op : ops) {
         SCOPED_TRACE(op.what);
         EXPECT_EQ((small.*op.op).executed, (large.*op.op).executed);
