@@ -38,8 +38,9 @@ const Export Exports[] = {
 
 // Asks for the file to write; a name typed without a suffix gets the format's own.
 void runExport(QPrintPreviewDialog &dialog, const Report &report, const Export &format) {
-    const QString path = FileChooser::saveFile(&dialog, QStringLiteral("Dışa Aktar"), QString::fromLatin1(format.filter),
-                                               QDir::currentPath(), QString::fromLatin1(format.suffix));
+    const QString path =
+        FileChooser::saveFile(&dialog, QStringLiteral("Dışa Aktar"), QString::fromLatin1(format.filter),
+                              QDir::currentPath(), QString::fromLatin1(format.suffix));
     if (path.isEmpty())
         return;
     if (!(report.*format.write)(path))
