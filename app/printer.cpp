@@ -28,6 +28,15 @@ namespace molvet {
 
 namespace {
 
+// A write that would block: EAGAIN, or EWOULDBLOCK where that is another value (one on Linux).
+bool wouldBlock(int error) {
+#if EAGAIN == EWOULDBLOCK
+    return error == EAGAIN;
+#else
+    return error == EAGAIN || error == EWOULDBLOCK;
+#endif
+}
+
 constexpr double MsPerDay = 86400.0 * 1000.0;
 // The destinations found stalled, by path, with the time they were found so (Clock::monotonicMs), and
 // those not yet told.
@@ -322,7 +331,7 @@ public:
                 left -= n;
             } else if (n < 0 && errno == EINTR) {
                 continue;
-            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            } else if (n < 0 && wouldBlock(errno)) {
                 pollfd p{m_fd, POLLOUT, 0};
                 int ready;
                 do {

@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QQueue>
@@ -100,6 +101,28 @@ QString FileChooser::openFile(QWidget *parent, const QString &caption, const QSt
     if (scripted(QStringLiteral("file"), caption, filter, &answer))
         return cancels(answer) || !answer.hasText ? QString() : answer.text;
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QString FileChooser::saveFile(QWidget *parent, const QString &caption, const QString &filter, const QString &folder,
+                              const QString &suffix) {
+    DialogAnswers::Answer answer;
+    if (scripted(QStringLiteral("file"), caption, filter, &answer)) {
+        if (cancels(answer) || !answer.hasText || answer.text.isEmpty())
+            return QString();
+        if (suffix.isEmpty() || !QFileInfo(answer.text).suffix().isEmpty())
+            return answer.text;
+        return answer.text + QLatin1Char('.') + suffix;
+    }
+    // Qt's own dialog rather than the platform's, so that its texts follow the program's translation.
+    QFileDialog chooser(parent, caption, folder, filter);
+    chooser.setObjectName(QStringLiteral("saveFileDialog"));
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setFileMode(QFileDialog::AnyFile);
+    chooser.setDefaultSuffix(suffix);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return QString();
+    return chooser.selectedFiles().constFirst();
 }
 
 QColor ColourChooser::choose(QWidget *parent, const QString &caption, const QColor &initial) {

@@ -70,6 +70,10 @@ public:
     // cancelled. A queued text is the path chosen.
     static QString openFile(QWidget *parent, const QString &caption, const QString &filter,
                             const QString &folder = QString());
+    // The file chosen to save under, starting in folder; empty when cancelled. A name given without a suffix
+    // gets suffix ("pdf", no dot). A queued text is the path chosen.
+    static QString saveFile(QWidget *parent, const QString &caption, const QString &filter, const QString &folder,
+                            const QString &suffix);
 };
 
 class ColourChooser {

@@ -10,8 +10,8 @@ namespace molvet {
 
 QStringList SchedulerEvent::resourceIds() const {
     QStringList ids;
-    for (const QString &id : resourceId.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (const QString t = id.trimmed(); !t.isEmpty())
+    for (const QString &part : resourceId.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (const QString t = part.trimmed(); !t.isEmpty())
             ids << t;
     return ids;
 }

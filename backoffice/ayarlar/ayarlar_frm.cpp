@@ -90,7 +90,6 @@ Tayarlar_frm::Tayarlar_frm(Db &db, QWidget *parent)
 
 // The window's components, built at its first show.
 void Tayarlar_frm::buildContents() {
-    Db &db = m_db;
     fitToScreen(this, ScreenFit::Maximised);
 
     // The page control with its tabs on the left: one touch line per page beside the pages.
@@ -99,35 +98,72 @@ void Tayarlar_frm::buildContents() {
     Pages = new QStackedWidget(this);
     Pages->setObjectName(QStringLiteral("Pages"));
     connect(PageControl1, &QListWidget::currentRowChanged, Pages, &QStackedWidget::setCurrentIndex);
-    auto newPage = [this](const char *name, const QString &caption) {
-        auto *w = new QWidget;
-        w->setObjectName(QString::fromLatin1(name));
-        Pages->addWidget(w);
-        auto *tab = new QListWidgetItem(caption, PageControl1);
-        tab->setSizeHint(QSize(0, TouchTargetHeight));
-        return w;
-    };
-    auto addGrid = [this](const QString &dataset, DataGrid *grid, std::shared_ptr<TableEditor> editor,
-                          QList<TableGrid::Column> columns, bool insert, bool remove,
-                          QList<QPair<QString, QString>> picks = {}, QString keyCaption = {}) {
-        auto p = std::make_shared<GridPage>();
-        p->dataset = dataset;
-        p->grid = grid;
-        p->editor = std::move(editor);
-        p->columns = std::move(columns);
-        p->picks = std::move(picks);
-        p->options.insertAllowed = insert;
-        p->options.deleteAllowed = remove;
-        p->keyCaption = std::move(keyCaption);
-        m_pages.insert(dataset, p);
-    };
 
-    // "Pos": the halls and the table generator.
+    buildPosPage();
+    buildMenuPage();
+    buildPrinterPage();
+    buildFreeTablePage();
+    buildPaymentTypePage();
+    buildDepartmentPage();
+    buildFavouritePage();
+    buildExpensePlacePage();
+    buildRegisterPage();
+    buildTimedItemPage();
+    buildScalePage();
+    buildUndiscountedPage();
+
+    AdvAlertWindow1 = new AlertWindow(this);
+    AdvAlertWindow1->setObjectName(QStringLiteral("AdvAlertWindow1"));
+
+    PageControl1->setCurrentRow(0);
+    int tabsWidth = 0;
+    for (int i = 0; i < PageControl1->count(); ++i)
+        tabsWidth = qMax(tabsWidth, PageControl1->fontMetrics().horizontalAdvance(PageControl1->item(i)->text()));
+    PageControl1->setFixedWidth(tabsWidth + 40);
+    // The grids' navigators are touch targets too.
+    for (DataGrid *g : findChildren<DataGrid *>())
+        for (QToolButton *b : g->findChildren<QToolButton *>())
+            b->setMinimumSize(TouchTargetHeight, TouchTargetHeight);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(PageControl1);
+    layout->addWidget(Pages, 1);
+
+    translationDone();
+}
+
+// A page of the page control, with its touch line among the tabs.
+QWidget *Tayarlar_frm::newPage(const char *name, const QString &caption) {
+    auto *w = new QWidget;
+    w->setObjectName(QString::fromLatin1(name));
+    Pages->addWidget(w);
+    auto *tab = new QListWidgetItem(caption, PageControl1);
+    tab->setSizeHint(QSize(0, TouchTargetHeight));
+    return w;
+}
+
+void Tayarlar_frm::addGrid(const QString &dataset, DataGrid *grid, std::shared_ptr<TableEditor> editor,
+                           QList<TableGrid::Column> columns, bool insert, bool remove,
+                           QList<QPair<QString, QString>> picks, QString keyCaption) {
+    auto p = std::make_shared<GridPage>();
+    p->dataset = dataset;
+    p->grid = grid;
+    p->editor = std::move(editor);
+    p->columns = std::move(columns);
+    p->picks = std::move(picks);
+    p->options.insertAllowed = insert;
+    p->options.deleteAllowed = remove;
+    p->keyCaption = std::move(keyCaption);
+    m_pages.insert(dataset, p);
+}
+
+// "Pos": the halls and the table generator.
+void Tayarlar_frm::buildPosPage() {
     QWidget *pos = newPage("tsPos", QStringLiteral("Pos"));
-    cxDBVerticalGrid1 = new HallSheet(ayarlar::hallEditor(db), pos);
+    cxDBVerticalGrid1 = new HallSheet(ayarlar::hallEditor(m_db), pos);
     cxDBVerticalGrid1->setObjectName(QStringLiteral("cxDBVerticalGrid1"));
     cxDBVerticalGrid1->setOnWritten([this] { afterPost(QStringLiteral("saln")); });
-    cxDBVerticalGrid1->setRemover([&db](const QVariant &key) { ayarlar::removeHall(db, key); });
+    cxDBVerticalGrid1->setRemover([this](const QVariant &key) { ayarlar::removeHall(m_db, key); });
     sayi_ed = new QSpinBox(pos);
     sayi_ed->setObjectName(QStringLiteral("sayi_ed"));
     sayi_ed->setRange(0, 99);
@@ -150,8 +186,10 @@ void Tayarlar_frm::buildContents() {
         l->addWidget(cxDBVerticalGrid1, 1);
         l->addLayout(generator);
     }
+}
 
-    // "Menu Tanımları": the menu groups per hall and the products' order.
+// "Menu Tanımları": the menu groups per hall and the products' order.
+void Tayarlar_frm::buildMenuPage() {
     QWidget *menu = newPage("tsMenu", QStringLiteral("Menu Tanımları"));
     cxGrid7 = new QTabWidget(menu);
     cxGrid7->setObjectName(QStringLiteral("cxGrid7"));
@@ -160,28 +198,32 @@ void Tayarlar_frm::buildContents() {
     cxGrid7->addTab(mgrp, QStringLiteral("Menüler"));
     cxGrid7->addTab(urunler, QStringLiteral("Ürünler"));
     (new QVBoxLayout(menu))->addWidget(cxGrid7);
-    addGrid(QStringLiteral("mgrp"), mgrp, ayarlar::menuGroupEditor(db),
+    addGrid(QStringLiteral("mgrp"), mgrp, ayarlar::menuGroupEditor(m_db),
             {tableColumn("hall_name", QStringLiteral("Pos")), tableColumn("GRUP", QStringLiteral("GRUP")),
              tableColumn("DEPARTMENT", QStringLiteral("DEPARTMENT")),
              tableColumn("articel_id", QStringLiteral("Sıra"), Format::Integer)},
             true, true, {{"hall_name", "hname"}, {"GRUP", "grp"}, {"DEPARTMENT", "dep"}});
-    addGrid(QStringLiteral("urunler"), urunler, ayarlar::menuProductEditor(db),
+    addGrid(QStringLiteral("urunler"), urunler, ayarlar::menuProductEditor(m_db),
             {tableColumn("GRUP", QStringLiteral("GRUP"), Format::Text, false),
              tableColumn("ADI", QStringLiteral("Ürün Adı"), Format::Text, false),
              tableColumn("SIRA", QStringLiteral("SIRA"), Format::Integer)},
             false, false);
+}
 
-    // "Siparis Yazıcıları": the department printers.
+// "Siparis Yazıcıları": the department printers.
+void Tayarlar_frm::buildPrinterPage() {
     QWidget *printers = newPage("tsYazici", QStringLiteral("Siparis Yazıcıları"));
     DataGrid *oku = dataGrid(printers, "cxGrid3");
     (new QVBoxLayout(printers))->addWidget(oku);
-    addGrid(QStringLiteral("oku"), oku, ayarlar::printerEditor(db),
+    addGrid(QStringLiteral("oku"), oku, ayarlar::printerEditor(m_db),
             {tableColumn("hall_name", QStringLiteral("Salon Adı")),
              tableColumn("DEPARTMENT", QStringLiteral("Departman")),
              tableColumn("PRNT_PATH", QStringLiteral("Printer Path")), tableColumn("BASLIK", QStringLiteral("Başlık"))},
             true, true, {{"hall_name", "salonbul"}, {"DEPARTMENT", "depbul"}}, QStringLiteral("ID"));
+}
 
-    // "Masa Tanımları": the free tables.
+// "Masa Tanımları": the free tables.
+void Tayarlar_frm::buildFreeTablePage() {
     QWidget *tables = newPage("tsMasa", QStringLiteral("Masa Tanımları"));
     ac1Grid = dataGrid(tables, "cxGrid4");
     {
@@ -199,33 +241,8 @@ void Tayarlar_frm::buildContents() {
         ac1Grid->setColumns(cols);
         ac1Grid->setInsertAllowed(true);
         ac1Grid->setDeleteAllowed(true);
-        ac1Grid->setPostHandler([this](int row, const QVariantMap &changed, bool isNew) -> DataGrid::PostResult {
-            try {
-                QVariant key;
-                if (isNew) {
-                    key = m_freeTables->insert(changed);
-                } else {
-                    key = ac1Grid->value(row, 0);
-                    m_freeTables->update(key, changed);
-                }
-                QVariantList stored;
-                for (const QVariantList &r : m_freeTables->rows())
-                    if (r.value(0) == key)
-                        stored = r;
-                QTimer::singleShot(0, this, [this] { afterPost(QStringLiteral("ac1")); });
-                return {stored, {}};
-            } catch (const EditRefused &refused) {
-                if (refused.message() == ayarlar::TableBusyText)
-                    // The table is open now: its edits are dropped and the list shows the free tables again.
-                    QTimer::singleShot(0, this, [this] {
-                        ac1Grid->cancelEdits();
-                        readFreeTables();
-                    });
-                return {{}, refused.message()};
-            } catch (const DbError &error) {
-                return {{}, error.message()};
-            }
-        });
+        ac1Grid->setPostHandler(
+            [this](int row, const QVariantMap &changed, bool isNew) { return postFreeTable(row, changed, isNew); });
         connect(ac1Grid, &DataGrid::deleteRequested, this, &Tayarlar_frm::freeTableDelete);
         RenkSec = touchButton(tables, "RenkSec", QStringLiteral("Renk Seç"));
         connect(RenkSec, &QPushButton::clicked, this, &Tayarlar_frm::pickTableColour);
@@ -236,44 +253,83 @@ void Tayarlar_frm::buildContents() {
         row->addWidget(RenkSec);
         l->addLayout(row);
     }
+}
 
-    // "Ödeme Tip": the payment types.
+// Posts a typed or changed free table; a table opened meanwhile drops the edits.
+DataGrid::PostResult Tayarlar_frm::postFreeTable(int row, const QVariantMap &changed, bool isNew) {
+    try {
+        QVariant key;
+        if (isNew) {
+            key = m_freeTables->insert(changed);
+        } else {
+            key = ac1Grid->value(row, 0);
+            m_freeTables->update(key, changed);
+        }
+        QVariantList stored;
+        for (const QVariantList &r : m_freeTables->rows())
+            if (r.value(0) == key)
+                stored = r;
+        QTimer::singleShot(0, this, [this] { afterPost(QStringLiteral("ac1")); });
+        return {stored, {}};
+    } catch (const EditRefused &refused) {
+        if (refused.message() == ayarlar::TableBusyText)
+            // The table is open now: its edits are dropped and the list shows the free tables again.
+            QTimer::singleShot(0, this, [this] {
+                ac1Grid->cancelEdits();
+                readFreeTables();
+            });
+        return {{}, refused.message()};
+    } catch (const DbError &error) {
+        return {{}, error.message()};
+    }
+}
+
+// "Ödeme Tip": the payment types.
+void Tayarlar_frm::buildPaymentTypePage() {
     QWidget *payments = newPage("tsOdeme", QStringLiteral("Ödeme Tip"));
     DataGrid *ode = dataGrid(payments, "cxGrid2");
     (new QVBoxLayout(payments))->addWidget(ode);
-    addGrid(QStringLiteral("ode"), ode, ayarlar::paymentTypeEditor(db),
+    addGrid(QStringLiteral("ode"), ode, ayarlar::paymentTypeEditor(m_db),
             {tableColumn("SIRA", QStringLiteral("Sıra"), Format::Integer),
              tableColumn("odemetipi", QStringLiteral("Ödeme Tipi")),
              tableColumn("FIS", QStringLiteral("Yaz"), Format::Flag),
              tableColumn("POS", QStringLiteral("POS"), Format::Flag),
              tableColumn("bank", QStringLiteral("Devir"), Format::Flag)},
             true, true);
+}
 
-    // "Depolar": the departments.
+// "Depolar": the departments.
+void Tayarlar_frm::buildDepartmentPage() {
     QWidget *departments = newPage("tsDepo", QStringLiteral("Depolar"));
     DataGrid *depo = dataGrid(departments, "cxGrid1");
     (new QVBoxLayout(departments))->addWidget(depo);
-    addGrid(QStringLiteral("depo"), depo, ayarlar::departmentEditor(db),
+    addGrid(QStringLiteral("depo"), depo, ayarlar::departmentEditor(m_db),
             {tableColumn("DEPARTMENT", QStringLiteral("DEPARTMENT"))}, true, true, {}, QStringLiteral("DEPO_ID"));
+}
 
-    // "Hit Ürünler": the favourites of the quick-sale panel.
+// "Hit Ürünler": the favourites of the quick-sale panel.
+void Tayarlar_frm::buildFavouritePage() {
     QWidget *hits = newPage("tsHit", QStringLiteral("Hit Ürünler"));
     DataGrid *hitisler = dataGrid(hits, "cxGrid5");
     (new QVBoxLayout(hits))->addWidget(hitisler);
-    addGrid(QStringLiteral("hitisler"), hitisler, ayarlar::favouriteEditor(db),
+    addGrid(QStringLiteral("hitisler"), hitisler, ayarlar::favouriteEditor(m_db),
             {tableColumn("KODU", QStringLiteral("KODU"), Format::Text, false),
              tableColumn("ADI", QStringLiteral("Ürün Adı"), Format::Text, false),
              tableColumn("ENHIT", QStringLiteral("Gözüksün"), Format::Flag)},
             false, false);
+}
 
-    // "Masraf Yerleri": the expense places.
+// "Masraf Yerleri": the expense places.
+void Tayarlar_frm::buildExpensePlacePage() {
     QWidget *expenses = newPage("tsMasraf", QStringLiteral("Masraf Yerleri"));
     DataGrid *masraf = dataGrid(expenses, "cxGrid6");
     (new QVBoxLayout(expenses))->addWidget(masraf);
-    addGrid(QStringLiteral("masraf"), masraf, ayarlar::expensePlaceEditor(db),
+    addGrid(QStringLiteral("masraf"), masraf, ayarlar::expensePlaceEditor(m_db),
             {tableColumn("MASRAFYERI", QStringLiteral("MASRAFYERI"))}, true, true);
+}
 
-    // "Yazar Kasa Ayarları": the fiscal register.
+// "Yazar Kasa Ayarları": the fiscal register.
+void Tayarlar_frm::buildRegisterPage() {
     QWidget *fiscal = newPage("tsYazarKasa", QStringLiteral("Yazar Kasa Ayarları"));
     ComboBox1 = new QComboBox(fiscal);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -314,34 +370,38 @@ void Tayarlar_frm::buildContents() {
         l->addLayout(settings);
         l->addWidget(cxGrid8, 1);
     }
-    addGrid(QStringLiteral("stogr"), stogr, ayarlar::registerDepartmentEditor(db),
+    addGrid(QStringLiteral("stogr"), stogr, ayarlar::registerDepartmentEditor(m_db),
             {tableColumn("DEPARTMENT", QStringLiteral("DEPARTMAN")),
              tableColumn("kdv", QStringLiteral("KDV"), Format::Number),
              tableColumn("KSM", QStringLiteral("KASA Dept."))},
             true, true);
-    addGrid(QStringLiteral("odetp"), odetp, ayarlar::registerPaymentEditor(db),
+    addGrid(QStringLiteral("odetp"), odetp, ayarlar::registerPaymentEditor(m_db),
             {tableColumn("odemetipi", QStringLiteral("Odeme Tipi Pos"), Format::Text, false),
              tableColumn("ask_pwd", QStringLiteral("Kasa")),
              tableColumn("kasasira", QStringLiteral("Kasa Banka Id"), Format::Integer)},
             false, false);
+}
 
-    // "Süreli Ayar": the timed items.
+// "Süreli Ayar": the timed items.
+void Tayarlar_frm::buildTimedItemPage() {
     QWidget *timed = newPage("tsOyun", QStringLiteral("Süreli Ayar"));
     DataGrid *oyun = dataGrid(timed, "cxGrid9");
     (new QVBoxLayout(timed))->addWidget(oyun);
-    addGrid(QStringLiteral("oyun"), oyun, ayarlar::timedItemEditor(db),
+    addGrid(QStringLiteral("oyun"), oyun, ayarlar::timedItemEditor(m_db),
             {tableColumn("oyun", QStringLiteral("Oyun")), tableColumn("sure", QStringLiteral("Sure"), Format::Number),
              tableColumn("fiyat", QStringLiteral("Fiyat"), Format::Money),
              tableColumn("ekfiyat", QStringLiteral("Ekfiyat"), Format::Money),
              tableColumn("herbirsure", QStringLiteral("Herbirsure"), Format::Number)},
             true, true);
     m_pages.value(QStringLiteral("oyun"))->namedKey = true;
+}
 
-    // "Terazi Ayarları": the weighed-item barcode layout.
+// "Terazi Ayarları": the weighed-item barcode layout.
+void Tayarlar_frm::buildScalePage() {
     QWidget *scale = newPage("tsTerazi", QStringLiteral("Terazi Ayarları"));
     DataGrid *terazi = dataGrid(scale, "cxGrid10");
     (new QVBoxLayout(scale))->addWidget(terazi);
-    addGrid(QStringLiteral("terazi"), terazi, ayarlar::scaleEditor(db),
+    addGrid(QStringLiteral("terazi"), terazi, ayarlar::scaleEditor(m_db),
             {tableColumn("Baslama", QStringLiteral("Baslama"), Format::Integer),
              tableColumn("stokkodu", QStringLiteral("Stokkodu"), Format::Integer),
              tableColumn("kilo", QStringLiteral("Kg"), Format::Integer),
@@ -349,8 +409,10 @@ void Tayarlar_frm::buildContents() {
              tableColumn("barkodsayisi", QStringLiteral("barkodsayisi"), Format::Number),
              tableColumn("ikidbarcode", QStringLiteral("2 D Barcode"), Format::Flag)},
             true, true);
+}
 
-    // "Indirimsiz Urunler": the products excluded from discount and the first-line price.
+// "Indirimsiz Urunler": the products excluded from discount and the first-line price.
+void Tayarlar_frm::buildUndiscountedPage() {
     QWidget *undiscounted = newPage("tsIndirimsiz", QStringLiteral("Indirimsiz Urunler"));
     DataGrid *indsiz = dataGrid(undiscounted, "cxGrid11");
     cxDBTextEdit1 = new QLineEdit(undiscounted);
@@ -372,29 +434,10 @@ void Tayarlar_frm::buildContents() {
         l->addWidget(indsiz, 1);
         l->addLayout(panel);
     }
-    addGrid(QStringLiteral("indsiz"), indsiz, ayarlar::undiscountedEditor(db),
+    addGrid(QStringLiteral("indsiz"), indsiz, ayarlar::undiscountedEditor(m_db),
             {tableColumn("ADI", QStringLiteral("Ürün Adı")),
              tableColumn("SFIYAT", QStringLiteral("Satış Fiyatı"), Format::Money)},
             true, true, {{"ADI", "urunlersz"}});
-
-    AdvAlertWindow1 = new AlertWindow(this);
-    AdvAlertWindow1->setObjectName(QStringLiteral("AdvAlertWindow1"));
-
-    PageControl1->setCurrentRow(0);
-    int tabsWidth = 0;
-    for (int i = 0; i < PageControl1->count(); ++i)
-        tabsWidth = qMax(tabsWidth, PageControl1->fontMetrics().horizontalAdvance(PageControl1->item(i)->text()));
-    PageControl1->setFixedWidth(tabsWidth + 40);
-    // The grids' navigators are touch targets too.
-    for (DataGrid *g : findChildren<DataGrid *>())
-        for (QToolButton *b : g->findChildren<QToolButton *>())
-            b->setMinimumSize(TouchTargetHeight, TouchTargetHeight);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(PageControl1);
-    layout->addWidget(Pages, 1);
-
-    translationDone();
 }
 
 Tayarlar_frm::~Tayarlar_frm() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/widgets/table_grid.h"
+#include "platform/data_grid.h"
 #include "platform/window_base.h"
 
 #include <QHash>
@@ -21,11 +23,9 @@ class QTabWidget;
 namespace molvet {
 
 class AlertWindow;
-class DataGrid;
 class Db;
 class HallSheet;
 class TableEditor;
-class TableGrid;
 namespace ayarlar {
 class FreeTables;
 }
@@ -60,6 +60,24 @@ protected:
 
 private:
     struct GridPage;
+    QWidget *newPage(const char *name, const QString &caption);
+    void addGrid(const QString &dataset, DataGrid *grid, std::shared_ptr<TableEditor> editor,
+                 QList<TableGrid::Column> columns, bool insert, bool remove, QList<QPair<QString, QString>> picks = {},
+                 QString keyCaption = {});
+    // One page each, in the page control's order.
+    void buildPosPage();
+    void buildMenuPage();
+    void buildPrinterPage();
+    void buildFreeTablePage();
+    void buildPaymentTypePage();
+    void buildDepartmentPage();
+    void buildFavouritePage();
+    void buildExpensePlacePage();
+    void buildRegisterPage();
+    void buildTimedItemPage();
+    void buildScalePage();
+    void buildUndiscountedPage();
+    DataGrid::PostResult postFreeTable(int row, const QVariantMap &changed, bool isNew);
     GridPage &page(const QString &dataset) const;
     // Shows a grid page's picking lists in its columns and reads its rows.
     void refreshPage(GridPage &p);

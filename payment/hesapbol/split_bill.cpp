@@ -64,6 +64,149 @@ qint64 thousandths(double quantity) {
 // Thrown inside the transaction when a moved line is gone or short: nothing of the part stays.
 struct LinesChangedStop {};
 
+// A line of the table as it stands under its row lock.
+struct OnTable {
+    double adet = 0;
+    QString kodu;
+    double bfiyat = 0, total = 0;
+};
+
+// The table's lines under row locks (the header is locked before): every moved line must still be there,
+// the same product at the same price, with at least the quantity moved (a line of quantity 1, moved
+// whole, at the same total), or nothing is posted.
+QHash<qint64, OnTable> lockMovedLines(Db &db, const TableRef &table, const QList<SplitLine> &lines) {
+    QHash<qint64, OnTable> onTable;
+    for (const QSqlRecord &r :
+         db.rows(QStringLiteral("SELECT QD_ID, adet, ReceteKodu, bfiyat, total FROM Q_master_detay "
+                                "WHERE hall_name = ? AND Masa = ?") +
+                     db.dialect().lockRows(),
+                 {table.hall, table.table}))
+        onTable.insert(std::llround(number(r, "QD_ID")),
+                       {number(r, "adet"), text(r, "ReceteKodu"), number(r, "bfiyat"), number(r, "total")});
+    for (const SplitLine &l : lines) {
+        const auto it = onTable.constFind(std::llround(l.id));
+        if (it == onTable.constEnd() || thousandths(it->adet) < thousandths(l.adet) || it->kodu != l.kodu ||
+            cents(it->bfiyat) != cents(l.fiyat) ||
+            (thousandths(it->adet) == 1000 && thousandths(l.adet) == 1000 && cents(it->total) != cents(l.toplam)))
+            throw LinesChangedStop{};
+    }
+    return onTable;
+}
+
+// The part handed to the outside database as a check of bill number N; gives the outside table number.
+qint64 handOffCheck(Db &db, Db &out, const QList<SplitLine> &lines, double N, double A) {
+    const auto outside = [&](const auto &fn) {
+        try {
+            return fn();
+        } catch (const DbError &) {
+            throw OutsideHandOffError();
+        }
+    };
+    // The terminals' counters live in the one Q_IBM_ENT row; locked, they are handed out once.
+    const QSqlRecord ibm = record::firstRow(
+        db.rows(QStringLiteral("SELECT Q_I, FK_POS, FK_USER FROM Q_IBM_ENT ORDER BY Q_I") + db.dialect().lockRows()));
+    const QVariant ibmId = ibm.value(QStringLiteral("Q_I"));
+    const qint64 tn = outside([&] { return closing::outsideTableNumber(out); });
+    db.exec(QStringLiteral("UPDATE Q_IBM_ENT SET masa = ? WHERE Q_I = ?"), {QString::number(tn), ibmId});
+    const QDate today = Clock::today();
+    const double user = number(ibm, "FK_USER");
+    outside([&] {
+        out.exec(QStringLiteral("DELETE FROM CHECK_HEADER WHERE TABLE_NUM = ?"), {tn});
+        out.exec(QStringLiteral("INSERT INTO CHECK_HEADER (ID, TABLE_NUM, FK_POS, FK_USER, FK_OPENING_USER, "
+                                "FK_CLOSING_USER, TRANS_DATE, GROSS_TOTAL, BILL_NUMBER, DISCOUNT_PERCENT) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '0', 0)"),
+                 {N, tn, number(ibm, "FK_POS"), user, user, user, today, A});
+        return 0;
+    });
+    for (const SplitLine &l : lines) {
+        const QSqlRecord product = record::firstRow(
+            db.rows(QStringLiteral("SELECT BIRIM, KDV, KALITE, TANIMI, BARKOD FROM Q_ITEMS WHERE KODU = ?"), {l.kodu}));
+        const bool byWeight = text(product, "BIRIM") != QLatin1String("1");
+        // The counter is raised for every split line, a line without a price included.
+        db.exec(QStringLiteral("UPDATE Q_IBM_ENT SET kasano = kasano + 1 WHERE Q_I = ?"), {ibmId});
+        const qint64 id = db.scalar(QStringLiteral("SELECT kasano FROM Q_IBM_ENT WHERE Q_I = ?"), {ibmId}).toLongLong();
+        if (cents(l.fiyat) == 0)
+            continue;
+        outside([&] {
+            out.exec(QStringLiteral("INSERT INTO CHECK_LINE (ID, LINE_NO, FK_CHECK_HEADER, FK_CHECK_LINE, "
+                                    "ITEM_TYPE, VAT_PERCENT, FK_DEPARTMENT_VAT, AMOUNT, FK_UNIT, "
+                                    "FK_PAYMENT_TYPE, UNIT_PRICE, ORG_UNIT_PRICE, FK_STOCK_CARD, STOCK_CODE, "
+                                    "DESCRIPTION, BARCODE, CREATE_DATE, MODIFY_DATE, FK_USER_CREATE, "
+                                    "FK_USER_MODIFY, FK_STORE_LU, FK_STORE_LS, UPDATESEQ, "
+                                    "CURRENCY_UNIT_PRICE, MULDIV, DISCOUNT_TOTAL) VALUES (?, ?, ?, 0, 0, ?, "
+                                    "?, ?, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 1, 0, ?, 0)"),
+                     {id, id, N, number(product, "KDV"), text(product, "KALITE"), byWeight ? l.adet * 1000 : l.adet,
+                      l.fiyat, l.fiyat, text(product, "TANIMI"), l.kodu, l.urun, text(product, "BARKOD"), today, today,
+                      byWeight ? 1000 : 1});
+            return 0;
+        });
+    }
+    return tn;
+}
+
+// Stock movements of the moved quantities, in list order: the sale row, then the recipe's rows, all in one
+// insert. The products and recipes of the table's lines are read once.
+void writeMovements(Db &db, const TableRef &table, const MovementRows::Common &common, const QList<SplitLine> &lines) {
+    const QString ofTheLines =
+        QStringLiteral("(SELECT ReceteKodu FROM Q_master_detay WHERE hall_name = ? AND Masa = ?)");
+    QHash<QString, QSqlRecord> products;
+    for (const QSqlRecord &r : db.rows(QStringLiteral("SELECT KODU, ADI, GRUP, KDV FROM Q_ITEMS WHERE KODU IN ") +
+                                           ofTheLines + QStringLiteral(" ORDER BY URUN_ID"),
+                                       {table.hall, table.table}))
+        if (!products.contains(text(r, "KODU")))
+            products.insert(text(r, "KODU"), r);
+    QHash<QString, QList<QSqlRecord>> recipes;
+    for (const QSqlRecord &r :
+         db.rows(QStringLiteral("SELECT d.ReceteKodu, d.StokKodu, d.StokAdi, d.Miktar, d.Tutar, d.AMBMIKTAR, "
+                                "i.GRUP AS igrup, i.BIRIMAGR AS ibirimagr FROM Q_ITEMS_DETAY d LEFT JOIN "
+                                "Q_ITEMS i ON i.KODU = d.StokKodu WHERE d.ReceteKodu IN ") +
+                     ofTheLines + QStringLiteral(" ORDER BY d.ReceteKodu, d.StokAdi, d.U_ID"),
+                 {table.hall, table.table}))
+        recipes[text(r, "ReceteKodu")].append(r);
+    MovementRows movements;
+    for (const SplitLine &l : lines) {
+        const QSqlRecord product = products.value(l.kodu);
+        MovementRows::Row sale =
+            MovementRows::sale(product, l.urun, l.department, l.adet, l.fiyat, l.toplam, l.mal, l.waiter);
+        sale.subeonay = 0; // the sale rows of a split carry no branch mark
+        movements.add(common, sale);
+        if (product.isEmpty())
+            continue;
+        for (const QSqlRecord &r : recipes.value(text(product, "KODU"))) {
+            const MovementRows::Row ingredient = MovementRows::ingredient(r, l.department, l.adet);
+            movements.add(common, ingredient);
+        }
+    }
+    movements.write(db);
+}
+
+// The moved quantities off the table's lines, relatively (a line moved whole goes), and the amount A off
+// its header; the rest of the table is billed again.
+void takeOffTable(Db &db, const TableRef &table, const QList<SplitLine> &lines, const QHash<qint64, OnTable> &onTable,
+                  double A) {
+    for (const SplitLine &l : lines) {
+        const double left = onTable.value(std::llround(l.id)).adet;
+        if (thousandths(left) == thousandths(l.adet))
+            db.exec(QStringLiteral("DELETE FROM Q_master_detay WHERE QD_ID = ? AND hall_name = ? AND Masa = ?"),
+                    {l.id, table.hall, table.table});
+        else
+            db.exec(QStringLiteral("UPDATE Q_master_detay SET adet = adet - ?, total = total - ?, "
+                                   "mal = mal - ? WHERE QD_ID = ? AND hall_name = ? AND Masa = ?"),
+                    {l.adet, l.toplam, l.mal, l.id, table.hall, table.table});
+    }
+    // The table's totals follow its remaining lines.
+    db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = 0, subtotal = subtotal - ?, total = total - ? "
+                           "WHERE hall_name = ? AND Masa = ?"),
+            {A, A, table.hall, table.table});
+    Totals(db).recompute(table.hall, table.table, TotalsKind::CurrentTable);
+    // The recomputation leaves a table without lines as it is: what the header still holds there is
+    // only the part's own discount, which nobody owes. The table stays open with nothing to pay.
+    db.exec(QStringLiteral("UPDATE Q_master_table SET total = 0, subtotal = 0, indtotal = 0 "
+                           "WHERE hall_name = ? AND Masa = ? AND NOT EXISTS (SELECT 1 FROM Q_master_detay d "
+                           "WHERE d.hall_name = ? AND d.Masa = ?)"),
+            {table.hall, table.table, table.hall, table.table});
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -216,33 +359,11 @@ SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P,
     SplitPostResult result;
     SplitReceipt receipt;
     const auto body = [&] {
-        const QString lockRows = m_db.dialect().lockRows();
         const QString now = Clock::timeText();
         // Row locks in the one order: the table header, then the lines.
         const TableHeader header = readHeader(m_db, table, RowLock::ForUpdate);
         m_ctx.masahar = header;
-        struct OnTable {
-            double adet = 0;
-            QString kodu;
-            double bfiyat = 0, total = 0;
-        };
-        QHash<qint64, OnTable> onTable;
-        for (const QSqlRecord &r :
-             m_db.rows(QStringLiteral("SELECT QD_ID, adet, ReceteKodu, bfiyat, total FROM Q_master_detay "
-                                      "WHERE hall_name = ? AND Masa = ?") +
-                           lockRows,
-                       {table.hall, table.table}))
-            onTable.insert(std::llround(number(r, "QD_ID")),
-                           {number(r, "adet"), text(r, "ReceteKodu"), number(r, "bfiyat"), number(r, "total")});
-        // Every moved line is still there, the same product at the same price, with at least the quantity
-        // moved (a line of quantity 1, moved whole, at the same total), or nothing is posted.
-        for (const SplitLine &l : lines) {
-            const auto it = onTable.constFind(std::llround(l.id));
-            if (it == onTable.constEnd() || thousandths(it->adet) < thousandths(l.adet) || it->kodu != l.kodu ||
-                cents(it->bfiyat) != cents(l.fiyat) ||
-                (thousandths(it->adet) == 1000 && thousandths(l.adet) == 1000 && cents(it->total) != cents(l.toplam)))
-                throw LinesChangedStop{};
-        }
+        const QHash<qint64, OnTable> onTable = lockMovedLines(m_db, table, lines);
 
         // Bill journal: a new number, its placeholder row becoming the part's journal row.
         const double N = m_db.allocateBillNumber();
@@ -253,58 +374,8 @@ SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P,
                                  "masa = ? WHERE adisyon = ?"),
                   {P, day, now, m_ctx.cash_ed, header.waiter, A, D, table.hall, table.table, N});
 
-        // The check handed to the outside database.
-        if (handOff) {
-            Db &out = *m_outside;
-            const auto outside = [&](const auto &fn) {
-                try {
-                    return fn();
-                } catch (const DbError &) {
-                    throw OutsideHandOffError();
-                }
-            };
-            // The terminals' counters live in the one Q_IBM_ENT row; locked, they are handed out once.
-            const QSqlRecord ibm = record::firstRow(
-                m_db.rows(QStringLiteral("SELECT Q_I, FK_POS, FK_USER FROM Q_IBM_ENT ORDER BY Q_I") + lockRows));
-            const QVariant ibmId = ibm.value(QStringLiteral("Q_I"));
-            const qint64 tn = outside([&] { return outsideTableNumber(out); });
-            m_db.exec(QStringLiteral("UPDATE Q_IBM_ENT SET masa = ? WHERE Q_I = ?"), {QString::number(tn), ibmId});
-            const QDate today = Clock::today();
-            const double user = number(ibm, "FK_USER");
-            outside([&] {
-                out.exec(QStringLiteral("DELETE FROM CHECK_HEADER WHERE TABLE_NUM = ?"), {tn});
-                out.exec(QStringLiteral("INSERT INTO CHECK_HEADER (ID, TABLE_NUM, FK_POS, FK_USER, FK_OPENING_USER, "
-                                        "FK_CLOSING_USER, TRANS_DATE, GROSS_TOTAL, BILL_NUMBER, DISCOUNT_PERCENT) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '0', 0)"),
-                         {N, tn, number(ibm, "FK_POS"), user, user, user, today, A});
-                return 0;
-            });
-            for (const SplitLine &l : lines) {
-                const QSqlRecord product = record::firstRow(m_db.rows(
-                    QStringLiteral("SELECT BIRIM, KDV, KALITE, TANIMI, BARKOD FROM Q_ITEMS WHERE KODU = ?"), {l.kodu}));
-                const bool byWeight = text(product, "BIRIM") != QLatin1String("1");
-                // The counter is raised for every split line, a line without a price included.
-                m_db.exec(QStringLiteral("UPDATE Q_IBM_ENT SET kasano = kasano + 1 WHERE Q_I = ?"), {ibmId});
-                const qint64 id =
-                    m_db.scalar(QStringLiteral("SELECT kasano FROM Q_IBM_ENT WHERE Q_I = ?"), {ibmId}).toLongLong();
-                if (cents(l.fiyat) == 0)
-                    continue;
-                outside([&] {
-                    out.exec(QStringLiteral("INSERT INTO CHECK_LINE (ID, LINE_NO, FK_CHECK_HEADER, FK_CHECK_LINE, "
-                                            "ITEM_TYPE, VAT_PERCENT, FK_DEPARTMENT_VAT, AMOUNT, FK_UNIT, "
-                                            "FK_PAYMENT_TYPE, UNIT_PRICE, ORG_UNIT_PRICE, FK_STOCK_CARD, STOCK_CODE, "
-                                            "DESCRIPTION, BARCODE, CREATE_DATE, MODIFY_DATE, FK_USER_CREATE, "
-                                            "FK_USER_MODIFY, FK_STORE_LU, FK_STORE_LS, UPDATESEQ, "
-                                            "CURRENCY_UNIT_PRICE, MULDIV, DISCOUNT_TOTAL) VALUES (?, ?, ?, 0, 0, ?, "
-                                            "?, ?, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 1, 0, ?, 0)"),
-                             {id, id, N, number(product, "KDV"), text(product, "KALITE"),
-                              byWeight ? l.adet * 1000 : l.adet, l.fiyat, l.fiyat, text(product, "TANIMI"), l.kodu,
-                              l.urun, text(product, "BARKOD"), today, today, byWeight ? 1000 : 1});
-                    return 0;
-                });
-            }
-            result.transferTable = tn;
-        }
+        if (handOff)
+            result.transferTable = handOffCheck(m_db, *m_outside, lines, N, A);
 
         // Cash book and the hall's own account.
         m_db.exec(QStringLiteral("INSERT INTO Q_Kasa_Detay (HESADI, Saat, Tarih, Detay, Q_odemetipi, Alacak, AADI, "
@@ -323,64 +394,11 @@ SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P,
         m_ctx.log.LogQuantity = 0;
         gunluk(m_db, m_ctx);
 
-        // Stock movements of the moved quantities, in list order: the sale row, then the recipe's rows, all
-        // in one insert. The products and recipes of the table's lines are read once.
-        const QString ofTheLines =
-            QStringLiteral("(SELECT ReceteKodu FROM Q_master_detay WHERE hall_name = ? AND Masa = ?)");
-        QHash<QString, QSqlRecord> products;
-        for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT KODU, ADI, GRUP, KDV FROM Q_ITEMS WHERE KODU IN ") +
-                                                 ofTheLines + QStringLiteral(" ORDER BY URUN_ID"),
-                                             {table.hall, table.table}))
-            if (!products.contains(text(r, "KODU")))
-                products.insert(text(r, "KODU"), r);
-        QHash<QString, QList<QSqlRecord>> recipes;
-        for (const QSqlRecord &r :
-             m_db.rows(QStringLiteral("SELECT d.ReceteKodu, d.StokKodu, d.StokAdi, d.Miktar, d.Tutar, d.AMBMIKTAR, "
-                                      "i.GRUP AS igrup, i.BIRIMAGR AS ibirimagr FROM Q_ITEMS_DETAY d LEFT JOIN "
-                                      "Q_ITEMS i ON i.KODU = d.StokKodu WHERE d.ReceteKodu IN ") +
-                           ofTheLines + QStringLiteral(" ORDER BY d.ReceteKodu, d.StokAdi, d.U_ID"),
-                       {table.hall, table.table}))
-            recipes[text(r, "ReceteKodu")].append(r);
-        const MovementRows::Common common{table.hall,       now,        N,          kind, day,
-                                          HallAccountGroup, table.hall, table.hall, 0,    kind == TransferType ? 1 : 0};
-        MovementRows movements;
-        for (const SplitLine &l : lines) {
-            const QSqlRecord product = products.value(l.kodu);
-            MovementRows::Row sale =
-                MovementRows::sale(product, l.urun, l.department, l.adet, l.fiyat, l.toplam, l.mal, l.waiter);
-            sale.subeonay = 0; // the sale rows of a split carry no branch mark
-            movements.add(common, sale);
-            if (product.isEmpty())
-                continue;
-            for (const QSqlRecord &r : recipes.value(text(product, "KODU"))) {
-                const MovementRows::Row ingredient = MovementRows::ingredient(r, l.department, l.adet);
-                movements.add(common, ingredient);
-            }
-        }
-        movements.write(m_db);
-
-        // The moved quantities off the table's lines, relatively; a line moved whole goes.
-        for (const SplitLine &l : lines) {
-            const double left = onTable.value(std::llround(l.id)).adet;
-            if (thousandths(left) == thousandths(l.adet))
-                m_db.exec(QStringLiteral("DELETE FROM Q_master_detay WHERE QD_ID = ? AND hall_name = ? AND Masa = ?"),
-                          {l.id, table.hall, table.table});
-            else
-                m_db.exec(QStringLiteral("UPDATE Q_master_detay SET adet = adet - ?, total = total - ?, "
-                                         "mal = mal - ? WHERE QD_ID = ? AND hall_name = ? AND Masa = ?"),
-                          {l.adet, l.toplam, l.mal, l.id, table.hall, table.table});
-        }
-        // The rest of the table is billed again; its totals follow its remaining lines.
-        m_db.exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = 0, subtotal = subtotal - ?, total = total - ? "
-                                 "WHERE hall_name = ? AND Masa = ?"),
-                  {A, A, table.hall, table.table});
-        Totals(m_db).recompute(table.hall, table.table, TotalsKind::CurrentTable);
-        // The recomputation leaves a table without lines as it is: what the header still holds there is
-        // only the part's own discount, which nobody owes. The table stays open with nothing to pay.
-        m_db.exec(QStringLiteral("UPDATE Q_master_table SET total = 0, subtotal = 0, indtotal = 0 "
-                                 "WHERE hall_name = ? AND Masa = ? AND NOT EXISTS (SELECT 1 FROM Q_master_detay d "
-                                 "WHERE d.hall_name = ? AND d.Masa = ?)"),
-                  {table.hall, table.table, table.hall, table.table});
+        writeMovements(
+            m_db, table,
+            {table.hall, now, N, kind, day, HallAccountGroup, table.hall, table.hall, 0, kind == TransferType ? 1 : 0},
+            lines);
+        takeOffTable(m_db, table, lines, onTable, A);
 
         receipt = {hall.caption1,
                    hall.caption2,

@@ -68,6 +68,48 @@ Buyer namedBuyer(Db &db, const ReceiptRequest &request) {
     return {card.HESADI.left(BuyerNameWidth), card.Verda.left(TaxDataWidth), card.Verno.left(TaxDataWidth)};
 }
 
+// Thrown when a line of the table has no register department: the receipt stops with nothing written.
+struct NoDepartment {};
+
+// The table's lines in the order of entry; a line without a register department throws NoDepartment.
+std::vector<ReceiptLine> readReceiptLines(Db &db, const TableRef &table) {
+    std::vector<ReceiptLine> lines;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT toplam, DEPARTMENT, KSM, ReceteAdi, total, Adsno "
+                                         "FROM Q_YAZARKASA_POS WHERE hall_name = ? AND masa = ? ORDER BY QD_ID"),
+                          {table.hall, table.table});
+    while (q.next()) {
+        const QString department = q.value(1).toString().trimmed();
+        if (department.isEmpty() || department.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+            throw NoDepartment();
+        ReceiptLine line;
+        line.toplam = q.value(0).toDouble();
+        line.ksm = q.value(2).toString();
+        line.name = q.value(3).toString().left(ReceiptNameWidth);
+        line.total = q.value(4).toDouble();
+        line.adsno = q.value(5).toDouble();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+struct Payment {
+    double amount;
+    QString code;
+    int bank;
+};
+
+// The payments of a bill paid in several types, in the order the caller wrote them (read in full first: a
+// connection runs one statement at a time).
+std::vector<Payment> readPayments(Db &db, double bill) {
+    std::vector<Payment> payments;
+    QSqlQuery split = db.exec(QStringLiteral("SELECT TUTAR, odemetipi, BankaIndex FROM Q_yazarkasa_C "
+                                             "WHERE adsno = ? ORDER BY ID"),
+                              {bill});
+    while (split.next())
+        payments.push_back({numberOf(split.value(0)), split.value(1).toString(), bankIndexOf(split.value(2))});
+    return payments;
+}
+
 } // namespace
 
 void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts) {
@@ -132,7 +174,6 @@ void sendReceiptToRegister(Db &db, const ReceiptRequest &request, RegisterValues
     // The agent reads only committed rows: the receipt is committed as a whole before the wait, together
     // with what beforeRows wrote; the lines are read in the same transaction, after beforeRows took its
     // locks.
-    struct NoDepartment {};
     bool refused = false;
     try {
         db.transaction([&] {
@@ -143,29 +184,10 @@ void sendReceiptToRegister(Db &db, const ReceiptRequest &request, RegisterValues
                 }
                 db.exec(deleteEarlier, {bill});
             }
-            // The table's lines in the order of entry; a line without a register department stops the
-            // receipt with nothing written.
-            std::vector<ReceiptLine> lines;
+            const std::vector<ReceiptLine> lines = readReceiptLines(db, request.table);
             double sum = 0;
-            {
-                QSqlQuery q =
-                    db.exec(QStringLiteral("SELECT toplam, DEPARTMENT, KSM, ReceteAdi, total, Adsno "
-                                           "FROM Q_YAZARKASA_POS WHERE hall_name = ? AND masa = ? ORDER BY QD_ID"),
-                            {request.table.hall, request.table.table});
-                while (q.next()) {
-                    const QString department = q.value(1).toString().trimmed();
-                    if (department.isEmpty() || department.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
-                        throw NoDepartment();
-                    ReceiptLine line;
-                    line.toplam = q.value(0).toDouble();
-                    line.ksm = q.value(2).toString();
-                    line.name = q.value(3).toString().left(ReceiptNameWidth);
-                    line.total = q.value(4).toDouble();
-                    line.adsno = q.value(5).toDouble();
-                    sum += line.toplam;
-                    lines.push_back(line);
-                }
-            }
+            for (const ReceiptLine &line : lines)
+                sum += line.toplam;
 
             // With a discount the receipt shows the lines' sum before it (when that differs from the
             // amount due); otherwise the amount due.
@@ -190,22 +212,7 @@ void sendReceiptToRegister(Db &db, const ReceiptRequest &request, RegisterValues
                 addRow(line.ksm, QVariant(QMetaType::fromType<double>()), bill, kasa.paymentCode, bankIndex, line.name,
                        line.total);
 
-            // The payments of a bill paid in several types, in the order the caller wrote them (read in
-            // full first: a connection runs one statement at a time).
-            struct Payment {
-                double amount;
-                QString code;
-                int bank;
-            };
-            std::vector<Payment> payments;
-            {
-                QSqlQuery split = db.exec(QStringLiteral("SELECT TUTAR, odemetipi, BankaIndex FROM Q_yazarkasa_C "
-                                                         "WHERE adsno = ? ORDER BY ID"),
-                                          {bill});
-                while (split.next())
-                    payments.push_back(
-                        {numberOf(split.value(0)), split.value(1).toString(), bankIndexOf(split.value(2))});
-            }
+            const std::vector<Payment> payments = readPayments(db, bill);
             for (const Payment &p : payments)
                 addRow(QString(), p.amount, rowBill, p.code, p.bank, QString(), 0);
             if (payments.empty())

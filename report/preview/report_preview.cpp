@@ -1,12 +1,12 @@
 #include "report_preview.h"
 
+#include "platform/dialog_answers.h"
 #include "platform/messages.h"
 #include "platform/style.h"
 #include "report/report.h"
 
 #include <QBoxLayout>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -36,18 +36,13 @@ const Export Exports[] = {
     {"XLSX", "exportXlsx", "Excel (*.xlsx)", "xlsx", &Report::exportXlsx},
 };
 
-// Asks for the file in Qt's own dialog (its texts follow the program's translation); a name typed
-// without a suffix gets the format's own.
+// Asks for the file to write; a name typed without a suffix gets the format's own.
 void runExport(QPrintPreviewDialog &dialog, const Report &report, const Export &format) {
-    QFileDialog chooser(&dialog, QStringLiteral("Dışa Aktar"), QDir::currentPath(), QString::fromLatin1(format.filter));
-    chooser.setObjectName(QStringLiteral("exportDialog"));
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
-    chooser.setAcceptMode(QFileDialog::AcceptSave);
-    chooser.setFileMode(QFileDialog::AnyFile);
-    chooser.setDefaultSuffix(QString::fromLatin1(format.suffix));
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    const QString path =
+        FileChooser::saveFile(&dialog, QStringLiteral("Dışa Aktar"), QString::fromLatin1(format.filter),
+                              QDir::currentPath(), QString::fromLatin1(format.suffix));
+    if (path.isEmpty())
         return;
-    const QString path = chooser.selectedFiles().constFirst();
     if (!(report.*format.write)(path))
         showWarning(&dialog, QStringLiteral("Hata"),
                     QStringLiteral("%1 yazılamadı").arg(QDir::toNativeSeparators(path)));

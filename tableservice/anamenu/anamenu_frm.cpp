@@ -322,11 +322,11 @@ void Tanamenu_frm::FormShow() {
         auto *card = new QListWidgetItem(p.value(QStringLiteral("ADI")).toString() + QLatin1Char('\n') +
                                              formatAmount(p.value(QStringLiteral("SFIYAT")).toDouble()),
                                          DBAdvCardList1);
-        card->setData(Qt::UserRole, p.value(QStringLiteral("kodu")));
-        card->setData(Qt::UserRole + 1, p.value(QStringLiteral("ADI")));
-        card->setData(Qt::UserRole + 2, p.value(QStringLiteral("SFIYAT")));
-        card->setData(Qt::UserRole + 3, p.value(QStringLiteral("grup")));
-        card->setData(Qt::UserRole + 4, p.value(QStringLiteral("MALIYET")));
+        card->setData(CardCodeRole, p.value(QStringLiteral("kodu")));
+        card->setData(CardNameRole, p.value(QStringLiteral("ADI")));
+        card->setData(CardPriceRole, p.value(QStringLiteral("SFIYAT")));
+        card->setData(CardGroupRole, p.value(QStringLiteral("grup")));
+        card->setData(CardCostRole, p.value(QStringLiteral("MALIYET")));
     }
 
     m_context.edtkolon = mapColumns(m_izinler);

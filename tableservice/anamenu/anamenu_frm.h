@@ -80,6 +80,12 @@ public:
         bool singleInstance = true;
         bool splash = true;
     };
+    // The data of a quick-sale card (DBAdvCardList1): its product's code, name, price, group and cost.
+    static constexpr int CardCodeRole = Qt::UserRole;
+    static constexpr int CardNameRole = Qt::UserRole + 1;
+    static constexpr int CardPriceRole = Qt::UserRole + 2;
+    static constexpr int CardGroupRole = Qt::UserRole + 3;
+    static constexpr int CardCostRole = Qt::UserRole + 4;
 
     explicit Tanamenu_frm(const Options &options, QWidget *parent = nullptr);
     Tanamenu_frm() : Tanamenu_frm(Options()) {}

@@ -51,8 +51,7 @@ void Tanamenu_frm::btnGonderClick() {
 
     if (printingOff) {
         servis_auto();
-        sayfa();
-        masa_yenile();
+        masa_yenile(); // draws the map too
         return;
     }
     // A kitchen order is never lost without a word: the rows of a printer that failed wait for the next send.

@@ -20,13 +20,13 @@ void Tanamenu_frm::DBAdvCardList1Click() {
     if (!card)
         return;
     OrderEntry::Card product;
-    product.kodu = card->data(Qt::UserRole).toString();
+    product.kodu = card->data(CardCodeRole).toString();
     if (product.kodu.isEmpty())
         return;
-    product.ADI = card->data(Qt::UserRole + 1).toString();
-    product.SFIYAT = card->data(Qt::UserRole + 2).toDouble();
-    product.grup = card->data(Qt::UserRole + 3).toString();
-    product.MALIYET = card->data(Qt::UserRole + 4).toDouble();
+    product.ADI = card->data(CardNameRole).toString();
+    product.SFIYAT = card->data(CardPriceRole).toDouble();
+    product.grup = card->data(CardGroupRole).toString();
+    product.MALIYET = card->data(CardCostRole).toDouble();
     // A card goes only onto a table opened by a waiter.
     if (!OrderEntry(*m_db, m_context).quickCard(m_context.currentTable(), product)) {
         showMessage(this, QuickCardNoTable);

@@ -192,13 +192,48 @@ const QList<int> ProductGiveWay = {2, 1, 3};
 TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("mssdetya"));
 
-    // A button's press is reported by its signal.
-    auto reports = [this](QPushButton *button, void (TablePanelView::*clicked)()) {
-        connect(button, &QPushButton::clicked, this, clicked);
-        return button;
-    };
+    buildTopPanel();
 
-    // Top: the adjustment and transfer buttons.
+    // Middle: the inner pager with the lines, the totals per product, the header and "Extra".
+    AdvOfficePager1 = new QTabWidget(this);
+    AdvOfficePager1->setObjectName(QStringLiteral("AdvOfficePager1"));
+    mssdetya1 = makePanel(AdvOfficePager1, "mssdetya1");
+    QWidget *AdvOfficePage2 = makePanel(AdvOfficePager1, "AdvOfficePage2");
+    QWidget *mmdetayx = makePanel(AdvOfficePager1, "mmdetayx");
+    QWidget *AdvOfficePage1 = makePanel(AdvOfficePager1, "AdvOfficePage1");
+    AdvOfficePager1->addTab(mssdetya1, QStringLiteral("Ürünler"));
+    AdvOfficePager1->addTab(AdvOfficePage2, QStringLiteral("Toplam"));
+    AdvOfficePager1->addTab(mmdetayx, QStringLiteral("Masa Detay"));
+    AdvOfficePager1->addTab(AdvOfficePage1, QStringLiteral("Extra"));
+    AdvOfficePager1->setTabVisible(AdvOfficePager1->indexOf(AdvOfficePage1), false);
+
+    buildLinesPage();
+    buildProductsPage(AdvOfficePage2);
+    buildHeaderPage(mmdetayx);
+    const auto [serviceAmount, servicePercent] = buildExtraPage(AdvOfficePage1);
+    buildDueLabels();
+    buildStagePanel(serviceAmount, servicePercent);
+
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(3, 3, 3, 3);
+    v->setSpacing(3);
+    v->addWidget(Panel1);
+    v->addWidget(AdvOfficePager1, 1);
+    auto *due = new QHBoxLayout;
+    due->addWidget(lblmasa, 1);
+    due->addWidget(cxDBVerticalGrid2);
+    v->addLayout(due);
+    v->addWidget(Panel2);
+}
+
+// A button's press is reported by its signal.
+QPushButton *TablePanelView::reports(QPushButton *button, void (TablePanelView::*clicked)()) {
+    connect(button, &QPushButton::clicked, this, clicked);
+    return button;
+}
+
+// Top: the adjustment and transfer buttons.
+void TablePanelView::buildTopPanel() {
     Panel1 = makePanel(this, "Panel1");
     {
         const struct {
@@ -223,20 +258,10 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
             ++i;
         }
     }
+}
 
-    // Middle: the inner pager with the lines, the totals per product, the header and "Extra".
-    AdvOfficePager1 = new QTabWidget(this);
-    AdvOfficePager1->setObjectName(QStringLiteral("AdvOfficePager1"));
-    mssdetya1 = makePanel(AdvOfficePager1, "mssdetya1");
-    QWidget *AdvOfficePage2 = makePanel(AdvOfficePager1, "AdvOfficePage2");
-    QWidget *mmdetayx = makePanel(AdvOfficePager1, "mmdetayx");
-    QWidget *AdvOfficePage1 = makePanel(AdvOfficePager1, "AdvOfficePage1");
-    AdvOfficePager1->addTab(mssdetya1, QStringLiteral("Ürünler"));
-    AdvOfficePager1->addTab(AdvOfficePage2, QStringLiteral("Toplam"));
-    AdvOfficePager1->addTab(mmdetayx, QStringLiteral("Masa Detay"));
-    AdvOfficePager1->addTab(AdvOfficePage1, QStringLiteral("Extra"));
-    AdvOfficePager1->setTabVisible(AdvOfficePager1->indexOf(AdvOfficePage1), false);
-
+// The lines of the table (page "Ürünler").
+void TablePanelView::buildLinesPage() {
     masadetay = new QStandardItemModel(0, LineColumns.size(), this);
     masadetay->setObjectName(QStringLiteral("masadetay"));
     masadetay->setHorizontalHeaderLabels(LineColumns);
@@ -257,11 +282,14 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     cxGrid1->setMinimumHeight(TouchTargetHeight);
     cxGrid1->viewport()->installEventFilter(this);
     fullPage(mssdetya1)->addWidget(cxGrid1);
+}
 
+// The totals per product (page "Toplam").
+void TablePanelView::buildProductsPage(QWidget *page) {
     detaytop = new QStandardItemModel(0, ProductColumns.size(), this);
     detaytop->setObjectName(QStringLiteral("detaytop"));
     detaytop->setHorizontalHeaderLabels(ProductColumns);
-    cxGrid2 = new QTableView(AdvOfficePage2);
+    cxGrid2 = new QTableView(page);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     cxGrid2->setModel(detaytop);
     cxGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -272,9 +300,12 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     cxGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cxGrid2->setMinimumHeight(TouchTargetHeight);
     cxGrid2->viewport()->installEventFilter(this);
-    fullPage(AdvOfficePage2)->addWidget(cxGrid2);
+    fullPage(page)->addWidget(cxGrid2);
+}
 
-    cxDBVerticalGrid1 = new QTableWidget(int(headerRows().size()), 1, mmdetayx);
+// The header of the table with its covers, cover price and waiter (page "Masa Detay").
+void TablePanelView::buildHeaderPage(QWidget *page) {
+    cxDBVerticalGrid1 = new QTableWidget(int(headerRows().size()), 1, page);
     cxDBVerticalGrid1->setObjectName(QStringLiteral("cxDBVerticalGrid1"));
     cxDBVerticalGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxDBVerticalGrid1->horizontalHeader()->hide();
@@ -287,10 +318,10 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
         cxDBVerticalGrid1->setVerticalHeaderLabels(captions);
     }
     QPushButton *gde =
-        reports(makeTouchButton(mmdetayx, "gde", QStringLiteral("Garson Degistir")), &TablePanelView::gdeClicked);
+        reports(makeTouchButton(page, "gde", QStringLiteral("Garson Degistir")), &TablePanelView::gdeClicked);
     // The covers and the cover price, each beside its button; a touch on either runs the same as it.
-    auto field = [mmdetayx, this](const char *name) {
-        auto *edit = new QLineEdit(QStringLiteral("0"), mmdetayx);
+    auto field = [page, this](const char *name) {
+        auto *edit = new QLineEdit(QStringLiteral("0"), page);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::NoFocus);
@@ -303,35 +334,41 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     kuv_ed = field("kuv_ed");
     ktp = field("ktp");
     {
-        auto *v = fullPage(mmdetayx);
+        auto *v = fullPage(page);
         v->addWidget(cxDBVerticalGrid1, 1);
         auto *g = new QGridLayout;
         g->setSpacing(3);
-        g->addWidget(
-            reports(makeTouchButton(mmdetayx, "kvdge", QStringLiteral("Kuver")), &TablePanelView::kvdgeClicked), 0, 0);
+        g->addWidget(reports(makeTouchButton(page, "kvdge", QStringLiteral("Kuver")), &TablePanelView::kvdgeClicked), 0,
+                     0);
         g->addWidget(kuv_ed, 0, 1);
-        g->addWidget(
-            reports(makeTouchButton(mmdetayx, "kft", QStringLiteral("Kuver Fiyatı")), &TablePanelView::kftClicked), 0,
-            2);
+        g->addWidget(reports(makeTouchButton(page, "kft", QStringLiteral("Kuver Fiyatı")), &TablePanelView::kftClicked),
+                     0, 2);
         g->addWidget(ktp, 0, 3);
         g->addWidget(gde, 1, 0, 1, 2);
-        g->addWidget(reports(makeTouchButton(mmdetayx, "AdvGlowButton17", QStringLiteral("Mali Adisyon")),
+        g->addWidget(reports(makeTouchButton(page, "AdvGlowButton17", QStringLiteral("Mali Adisyon")),
                              &TablePanelView::AdvGlowButton17Clicked),
                      1, 2, 1, 2);
         v->addLayout(g);
     }
-    QPushButton *AdvGlowButton1 = makeTouchButton(AdvOfficePage1, "AdvGlowButton1", QStringLiteral("S.Tutar"));
-    QPushButton *sw2 = makeTouchButton(AdvOfficePage1, "sw2", QStringLiteral("Servis %"));
+}
+
+// The hidden page "Extra": "S.Tutar" and "Servis %", which press the stage panel's service keys.
+std::pair<QPushButton *, QPushButton *> TablePanelView::buildExtraPage(QWidget *page) {
+    QPushButton *AdvGlowButton1 = makeTouchButton(page, "AdvGlowButton1", QStringLiteral("S.Tutar"));
+    QPushButton *sw2 = makeTouchButton(page, "sw2", QStringLiteral("Servis %"));
     AdvGlowButton1->hide();
     sw2->hide();
     {
-        auto *v = new QVBoxLayout(AdvOfficePage1);
+        auto *v = new QVBoxLayout(page);
         v->addWidget(AdvGlowButton1);
         v->addWidget(sw2);
         v->addStretch(1);
     }
+    return {AdvGlowButton1, sw2};
+}
 
-    // The amount due.
+// The amount due and the name of the table shown.
+void TablePanelView::buildDueLabels() {
     cxDBVerticalGrid2 = new QLabel(this);
     cxDBVerticalGrid2->setObjectName(QStringLiteral("cxDBVerticalGrid2"));
     cxDBVerticalGrid2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -351,9 +388,11 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
         f.setBold(true);
         lblmasa->setFont(f);
     }
+}
 
-    // Bottom: the stage buttons.
-    QWidget *Panel2 = makePanel(this, "Panel2");
+// Bottom: the stage buttons; serviceAmount and servicePercent press their keys there.
+void TablePanelView::buildStagePanel(QPushButton *serviceAmount, QPushButton *servicePercent) {
+    Panel2 = makePanel(this, "Panel2");
     onizlebl = new QLineEdit(Panel2);
     onizlebl->setObjectName(QStringLiteral("onizlebl"));
     onizlebl->setReadOnly(true);
@@ -421,20 +460,9 @@ TablePanelView::TablePanelView(QWidget *parent) : QWidget(parent) {
     for (const auto &[button, clicked] : stage)
         reports(button, clicked);
     // Buttons that run the operation of another button.
-    connect(AdvGlowButton1, &QPushButton::clicked, btn11, &QPushButton::click);
-    connect(sw2, &QPushButton::clicked, btn15, &QPushButton::click);
+    connect(serviceAmount, &QPushButton::clicked, btn11, &QPushButton::click);
+    connect(servicePercent, &QPushButton::clicked, btn15, &QPushButton::click);
     connect(mayazz2, &QPushButton::clicked, btnresmiadisyon, &QPushButton::click);
-
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(3, 3, 3, 3);
-    v->setSpacing(3);
-    v->addWidget(Panel1);
-    v->addWidget(AdvOfficePager1, 1);
-    auto *due = new QHBoxLayout;
-    due->addWidget(lblmasa, 1);
-    due->addWidget(cxDBVerticalGrid2);
-    v->addLayout(due);
-    v->addWidget(Panel2);
 }
 
 QVBoxLayout *TablePanelView::fullPage(QWidget *page) {

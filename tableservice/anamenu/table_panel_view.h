@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -118,8 +119,17 @@ private:
     static constexpr int PanelKeysPerRow = 5;
     // A page of the inner pager whose contents take its whole area.
     static QVBoxLayout *fullPage(QWidget *page);
+    QPushButton *reports(QPushButton *button, void (TablePanelView::*clicked)());
+    void buildTopPanel();
+    void buildLinesPage();
+    void buildProductsPage(QWidget *page);
+    void buildHeaderPage(QWidget *page);
+    std::pair<QPushButton *, QPushButton *> buildExtraPage(QWidget *page);
+    void buildDueLabels();
+    void buildStagePanel(QPushButton *serviceAmount, QPushButton *servicePercent);
 
     QWidget *Panel1 = nullptr;
+    QWidget *Panel2 = nullptr;
     QLabel *lblmasa = nullptr;
     QTabWidget *AdvOfficePager1 = nullptr;
     QWidget *mssdetya1 = nullptr;

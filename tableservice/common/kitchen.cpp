@@ -280,44 +280,88 @@ std::optional<KitchenTicket> KitchenSend::printFoodTicket(const QString &printer
     return ticket;
 }
 
-KitchenSend::Result KitchenSend::send(bool printingOff, std::optional<QDateTime> at) {
-    Result result;
-    const QString &hall = m_table.hall;
-    const QString &table = m_table.table;
-    // Every ticket of one send carries the same time.
-    const QDateTime sentAt = at ? *at : Clock::now();
+namespace kitchen {
 
-    // Every line of the table ends up sent; only those not marked yet are written, so a send of a few new
-    // lines on a long table rewrites those few.
-    auto markLines = [&] {
-        m_db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = 1 WHERE Masa = ? AND hall_name = ? AND "
-                                 "(yaz IS NULL OR yaz <> 1)"),
-                  {table, hall});
-    };
+SendPlan::SendPlan(QList<Queued> queue) : m_printOrder(std::move(queue)) {
+    for (qsizetype i = 0; i < m_printOrder.size(); ++i)
+        m_byEntry << i;
+    std::sort(m_byEntry.begin(), m_byEntry.end(),
+              [this](qsizetype a, qsizetype b) { return m_printOrder[a].row.QT_ID < m_printOrder[b].row.QT_ID; });
+}
 
-    if (printingOff) {
-        m_db.transaction([&] {
-            lockHeader(m_db, m_table);
-            markLines();
-            m_db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE masa = ? AND hall_name = ?"), {table, hall});
-        });
-        return result;
+QStringList SendPlan::departments(const QSet<qint64> &printed) const {
+    QStringList names;
+    for (qsizetype i : m_byEntry) {
+        const KitchenRow &row = m_printOrder[i].row;
+        if (!printed.contains(row.QT_ID) && !names.contains(row.department))
+            names << row.department;
     }
+    return names;
+}
 
-    // The table's queue, read once, in the order the order tickets print (articel_id, then QT_ID, as
-    // the database orders them). A NULL department, mark or return flag matches nothing, as in SQL.
-    struct Queued {
-        KitchenRow row;
-        bool hasDepartment = false;
-        bool toSend = false;
-        std::optional<int> iade;
-    };
-    QList<Queued> queue;
+QList<KitchenRow> SendPlan::ordersOf(const QString &department) const {
+    QList<KitchenRow> out;
+    for (const Queued &q : m_printOrder)
+        if (q.hasDepartment && q.row.department == department && q.toSend && q.iade == 0)
+            out << q.row;
+    return out;
+}
+
+QList<KitchenRow> SendPlan::returnsOf(const QString &department) const {
+    QList<KitchenRow> out;
+    for (qsizetype i : m_byEntry) {
+        const Queued &q = m_printOrder[i];
+        if (q.hasDepartment && q.row.department == department && q.iade == 1) {
+            KitchenRow row = q.row;
+            row.sil = 0;
+            row.articel_id = 0;
+            out << row;
+        }
+    }
+    return out;
+}
+
+QList<qint64> SendPlan::returns() const {
+    QList<qint64> ids;
+    for (qsizetype i : m_byEntry)
+        if (m_printOrder[i].iade == 1)
+            ids << m_printOrder[i].row.QT_ID;
+    return ids;
+}
+
+} // namespace kitchen
+
+// What a send has printed so far: the order rows printed, the table's returns as they stood at the
+// cancellation tickets less those of a department whose printer failed, and the returns actually printed
+// (what a stop on a spool error deletes).
+struct KitchenSend::Sent {
+    QSet<qint64> orders;
+    QList<qint64> returns;
+    QList<qint64> printedReturns;
+};
+
+namespace {
+void addFailed(KitchenSend::Result &result, const QString &department) {
+    if (!result.failedDepartments.contains(department))
+        result.failedDepartments << department;
+}
+} // namespace
+
+// Every line of the table ends up sent; only those not marked yet are written, so a send of a few new
+// lines on a long table rewrites those few.
+void KitchenSend::markLines() {
+    m_db.exec(QStringLiteral("UPDATE Q_master_detay SET yaz = 1 WHERE Masa = ? AND hall_name = ? AND "
+                             "(yaz IS NULL OR yaz <> 1)"),
+              {m_table.table, m_table.hall});
+}
+
+kitchen::SendPlan KitchenSend::readQueue() {
+    QList<kitchen::SendPlan::Queued> queue;
     for (const QSqlRecord &r :
          m_db.rows(QStringLiteral("SELECT QT_ID, ReceteAdi, department, adet, sil, iade, ozellik, articel_id, gndr "
                                   "FROM Q_master_delete WHERE masa = ? AND hall_name = ? ORDER BY articel_id, QT_ID"),
-                   {table, hall})) {
-        Queued q;
+                   {m_table.table, m_table.hall})) {
+        kitchen::SendPlan::Queued q;
         q.row = rows({r}).first();
         q.hasDepartment = !r.value(QStringLiteral("department")).isNull();
         q.toSend = r.value(QStringLiteral("gndr")).toString() == ToSend;
@@ -325,131 +369,108 @@ KitchenSend::Result KitchenSend::send(bool printingOff, std::optional<QDateTime>
             q.iade = r.value(QStringLiteral("iade")).toInt();
         queue << q;
     }
-    QList<const Queued *> printOrder, byEntry;
-    for (const Queued &q : queue)
-        printOrder << &q;
-    // The same rows by QT_ID.
-    byEntry = printOrder;
-    std::sort(byEntry.begin(), byEntry.end(),
-              [](const Queued *a, const Queued *b) { return a->row.QT_ID < b->row.QT_ID; });
-    // A department's order rows (to send, not returns) in print order, or its returns by QT_ID; a
-    // return's ticket knows neither the line link nor the ticket order.
-    auto ordersOf = [&](const QString &department) {
-        QList<KitchenRow> out;
-        for (const Queued *q : printOrder)
-            if (q->hasDepartment && q->row.department == department && q->toSend && q->iade == 0)
-                out << q->row;
-        return out;
-    };
-    auto returnsOf = [&](const QString &department) {
-        QList<KitchenRow> out;
-        for (const Queued *q : byEntry)
-            if (q->hasDepartment && q->row.department == department && q->iade == 1) {
-                KitchenRow row = q->row;
-                row.sil = 0;
-                row.articel_id = 0;
-                out << row;
-            }
-        return out;
-    };
+    return kitchen::SendPlan(std::move(queue));
+}
 
-    QSet<qint64> printedOrders;
-    // The departments of the queue, in the order their first row was queued, leaving out the rows
-    // printed so far (they are deleted together at the end).
-    auto departments = [&] {
-        QStringList names;
-        for (const Queued *q : byEntry)
-            if (!printedOrders.contains(q->row.QT_ID) && !names.contains(q->row.department))
-                names << q->row.department;
-        return names;
-    };
+// Order tickets, one per department that has rows to print and a printer in the hall.
+void KitchenSend::printOrders(const kitchen::SendPlan &plan, const QDateTime &at, Result &result, Sent &sent) {
+    for (const QString &department : plan.departments()) {
+        const std::optional<QString> printer = printerOf(department, false);
+        if (!printer)
+            continue; // no printer row: the rows stay queued
+        const QList<KitchenRow> orders = plan.ordersOf(department);
+        if (orders.isEmpty())
+            continue;
+        KitchenTicket ticket;
+        ticket.department = department;
+        ticket.destination = *printer;
+        ticket.spoolName = spool::KitchenTicket;
+        ticket.lines = kitchen::orderTicket(m_table.hall, m_table.table, at, orderWaiter(orders.first().sil), orders);
+        result.tickets << ticket;
+        if (print(result.tickets.last()) == PrintResult::Printed) {
+            for (const KitchenRow &row : orders)
+                sent.orders.insert(row.QT_ID);
+        } else {
+            addFailed(result, department);
+        }
+    }
+}
 
-    // The table's returns as they stood at the cancellation tickets, less those of a department whose
-    // printer failed; and those actually printed (what a stop on a spool error deletes).
-    QList<qint64> returns;
-    QList<qint64> printedReturns;
-    auto failed = [&](const QString &department) {
-        if (!result.failedDepartments.contains(department))
-            result.failedDepartments << department;
-    };
+// Cancellation tickets for the queued returns, one per department with returns, of the departments still
+// queued after the order tickets.
+void KitchenSend::printReturns(const kitchen::SendPlan &plan, const QDateTime &at, Result &result, Sent &sent) {
+    const QStringList remaining = plan.departments(sent.orders);
+    if (remaining.isEmpty())
+        return;
+    result.returnsStage = true;
+    const QString waiter = header().waiter;
+    // The returns as they stand now; only these are deleted at the end.
+    sent.returns = plan.returns();
+    for (const QString &department : remaining) {
+        const QList<KitchenRow> back = plan.returnsOf(department);
+        if (back.isEmpty())
+            continue;
+        const std::optional<QString> printer = printerOf(department, true);
+        if (!printer) {
+            // Returns no printer of the hall takes wait, as those of a printer that failed.
+            addFailed(result, department);
+            for (const KitchenRow &row : back)
+                sent.returns.removeAll(row.QT_ID);
+            continue;
+        }
+        KitchenTicket ticket;
+        ticket.department = department;
+        ticket.destination = *printer;
+        ticket.spoolName = spool::ReturnTicket;
+        ticket.lines = kitchen::cancellationTicket(m_table.hall, m_table.table, at, waiter, back);
+        result.tickets << ticket;
+        if (print(result.tickets.last()) == PrintResult::Printed) {
+            for (const KitchenRow &row : back)
+                sent.printedReturns << row.QT_ID;
+        } else {
+            addFailed(result, department);
+            for (const KitchenRow &row : back)
+                sent.returns.removeAll(row.QT_ID);
+        }
+    }
+}
 
-    // Writes what has been printed: every line sent, the printed order rows and the returns gone (those
-    // of a department whose printer failed stay).
-    auto commit = [&] {
+// Writes what has been printed: every line sent, the printed order rows and the returns gone (those of a
+// department whose printer failed stay).
+void KitchenSend::commit(const Sent &sent) {
+    m_db.transaction([&] {
+        lockHeader(m_db, m_table);
+        markLines();
+        deleteQueueRows(m_db, m_table, sent.orders.values() + sent.returns);
+    });
+}
+
+KitchenSend::Result KitchenSend::send(bool printingOff, std::optional<QDateTime> at) {
+    Result result;
+    if (printingOff) {
         m_db.transaction([&] {
             lockHeader(m_db, m_table);
             markLines();
-            deleteQueueRows(m_db, m_table, printedOrders.values() + returns);
+            m_db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE masa = ? AND hall_name = ?"),
+                      {m_table.table, m_table.hall});
         });
-    };
+        return result;
+    }
 
+    // Every ticket of one send carries the same time.
+    const QDateTime sentAt = at ? *at : Clock::now();
+    const kitchen::SendPlan plan = readQueue();
+    Sent sent;
     try {
-        // Order tickets, one per department that has rows to print and a printer in the hall.
-        for (const QString &department : departments()) {
-            const std::optional<QString> printer = printerOf(department, false);
-            if (!printer)
-                continue; // no printer row: the rows stay queued
-            const QList<KitchenRow> orders = ordersOf(department);
-            if (orders.isEmpty())
-                continue;
-            KitchenTicket ticket;
-            ticket.department = department;
-            ticket.destination = *printer;
-            ticket.spoolName = spool::KitchenTicket;
-            ticket.lines = kitchen::orderTicket(hall, table, sentAt, orderWaiter(orders.first().sil), orders);
-            result.tickets << ticket;
-            if (print(result.tickets.last()) == PrintResult::Printed) {
-                for (const KitchenRow &row : orders)
-                    printedOrders.insert(row.QT_ID);
-            } else {
-                failed(department);
-            }
-        }
-
-        // Cancellation tickets for the queued returns, one per department with returns.
-        const QStringList remaining = departments();
-        if (!remaining.isEmpty()) {
-            result.returnsStage = true;
-            const QString waiter = header().waiter;
-            // The returns as they stand now; only these are deleted at the end.
-            for (const Queued *q : byEntry)
-                if (q->iade == 1)
-                    returns << q->row.QT_ID;
-            for (const QString &department : remaining) {
-                const QList<KitchenRow> back = returnsOf(department);
-                if (back.isEmpty())
-                    continue;
-                const std::optional<QString> printer = printerOf(department, true);
-                if (!printer) {
-                    // Returns no printer of the hall takes wait, as those of a printer that failed.
-                    failed(department);
-                    for (const KitchenRow &row : back)
-                        returns.removeAll(row.QT_ID);
-                    continue;
-                }
-                KitchenTicket ticket;
-                ticket.department = department;
-                ticket.destination = *printer;
-                ticket.spoolName = spool::ReturnTicket;
-                ticket.lines = kitchen::cancellationTicket(hall, table, sentAt, waiter, back);
-                result.tickets << ticket;
-                if (print(result.tickets.last()) == PrintResult::Printed) {
-                    for (const KitchenRow &row : back)
-                        printedReturns << row.QT_ID;
-                } else {
-                    failed(department);
-                    for (const KitchenRow &row : back)
-                        returns.removeAll(row.QT_ID);
-                }
-            }
-        }
+        printOrders(plan, sentAt, result, sent);
+        printReturns(plan, sentAt, result, sent);
     } catch (const SpoolFileError &) {
         // What was printed is written; the rest stays queued.
-        returns = printedReturns;
-        commit();
+        sent.returns = sent.printedReturns;
+        commit(sent);
         throw;
     }
-    commit();
+    commit(sent);
     return result;
 }
 

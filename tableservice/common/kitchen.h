@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,35 @@ struct KitchenTicket {
 };
 
 namespace kitchen {
+
+// What one send prints, worked out from the table's queue alone: the order rows and the returns of each
+// department. A NULL department, mark or return flag matches nothing, as in SQL.
+class SendPlan {
+public:
+    struct Queued {
+        KitchenRow row;
+        bool hasDepartment = false;
+        bool toSend = false; // marked to print
+        std::optional<int> iade;
+    };
+    // The queue in the order the order tickets print (articel_id, then QT_ID).
+    explicit SendPlan(QList<Queued> queue);
+
+    // The departments of the queue in the order their first row was queued (by QT_ID), leaving out the
+    // rows in printed.
+    QStringList departments(const QSet<qint64> &printed = {}) const;
+    // A department's order rows (to print, not returns) in print order.
+    QList<KitchenRow> ordersOf(const QString &department) const;
+    // A department's returns by QT_ID; a return's ticket knows neither the line link nor the ticket order.
+    QList<KitchenRow> returnsOf(const QString &department) const;
+    // Every return of the queue by QT_ID.
+    QList<qint64> returns() const;
+
+private:
+    QList<Queued> m_printOrder;
+    QList<qsizetype> m_byEntry; // indexes into m_printOrder, by QT_ID
+};
+
 // The notices of a ticket that could not be written: the course call of a held item (named by its
 // department, or by the item when it has none) and the food ticket.
 QString courseCallFailed(const KitchenTicket &ticket, const QString &heldName);
@@ -99,6 +129,12 @@ public:
     Result send(bool printingOff, std::optional<QDateTime> at = std::nullopt);
 
 private:
+    struct Sent;
+    kitchen::SendPlan readQueue();
+    void printOrders(const kitchen::SendPlan &plan, const QDateTime &at, Result &result, Sent &sent);
+    void printReturns(const kitchen::SendPlan &plan, const QDateTime &at, Result &result, Sent &sent);
+    void commit(const Sent &sent);
+    void markLines();
     QList<KitchenRow> rows(const QList<QSqlRecord> &records) const;
     QString orderWaiter(double sil);
     TableHeader header();

@@ -43,8 +43,8 @@ struct DispatchTerminals : test::SampleDbTest {
             QDir().mkpath(spool);
             arguments << QStringList{target, Salon, tableLists[i], go, spool};
         }
-        QElapsedTimer clock;
-        clock.start();
+        QElapsedTimer timer;
+        timer.start();
         QMap<QString, qint64> numbers;
         for (const QByteArray &out :
              test::runTerminalPrograms(QStringLiteral(MOLVET_DISPATCH_PROBE), arguments, go, 90000)) {
@@ -55,7 +55,7 @@ struct DispatchTerminals : test::SampleDbTest {
             }
         }
         std::printf("%s: %lld terminals, %lld bills in %lld ms\n", qPrintable(round), qint64(tableLists.size()),
-                    qint64(numbers.size()), qint64(clock.elapsed()));
+                    qint64(numbers.size()), qint64(timer.elapsed()));
         return numbers;
     }
 };

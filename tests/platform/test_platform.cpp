@@ -238,6 +238,37 @@ TEST_F(DialogTest, ScriptedAnswersAreTakenInOrderAndTheShownTextsLogged) {
     EXPECT_EQ(DialogAnswers::lastShown().title, QStringLiteral("Miktar Giriniz"));
 }
 
+// The save chooser keeps a suffix given with the name and adds its own to a bare one; a cancel or an
+// empty answer chooses nothing. Each one is logged as a "file" dialog under its caption.
+TEST_F(DialogTest, SaveChooserAddsItsSuffixOnlyToABareName) {
+    const struct {
+        const char *answer;
+        const char *suffix;
+        const char *expected;
+    } cases[] = {
+        {"/tmp/x/rapor", "pdf", "/tmp/x/rapor.pdf"},
+        {"/tmp/x/rapor.pdf", "pdf", "/tmp/x/rapor.pdf"},
+        {"/tmp/x/rapor.txt", "pdf", "/tmp/x/rapor.txt"},
+        {"/tmp/x.d/rapor", "odt", "/tmp/x.d/rapor.odt"},
+        {"/tmp/x/rapor", "", "/tmp/x/rapor"},
+        {"", "pdf", ""},
+    };
+    for (const auto &c : cases) {
+        DialogAnswers::pushText(QString::fromUtf8(c.answer));
+        EXPECT_EQ(FileChooser::saveFile(nullptr, QStringLiteral("Dışa Aktar"), QStringLiteral("PDF (*.pdf)"),
+                                        QStringLiteral("/tmp"), QString::fromLatin1(c.suffix)),
+                  QString::fromUtf8(c.expected))
+            << c.answer << " " << c.suffix;
+        EXPECT_EQ(DialogAnswers::lastShown().kind, QStringLiteral("file"));
+        EXPECT_EQ(DialogAnswers::lastShown().title, QStringLiteral("Dışa Aktar"));
+    }
+    DialogAnswers::push(AnswerCancel);
+    EXPECT_TRUE(
+        FileChooser::saveFile(nullptr, QStringLiteral("Dışa Aktar"), QString(), QString(), QStringLiteral("pdf"))
+            .isEmpty());
+    EXPECT_FALSE(DialogAnswers::hasPending());
+}
+
 // ---- Message boxes ---------------------------------------------------------------------------------
 
 TEST_F(DialogTest, MessageBoxesShowCaptionTextAndAnswer) {

@@ -136,7 +136,9 @@ TEST_P(Expand, GivesTheOccurrencesOfThePeriod) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, Expand, ::testing::ValuesIn(ExpandCases),
-                         [](const ::testing::TestParamInfo<ExpandCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ExpandCase> &param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(RecurrenceText, RoundTripsAndRefusesWhatIsNotARule) {
     Rule weekly;

@@ -310,11 +310,11 @@ TEST(TouchButtonTest, TheAccessKeysAmpersandIsNotDrawn) {
 
     for (const auto &[caption, shown] : {std::pair{"&Fatura", "Fatura"}, std::pair{"Kayıt &Sil", "Kayıt Sil"},
                                          std::pair{"Fiş && Fatura", "Fiş & Fatura"}, std::pair{"Ka&pat", "Kapat"}}) {
-        TouchButton marked(QString::fromUtf8(caption));
+        TouchButton withMark(QString::fromUtf8(caption));
         TouchButton bare(QString::fromUtf8(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        EXPECT_EQ(marked.captionText(), QString::fromUtf8(shown));
-        EXPECT_EQ(marked.minimumSizeHint(), bare.minimumSizeHint()) << caption;
-        EXPECT_EQ(marked.sizeHint(), bare.sizeHint()) << caption;
+        EXPECT_EQ(withMark.captionText(), QString::fromUtf8(shown));
+        EXPECT_EQ(withMark.minimumSizeHint(), bare.minimumSizeHint()) << caption;
+        EXPECT_EQ(withMark.sizeHint(), bare.sizeHint()) << caption;
     }
 }
 

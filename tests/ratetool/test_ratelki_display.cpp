@@ -171,7 +171,7 @@ TEST_P(RatelkiDisplayTest, TheLoginStaysOnTopWithTheFocusWhileRatelkiFailsBelowI
 INSTANTIATE_TEST_SUITE_P(WithoutAndWithAWindowManager, RatelkiDisplayTest,
                          ::testing::Values(Start{false, false}, Start{true, false}, Start{false, true},
                                            Start{true, true}),
-                         [](const ::testing::TestParamInfo<Start> &info) {
-                             return std::string(info.param.windowManager ? "Openbox" : "Bare") +
-                                    (info.param.noAyarIni ? "WithoutAyarIni" : "WithoutNetwork");
+                         [](const ::testing::TestParamInfo<Start> &param) {
+                             return std::string(param.param.windowManager ? "Openbox" : "Bare") +
+                                    (param.param.noAyarIni ? "WithoutAyarIni" : "WithoutNetwork");
                          });

@@ -16,7 +16,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
@@ -347,7 +346,7 @@ TEST_F(ReportTest, LoadingAThenAMissingBLeavesAnEmptyReport) {
     EXPECT_TRUE(r.document()->isEmpty());
 
     bool shown = false;
-    const auto modal = test::whenModalShown([&](QWidget *modal) {
+    const auto watch = test::whenModalShown([&](QWidget *modal) {
         shown = qobject_cast<QPrintPreviewDialog *>(modal) != nullptr;
         modal->close();
     });
@@ -363,7 +362,6 @@ TEST_F(ReportTest, ThePreviewExportsUnderTheChosenNameWithItsSuffixAndClosesByIt
     r.bind(QList<Dataset>{rows("d", {"ad"}, {{"Köfte"}})});
     r.loadText("report Satışlar\nband d\n  column ad \"Ürün\"\nend\n");
     const QString chosen = dir.filePath("rapor");
-    test::ModalWatch chooserWatch;
     bool closed = false;
     const auto previewWatch = test::whenModalShown(
         [&](QWidget *preview) {
@@ -377,14 +375,7 @@ TEST_F(ReportTest, ThePreviewExportsUnderTheChosenNameWithItsSuffixAndClosesByIt
                 const QRect inPreview(button->mapTo(preview, QPoint(0, 0)), button->size());
                 EXPECT_TRUE(preview->rect().contains(inPreview)) << name;
             }
-            chooserWatch = test::whenModalShown(
-                [&](QWidget *modal) {
-                    auto *chooser = qobject_cast<QFileDialog *>(modal);
-                    ASSERT_NE(chooser, nullptr);
-                    chooser->selectFile(chosen);
-                    static_cast<QDialog *>(chooser)->accept();
-                },
-                60000);
+            DialogAnswers::pushText(chosen);
             preview->findChild<QPushButton *>(QStringLiteral("exportPdf"))->click();
             preview->findChild<QPushButton *>(QStringLiteral("btnKapat"))->click();
             closed = !preview->isVisible();
@@ -392,6 +383,11 @@ TEST_F(ReportTest, ThePreviewExportsUnderTheChosenNameWithItsSuffixAndClosesByIt
         60000);
     showPreview(r, nullptr);
     EXPECT_TRUE(closed);
+    EXPECT_FALSE(DialogAnswers::hasPending());
+    const ShownDialog asked = DialogAnswers::lastShown();
+    EXPECT_EQ(asked.kind, QStringLiteral("file"));
+    EXPECT_EQ(asked.title, QStringLiteral("Dışa Aktar"));
+    EXPECT_EQ(asked.text, QStringLiteral("PDF (*.pdf)"));
     EXPECT_FALSE(QFile::exists(chosen));
     EXPECT_TRUE(read(chosen + ".pdf").startsWith("%PDF"));
 }

@@ -113,10 +113,10 @@ TEST_F(NumericPadFixture, RefusalClosesItself) {
     EXPECT_EQ(pad->taskDialog()->timeoutMs(), 100);
     open(PadMode::DiscountPercent);
     type("100");
-    QElapsedTimer clock;
-    clock.start();
+    QElapsedTimer timer;
+    timer.start();
     press("btnGiris");
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_TRUE(pad->isVisible());
     EXPECT_EQ(pad->taskDialog()->findChild<QPushButton *>("expander")->text(), "Click to see more");
     press("btnSil");

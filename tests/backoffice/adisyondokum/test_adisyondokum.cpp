@@ -77,9 +77,9 @@ protected:
     QString run(const char *buttonName) {
         bool previewed = false;
         const auto modal = test::whenModalShown(
-            [&](QWidget *modal) {
-                previewed = modal->objectName() == QLatin1String("preview");
-                modal->close();
+            [&](QWidget *preview) {
+                previewed = preview->objectName() == QLatin1String("preview");
+                preview->close();
             },
             3000);
         test::child<QPushButton>(win, buttonName)->click();

@@ -65,7 +65,7 @@ protected:
     }
     // Chooses the account in the picker as the user does.
     void choose(const char *name) {
-        const auto modal = test::whenModalShown([name](QWidget *modal) {
+        const auto watch = test::whenModalShown([name](QWidget *modal) {
             ASSERT_EQ(modal->objectName(), QStringLiteral("carisec_frm"));
             test::child<QLineEdit>(modal, "Edit2")->setText(QString::fromUtf8(name));
             test::child<QPushButton>(modal, "btn5")->click();

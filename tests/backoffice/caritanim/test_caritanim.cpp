@@ -158,7 +158,7 @@ TEST_F(CardsWindowTest, BalanceUpdateMonthlyChargesAndPrint) {
     EXPECT_EQ(monthly(), 1);
 
     bool previewed = false;
-    const auto modal = test::whenModalShown([&](QWidget *modal) {
+    const auto watch = test::whenModalShown([&](QWidget *modal) {
         previewed = modal->objectName() == QLatin1String("preview");
         modal->close();
     });

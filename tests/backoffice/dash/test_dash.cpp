@@ -158,7 +158,7 @@ TEST_F(DashTest, ListePrintsTheEventsAsANonEmptyPdfAndYazdirTheShownWeek) {
     // The buttons show their print-outs in the preview.
     for (const char *name : {"rezyaz", "AdvGlowButton1"}) {
         QString shown;
-        const auto modal = test::whenModalShown([&shown](QWidget *modal) {
+        const auto watch = test::whenModalShown([&shown](QWidget *modal) {
             shown = modal->objectName();
             modal->close();
         });

@@ -388,7 +388,7 @@ TEST_F(MaintenanceTest, ReportDesignerOpensOnTheMainWindowsReport) {
     windows.dorek->loadText(QStringLiteral("text Ekstre"), dir.filePath("ekstre.fr3"));
     QString shownText;
     QString shownName;
-    const auto modal = test::whenModalShown([&](QWidget *modal) {
+    const auto watch = test::whenModalShown([&](QWidget *modal) {
         shownName = modal->objectName();
         if (auto *text = modal->findChild<QPlainTextEdit *>(QStringLiteral("sablon")))
             shownText = text->toPlainText();

@@ -308,7 +308,7 @@ TEST_F(CashDeskTest, DoubleClickOnATransferHalfShowsTheTransferBothWays) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
         QStringList seen;
-        const auto modal = test::whenModalShown([&seen](QWidget *modal) {
+        const auto watch = test::whenModalShown([&seen](QWidget *modal) {
             seen << test::child<QLineEdit>(modal, "K_ID")->text()
                  << test::child<QComboBox>(modal, "acari")->currentText()
                  << test::child<QComboBox>(modal, "kasa")->currentText()

@@ -79,14 +79,14 @@ protected:
         if (!option.isEmpty())
             test::child<QRadioButton>(w, option)->click();
         bool previewed = false;
-        auto modal = test::whenModalShown(
+        auto watch = test::whenModalShown(
             [&](QWidget *modal) {
                 previewed = modal->objectName() == QLatin1String("preview");
                 modal->close();
             },
             3000);
         test::child<QPushButton>(w, runButton(w))->click();
-        modal.cancel(); // an option without a print-out shows no preview
+        watch.cancel(); // an option without a print-out shows no preview
         return previewed;
     }
 

@@ -112,14 +112,14 @@ protected:
     // Clicks a report button; the preview is closed at once. Returns whether it was shown.
     bool preview(const char *button) {
         bool shown = false;
-        auto modal = test::whenModalShown(
+        auto watch = test::whenModalShown(
             [&](QWidget *modal) {
                 shown = modal->objectName() == QLatin1String("preview");
                 modal->close();
             },
             3000);
         test::child<QPushButton>(w, button)->click();
-        modal.cancel(); // the caller tells whether a preview was due
+        watch.cancel(); // the caller tells whether a preview was due
         return shown;
     }
     QStringList column(const QString &dataset, const QString &field) const {

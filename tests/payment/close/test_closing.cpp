@@ -454,8 +454,8 @@ TEST_P(CloseCase, WritesItsRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Closes, CloseCase, ::testing::Range(0, int(cases().size())),
-                         [](const ::testing::TestParamInfo<int> &info) {
-                             QString name = QString::fromUtf8(cases()[info.param].name);
+                         [](const ::testing::TestParamInfo<int> &param) {
+                             QString name = QString::fromUtf8(cases()[param.param].name);
                              for (QChar &ch : name)
                                  if (!ch.isLetterOrNumber() || ch.unicode() > 127)
                                      ch = '_';
@@ -512,8 +512,8 @@ INSTANTIATE_TEST_SUITE_P(Closes, AllOrNothing,
                          ::testing::Values("named customer on credit within the limit", "complimentary walk-in",
                                            "unpaid, named customer within the allowance", "one-touch cash with service",
                                            "quick close of a named customer with discount"),
-                         [](const ::testing::TestParamInfo<const char *> &info) {
-                             std::string name = info.param;
+                         [](const ::testing::TestParamInfo<const char *> &param) {
+                             std::string name = param.param;
                              for (char &ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch)))
                                      ch = '_';

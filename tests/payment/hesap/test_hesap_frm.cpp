@@ -292,7 +292,7 @@ TEST_F(PaymentWindowTest, HesapOpensThePaymentWindow) {
     QString due;
     int lines = 0;
     bool buttonsOff = false;
-    const auto modal = test::whenModalShown([&](QWidget *modal) {
+    const auto watch = test::whenModalShown([&](QWidget *modal) {
         if (modal == windows.hesap_frm) {
             due = test::child<QLineEdit>(modal, QStringLiteral("tutar_ed"))->text();
             lines = test::child<QTableWidget>(modal, QStringLiteral("dbgrd1"))->rowCount();

@@ -112,6 +112,60 @@ protected:
 };
 
 // ---------------------------------------------------------------------------------------------
+// The send plan: what a queue prints, without a database or printers.
+
+// A queue in print order (articel_id, then QT_ID): the departments follow the first row queued (by QT_ID);
+// an order row prints only when marked and not a return; a row without a department or a return flag
+// (NULL) prints nowhere; returns come by QT_ID without their line link and ticket order.
+TEST(SendPlan, SplitsTheQueueIntoOrdersAndReturnsPerDepartment) {
+    using Queued = kitchen::SendPlan::Queued;
+    const auto queued = [](qint64 id, const char *name, const char *department, bool toSend, std::optional<int> iade,
+                           int order) {
+        Queued q;
+        q.row.QT_ID = id;
+        q.row.ReceteAdi = QString::fromUtf8(name);
+        q.row.department = QString::fromUtf8(department);
+        q.row.sil = 70 + id;
+        q.row.articel_id = order;
+        q.hasDepartment = department[0] != 0;
+        q.toSend = toSend;
+        q.iade = iade;
+        return q;
+    };
+    const kitchen::SendPlan plan({
+        queued(5, "Çay", "Bar", true, 0, 1),
+        queued(2, "Köfte", "Mutfak", true, 0, 2),
+        queued(7, "Ayran", "Bar", true, 1, 2),
+        queued(4, "Kola", "Bar", true, 1, 3),
+        queued(9, "Pilav", "Mutfak", false, 0, 3),
+        queued(3, "Salata", "Mutfak", true, 0, 4),
+        queued(8, "Su", "", true, 0, 5),
+        queued(6, "Soda", "Bar", true, std::nullopt, 6),
+    });
+    const auto names = [](const QList<KitchenRow> &rows) {
+        QStringList out;
+        for (const KitchenRow &r : rows)
+            out << r.ReceteAdi;
+        return out.join(QLatin1Char(','));
+    };
+
+    EXPECT_EQ(plan.departments(), (QStringList{"Mutfak", "Bar", ""}));
+    EXPECT_EQ(names(plan.ordersOf(QStringLiteral("Mutfak"))), QStringLiteral("Köfte,Salata"));
+    EXPECT_EQ(names(plan.ordersOf(QStringLiteral("Bar"))), QStringLiteral("Çay"));
+    EXPECT_TRUE(plan.ordersOf(QString()).isEmpty());
+    EXPECT_EQ(names(plan.returnsOf(QStringLiteral("Bar"))), QStringLiteral("Kola,Ayran"));
+    EXPECT_TRUE(plan.returnsOf(QStringLiteral("Mutfak")).isEmpty());
+    for (const KitchenRow &r : plan.returnsOf(QStringLiteral("Bar")))
+        EXPECT_TRUE(r.sil == 0 && r.articel_id == 0) << r.ReceteAdi.toStdString();
+    EXPECT_EQ(plan.returns(), (QList<qint64>{4, 7}));
+
+    // With the order rows printed, only what is still queued names a department.
+    EXPECT_EQ(plan.departments({2, 3, 5, 9}), (QStringList{"Bar", ""}));
+    EXPECT_EQ(plan.departments({2, 3, 4, 5, 6, 7, 8, 9}), QStringList{});
+    EXPECT_TRUE(kitchen::SendPlan({}).departments().isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
 // Layouts.
 
 TEST_F(Kitchen, OrderTicketIsPrintedAsDesigned) {
@@ -468,7 +522,7 @@ TEST_F(KitchenWindow, CourseCallPrintsTheSelectedItemAndKeepsTheOther) {
                   {Garden, Table, QString::fromUtf8(name), adet});
 
     bool shown = false;
-    const auto modal = test::whenModalShown([&](QWidget *modal) {
+    const auto watch = test::whenModalShown([&](QWidget *modal) {
         shown = modal == mars;
         ASSERT_EQ(test::child<QTableWidget>(mars, "DBAdvGrid1")->rowCount(), 2);
         EXPECT_EQ(test::child<QTableWidget>(mars, "DBAdvGrid1")->item(1, 1)->text(), QStringLiteral("Künefe"));

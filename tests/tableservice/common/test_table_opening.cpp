@@ -237,8 +237,8 @@ struct MainWindowFixture : SampleFixture<test::FloorTest> {
         v << Salon;
         db.exec(QStringLiteral("UPDATE Q_Admin SET %1 WHERE hall_name = ?").arg(QString::fromLatin1(assignments)), v);
     }
-    void setTerminalWaiterCode(const QString &code) {
-        db.exec(QStringLiteral("UPDATE Q_admin_c SET garsonkodu = ? WHERE clnum = ?"), {code, Terminal});
+    void setTerminalWaiterCode(const QString &waiterCode) {
+        db.exec(QStringLiteral("UPDATE Q_admin_c SET garsonkodu = ? WHERE clnum = ?"), {waiterCode, Terminal});
     }
     void addLine(const QString &table, const QString &product, double total, const QString &time = {}) {
         db.exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteAdi, adet, total, sip_time) "
@@ -291,7 +291,7 @@ TEST_F(MainWindowFixture, TheCellsTableNumberComesFromItsData) {
 
 TEST_F(MainWindowFixture, ANewTableFromTheMapIsAddedAndOpened) {
     setHall("masaac = 1, kuversor = 1, kuverfiyat = 12.5", {});
-    const auto modal = test::whenModalShown([this](QWidget *modal) {
+    const auto watch = test::whenModalShown([this](QWidget *modal) {
         ASSERT_EQ(modal, newTable);
         for (const char *key : {"3", "0"})
             for (QPushButton *b : newTable->findChildren<QPushButton *>())

@@ -675,19 +675,19 @@ TEST_F(OrderWindow, QuickCodesWithoutABarcodeLayoutWaitForEnter) {
         SCOPED_TRACE(c.layout);
         if (*c.layout)
             set(QString::fromLatin1(c.layout));
-        QLineEdit *code = test::child<QLineEdit>(w, "h_kod");
-        QTest::keyClicks(code, QStringLiteral("10"));
+        QLineEdit *field = test::child<QLineEdit>(w, "h_kod");
+        QTest::keyClicks(field, QStringLiteral("10"));
         EXPECT_TRUE(lines().isEmpty());
-        EXPECT_EQ(code->text(), QStringLiteral("10"));
-        QTest::keyClick(code, Qt::Key_Return);
+        EXPECT_EQ(field->text(), QStringLiteral("10"));
+        QTest::keyClick(field, Qt::Key_Return);
         const QList<QSqlRecord> l = lines();
         ASSERT_EQ(l.size(), 1);
         EXPECT_EQ(str(l[0], "ReceteKodu"), QStringLiteral("4003")); // quick number 10
         // A long code is not taken apart as a weighed barcode either.
-        QTest::keyClicks(code, QStringLiteral("2800110125057"));
-        QTest::keyClick(code, Qt::Key_Return);
+        QTest::keyClicks(field, QStringLiteral("2800110125057"));
+        QTest::keyClick(field, Qt::Key_Return);
         EXPECT_EQ(lines().size(), 1);
-        EXPECT_TRUE(code->text().isEmpty());
+        EXPECT_TRUE(field->text().isEmpty());
         set(QStringLiteral("DELETE FROM Q_master_detay"));
         set(QStringLiteral("DELETE FROM Q_master_delete"));
     }
