@@ -274,7 +274,7 @@ QString Tcaritanim_frm::currentAccount() const {
     const QVariant key = row >= 0 ? m_cards.binding->key(row) : QVariant();
     if (!key.isValid() || key.isNull())
         return {};
-    return m_db.scalar(QStringLiteral("SELECT HESNO FROM Q_Customer WHERE CARIHESAP_ID = ?"), {key}).toString();
+    return customer_cards::accountNumber(m_db, key);
 }
 
 void Tcaritanim_frm::cardChanged() {

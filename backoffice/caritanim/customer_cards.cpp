@@ -186,6 +186,10 @@ int postMonthlyCharges(Db &db, const QDate &today) {
     return written;
 }
 
+QString accountNumber(Db &db, const QVariant &id) {
+    return db.scalar(QStringLiteral("SELECT HESNO FROM Q_Customer WHERE CARIHESAP_ID = ?"), {id}).toString();
+}
+
 QStringList groups(Db &db) {
     QStringList out;
     for (const QString &sql : {QStringLiteral("SELECT DISTINCT CARGRUP FROM Q_Cust_Grp"),

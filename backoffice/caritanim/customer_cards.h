@@ -64,6 +64,9 @@ int updateBalances(Db &db);
 // with any other value get nothing. Returns the movements written.
 int postMonthlyCharges(Db &db, const QDate &today);
 
+// The account number (HESNO) of the card CARIHESAP_ID = id; empty when there is none.
+QString accountNumber(Db &db, const QVariant &id);
+
 // The groups a card can take: the rows of Q_Cust_Grp and the groups the cards already carry, sorted.
 QStringList groups(Db &db);
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -66,6 +67,12 @@ qint64 save(Db &db, const CashEntry &entry, const CashAccount &account, std::opt
 // day is the entry's date, amount its amount, kind "Tahsilat" or "Tediye".
 void remove(Db &db, qint64 id, const QString &cashier, const QString &box, const QString &accountName, const QDate &day,
             double amount, const QString &kind);
+
+// The names the window's lists offer: the cash boxes, the customer accounts and the payment types, each in
+// the order the lists show them.
+QStringList boxNames(Db &db);
+QStringList accountNames(Db &db);
+QStringList paymentTypeNames(Db &db);
 
 // "<box>  Kasa Tahsilat" / "<box>  Kasa Tediye": the movement's description.
 QString movementDetail(const QString &box, CashEntry::Kind kind);

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlRecord>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -39,10 +38,9 @@ template <class T> T *make(QWidget *parent, const char *name) {
     return w;
 }
 
-void fillCombo(QComboBox *box, Db &db, const QString &sql) {
+void fillCombo(QComboBox *box, const QStringList &names) {
     box->clear();
-    for (const QSqlRecord &r : db.rows(sql))
-        box->addItem(r.value(0).toString());
+    box->addItems(names);
     box->setCurrentIndex(-1);
 }
 
@@ -144,9 +142,9 @@ void CashEntryWindow::buildContents() {
 }
 
 void CashEntryWindow::reopenLookups() {
-    fillCombo(kasa, m_db, QStringLiteral("SELECT KASAADI, KASANO FROM Q_Kasa ORDER BY KASAADI"));
-    fillCombo(acari, m_db, QStringLiteral("SELECT HESADI, GRUP, HESNO FROM Q_Customer ORDER BY HESADI"));
-    fillCombo(odetip, m_db, QStringLiteral("SELECT odemetipi FROM Q_odemetipi ORDER BY SIRA, odemetipi"));
+    fillCombo(kasa, cash_entry::boxNames(m_db));
+    fillCombo(acari, cash_entry::accountNames(m_db));
+    fillCombo(odetip, cash_entry::paymentTypeNames(m_db));
 }
 
 void CashEntryWindow::clearFields() {

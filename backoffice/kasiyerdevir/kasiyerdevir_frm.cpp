@@ -2,6 +2,8 @@
 
 #include "app/db/db.h"
 #include "app/numbers.h"
+#include "backoffice/kasagiris/cash_entry.h"
+#include "backoffice/kasaislem/cash_desk.h"
 #include "backoffice/kasiyerdevir/cash_transfer.h"
 #include "platform/messages.h"
 #include "platform/style.h"
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace molvet {
@@ -113,12 +114,10 @@ void Tkasiyerdevir_frm::FormShow() {
     acari->clear();
     kasa->clear();
     odetip->clear();
-    for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT KASAADI, KASANO FROM Q_Kasa ORDER BY KASAADI"))) {
-        acari->addItem(r.value(0).toString());
-        kasa->addItem(r.value(0).toString(), r.value(1));
-    }
-    for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT odemetipi FROM Q_odemetipi ORDER BY odemetipi")))
-        odetip->addItem(r.value(0).toString());
+    const QStringList boxes = cash_entry::boxNames(m_db);
+    acari->addItems(boxes);
+    kasa->addItems(boxes);
+    odetip->addItems(cashdesk::paymentTypes(m_db));
     clearFields();
     K_ID->clear();
     btn1->setEnabled(true);

@@ -7,6 +7,7 @@
 #include "tableservice/anamenu/table_panel_view.h"
 #include "tableservice/carisec/carisec_frm.h"
 #include "tableservice/carisec/customer_picker.h"
+#include "tableservice/common/table_opening.h"
 
 namespace molvet {
 
@@ -22,9 +23,7 @@ void Tanamenu_frm::AdvGlowButton18Click() {
     if (!carisec_frm || !m_db || m_context.masano.isEmpty())
         return;
     // Only a table with lines.
-    if (m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
-                     {m_context.pos_ed, m_context.masano})
-            .toInt() == 0)
+    if (!TableOpening(*m_db).hasLines(m_context.pos_ed, m_context.masano))
         return;
     carisec_frm->clearNameSearch();
     carisec_frm->pick(PickerMode::Table);
