@@ -321,9 +321,7 @@ public:
     // Whether the last failed write met a destination that took nothing for PrinterStallMs.
     bool stalled() const { return m_stalled; }
 
-    bool write(const QByteArray &bytes) {
-        const char *data = bytes.constData();
-        qsizetype left = bytes.size();
+    bool write(const char *data, qsizetype left) {
         while (left > 0) {
             const ssize_t n = ::write(m_fd, data, static_cast<size_t>(left));
             if (n > 0) {
@@ -373,18 +371,24 @@ qint64 RoundHalfUp(double x) {
 
 QByteArray encodeForPrinter(const QString &text) {
     const auto &table = codePage();
-    QByteArray out;
-    out.reserve(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *to = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            out.append('?'); // one character beyond the code page, held in two code units
+        const char16_t c = text[i].unicode();
+        // The code page keeps the ASCII characters as they are.
+        if (c < 0x80) {
+            *to++ = static_cast<char>(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            *to++ = '?'; // one character beyond the code page, held in two code units
             ++i;
             continue;
         }
-        const auto it = table.constFind(c.unicode());
-        out.append(it == table.constEnd() ? '?' : it.value());
+        const auto it = table.constFind(c);
+        *to++ = it == table.constEnd() ? '?' : it.value();
     }
+    out.truncate(to - out.constData());
     return out;
 }
 
@@ -417,14 +421,16 @@ void protectFromPrinting(const QString &path, const QString &what) {
 PrintResult printBuffer(const LineBuffer &buffer, const QString &spoolName, const QString &destination,
                         const AfterLine &afterLine, const QString &spoolDir) {
     // The spool file holds each line followed by CR LF, exactly the bytes the destination gets. The
-    // lines are written from the same encoded list rather than by splitting the file again, so
-    // a 0A that is a command's parameter (1B 21 0A) stays inside its line and a 1A ends nothing.
-    QList<QByteArray> lines;
-    lines.reserve(buffer.count());
+    // lines are written from the same encoded bytes, cut where each line ends, rather than by splitting
+    // the file again, so a 0A that is a command's parameter (1B 21 0A) stays inside its line and a 1A
+    // ends nothing.
     QByteArray spoolBytes;
+    QList<qsizetype> lineEnds;
+    lineEnds.reserve(buffer.count());
     for (const QString &line : buffer.lines()) {
-        lines.append(encodeForPrinter(line) + LineEnd);
-        spoolBytes += lines.constLast();
+        spoolBytes += encodeForPrinter(line);
+        spoolBytes += LineEnd;
+        lineEnds.append(spoolBytes.size());
     }
 
     if (!destination.isEmpty() && portDevice(destination).isEmpty()) {
@@ -454,14 +460,20 @@ PrintResult printBuffer(const LineBuffer &buffer, const QString &spoolName, cons
     Destination out(destination);
     if (!out.isOpen())
         return PrintResult::DestinationFailed;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (!out.write(lines[i])) {
-            if (out.stalled())
-                noteStalled(destination, true);
-            return PrintResult::DestinationFailed;
-        }
-        if (afterLine)
-            afterLine(i, buffer.lines()[i]);
+    const auto failed = [&] {
+        if (out.stalled())
+            noteStalled(destination, true);
+        return PrintResult::DestinationFailed;
+    };
+    // With nothing to do between the lines, they go in one write: the same bytes in the same order.
+    if (!afterLine)
+        return out.write(spoolBytes.constData(), spoolBytes.size()) ? PrintResult::Printed : failed();
+    qsizetype start = 0;
+    for (int i = 0; i < lineEnds.size(); ++i) {
+        if (!out.write(spoolBytes.constData() + start, lineEnds[i] - start))
+            return failed();
+        start = lineEnds[i];
+        afterLine(i, buffer.lines()[i]);
     }
     return PrintResult::Printed;
 }

@@ -3,6 +3,7 @@
 #include "tableservice/anamenu/main_screen.h"
 #include "tableservice/anamenu/touch_controls.h"
 
+#include <QAbstractItemDelegate>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -108,18 +110,94 @@ void setText(QStandardItem *item, const QString &text) {
 // The narrowest a column other than the name is made when the grid is too narrow for all of them.
 constexpr int NarrowColumn = 24;
 
-// Sizes the columns of a grid whose column 0 is a product name: the name takes the width of its longest
-// text (all rows, not only those in view), the other columns their contents. When the grid is too
-// narrow for all, the other columns give way in giveWay's order (each down to its caption's width, its
-// texts elided; a column that cannot keep its caption is left out until the grid is wide enough again)
-// before the name does. What is left over goes to the name. leftOut holds the columns left out by the
-// last fitting of the same grid, and afterwards those of this one. With kept, the rows it has measured
-// are not measured again (rows appended since are), and it holds the name's width for the next fitting.
-template <typename Kept>
-void fitNameColumn(QTableView *view, const QList<int> &giveWay, QList<int> &leftOut, Kept *kept) {
+// The room the style gives a cell's text on either side of a product name, and a little air.
+int namePadding(const QTableView *view) {
+    return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
+}
+
+// The lines grid: a table view that measures the cells of some of its rows as sizeHintForColumn measures
+// a whole column, so that after lines were appended only the appended rows are measured.
+class LinesGrid : public QTableView {
+public:
+    using QTableView::QTableView;
+
+    // The width the cells of `column` in rows [from, to) ask for, the grid line included.
+    int rowsWidth(int column, int from, int to) const {
+        ensurePolished();
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        int hint = 0;
+        for (int r = from; r < to; ++r) {
+            if (isRowHidden(r))
+                continue;
+            const QModelIndex index = model()->index(r, column, rootIndex());
+            hint = std::max(hint, itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
+        return showGrid() ? hint + 1 : hint;
+    }
+};
+
+// What the cells of a grid whose column 0 is a product name ask for, per column: for the name, the
+// width of its longest text with its padding (all rows, not only those in view); for the others, the
+// width their cells ask for (sizeHintForColumn; 0 for a column hidden while measured).
+QList<int> measuredContents(const QTableView *view) {
+    const QAbstractItemModel *model = view->model();
+    QList<int> widths(model->columnCount(), 0);
+    if (widths.isEmpty())
+        return widths;
+    const QFontMetrics fm(view->font());
+    const int padding = namePadding(view);
+    for (int r = 0; r < model->rowCount(); ++r)
+        widths[0] = std::max(widths[0], fm.horizontalAdvance(model->index(r, 0).data().toString()) + padding);
+    const QAbstractItemView *cells = view;
+    for (int c = 1; c < widths.size(); ++c)
+        if (!view->isColumnHidden(c))
+            widths[c] = cells->sizeHintForColumn(c);
+    return widths;
+}
+
+// The same for the lines grid, kept from one fitting to the next in `kept`: rows measured before are not
+// measured again (rows appended since are, and their widths raise the kept ones). Every column is
+// measured, hidden or not, so that a column shown again has its width. When the font changed, the grid
+// is measured whole again; where the view measures a column over part of its rows only (more rows than
+// its header's resize precision), it is measured as the view measures it.
+template <typename Kept> QList<int> linesContents(const LinesGrid *view, Kept &kept) {
+    const QAbstractItemModel *model = view->model();
+    const int rows = model->rowCount(), columns = model->columnCount();
+    const int precision = view->horizontalHeader()->resizeContentsPrecision();
+    if (precision > 0 && rows > precision) {
+        kept = {};
+        return measuredContents(view);
+    }
+    if (kept.rows <= 0 || kept.rows > rows || kept.widths.size() != columns || kept.font != view->font()) {
+        kept = {};
+        kept.font = view->font();
+        kept.widths = QList<int>(columns, 0);
+    }
+    if (kept.rows < rows || kept.rows == 0) {
+        const QFontMetrics fm(view->font());
+        const int padding = namePadding(view);
+        for (int r = kept.rows; r < rows; ++r)
+            kept.widths[0] =
+                std::max(kept.widths[0], fm.horizontalAdvance(model->index(r, 0).data().toString()) + padding);
+        for (int c = 1; c < columns; ++c)
+            kept.widths[c] = std::max(kept.widths[c], view->rowsWidth(c, kept.rows, rows));
+        kept.rows = rows;
+    }
+    return kept.widths;
+}
+
+// Sizes the columns of a grid whose column 0 is a product name, from what its cells ask for (contents,
+// as measured above): the name takes the width of its longest text, the other columns their contents.
+// When the grid is too narrow for all, the other columns give way in giveWay's order (each down to its
+// caption's width, its texts elided; a column that cannot keep its caption is left out until the grid is
+// wide enough again) before the name does. What is left over goes to the name. leftOut holds the columns
+// left out by the last fitting of the same grid, and afterwards those of this one; measure gives the
+// contents once those columns are shown again.
+template <typename Measure>
+void fitNameColumn(QTableView *view, const QList<int> &giveWay, QList<int> &leftOut, Measure measure) {
     const QAbstractItemModel *model = view->model();
     QHeaderView *header = view->horizontalHeader();
-    const QAbstractItemView *cells = view;
     const int available = view->viewport()->width();
     if (!model || available <= 0)
         return;
@@ -128,24 +206,14 @@ void fitNameColumn(QTableView *view, const QList<int> &giveWay, QList<int> &left
     for (int c : leftOut)
         view->setColumnHidden(c, false);
     QList<int> nowLeftOut;
-    const QFontMetrics fm(view->font());
-    // The room the style gives a cell's text on either side, and a little air.
-    const int padding = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
-    const int rows = model->rowCount();
-    const bool measured = kept && kept->rows > 0 && kept->rows <= rows;
-    int name = measured ? kept->width : header->sectionSizeHint(0);
-    for (int r = measured ? kept->rows : 0; r < rows; ++r)
-        name = std::max(name, fm.horizontalAdvance(model->index(r, 0).data().toString()) + padding);
-    if (kept) {
-        kept->rows = rows;
-        kept->width = name;
-    }
+    const QList<int> contents = measure();
+    const int name = std::max(header->sectionSizeHint(0), contents.value(0));
     QList<int> widths(model->columnCount(), 0);
     int others = 0;
     for (int c = 1; c < model->columnCount(); ++c) {
         if (view->isColumnHidden(c))
             continue;
-        widths[c] = std::max({header->sectionSizeHint(c), cells->sizeHintForColumn(c), header->minimumSectionSize()});
+        widths[c] = std::max({header->sectionSizeHint(c), contents.value(c), header->minimumSectionSize()});
         others += widths[c];
     }
     // What the name and the others need beyond the grid's width comes off the others, in order.
@@ -265,7 +333,7 @@ void TablePanelView::buildLinesPage() {
     masadetay = new QStandardItemModel(0, LineColumns.size(), this);
     masadetay->setObjectName(QStringLiteral("masadetay"));
     masadetay->setHorizontalHeaderLabels(LineColumns);
-    cxGrid1 = new QTableView(mssdetya1);
+    cxGrid1 = new LinesGrid(mssdetya1);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setModel(masadetay);
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -481,17 +549,27 @@ bool TablePanelView::eventFilter(QObject *watched, QEvent *event) {
     }
     if (event->type() == QEvent::Resize) {
         if (watched == cxGrid1->viewport())
-            fitNameColumn(cxGrid1, LineGiveWay, m_linesLeftOut, &m_lineNames);
+            fitLines();
         else if (watched == cxGrid2->viewport())
-            fitNameColumn<NameWidth>(cxGrid2, ProductGiveWay, m_productsLeftOut, nullptr);
+            fitProducts();
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void TablePanelView::fitColumns() {
-    m_lineNames = {};
-    fitNameColumn(cxGrid1, LineGiveWay, m_linesLeftOut, &m_lineNames);
-    fitNameColumn<NameWidth>(cxGrid2, ProductGiveWay, m_productsLeftOut, nullptr);
+    m_lineWidths = {};
+    fitLines();
+    fitProducts();
+}
+
+// The lines grid is always a LinesGrid (buildLinesPage).
+void TablePanelView::fitLines() {
+    const auto *grid = static_cast<const LinesGrid *>(cxGrid1);
+    fitNameColumn(cxGrid1, LineGiveWay, m_linesLeftOut, [&] { return linesContents(grid, m_lineWidths); });
+}
+
+void TablePanelView::fitProducts() {
+    fitNameColumn(cxGrid2, ProductGiveWay, m_productsLeftOut, [this] { return measuredContents(cxGrid2); });
 }
 
 void TablePanelView::clickCourseCall() {
@@ -583,9 +661,9 @@ void TablePanelView::appendLines(const TablePanel &added) {
     showHeader(added.header);
     if (!cxGrid1->currentIndex().isValid())
         selectFirstLine();
-    // The rows shown before are unchanged: only the appended names are measured.
-    fitNameColumn(cxGrid1, LineGiveWay, m_linesLeftOut, &m_lineNames);
-    fitNameColumn<NameWidth>(cxGrid2, ProductGiveWay, m_productsLeftOut, nullptr);
+    // The rows shown before are unchanged: only the appended lines are measured.
+    fitLines();
+    fitProducts();
 }
 
 void TablePanelView::appendLine(const QSqlRecord &line) {
@@ -645,7 +723,7 @@ void TablePanelView::showHeader(const TableHeader &header) {
 void TablePanelView::clearLines() {
     masadetay->removeRows(0, masadetay->rowCount());
     m_lastLine = 0;
-    m_lineNames = {};
+    m_lineWidths = {};
 }
 
 void TablePanelView::showLinesPage() {

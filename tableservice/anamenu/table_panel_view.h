@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -144,13 +145,16 @@ private:
     QPushButton *btnGonder = nullptr, *btn18 = nullptr;
     // The columns of each grid that the last fitting left out (their captions did not fit).
     QList<int> m_linesLeftOut, m_productsLeftOut;
-    // The width the longest product name of the lines grid needs, as far as its rows have been measured:
-    // lines appended at the end are measured alone.
-    struct NameWidth {
+    // What the cells of the lines grid ask for per column, as far as its rows have been measured: lines
+    // appended at the end are measured alone.
+    struct MeasuredLines {
         int rows = 0;
-        int width = 0;
+        QFont font;
+        QList<int> widths;
     };
-    NameWidth m_lineNames;
+    MeasuredLines m_lineWidths;
+    void fitLines();
+    void fitProducts();
 
     // The totals per product as shown, in order of their first line; a product without a name
     // (ReceteAdi NULL) has a row of its own.

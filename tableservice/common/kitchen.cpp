@@ -227,9 +227,25 @@ TableHeader KitchenSend::header() {
     return readHeader(m_db, m_table);
 }
 
-QString KitchenSend::orderWaiter(double sil) {
-    return m_db.scalar(QStringLiteral("SELECT waiter FROM Q_master_detay WHERE sil = ? ORDER BY QD_ID"), {sil})
-        .toString();
+QHash<double, QString> KitchenSend::orderWaiters(const QList<double> &links) {
+    QHash<double, QString> waiters;
+    if (links.isEmpty())
+        return waiters;
+    // The links go in as one bound text, "1,2,3", read as a list as deleteQueueRows reads its numbers.
+    QStringList numbers;
+    for (double link : links)
+        numbers << QString::number(link, 'g', 17);
+    const QString listed = m_db.isSqlite()
+                               ? QStringLiteral("sil IN (SELECT value FROM json_each('[' || ? || ']'))")
+                               : QStringLiteral("sil = ANY (CAST(string_to_array(?, ',') AS DOUBLE PRECISION[]))");
+    for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT sil, waiter FROM Q_master_detay WHERE ") + listed +
+                                             QStringLiteral(" ORDER BY QD_ID"),
+                                         {numbers.join(QLatin1Char(','))})) {
+        const double link = r.value(0).toDouble();
+        if (!waiters.contains(link))
+            waiters.insert(link, r.value(1).toString());
+    }
+    return waiters;
 }
 
 std::optional<QString> KitchenSend::printerOf(const QString &department, bool turkishCaseInsensitive) {
@@ -372,26 +388,39 @@ kitchen::SendPlan KitchenSend::readQueue() {
     return kitchen::SendPlan(std::move(queue));
 }
 
-// Order tickets, one per department that has rows to print and a printer in the hall.
+// Order tickets, one per department that has rows to print and a printer in the hall, each under the
+// waiter of its first row's order line.
 void KitchenSend::printOrders(const kitchen::SendPlan &plan, const QDateTime &at, Result &result, Sent &sent) {
+    struct Order {
+        QString department, printer;
+        QList<KitchenRow> rows;
+    };
+    QList<Order> orders;
+    QList<double> firstLinks;
     for (const QString &department : plan.departments()) {
         const std::optional<QString> printer = printerOf(department, false);
         if (!printer)
             continue; // no printer row: the rows stay queued
-        const QList<KitchenRow> orders = plan.ordersOf(department);
-        if (orders.isEmpty())
+        QList<KitchenRow> rows = plan.ordersOf(department);
+        if (rows.isEmpty())
             continue;
+        firstLinks << rows.first().sil;
+        orders.append({department, *printer, std::move(rows)});
+    }
+    const QHash<double, QString> waiters = orderWaiters(firstLinks);
+    for (const Order &order : orders) {
         KitchenTicket ticket;
-        ticket.department = department;
-        ticket.destination = *printer;
+        ticket.department = order.department;
+        ticket.destination = order.printer;
         ticket.spoolName = spool::KitchenTicket;
-        ticket.lines = kitchen::orderTicket(m_table.hall, m_table.table, at, orderWaiter(orders.first().sil), orders);
+        ticket.lines =
+            kitchen::orderTicket(m_table.hall, m_table.table, at, waiters.value(order.rows.first().sil), order.rows);
         result.tickets << ticket;
         if (print(result.tickets.last()) == PrintResult::Printed) {
-            for (const KitchenRow &row : orders)
+            for (const KitchenRow &row : order.rows)
                 sent.orders.insert(row.QT_ID);
         } else {
-            addFailed(result, department);
+            addFailed(result, order.department);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "app/printer.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QSqlRecord>
@@ -136,7 +137,9 @@ private:
     void commit(const Sent &sent);
     void markLines();
     QList<KitchenRow> rows(const QList<QSqlRecord> &records) const;
-    QString orderWaiter(double sil);
+    // The waiter of the first order line of each line link (by QD_ID), read in one statement; a link
+    // without a line has none.
+    QHash<double, QString> orderWaiters(const QList<double> &links);
     TableHeader header();
     // The department's printer in the hall, the first settings row by exact match or (returns) by the
     // Turkish case-insensitive match; empty when the hall has none.

@@ -18,6 +18,29 @@ namespace {
 
 using record::number;
 
+// The columns of the totals' one read, in its order.
+enum Column {
+    ServiceOn,
+    ServiceThreshold,
+    ServicePercent,
+    CustomerDiscountOn,
+    ProductDiscountOn,
+    HeaderId,
+    Account,
+    Total,
+    Subtotal,
+    Cover,
+    TableServicePercent,
+    DiscountPercent,
+    ManualDiscount,
+    ManualService,
+    LineCount,
+    LineSum,
+    CustomerDiscount,
+    Discountable,
+    Excluded
+};
+
 } // namespace
 
 TotalsResult computeTotals(const TableHeader &header, const HallSettings &hall, double customerDiscount,
@@ -114,24 +137,28 @@ TotalsResult Totals::recompute(const QString &hall, const QString &table, Totals
                     "LEFT JOIN Q_master_table h ON h.hall_name = ? AND h.Masa = ?"),
                 {hall, table, hall, table, hall, table, hall, hall, table}));
 
+            // The read's columns by their place in it, as a null or missing column reads by name.
+            const auto numberAt = [&r](Column c) { return r.value(c).toDouble(); };
+            const auto flagAt = [&r](Column c) { return r.value(c).toInt() != 0; };
+            const auto textAt = [&r](Column c) { return r.value(c).toString(); };
             HallSettings settings;
-            settings.servisac = record::flag(r, "servisac");
-            settings.serviskota = number(r, "serviskota");
-            settings.add_service_percent = number(r, "add_service_percent");
-            settings.auto_cust_ind = record::flag(r, "auto_cust_ind");
-            settings.urunind = record::flag(r, "urunind");
+            settings.servisac = flagAt(ServiceOn);
+            settings.serviskota = numberAt(ServiceThreshold);
+            settings.add_service_percent = numberAt(ServicePercent);
+            settings.auto_cust_ind = flagAt(CustomerDiscountOn);
+            settings.urunind = flagAt(ProductDiscountOn);
             TableHeader figures;
-            figures.HESADI = record::text(r, "HESADI");
-            figures.total = number(r, "total");
-            figures.subtotal = number(r, "subtotal");
-            figures.kuv_tut = number(r, "kuv_tut");
-            figures.servpercent = number(r, "servpercent");
-            figures.indpercent = number(r, "indpercent");
-            figures.manindyuz = number(r, "manindyuz");
-            figures.manser = number(r, "manser");
+            figures.HESADI = textAt(Account);
+            figures.total = numberAt(Total);
+            figures.subtotal = numberAt(Subtotal);
+            figures.kuv_tut = numberAt(Cover);
+            figures.servpercent = numberAt(TableServicePercent);
+            figures.indpercent = numberAt(DiscountPercent);
+            figures.manindyuz = numberAt(ManualDiscount);
+            figures.manser = numberAt(ManualService);
 
-            const bool hasLines = number(r, "lineCount") > 0;
-            const double lineSum = number(r, "toplat");
+            const bool hasLines = numberAt(LineCount) > 0;
+            const double lineSum = numberAt(LineSum);
             // The current table works from its line sum; the transfer source from the totals its caller has
             // just stored.
             if (kind == TotalsKind::CurrentTable && hasLines) {
@@ -140,20 +167,25 @@ TotalsResult Totals::recompute(const QString &hall, const QString &table, Totals
             }
 
             const double customerDiscount =
-                settings.auto_cust_ind && !figures.HESADI.isEmpty() ? number(r, "auto_ind") : 0;
+                settings.auto_cust_ind && !figures.HESADI.isEmpty() ? numberAt(CustomerDiscount) : 0;
 
             DiscountSplit split;
             if (settings.urunind) {
-                split.discountable = number(r, "discountable");
-                split.excluded = number(r, "excluded");
+                split.discountable = numberAt(Discountable);
+                split.excluded = numberAt(Excluded);
             }
 
             result = computeTotals(figures, settings, customerDiscount, split, kind);
 
             // The header's figures as read, for the write's condition.
-            const QVariantList unchanged{record::text(r, "HESADI"), number(r, "total"),       number(r, "subtotal"),
-                                         number(r, "kuv_tut"),      number(r, "servpercent"), number(r, "indpercent"),
-                                         number(r, "manindyuz"),    number(r, "manser")};
+            const QVariantList unchanged{textAt(Account),
+                                         numberAt(Total),
+                                         numberAt(Subtotal),
+                                         numberAt(Cover),
+                                         numberAt(TableServicePercent),
+                                         numberAt(DiscountPercent),
+                                         numberAt(ManualDiscount),
+                                         numberAt(ManualService)};
             const QString asRead = QStringLiteral(
                 " WHERE hall_name = ? AND Masa = ? AND COALESCE(HESADI, '') = ? AND COALESCE(total, 0) = ? "
                 "AND COALESCE(subtotal, 0) = ? AND COALESCE(kuv_tut, 0) = ? AND COALESCE(servpercent, 0) = ? "
@@ -175,8 +207,7 @@ TotalsResult Totals::recompute(const QString &hall, const QString &table, Totals
                                   QVariantList{lineSum, lineSum, hall, table} + unchanged);
             // A missing header row is left missing; after that many attempts the header keeps what the
             // other terminals wrote.
-            if (write.isActive() && write.numRowsAffected() == 0 && !r.value(QStringLiteral("Q_ID")).isNull() &&
-                attempt < Attempts)
+            if (write.isActive() && write.numRowsAffected() == 0 && !r.value(HeaderId).isNull() && attempt < Attempts)
                 written = false;
         });
     }

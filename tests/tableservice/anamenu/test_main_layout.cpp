@@ -218,6 +218,40 @@ TEST_F(MainLayout, NameColumnFollowsAppendedLines) {
     EXPECT_GE(grid->horizontalHeader()->sectionSize(0), before);
 }
 
+// Lines appended after an add size every column as a fresh load of the same lines does: the appended
+// lines are measured alone, and one wider than those before in a column other than the name (quantity,
+// amount) widens that column too, on a narrow screen where columns give way and on a wide one.
+TEST_F(MainLayout, AppendedLinesSizeColumnsAsAFreshLoad) {
+    line(QStringLiteral("4"), QStringLiteral("Ayran"), 1, 40);
+    const struct {
+        QSize size;
+        const char *product;
+        double adet, total;
+    } appended[] = {{SmallScreen, "Çay", 1, 25},
+                    {SmallScreen, "Mercimek Çorbası 1.5", 125, 123456.75},
+                    {QSize(1366, 738), "Su", 2, 10},
+                    {QSize(1366, 738), "Karışık Izgara Tabağı Büyük Boy", 1250.5, 98765432.5}};
+    auto widths = [this] {
+        QList<int> out;
+        for (int c = 0; c < lines()->model()->columnCount(); ++c)
+            out << (lines()->isColumnHidden(c) ? -1 : lines()->horizontalHeader()->sectionSize(c));
+        return out;
+    };
+    for (const auto &a : appended) {
+        open(a.size);
+        select(QStringLiteral("4"));
+        QApplication::processEvents();
+        line(QStringLiteral("4"), QString::fromUtf8(a.product), a.adet, a.total);
+        main->showNewLines();
+        QApplication::processEvents();
+        const QList<int> afterAppend = widths();
+        select(QStringLiteral("4"));
+        QApplication::processEvents();
+        EXPECT_EQ(afterAppend, widths()) << a.product << " at " << a.size.width();
+        main->hide();
+    }
+}
+
 // The handlers of "Detay" work on the current line: the first one of a table just loaded, the touched
 // one after that.
 TEST_F(MainLayout, CurrentLineIsTheFirstAfterLoading) {

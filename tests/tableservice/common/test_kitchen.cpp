@@ -298,6 +298,35 @@ TEST_F(Kitchen, AnotherTablesQueueIsLeftAlone) {
     EXPECT_FALSE(readAll(printer("MUTFAK")).contains("Sutlac"));
 }
 
+// In one send each department's ticket is headed by the waiter of its own first row's order line (the
+// first line of that link, also when the link has lines on other tables), and a link without a line
+// heads its ticket with no waiter.
+TEST_F(Kitchen, EachTicketOfASendHasTheWaiterOfItsFirstRow) {
+    line(5, QStringLiteral("Izgara Köfte"), QStringLiteral("Ali Garson"));
+    db().exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, sil, ReceteAdi, adet, waiter, yaz) "
+                             "VALUES (?, '99', 5, 'Köfte', 1, 'Veli Garson', 0)"),
+              {Garden});
+    line(6.5, QStringLiteral("Çay"), QStringLiteral("Veli Garson"));
+    queue(QStringLiteral("Izgara Köfte"), QStringLiteral("MUTFAK"), 1, 5, 2);
+    queue(QStringLiteral("Çay"), QStringLiteral("BAR"), 1, 6.5, 4, {}, 0, QStringLiteral("İçecek"));
+    queue(QStringLiteral("Tatlı"), QStringLiteral("TATLI"), 1, 7, 5);
+    db().exec(QStringLiteral("INSERT INTO Q_Admin_Details (hall_name, DEPARTMENT, PRNT_PATH) VALUES (?, 'TATLI', ?)"),
+              {Garden, dir.filePath(QStringLiteral("tatli.txt"))});
+
+    const KitchenSend::Result result = KitchenSend(db(), ctx.currentTable(), dir.path()).send(false);
+    ASSERT_EQ(result.tickets.size(), 3);
+    const struct {
+        const char *department;
+        const char *dateWaiter;
+    } expected[] = {
+        {"MUTFAK", "15.03.2024 / Ali Garson"}, {"BAR", "15.03.2024 / Veli Garson"}, {"TATLI", "15.03.2024 / "}};
+    for (qsizetype i = 0; i < result.tickets.size(); ++i) {
+        EXPECT_EQ(result.tickets[i].department, QString::fromLatin1(expected[i].department));
+        EXPECT_TRUE(result.tickets[i].lines.lines().contains(QString::fromLatin1(expected[i].dateWaiter)))
+            << expected[i].department << ": " << result.tickets[i].lines.lines().join(QLatin1Char('|')).toStdString();
+    }
+}
+
 // A send costs the same statements for 5 queued lines as for 50 (orders of two departments and a
 // return), and nothing is prepared again once it has run.
 TEST_F(Kitchen, SendRunsAFixedNumberOfStatementsWhateverTheQueueHolds) {
@@ -319,10 +348,10 @@ TEST_F(Kitchen, SendRunsAFixedNumberOfStatementsWhateverTheQueueHolds) {
     send(5);
     const Db::Counts small = send(5), large = send(50);
     EXPECT_EQ(small.executed, large.executed);
-    // The queue, the printers, the waiters of the order tickets and the table's (for the returns);
-    // the transaction, the mark and one delete; and the header's lock, which reads whether a close
-    // holds the table.
-    EXPECT_LE(large.executed, 11u);
+    // The queue, the printers, the waiters of the order tickets (one read for all) and the table's (for
+    // the returns); the transaction, the mark and one delete; and the header's lock, which reads whether
+    // a close holds the table.
+    EXPECT_LE(large.executed, 10u);
     EXPECT_EQ(small.prepared, 0u);
     EXPECT_EQ(large.prepared, 0u);
     EXPECT_EQ(unsentLines(), 0);
