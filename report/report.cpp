@@ -17,6 +17,8 @@
 #include <QTextDocumentWriter>
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace molvet::report {
 
@@ -207,14 +209,28 @@ private:
     void add(Line::Kind kind, int level, const QStringList &cells) { m_lines.append({kind, level, cells, {}, {}, 1}); }
     // A line of a band: its cells in the band's columns.
     void add(Line::Kind kind, int level, const QStringList &cells, const Band &band) {
-        Line line{kind, level, cells, {}, {}, int(band.columns.size())};
-        for (const Column &c : band.columns) {
-            line.numeric << isNumberFormat(c.format);
-            line.formats << (c.sum && (kind == Line::Footer || kind == Line::Total) && c.format.isEmpty()
-                                 ? QStringLiteral("#,##0.00")
-                                 : c.format);
+        const bool sums = kind == Line::Footer || kind == Line::Total;
+        // The band's column marks are the same on each of its lines: made once and shared.
+        auto &marks = m_marks[{&band, sums}];
+        if (marks.first.size() != band.columns.size()) {
+            marks = {};
+            for (const Column &c : band.columns) {
+                marks.first << isNumberFormat(c.format);
+                marks.second << (c.sum && sums && c.format.isEmpty() ? QStringLiteral("#,##0.00") : c.format);
+            }
         }
-        m_lines.append(line);
+        m_lines.append({kind, level, cells, marks.first, marks.second, int(band.columns.size())});
+    }
+
+    // The position of each of the band's column fields in the dataset's rows (-1 where it has none).
+    static QList<int> fieldPositions(const Band &band, const Dataset &data) {
+        QList<int> out;
+        for (const Column &c : band.columns)
+            out << data.fieldIndex(c.field);
+        return out;
+    }
+    static QVariant cell(const Dataset &data, int row, int position) {
+        return position < 0 ? QVariant() : data.rows.at(row).value(position);
     }
 
     // [name.field|format], [sum(name.field)|format], [count(name)]: the first row's value, a sum, a count.
@@ -254,10 +270,12 @@ private:
     }
 
     void renderRows(const Band &band, const Dataset &data, const QList<int> &rows, int level) {
+        const QList<int> positions = fieldPositions(band, data);
         for (int r : rows) {
             QStringList cells;
-            for (const Column &c : band.columns)
-                cells << formatValue(data.value(r, c.field), c.format);
+            cells.reserve(band.columns.size());
+            for (qsizetype i = 0; i < band.columns.size(); ++i)
+                cells << formatValue(cell(data, r, positions.at(i)), band.columns.at(i).format);
             add(Line::Row, level, cells, band);
             for (const Band &detail : band.details) {
                 const Dataset &child = dataset(detail.dataset);
@@ -319,8 +337,9 @@ private:
         } else {
             QStringList order;
             QMap<QString, QList<int>> groups;
+            const int groupPosition = data.fieldIndex(band.groupField);
             for (int r : rows) {
-                const QString key = formatValue(data.value(r, band.groupField), QString());
+                const QString key = formatValue(cell(data, r, groupPosition), QString());
                 if (!groups.contains(key))
                     order << key;
                 groups[key] << r;
@@ -341,6 +360,7 @@ private:
     const Template &m_template;
     const QMap<QString, Dataset> &m_datasets;
     QList<Line> m_lines;
+    std::map<std::pair<const Band *, bool>, std::pair<QList<bool>, QStringList>> m_marks;
 };
 
 QString escaped(const QString &text) {

@@ -1,8 +1,10 @@
 -- The report views of the period reports (report selector, cash reports, cashier report, customer
 -- statements), read-only, each commented with the rows it takes. Every "zaman" is the row's day joined
--- with its time text (@DATETIME@), the value a period is filtered on; a view whose rows carry only a day
--- says so, and its readers compare that day with the period's days. Flags and amounts are compared as
--- numbers. These views read tables only (no view of views.sql), so a view there can be made again alone.
+-- with its time text (@DATETIME@), the value a period is decided on; a view with a zaman of each row
+-- also carries the day and the time text it is made of, which the dialect's period test compares first.
+-- A view whose rows carry only a day says so, and its readers compare that day with the period's days.
+-- Flags and amounts are compared as numbers. These views read tables only (no view of views.sql), so a
+-- view there can be made again alone.
 
 -- Invoice headers, one row per invoice; written by the invoice window and by outside programs, created
 -- empty so that every report over it runs.
@@ -55,7 +57,7 @@ CREATE VIEW Q_Customer_Kredi AS
 SELECT d.HESADI, d.Borc, d.indirim, d.Alacak,
        CAST(COALESCE((SELECT MIN(a.kasiyer) FROM Q_adisyon a WHERE a.adisyon = d.ads AND a.islem = 'KREDI'), '')
             AS VARCHAR(50)) AS kasiyer,
-       d.Tarih, @DATETIME(d.Tarih, d.Saat)@ AS zaman
+       d.Tarih, @DATETIME(d.Tarih, d.Saat)@ AS zaman, d.Saat
 FROM Q_Customer_details d
 WHERE d.CARIHESAP_ID IS NULL AND d.Q_odemetipi = 'KREDI' AND d.Grup <> 'Kasa';
 
@@ -63,7 +65,7 @@ WHERE d.CARIHESAP_ID IS NULL AND d.Q_odemetipi = 'KREDI' AND d.Grup <> 'Kasa';
 -- expenses) whose counter-account is a customer card; cari is the account's name, HESADI the cash box.
 CREATE VIEW Q_Customer_tahted AS
 SELECT k.AADI AS cari, k.HESADI, k.Q_odemetipi, k.Borc, k.Alacak,
-       k.Tarih, @DATETIME(k.Tarih, k.Saat)@ AS zaman
+       k.Tarih, @DATETIME(k.Tarih, k.Saat)@ AS zaman, k.Saat
 FROM Q_Kasa_Detay k
 WHERE k.CARIHESAP_ID IS NULL AND k.AHESAP <> ''
   AND EXISTS (SELECT 1 FROM Q_Customer c WHERE c.HESNO = k.AHESAP);
@@ -99,14 +101,14 @@ FROM Q_Kasa_Detay k;
 -- Every stock movement with its time (the cashier report's sold products).
 CREATE VIEW Q_ITEMS_Move AS
 SELECT m.S_ID, m.StokKodu, m.StokAdi, m.Grup, m.Adet, m.Maliyet, m.Fiyat, m.Tutar, m.Islem, m.urun, m.tarih,
-       @DATETIME(m.tarih, m.Saat)@ AS zaman
+       @DATETIME(m.tarih, m.Saat)@ AS zaman, m.Saat
 FROM Q_Items_mov m;
 
 -- Cancelled bills: the audit rows "Adisyon Iptal" of the closed bills' cancellation; Expr1 is the
 -- row's detail text (the bill and its customer).
 CREATE VIEW Q_ads_iptal AS
 SELECT @DATETIME(b.GUN, b.ZAMAN)@ AS zaman, b.S_ID, b.GUN, b.deta AS Expr1, b.garson, b.username, b.hall_name,
-       b.masa, b.total, b.adisyon, b.sebep, b.URUN_ADI
+       b.masa, b.total, b.adisyon, b.sebep, b.URUN_ADI, b.ZAMAN AS saat
 FROM Q_bugs b
 WHERE b.sebep = 'Adisyon Iptal';
 
@@ -208,7 +210,7 @@ CREATE VIEW Q_yiyecek_icecek_grup AS
 SELECT m.Tutar,
        CAST(COALESCE((SELECT MIN(g.CATEGORY) FROM Q_Grups g WHERE g.GRUP = m.Grup), '') AS VARCHAR(20)) AS CATEGORY,
        m.Grup AS GRUP, m.department,
-       m.tarih, @DATETIME(m.tarih, m.Saat)@ AS zaman
+       m.tarih, @DATETIME(m.tarih, m.Saat)@ AS zaman, m.Saat
 FROM Q_Items_mov m
 WHERE m.Islem = 'Satış' AND m.urun = 1;
 
@@ -265,7 +267,7 @@ SELECT m.Grup,
                  ELSE m.Tutar * 100 / (100 + COALESCE(m.Kdv, 0)) END AS DOUBLE PRECISION) AS NETFIYAT,
        CAST(CASE WHEN COALESCE(m.Kdv, 0) = -100 THEN 0
                  ELSE m.Tutar - m.Tutar * 100 / (100 + COALESCE(m.Kdv, 0)) END AS DOUBLE PRECISION) AS KDVSI,
-       m.tarih, @DATETIME(m.tarih, m.Saat)@ AS zaman
+       m.tarih, @DATETIME(m.tarih, m.Saat)@ AS zaman, m.Saat
 FROM Q_Items_mov m
 WHERE m.Islem = 'Satış' AND m.urun = 1;
 
@@ -295,12 +297,13 @@ FROM (SELECT g.ADS_NO, g.islem, g.adisyon, g.tarih, g.saat, g.zaman, g.rate,
 CREATE VIEW Q_Ads_wai_islem AS
 SELECT a.ind AS indirim, a.servis, a.tutar,
        CAST(COALESCE(a.tutar, 0) AS DOUBLE PRECISION) AS adstop,
-       a.garson, @DATETIME(a.tarih, a.saat)@ AS zaman, a.islem, a.tarih
+       a.garson, @DATETIME(a.tarih, a.saat)@ AS zaman, a.islem, a.tarih, a.saat
 FROM Q_adisyon a
 WHERE a.islem IS NOT NULL AND a.islem <> 'Transfer';
 
 -- Returns: the audit rows "Iade" of the returned order lines.
 CREATE VIEW Q_iadeler AS
-SELECT @DATETIME(b.GUN, b.ZAMAN)@ AS zaman, b.GUN, b.garson, b.sebep, b.URUN_ADI, b.ADET, b.deta
+SELECT @DATETIME(b.GUN, b.ZAMAN)@ AS zaman, b.GUN, b.garson, b.sebep, b.URUN_ADI, b.ADET, b.deta,
+       b.ZAMAN AS saat
 FROM Q_bugs b
 WHERE b.sebep = 'Iade';

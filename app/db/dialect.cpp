@@ -92,6 +92,15 @@ public:
     QString widenText(const QString &, const QString &, int) const override { return {}; }
     QString dropView(const QString &name) const override { return QStringLiteral("DROP VIEW IF EXISTS %1").arg(name); }
     QString lockRows() const override { return {}; }
+    QString periodTest(const QString &day, const QString &time, const QString &dateTime) const override {
+        // Where dateTimeOf's first form holds (both texts as the program writes them), dateTime is the two
+        // texts side by side: comparing them one by one is the same comparison.
+        return QStringLiteral("(%1 BETWEEN ? AND ? AND CASE WHEN %2 GLOB '[0-2][0-9]:[0-5][0-9]:[0-5][0-9]' "
+                              "AND %1 GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]' "
+                              "THEN %2 <= '23:59:59' AND (%1 > ? OR %2 >= ?) AND (%1 < ? OR %2 <= ?) "
+                              "ELSE %3 BETWEEN ? AND ? END)")
+            .arg(day, time, dateTime);
+    }
 };
 
 class PostgresDialect final : public Dialect {
@@ -103,15 +112,10 @@ public:
     QString beginTransaction() const override { return QStringLiteral("BEGIN"); }
     QString dateTimeOf(const QString &day, const QString &time) const override {
         // A time text that is not a time of day gives NULL, as on SQLite, instead of failing every
-        // statement that reads the view. A period's "zaman BETWEEN" reckons this twice a row, so the
-        // time as the program writes it ("HH:mm:ss", no blanks) is checked first by its characters,
-        // which costs a fraction of a pattern match; other texts follow with the pattern.
-        return QStringLiteral("(CASE WHEN %2 LIKE '__:__:__' AND SUBSTR(%2, 1, 2) COLLATE \"C\" BETWEEN '00' AND '23' "
-                              "AND SUBSTR(%2, 2, 1) COLLATE \"C\" BETWEEN '0' AND '9' "
-                              "AND SUBSTR(%2, 4, 1) COLLATE \"C\" BETWEEN '0' AND '5' "
-                              "AND SUBSTR(%2, 5, 1) COLLATE \"C\" BETWEEN '0' AND '9' "
-                              "AND SUBSTR(%2, 7, 1) COLLATE \"C\" BETWEEN '0' AND '5' "
-                              "AND SUBSTR(%2, 8, 1) COLLATE \"C\" BETWEEN '0' AND '9' "
+        // statement that reads the view. The time as the program writes it ("HH:mm:ss", no blanks) is
+        // taken first: its shape by LIKE, its digits by one pattern (cheaper than a comparison per
+        // character under a collation); other texts follow, trimmed, with the pattern.
+        return QStringLiteral("(CASE WHEN %2 LIKE '__:__:__' AND %2 ~ '^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$' "
                               "THEN %1 + CAST(%2 AS TIME) "
                               "WHEN TRIM(COALESCE(%2, '')) = '' THEN %1 + TIME '00:00:00' "
                               "WHEN TRIM(%2) ~ '^([01][0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9])?$' "
@@ -160,6 +164,17 @@ public:
         return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3)").arg(table, column).arg(width);
     }
     QString lockRows() const override { return QStringLiteral(" FOR UPDATE"); }
+    QString periodTest(const QString &day, const QString &time, const QString &dateTime) const override {
+        // A text of eight characters with its colons in place is either a time of day, and dateTime its
+        // day plus that time, or no time at all, and dateTime NULL: the texts are compared by their
+        // characters, and the pattern is matched only on the rows inside the period. Other texts go
+        // through dateTime itself.
+        return QStringLiteral("(%1 BETWEEN ? AND ? AND CASE WHEN %2 LIKE '__:__:__' "
+                              "THEN (%1 > ? OR %2 COLLATE \"C\" >= ?) AND (%1 < ? OR %2 COLLATE \"C\" <= ?) "
+                              "AND %2 ~ '^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$' "
+                              "ELSE %3 BETWEEN ? AND ? END)")
+            .arg(day, time, dateTime);
+    }
 };
 
 } // namespace

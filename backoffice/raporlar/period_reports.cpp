@@ -1,8 +1,12 @@
 #include "period_reports.h"
 
 #include "app/db/db.h"
+#include "app/db/dialect.h"
 
 #include <QDate>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTime>
 
 namespace molvet::reports {
@@ -84,6 +88,10 @@ QVariantList values(const DatasetQuery &query, const Period &period) {
     case PeriodKind::DaysThenDateTime:
         once << period.start.date() << period.end.date() << period.start << period.end;
         break;
+    case PeriodKind::Exact:
+        once << period.start.date() << period.end.date() << period.start.date() << period.start.time()
+             << period.end.date() << period.end.time() << period.start << period.end;
+        break;
     case PeriodKind::None:
         break;
     }
@@ -93,11 +101,44 @@ QVariantList values(const DatasetQuery &query, const Period &period) {
     return out << query.extra;
 }
 
+QString statement(const Db &db, const DatasetQuery &query) {
+    if (query.period != PeriodKind::Exact)
+        return query.sql;
+    static const QRegularExpression token(
+        QStringLiteral(R"(@PERIOD\(\s*([\w.]+)\s*,\s*([\w.]+)\s*,\s*([\w.]+)\s*\)@)"));
+    QString sql = query.sql;
+    for (QRegularExpressionMatch m = token.match(sql); m.hasMatch(); m = token.match(sql))
+        sql.replace(m.capturedStart(), m.capturedLength(),
+                    db.dialect().periodTest(m.captured(1), m.captured(2), m.captured(3)));
+    return sql;
+}
+
+report::Dataset readDataset(Db &db, const DatasetQuery &query, const Period &period) {
+    // Read by position, without a record per row: a report's dataset may hold thousands of rows. The
+    // fields are those of the first row, none without rows (as Dataset::fromRecords has them).
+    report::Dataset d;
+    d.name = query.reportName;
+    qsizetype width = 0;
+    db.forEachRow(statement(db, query), values(query, period), [&](const QSqlQuery &row) {
+        if (d.rows.isEmpty()) {
+            const QSqlRecord r = row.record();
+            width = r.count();
+            for (qsizetype i = 0; i < width; ++i)
+                d.fields << r.fieldName(int(i));
+        }
+        QVariantList cells;
+        cells.reserve(width);
+        for (qsizetype i = 0; i < width; ++i)
+            cells << row.value(int(i));
+        d.rows << std::move(cells);
+    });
+    return d;
+}
+
 QList<report::Dataset> openDatasets(Db &db, const ReportOption &option, const Period &period) {
     QList<report::Dataset> out;
-    for (const DatasetQuery &q : option.datasets) {
-        out << report::Dataset::fromRecords(q.reportName, db.rows(q.sql, values(q, period)));
-    }
+    for (const DatasetQuery &q : option.datasets)
+        out << readDataset(db, q, period);
     out << periodRecord(period);
     return out;
 }

@@ -23,6 +23,9 @@ enum class PeriodKind {
     // The two dates against the row's day column first (its index narrows a long journal to the period's
     // days), then the dates with their times against zaman, which decides.
     DaysThenDateTime,
+    // The exact test of the dialect (Dialect::periodTest) on the row's day, its time text and its zaman,
+    // written in the statement as @PERIOD(day, time, zaman)@ and made by statement().
+    Exact,
     None, // no period
 };
 
@@ -71,6 +74,9 @@ struct Period {
 
 // The values a dataset's statement takes for a period: the period's (periodTimes over), then extra.
 QVariantList values(const DatasetQuery &query, const Period &period);
+// The statement as it runs on the database of `db`: each @PERIOD(day, time, zaman)@ made that dialect's
+// period test.
+QString statement(const Db &db, const DatasetQuery &query);
 
 // The notices that refuse a period.
 inline const TaskText StartDateEmpty{QStringLiteral("Lütfen Başlangıç Tarihini Boş Bırakmayınız"), QString(), QString(),
@@ -100,6 +106,9 @@ PeriodCheck checkPeriod(const PeriodFields &fields, bool midnightEndIsLate = tru
 
 // The period record: one row of dorektar1 and dorektar2 (each at most 30 characters).
 report::Dataset periodRecord(const Period &period);
+
+// One dataset of a report read for the period, under its report name.
+report::Dataset readDataset(Db &db, const DatasetQuery &query, const Period &period);
 
 // Opens the option's datasets for the period, in order, and returns them under their report names,
 // followed by the period record.

@@ -9,13 +9,16 @@ QString q(const char *sql) {
     return QString::fromUtf8(sql);
 }
 
-// A statement on a journal that narrows by the row's day before zaman ("tarih BETWEEN ? AND ? AND zaman
-// BETWEEN ? AND ?") takes the days, then the times.
+// A statement on a journal tests the period with @PERIOD(day, time, zaman)@ (the row's day narrows
+// first, then its day and time decide); one that narrows by the row's day before zaman ("tarih BETWEEN
+// ? AND ? AND zaman BETWEEN ? AND ?") takes the days, then the times.
 DatasetQuery ds(const char *dataset, const char *reportName, const char *sql, PeriodKind period = PeriodKind::DateTime,
                 const QVariantList &extra = {}) {
     const QString text = q(sql);
-    if (period == PeriodKind::DateTime &&
-        text.contains(QLatin1String("arih BETWEEN ? AND ? AND zaman BETWEEN ? AND ?")))
+    if (period == PeriodKind::DateTime && text.contains(QLatin1String("@PERIOD(")))
+        period = PeriodKind::Exact;
+    else if (period == PeriodKind::DateTime &&
+             text.contains(QLatin1String("arih BETWEEN ? AND ? AND zaman BETWEEN ? AND ?")))
         period = PeriodKind::DaysThenDateTime;
     return {QString::fromLatin1(dataset), QString::fromLatin1(reportName), text, period, extra};
 }
@@ -24,23 +27,24 @@ ReportOption option(const char *component, const char *caption, QList<DatasetQue
     return {QString::fromLatin1(component), QString::fromUtf8(caption), std::move(datasets), QString::fromLatin1(file)};
 }
 
-const char *const BillsInPeriod =
-    "SELECT * FROM Q_Ads WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY ADS_NO";
+const char *const BillsInPeriod = "SELECT * FROM Q_Ads WHERE @PERIOD(tarih, saat, zaman)@ ORDER BY ADS_NO";
 // The sold products' lines list hundreds of rows over a day: their templates read only these fields
 // of the journal's fifty, and a row is read whole for every field it carries.
 #define PRODUCT_SALE_FIELDS "S_ID, tarih, Saat, zaman, StokKodu, StokAdi, Grup, Adet, Fiyat, Tutar"
 const char *const ProductSales = "SELECT " PRODUCT_SALE_FIELDS " FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' "
-                                 "AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY S_ID";
+                                 "AND @PERIOD(tarih, Saat, zaman)@ ORDER BY S_ID";
 const char *const ProductSalesByQuantity =
-    "SELECT " PRODUCT_SALE_FIELDS " FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND tarih BETWEEN ? AND ? "
-    "AND zaman BETWEEN ? AND ? ORDER BY Adet DESC, S_ID";
+    "SELECT " PRODUCT_SALE_FIELDS " FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' "
+    "AND @PERIOD(tarih, Saat, zaman)@ ORDER BY Adet DESC, S_ID";
 #undef PRODUCT_SALE_FIELDS
 const char *const UnpaidAndComplimentary =
-    "SELECT * FROM Q_Odenmez_ikramS WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? AND Islem = ? "
+    "SELECT * FROM Q_Odenmez_ikramS WHERE @PERIOD(tarih, Saat, zaman)@ AND Islem = ? "
     "ORDER BY HESADI, adsno, S_ID";
 
 } // namespace
 
+// A statement over a view that carries its time text for the period test alone (Q_Ads_wai_islem,
+// Q_URUN_SAT_KDV, Q_iadeler) names the report's columns, so the dataset keeps the columns it had.
 const QList<ReportOption> &raporlarOptions() {
     using P = PeriodKind;
     static const QList<ReportOption> options = {
@@ -50,13 +54,12 @@ const QList<ReportOption> &raporlarOptions() {
                {ds("acikmasa", "ackmasa", "SELECT * FROM Q_master_table WHERE subtotal > 0 ORDER BY hall_name, Masa",
                    P::None)},
                "acikmasalar.fr3"),
-        option(
-            "usat", "Ürün Satış Miktarları",
-            {ds("urunsatis", "usatis",
-                "SELECT StokKodu, StokAdi, Grup, SUM(Adet) AS Adet, SUM(Maliyet) AS Maliyet, SUM(Tutar) AS Tutar "
-                "FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
-                "GROUP BY StokKodu, StokAdi, Grup ORDER BY SUM(Tutar) DESC, StokKodu")},
-            "urunsatisrap.fr3"),
+        option("usat", "Ürün Satış Miktarları",
+               {ds("urunsatis", "usatis",
+                   "SELECT StokKodu, StokAdi, Grup, SUM(Adet) AS Adet, SUM(Maliyet) AS Maliyet, SUM(Tutar) AS Tutar "
+                   "FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND @PERIOD(tarih, Saat, zaman)@ "
+                   "GROUP BY StokKodu, StokAdi, Grup ORDER BY SUM(Tutar) DESC, StokKodu")},
+               "urunsatisrap.fr3"),
         option("ugrupra", "Ürün Grubu Satış Raporu", {ds("ugrup", "ugrups", ProductSales)}, "urungruprap.fr3"),
         option("hitler", "Ürün Satış Tutarları Average", {ds("hitsatilan", "hitsatis", ProductSalesByQuantity)},
                "hitsatilan.fr3"),
@@ -64,36 +67,35 @@ const QList<ReportOption> &raporlarOptions() {
                {ds("ugrup", "ugrups", ProductSales),
                 ds("grptop", "grptop2",
                    "SELECT Grup, SUM(Tutar) AS Tutar FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' "
-                   "AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY Grup ORDER BY Grup")},
+                   "AND @PERIOD(tarih, Saat, zaman)@ GROUP BY Grup ORDER BY Grup")},
                "urungruprap2.fr3"),
         option("enhit", "En Hit Ürünler", {ds("hitsatyuzde", "hitsatpercent", ProductSalesByQuantity)},
                "hitsatilan2.fr3"),
         option("salon", "Pos Ayrıntılı Adisyonlar",
                {ds("salongelir", "salgelir9998",
-                   "SELECT * FROM Q_Ads WHERE islem NOT IN ('ODENMEZ', 'IKRAM') AND tarih BETWEEN ? AND ? AND zaman "
-                   "BETWEEN ? AND ? "
+                   "SELECT * FROM Q_Ads WHERE islem NOT IN ('ODENMEZ', 'IKRAM') AND @PERIOD(tarih, saat, zaman)@ "
                    "ORDER BY hall_name, ADS_NO")},
                "salongelir.fr3"),
         option("posb", "Salonlara Göre Satış Tutarları",
                {ds("poss", "posi",
                    "SELECT hall_name, islem, tarih, SUM(tutar) AS tutar, SUM(ind) AS ind, SUM(servis) AS servis "
-                   "FROM Q_Ads WHERE tutar <> 0 AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY "
+                   "FROM Q_Ads WHERE tutar <> 0 AND @PERIOD(tarih, saat, zaman)@ GROUP BY "
                    "hall_name, islem, tarih "
                    "ORDER BY hall_name, tarih, islem")},
                "reportpos1.fr3"),
         option("bon", "Gün Bazında Garson Satışları",
                {ds("garsonodetip", "garsonodetp",
-                   "SELECT * FROM Q_Ads_wai_islem WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY "
+                   "SELECT indirim, servis, tutar, adstop, garson, zaman, islem, tarih FROM Q_Ads_wai_islem WHERE "
+                   "@PERIOD(tarih, saat, zaman)@ ORDER BY "
                    "tarih, garson, islem")},
                "bonraporu.fr3"),
         option("tuketbtn", "Tüketim Raporu",
                {ds("tuket", "tuketrapor",
-                   "SELECT * FROM Q_zayi_tuketim WHERE tuketim <> 0 AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND "
-                   "? ORDER BY zaman")},
+                   "SELECT * FROM Q_zayi_tuketim WHERE tuketim <> 0 AND @PERIOD(tarih, saat, zaman)@ "
+                   "ORDER BY zaman")},
                "tuketimrapor.fr3"),
         option("pr", "Personel Tüketim",
-               {ds("pers", "perso",
-                   "SELECT * FROM Q_zayipersonel WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY S_ID")},
+               {ds("pers", "perso", "SELECT * FROM Q_zayipersonel WHERE @PERIOD(tarih, Saat, zaman)@ ORDER BY S_ID")},
                "personeltuketim.fr3"),
         option(
             "uzayi1", "Ürün Zayi Raporu",
@@ -101,23 +103,23 @@ const QList<ReportOption> &raporlarOptions() {
             "urunzayi.fr3"),
         option("indbuton", "Indirim Raporu",
                {ds("indr", "indra",
-                   "SELECT * FROM Q_Ads WHERE ind <> 0 AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY "
+                   "SELECT * FROM Q_Ads WHERE ind <> 0 AND @PERIOD(tarih, saat, zaman)@ ORDER BY "
                    "kasiyer, islem, ADS_NO")},
                "indrapor.fr3"),
         option("carikredi", "Cari Kredi Listesi",
                {ds("ckredi", "kred",
-                   "SELECT * FROM Q_CUSTOMER_MOVE WHERE Detay = 'KREDI' AND HESNO <> Salon AND Tarih BETWEEN ? AND ? "
-                   "AND zaman BETWEEN ? AND ? ORDER BY HESADI, KAYIT_NO")},
+                   "SELECT * FROM Q_CUSTOMER_MOVE WHERE Detay = 'KREDI' AND HESNO <> Salon AND @PERIOD(Tarih, Saat, "
+                   "zaman)@ "
+                   "ORDER BY HESADI, KAYIT_NO")},
                "carikredi.fr3"),
         option("kasiyer_nakit", "Kasiyer Nakit Adisyonlar Raporu",
                {ds("kasi_nakit", "kasi_nakt",
-                   "SELECT * FROM Q_Ads WHERE islem = 'NAKIT' AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+                   "SELECT * FROM Q_Ads WHERE islem = 'NAKIT' AND @PERIOD(tarih, saat, zaman)@ "
                    "ORDER BY kasiyer, ADS_NO")},
                "kasiyernakit.fr3"),
         option("satissade", "Kasiyer Adisyon Raporu",
                {ds("adis2", "adis2",
-                   "SELECT * FROM Q_Ads WHERE islem NOT IN ('ODENMEZ', 'IKRAM') AND tarih BETWEEN ? AND ? AND zaman "
-                   "BETWEEN ? AND ? "
+                   "SELECT * FROM Q_Ads WHERE islem NOT IN ('ODENMEZ', 'IKRAM') AND @PERIOD(tarih, saat, zaman)@ "
                    "ORDER BY kasiyer, islem, ADS_NO")},
                "kasiyersade.fr3"),
         option("btnikram", "Ikram Raporu",
@@ -128,17 +130,19 @@ const QList<ReportOption> &raporlarOptions() {
                "odenmezrap.fr3"),
         option("btnservis", "Servis Eklenen Adisyonlar",
                {ds("serv", "servi",
-                   "SELECT * FROM Q_Ads WHERE servis <> 0 AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY "
+                   "SELECT * FROM Q_Ads WHERE servis <> 0 AND @PERIOD(tarih, saat, zaman)@ ORDER BY "
                    "kasiyer, islem, ADS_NO")},
                "serviseklenen.fr3"),
-        option("kdvayir", "Ürün Satış Net Kdv Ayrımı",
-               {ds("kdvay", "kdvv",
-                   "SELECT * FROM Q_URUN_SAT_KDV WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY Grup, "
-                   "Urun")},
-               "kdvsizurunsatis.fr3"),
+        option(
+            "kdvayir", "Ürün Satış Net Kdv Ayrımı",
+            {ds("kdvay", "kdvv",
+                "SELECT Grup, Kategori, Urun, Maliyet, Tutar, Adet, NETFIYAT, KDVSI, tarih, zaman FROM Q_URUN_SAT_KDV "
+                "WHERE @PERIOD(tarih, Saat, zaman)@ ORDER BY Grup, "
+                "Urun")},
+            "kdvsizurunsatis.fr3"),
         option("odee2", "Günlük Kdv Tutarları",
                {ds("odetiptop", "odetiptops",
-                   "SELECT * FROM Q_odemetipleri_kdv WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+                   "SELECT * FROM Q_odemetipleri_kdv WHERE @PERIOD(tarih, saat, zaman)@ "
                    "ORDER BY islem, tarih, ADS_NO, KDVORAN")},
                "odetip2.fr3"),
         option("kuver", "Kuver Raporu",
@@ -148,7 +152,7 @@ const QList<ReportOption> &raporlarOptions() {
         option("yyi", "Yiyecek İçecek Gelir Ayrımı",
                {ds("yiice", "yice",
                    "SELECT CATEGORY, GRUP, department, SUM(Tutar) AS Tutar FROM Q_yiyecek_icecek_grup "
-                   "WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY CATEGORY, GRUP, department "
+                   "WHERE @PERIOD(tarih, Saat, zaman)@ GROUP BY CATEGORY, GRUP, department "
                    "ORDER BY CATEGORY, GRUP, department")},
                "yiyecek_icecek_grup.fr3"),
         option("dorek10", "Satışa Göre Fiyat Ortalamaları",
@@ -157,13 +161,13 @@ const QList<ReportOption> &raporlarOptions() {
                "report5.fr3"),
         option("zayibtn", "Stok Zayi Raporu",
                {ds("zayi", "zayirapor",
-                   "SELECT * FROM Q_zayi_tuketim WHERE Zayi <> 0 AND tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+                   "SELECT * FROM Q_zayi_tuketim WHERE Zayi <> 0 AND @PERIOD(tarih, saat, zaman)@ "
                    "ORDER BY zaman")},
                "zayiraporu.fr3"),
         option("ia", "iadeler",
                {ds("iad", "iade",
-                   "SELECT * FROM Q_iadeler WHERE GUN BETWEEN ? AND ? AND zaman BETWEEN ? AND ? ORDER BY zaman",
-                   P::DaysThenDateTime)},
+                   "SELECT zaman, GUN, garson, sebep, URUN_ADI, ADET, deta FROM Q_iadeler WHERE @PERIOD(GUN, saat, "
+                   "zaman)@ ORDER BY zaman")},
                "iadeler.fr3"),
     };
     return options;

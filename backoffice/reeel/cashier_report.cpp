@@ -14,15 +14,16 @@ using reports::DatasetQuery;
 using reports::PeriodKind;
 
 // Each dataset narrows by its row's day first where the view has one (the journals' day columns are
-// indexed), then the day and time together decide.
+// indexed), then the day and time together decide: the dialect's period test (@PERIOD@) where the view
+// carries its time text.
 const QString CashByBoxAndType =
     QStringLiteral("SELECT HESADI, Q_odemetipi, SUM(Borc) AS Borc, SUM(Alacak) AS Alacak FROM Q_kasa_sorgu "
-                   "WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY HESADI, Q_odemetipi "
+                   "WHERE @PERIOD(Tarih, Saat, zaman)@ GROUP BY HESADI, Q_odemetipi "
                    "ORDER BY HESADI, Q_odemetipi");
 // Every box: the print-out's figures per payment type.
 const QString CashByType =
     QStringLiteral("SELECT Q_odemetipi, SUM(Borc) AS Borc, SUM(Alacak) AS Alacak FROM Q_kasa_sorgu "
-                   "WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY Q_odemetipi ORDER BY Q_odemetipi");
+                   "WHERE @PERIOD(Tarih, Saat, zaman)@ GROUP BY Q_odemetipi ORDER BY Q_odemetipi");
 // The covers (pax) are those of the bills closed in the period, each bill counted once: the journal's
 // own pax is written by the quick closes alone, the account rows of every close carry them.
 const QString Covers = QStringLiteral(
@@ -30,40 +31,40 @@ const QString Covers = QStringLiteral(
     "FROM (SELECT SUM(kuver) AS kuver, SUM(ind) AS ind, SUM(servis) AS servis FROM Q_Ads "
     "WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ?) j "
     "CROSS JOIN (SELECT SUM(pax) AS pax FROM Q_adisyon_kuver WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ?) c");
-const QString Service =
-    QStringLiteral("SELECT SUM(servis) AS servis FROM Q_Ads WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ?");
+const QString Service = QStringLiteral("SELECT SUM(servis) AS servis FROM Q_Ads WHERE @PERIOD(tarih, saat, zaman)@");
 const QString Credits =
     QStringLiteral("SELECT kasiyer, HESADI, SUM(Borc) AS Borc, SUM(indirim) AS \"İndirim\", SUM(Alacak) AS Alacak "
-                   "FROM Q_Customer_Kredi WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY kasiyer, "
+                   "FROM Q_Customer_Kredi WHERE @PERIOD(Tarih, Saat, zaman)@ GROUP BY kasiyer, "
                    "HESADI ORDER BY kasiyer, HESADI");
 const QString AccountCash =
     QStringLiteral("SELECT cari, HESADI, Q_odemetipi, SUM(Borc) AS Borc, SUM(Alacak) AS Alacak FROM Q_Customer_tahted "
-                   "WHERE Tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? GROUP BY cari, HESADI, Q_odemetipi ORDER BY "
+                   "WHERE @PERIOD(Tarih, Saat, zaman)@ GROUP BY cari, HESADI, Q_odemetipi ORDER BY "
                    "HESADI, cari, Q_odemetipi");
 // Each list reads only the fields its template and the print-out show: a view's other columns cost a
 // look-up per row (the box's description, the bill's table).
-const QString Expenses = QStringLiteral("SELECT Detay, AADI, Borc, Alacak FROM Q_Kasiyer_islem_MASRAF WHERE Tarih "
-                                        "BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
+const QString Expenses = QStringLiteral("SELECT Detay, AADI, Borc, Alacak FROM Q_Kasiyer_islem_MASRAF WHERE "
+                                        "@PERIOD(Tarih, Saat, zaman)@ "
                                         "ORDER BY HESADI, Q_odemetipi, zaman");
 // The price and amount of a movement are numbers: a line at 0 (on the house) is no sale.
 const QString ProductsSold = QStringLiteral(
     "SELECT StokKodu, StokAdi, Grup, Fiyat, SUM(Adet) AS Adet, SUM(Maliyet) AS Maliyet, SUM(Fiyat * Adet) AS Tutarx "
-    "FROM Q_ITEMS_Move WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? AND Islem = 'Satış' AND urun = 1 "
+    "FROM Q_ITEMS_Move WHERE @PERIOD(tarih, Saat, zaman)@ AND Islem = 'Satış' AND urun = 1 "
     "AND Tutar <> 0 GROUP BY StokKodu, StokAdi, Grup, Fiyat ORDER BY Grup, StokAdi, StokKodu, Fiyat");
 // The audit rows carry a day of their own: whole days of the period, in the order the returns were made.
 const QString Returns =
     QStringLiteral("SELECT garson, URUN_ADI, deta, sebep, SUM(adet) AS adet FROM Q_bugs "
                    "WHERE GUN BETWEEN ? AND ? AND sebep = 'Iade' GROUP BY garson, URUN_ADI, deta, sebep "
                    "ORDER BY MIN(S_ID)");
-const QString CancelledBills =
-    QStringLiteral("SELECT i.adisyon, i.sebep, i.Expr1 AS deta, i.total FROM Q_ads_iptal i WHERE i.GUN BETWEEN ? AND ? "
-                   "AND i.zaman BETWEEN ? AND ? ORDER BY i.S_ID");
-const QString Unpaid = QStringLiteral(
-    "SELECT adsno, StokAdi, Adet, Tutar FROM Q_Odenmez WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
-    "AND urun = 1 ORDER BY adSNO, S_ID");
+const QString CancelledBills = QStringLiteral("SELECT i.adisyon, i.sebep, i.Expr1 AS deta, i.total FROM Q_ads_iptal i "
+                                              "WHERE @PERIOD(i.GUN, i.saat, i.zaman)@ ORDER BY i.S_ID");
+const QString Unpaid =
+    QStringLiteral("SELECT adsno, StokAdi, Adet, Tutar FROM Q_Odenmez WHERE @PERIOD(tarih, Saat, zaman)@ "
+                   "AND urun = 1 ORDER BY adSNO, S_ID");
 
 DatasetQuery ds(const char *dataset, const char *reportName, const QString &sql,
                 PeriodKind period = PeriodKind::DaysThenDateTime, int periodTimes = 1) {
+    if (period == PeriodKind::DaysThenDateTime && sql.contains(QLatin1String("@PERIOD(")))
+        period = PeriodKind::Exact;
     return {QString::fromLatin1(dataset), QString::fromUtf8(reportName), sql, period, {}, periodTimes};
 }
 
@@ -107,7 +108,7 @@ QVariant first(const QList<QSqlRecord> &rows, const char *field) {
 }
 
 QList<QSqlRecord> read(Db &db, const DatasetQuery &q, const reports::Period &period) {
-    return db.rows(q.sql, reports::values(q, period));
+    return db.rows(reports::statement(db, q), reports::values(q, period));
 }
 
 const QString Dashes = QStringLiteral("-------------------   ----          ------");
@@ -127,7 +128,7 @@ const reports::ReportOption &listReport() {
         {ds("rap", "msms",
             QStringLiteral("SELECT k.HESADI, k.Q_odemetipi, o.odemetipi, SUM(k.Borc) AS Borc, SUM(k.Alacak) AS Alacak "
                            "FROM Q_kasa_sorgu k JOIN Q_odemetipi o ON o.odemetipi = k.Q_odemetipi "
-                           "WHERE k.Tarih BETWEEN ? AND ? AND k.zaman BETWEEN ? AND ? AND o.FIS = 0 "
+                           "WHERE @PERIOD(k.Tarih, k.Saat, k.zaman)@ AND o.FIS = 0 "
                            "GROUP BY k.HESADI, k.Q_odemetipi, o.odemetipi ORDER BY k.HESADI, k.Q_odemetipi"))},
         reports::CashierListTemplate};
     return option;
@@ -143,14 +144,13 @@ const reports::ReportOption &screenReport() {
          ds("urunsatis", "urunler", ProductsSold), ds("iad", "iades", Returns, PeriodKind::Days),
          ds("odemez", "odenmezrapor", Unpaid),
          ds("indr", "indra",
-            QStringLiteral(
-                "SELECT adisyon, kasiyer, islem, ind FROM Q_Ads WHERE tarih BETWEEN ? AND ? AND zaman BETWEEN ? AND ? "
-                "AND ind <> 0 "
-                "ORDER BY Kasiyer, islem, ADS_NO")),
+            QStringLiteral("SELECT adisyon, kasiyer, islem, ind FROM Q_Ads WHERE @PERIOD(tarih, saat, zaman)@ "
+                           "AND ind <> 0 "
+                           "ORDER BY Kasiyer, islem, ADS_NO")),
          ds("adsiptal6", "adsiptal2", CancelledBills),
          ds("saloni", "salonni",
-            QStringLiteral("SELECT hall_name, SUM(tutar) AS tutar FROM Q_Ads WHERE tarih BETWEEN ? AND ? "
-                           "AND zaman BETWEEN ? AND ? GROUP BY hall_name ORDER BY hall_name"))},
+            QStringLiteral("SELECT hall_name, SUM(tutar) AS tutar FROM Q_Ads WHERE @PERIOD(tarih, saat, zaman)@ "
+                           "GROUP BY hall_name ORDER BY hall_name"))},
         QStringLiteral("112013.fr3")};
     return option;
 }

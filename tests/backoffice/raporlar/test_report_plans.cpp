@@ -113,7 +113,7 @@ TEST_F(ReportPlansTest, OneDayReportsReadTheJournalsByTheirDay) {
         if (n.query.period == reports::PeriodKind::None)
             continue;
         for (bool generic : {false, true}) {
-            const QString text = plan(n.query.sql, reports::values(n.query, day), generic);
+            const QString text = plan(reports::statement(db(), n.query), reports::values(n.query, day), generic);
             for (const QString &journal : BigJournals)
                 EXPECT_FALSE(text.contains(QStringLiteral("Seq Scan on ") + journal + u' '))
                     << n.report.toStdString() << " / " << n.query.dataset.toStdString()

@@ -4,6 +4,7 @@
 #include "tests/backoffice/raporlar/report_fixture.h"
 
 #include "app/db/dialect.h"
+#include "backoffice/raporlar/period_reports.h"
 #include "report/report.h"
 #include "schema/schema.h"
 
@@ -22,9 +23,9 @@ protected:
         test::loadReportDay(db());
     }
     // Each row's values in the report's own texts, joined by '/'.
-    QStringList column(const QString &sql) {
+    QStringList column(const QString &sql, const QVariantList &bound = {}) {
         QStringList out;
-        for (const QSqlRecord &r : db().rows(sql)) {
+        for (const QSqlRecord &r : db().rows(sql, bound)) {
             QStringList values;
             for (int i = 0; i < r.count(); ++i)
                 values << report::formatValue(r.value(i), QString());
@@ -193,3 +194,55 @@ TEST(ReportViewNames, MonthAndWeekdayNamesFollowTheCalendar) {
 }
 
 } // namespace
+
+// The dialect's period test takes the rows `zaman BETWEEN start AND end` takes, whatever the time text
+// holds: the program's "HH:mm:ss" at and around the ends, the other texts zaman reads ("08:00", blanks, an
+// empty time as midnight) and those it reads as no time (NULL), over periods of one business day, within
+// one day, of several days and one that ends before it starts.
+TEST_F(ReportViewsTest, ThePeriodTestTakesTheRowsZamanTakes) {
+    db().exec("DELETE FROM Q_adisyon");
+    const QDate d1(2025, 4, 10), d2 = d1.addDays(1), d3 = d1.addDays(2);
+    // Twelve times of day, then eight texts that are none.
+    const char *times[] = {"06:59:59", "07:00:00", "07:00:01", "12:00:00", "23:59:59", "00:00:00", "05:59:00",
+                           "05:59:01", "08:00",    " 08:00",   "08:00 ",   "",         "24:00:00", "7:00:00",
+                           "ab:cd:ef", "12:61:00", "12:00:6x", "1200:00",  " 8:00:00", "23:59:60"};
+    double n = 0;
+    for (const QDate &day : {d1.addDays(-1), d1, d2, d3})
+        for (const char *time : times)
+            db().exec("INSERT INTO Q_adisyon (adisyon, islem, tarih, saat, tutar) VALUES (?, 'NAKIT', ?, ?, 1)",
+                      {++n, day, QString::fromLatin1(time)});
+    db().exec("INSERT INTO Q_adisyon (adisyon, islem, tarih, saat, tutar) VALUES (?, 'NAKIT', ?, NULL, 1)", {++n, d1});
+    db().exec("INSERT INTO Q_adisyon (adisyon, islem, tarih, saat, tutar) VALUES (?, 'NAKIT', NULL, '08:00:00', 1)",
+              {++n});
+
+    reports::DatasetQuery exact{QString(),
+                                QString(),
+                                "SELECT adisyon FROM Q_Ads WHERE @PERIOD(tarih, saat, zaman)@ ORDER BY adisyon",
+                                reports::PeriodKind::Exact,
+                                {}};
+    reports::DatasetQuery byZaman{QString(),
+                                  QString(),
+                                  "SELECT adisyon FROM Q_Ads WHERE zaman BETWEEN ? AND ? ORDER BY adisyon",
+                                  reports::PeriodKind::DateTime,
+                                  {}};
+    const struct {
+        const char *startDate, *startTime, *endDate, *endTime;
+        int rows;
+    } periods[] = {
+        {"10.04.2025", "07:00:00", "11.04.2025", "05:59:00", 10},
+        {"10.04.2025", "07:00:00", "10.04.2025", "23:59:00", 6},
+        {"09.04.2025", "00:00:00", "12.04.2025", "23:59:59", 49},
+        {"11.04.2025", "12:00:00", "11.04.2025", "08:00:00", 0},
+    };
+    for (const auto &p : periods) {
+        SCOPED_TRACE(std::string(p.startDate) + " " + p.startTime + " - " + p.endDate + " " + p.endTime);
+        const reports::Period period =
+            reports::checkPeriod({QString::fromLatin1(p.startDate), QString::fromLatin1(p.startTime),
+                                  QString::fromLatin1(p.endDate), QString::fromLatin1(p.endTime)},
+                                 false)
+                .period;
+        const QStringList taken = column(reports::statement(db(), exact), reports::values(exact, period));
+        EXPECT_EQ(taken, column(byZaman.sql, reports::values(byZaman, period)));
+        EXPECT_EQ(taken.size(), p.rows);
+    }
+}
