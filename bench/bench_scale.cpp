@@ -8,6 +8,16 @@
 //     ratio scale-close pg 8 <...>
 //     throughput <add|close> pg 1 <per second> 8 <per second>
 //
+// With MOLVET_BENCH_WAITS=1 it also samples, while the eight run, what their sessions are doing (the
+// state and wait event of pg_stat_activity, every 5 ms on a connection of its own) and prints the
+// shares of the samples, most first:
+//
+//     waits <add|close> pg 8 <share>% <state>[ <wait event type>:<wait event>]
+//
+// "idle in transaction" and "idle" with Client:ClientRead are the server waiting for the program
+// (its own work, or a number it waits for); Lock:* and LWLock:* are sessions waiting on each other.
+// The sampling loads the machine a little: leave it off for the ratios that are reported.
+//
 // Needs MOLVET_TEST_PG (the server of the tests); without it the program says so and ends.
 #include "bench/ratio.h"
 #include "sample/sample_restaurant.h"
@@ -21,11 +31,19 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using namespace molvet;
@@ -75,14 +93,64 @@ double throughput(const QString &program, const QList<QStringList> &arguments, i
     return double(each) * double(arguments.size()) * 1000.0 / double(std::max<qint64>(done - start, 1));
 }
 
+// What the other sessions on the database are doing, sampled from a thread of its own on a clone of the
+// benchmark's connection (the bench's own session, `ownPid`, left out) until it is destroyed.
+class WaitSampler {
+public:
+    WaitSampler(const QString &connection, qint64 ownPid, QMap<QString, qint64> &counts)
+        : m_thread([this, connection, ownPid, &counts] { run(connection, ownPid, counts); }) {}
+    ~WaitSampler() {
+        m_stop = true;
+        m_thread.join();
+    }
+    WaitSampler(const WaitSampler &) = delete;
+    WaitSampler &operator=(const WaitSampler &) = delete;
+
+private:
+    void run(const QString &connection, qint64 ownPid, QMap<QString, qint64> &counts) {
+        const QString name = connection + QStringLiteral("/waits");
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(connection, name);
+            if (db.open()) {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral(
+                    "SELECT COALESCE(state, ''), COALESCE(wait_event_type || ':' || wait_event, '') "
+                    "FROM pg_stat_activity WHERE datname = current_database() AND backend_type = 'client backend' "
+                    "AND pid <> pg_backend_pid() AND pid <> ?"));
+                q.bindValue(0, ownPid);
+                while (!m_stop) {
+                    if (q.exec())
+                        while (q.next()) {
+                            const QString event = q.value(1).toString();
+                            ++counts[event.isEmpty() ? q.value(0).toString()
+                                                     : q.value(0).toString() + QLatin1Char(' ') + event];
+                        }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 struct Scaling {
     std::vector<double> one, many, ratios;
+    QMap<QString, qint64> waits; // samples of the eight programs' runs (MOLVET_BENCH_WAITS)
+};
+
+// The sampler of the eight programs' runs, when asked for.
+struct Sampling {
+    QString connection;
+    qint64 ownPid = 0;
 };
 
 // Rounds of one program, then `Terminals` programs; arguments(p) is program p's command line (p from 1).
 // reset (may be empty) puts the tables back as they were before each run.
 Scaling measure(const QString &program, const std::function<QStringList(int)> &arguments, int each,
-                const std::function<void()> &reset) {
+                const std::function<void()> &reset, const Sampling &sampling) {
     Scaling s;
     for (int round = 0; round < Rounds; ++round) {
         if (reset)
@@ -93,7 +161,13 @@ Scaling measure(const QString &program, const std::function<QStringList(int)> &a
         QList<QStringList> all;
         for (int p = 1; p <= Terminals; ++p)
             all << arguments(p);
-        const double many = throughput(program, all, each);
+        double many = 0;
+        {
+            std::unique_ptr<WaitSampler> sampler;
+            if (!sampling.connection.isEmpty())
+                sampler = std::make_unique<WaitSampler>(sampling.connection, sampling.ownPid, s.waits);
+            many = throughput(program, all, each);
+        }
         s.one.push_back(one);
         s.many.push_back(many);
         s.ratios.push_back(many / one);
@@ -111,6 +185,23 @@ void summary(const char *operation, const Scaling &s) {
     std::snprintf(line, sizeof line, "throughput %s pg 1 %.0f/s %d %.0f/s", operation, median(s.one), Terminals,
                   median(s.many));
     bench::addSummaryLine(line);
+    qint64 samples = 0;
+    for (qint64 n : s.waits)
+        samples += n;
+    std::vector<std::pair<qint64, QString>> shares;
+    for (auto it = s.waits.cbegin(); it != s.waits.cend(); ++it)
+        shares.emplace_back(it.value(), it.key());
+    std::sort(shares.rbegin(), shares.rend());
+    for (const auto &[n, what] : shares)
+        std::printf("waits %s pg %d %.1f%% %s\n", operation, Terminals, 100.0 * double(n) / double(samples),
+                    qPrintable(what));
+}
+
+// Sampling of the eight programs' sessions when MOLVET_BENCH_WAITS is set, over the bench's connection.
+Sampling sampling(Db &db) {
+    if (qEnvironmentVariableIntValue("MOLVET_BENCH_WAITS") == 0)
+        return {};
+    return {db.connection().connectionName(), db.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong()};
 }
 
 } // namespace
@@ -150,7 +241,8 @@ int main(int argc, char **argv) {
                                    db.exec(QStringLiteral("UPDATE Q_master_table SET total = 0, subtotal = 0, "
                                                           "indtotal = 0"));
                                });
-                           }));
+                           },
+                           sampling(database->db())));
     }
     {
         // Closes: terminal p bills and closes table p again and again, paid in cash.
@@ -158,12 +250,13 @@ int main(int argc, char **argv) {
         const QStringList target{
             QStringLiteral("pg"), pg.host, QString::number(pg.port),
             pg.database,          pg.user, database->db().scalar(QStringLiteral("SELECT current_schema()")).toString()};
-        summary("close", measure(QStringLiteral(MOLVET_CLOSE_PROBE),
-                                 [&](int p) {
-                                     return target + QStringList{QString::number(p), QString::number(ClosesEach),
-                                                                 QStringLiteral("wait")};
-                                 },
-                                 ClosesEach, {}));
+        summary("close", measure(
+                             QStringLiteral(MOLVET_CLOSE_PROBE),
+                             [&](int p) {
+                                 return target + QStringList{QString::number(p), QString::number(ClosesEach),
+                                                             QStringLiteral("wait")};
+                             },
+                             ClosesEach, {}, sampling(database->db())));
     }
     return bench::runWithRatios(argc, argv);
 }

@@ -489,11 +489,9 @@ struct PendingNumber::State {
 class Db::CounterThread {
 public:
     explicit CounterThread(const QSqlDatabase &main, const QString &searchPath)
-        : m_driver(main.driverName()), m_database(main.databaseName()), m_user(main.userName()),
-          m_password(main.password()), m_host(main.hostName()), m_options(main.connectOptions()), m_port(main.port()),
-          m_searchPath(searchPath) {
+        : m_main(main.connectionName()), m_searchPath(searchPath) {
         static std::atomic<int> serial{0};
-        m_name = main.connectionName() + QStringLiteral("/counters-%1").arg(++serial);
+        m_name = m_main + QStringLiteral("/counters-%1").arg(++serial);
         m_thread = std::thread([this] { loop(); });
     }
     ~CounterThread() {
@@ -539,13 +537,9 @@ private:
         QString openError;
         std::unique_ptr<Db> db;
         {
-            QSqlDatabase side = QSqlDatabase::addDatabase(m_driver, m_name);
-            side.setDatabaseName(m_database);
-            side.setUserName(m_user);
-            side.setPassword(m_password);
-            side.setHostName(m_host);
-            side.setPort(m_port);
-            side.setConnectOptions(m_options);
+            // The overload by name copies the main connection's settings from Qt's list of connections
+            // without opening or using it, which is what makes it safe from this thread.
+            QSqlDatabase side = QSqlDatabase::cloneDatabase(m_main, m_name);
             if (side.open()) {
                 if (!m_searchPath.isEmpty()) {
                     QSqlQuery q(side);
@@ -590,8 +584,7 @@ private:
         QSqlDatabase::removeDatabase(m_name);
     }
 
-    QString m_driver, m_database, m_user, m_password, m_host, m_options;
-    int m_port = -1;
+    QString m_main; // the operation's connection, by its name in Qt's list
     QString m_searchPath;
     QString m_name;
     std::mutex m_mutex;
@@ -607,16 +600,7 @@ Db::CounterThread &Db::counterThread() {
     return *m_counterThread;
 }
 
-PendingNumber::~PendingNumber() {
-    if (!m_state || !m_db)
-        return;
-    std::unique_lock<std::mutex> lock(m_state->mutex);
-    m_state->ready.wait(lock, [&] { return m_state->done; });
-    m_db->m_counts.executed += m_state->counts.executed;
-    m_db->m_counts.prepared += m_state->counts.prepared;
-}
-
-double PendingNumber::get() {
+PendingNumber::State &PendingNumber::wait() {
     State &state = *m_state;
     std::unique_lock<std::mutex> lock(state.mutex);
     state.ready.wait(lock, [&] { return state.done; });
@@ -625,6 +609,16 @@ double PendingNumber::get() {
         m_db->m_counts.prepared += state.counts.prepared;
         m_db = nullptr;
     }
+    return state;
+}
+
+PendingNumber::~PendingNumber() {
+    if (m_state)
+        wait();
+}
+
+double PendingNumber::get() {
+    const State &state = wait();
     if (state.error)
         std::rethrow_exception(state.error);
     return state.value.toDouble();

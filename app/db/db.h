@@ -41,6 +41,9 @@ public:
 
 private:
     friend class Db;
+    // Waits until the number is there and adds what its statement cost to the asking handle's counts
+    // (once, however often it is called).
+    State &wait();
     std::shared_ptr<State> m_state;
     Db *m_db = nullptr;
 };

@@ -238,6 +238,48 @@ TEST(Db, CountersAreUniqueAcrossConnections) {
     EXPECT_EQ(t.db().scalar("SELECT SILME_NO FROM Q_SETUP").toInt(), kTerminals * kEach);
 }
 
+// Line links taken while operations go on, on several connections at once: on PostgreSQL each handle's
+// counters open their own connection (a clone of the handle's) from their own thread, all at the same
+// time; every number is handed out once, and the counter ends on the last of them.
+TEST(Db, LineLinksTakenLaterAreUniqueAcrossConnections) {
+    TestDatabase t;
+    constexpr int kTerminals = 6;
+    constexpr int kEach = 20;
+    std::vector<QList<double>> links(kTerminals);
+    std::vector<QString> errors(kTerminals);
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 0; i < kTerminals; ++i) {
+        threads.emplace_back(QThread::create([&, i] {
+            const QString name = QStringLiteral("later_%1").arg(i);
+            {
+                Db db(t.openAnother(name));
+                try {
+                    for (int n = 0; n < kEach; ++n)
+                        db.transaction([&] {
+                            molvet::PendingNumber pending = db.lineLinkLater();
+                            db.exec("UPDATE Q_master_table SET total = 0 WHERE Masa = ?", {"none"});
+                            links[i] << pending.get();
+                        });
+                } catch (const DbError &e) {
+                    errors[i] = e.message();
+                }
+            }
+            QSqlDatabase::removeDatabase(name);
+        }));
+        threads.back()->start();
+    }
+    for (auto &thread : threads)
+        ASSERT_TRUE(thread->wait(90000));
+    QSet<double> all;
+    for (int i = 0; i < kTerminals; ++i) {
+        EXPECT_EQ(errors[i], QString());
+        for (double v : links[i])
+            all.insert(v);
+    }
+    EXPECT_EQ(all.size(), kTerminals * kEach);
+    EXPECT_EQ(t.db().scalar("SELECT SILME_NO FROM Q_SETUP").toInt(), kTerminals * kEach);
+}
+
 // Several programs on one machine share the embedded file: their numbers never collide either.
 TEST(Db, CountersAreUniqueAcrossProcessesOnTheEmbeddedFile) {
     if (!TestDatabase::pgServer().host.isEmpty())
