@@ -263,7 +263,7 @@ void addLinePair(bool postgres, int sizeIndex) {
         st->c.pos_ed = Hall;
         st->c.masano = st->projectTable;
         st->c.adi_ed = 0;
-        st->entry = std::make_unique<OrderEntry>(db, st->c);
+        st->entry = std::make_unique<OrderEntry>(db, OrderRequest{st->c.adi_ed});
         st->floor = std::make_unique<AddFloor>(db, st->floorTable);
         // One run of each, untimed, for the statement counts (and the prepared statements).
         const quint64 before = db.counts().executed;

@@ -227,16 +227,12 @@ void Tayarlar_frm::buildFreeTablePage() {
     QWidget *tables = newPage("tsMasa", QStringLiteral("Masa Tanımları"));
     ac1Grid = dataGrid(tables, "cxGrid4");
     {
-        QList<GridColumn> cols{{QStringLiteral("Q_ID"), QStringLiteral("Q_ID"), Format::Integer}};
-        cols.first().hidden = true;
-        const QStringList captions = {QStringLiteral("P.O.S."), QStringLiteral("Masa No"), QStringLiteral("Sıra"),
-                                      QStringLiteral("Renk")};
-        int i = 0;
+        QList<GridColumn> cols = ayarlar::FreeTables::list().columns;
+        setOn(cols, {QStringLiteral("Q_ID")}, &GridColumn::hidden);
         for (const EditField &f : m_freeTables->fields()) {
-            GridColumn c{f.name, captions.at(i++), f.kind == EditField::Kind::Integer ? Format::Integer : Format::Text};
+            GridColumn &c = columnNamed(cols, f.name);
             c.editable = true;
             c.maxLength = f.width;
-            cols << c;
         }
         ac1Grid->setColumns(cols);
         ac1Grid->setInsertAllowed(true);

@@ -2,6 +2,7 @@
 
 #include "app/db/db.h"
 #include "app/db/dialect.h"
+#include "app/db/record.h"
 #include "app/numbers.h"
 #include "app/printer.h"
 
@@ -318,12 +319,20 @@ const QList<EditField> &FreeTables::fields() const {
     return m_types.fields();
 }
 
+const Dataset &FreeTables::list() {
+    using Format = GridColumn::Format;
+    static const Dataset d{QStringLiteral("SELECT Q_ID, hall_name, Masa, sira, RNK FROM Q_master_table "
+                                          "WHERE Masa <> '0' AND subtotal = 0 ORDER BY hall_name, Masa"),
+                           {gridColumn(QStringLiteral("Q_ID"), {}, Format::Integer),
+                            gridColumn(QStringLiteral("hall_name"), QStringLiteral("P.O.S.")),
+                            gridColumn(QStringLiteral("Masa"), QStringLiteral("Masa No")),
+                            gridColumn(QStringLiteral("sira"), QStringLiteral("Sıra"), Format::Integer),
+                            gridColumn(QStringLiteral("RNK"), QStringLiteral("Renk"))}};
+    return d;
+}
+
 QList<QVariantList> FreeTables::rows() const {
-    QList<QVariantList> out;
-    for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT Q_ID, hall_name, Masa, sira, RNK FROM Q_master_table "
-                                                        "WHERE Masa <> '0' AND subtotal = 0 ORDER BY hall_name, Masa")))
-        out << QVariantList{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4)};
-    return out;
+    return record::datasetRows(m_db, list());
 }
 
 QVariantMap FreeTables::checked(const QVariantMap &values) const {

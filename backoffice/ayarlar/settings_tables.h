@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/table_editor.h"
+#include "platform/grid_column.h"
 
 #include <QList>
 #include <QString>
@@ -80,8 +81,11 @@ class FreeTables {
 public:
     explicit FreeTables(Db &db);
 
-    // The fields, in the grid's order after the hidden key Q_ID: hall_name, Masa, sira, RNK.
+    // The list: the key Q_ID, then hall_name, Masa, sira and RNK with their captions.
+    static const Dataset &list();
+    // The fields the list edits, with their widths and kinds: hall_name, Masa, sira, RNK.
     const QList<EditField> &fields() const;
+    // The list's rows, each value read by its column's field.
     QList<QVariantList> rows() const;
     // Converts and checks the values (width, numbers, a number the hall already has) and writes them.
     QVariant insert(const QVariantMap &values);

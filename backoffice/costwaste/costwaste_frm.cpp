@@ -162,6 +162,163 @@ struct Measure {
     QString name;
     double (*value)(const ChartRow &);
 };
+const Measure CountMeasure{QStringLiteral("Adet"), [](const ChartRow &r) { return double(r.sayac); }};
+const Measure AmountMeasure{QStringLiteral("Tutar"), [](const ChartRow &r) { return r.tut; }};
+
+double highest(const QList<ChartRow> &rows, const Measure &m) {
+    double top = 0;
+    for (const ChartRow &r : rows)
+        top = qMax(top, m.value(r));
+    return top;
+}
+
+// The axis of a measure over the rows; counts in whole steps.
+QValueAxis *measureAxis(QChart *chart, const QList<ChartRow> &rows, const Measure &m) {
+    return measureAxis(chart, m.name, highest(rows, m), m.name == CountMeasure.name);
+}
+
+// The first measure's axis on the left (bottom for bars), the second's on the right (top).
+Qt::Alignment measureAlignment(int index, bool horizontal) {
+    if (horizontal)
+        return index == 0 ? Qt::AlignBottom : Qt::AlignTop;
+    return index == 0 ? Qt::AlignLeft : Qt::AlignRight;
+}
+
+QBarCategoryAxis *categoryAxis(QChart *chart, const QStringList &names, bool horizontal) {
+    auto *axis = new QBarCategoryAxis(chart);
+    axis->append(names);
+    axis->setTruncateLabels(false);
+    // Many or long names along the bottom stand upright, so that neighbours do not run into each other.
+    qsizetype longest = 0;
+    for (const QString &n : names)
+        longest = qMax(longest, n.size());
+    if (!horizontal && (names.size() > 6 || longest * names.size() > 60))
+        axis->setLabelsAngle(-90);
+    return axis;
+}
+
+// The amounts, one slice per category, the smallest slices named in the legend only.
+void addPie(QChart *chart, const QList<ChartRow> &rows) {
+    auto *pie = new QPieSeries(chart);
+    double total = 0;
+    for (const ChartRow &r : rows)
+        total += qMax(0.0, r.tut);
+    for (int i = 0; i < rows.size(); ++i) {
+        QPieSlice *slice = pie->append(rows.at(i).category, rows.at(i).tut);
+        slice->setColor(categoryColour(i, int(rows.size())));
+        // Labels outside the pie, and only on slices wide enough to keep them apart.
+        slice->setLabelPosition(QPieSlice::LabelOutside);
+        slice->setLabelVisible(total > 0 && rows.at(i).tut / total >= SmallestLabelledSlice);
+    }
+    chart->addSeries(pie);
+}
+
+// One line (or area) per measure over the categories, each against its own axis.
+void addLines(QChart *chart, const QList<ChartRow> &rows, const QStringList &categories, const QList<Measure> &measures,
+              bool areas) {
+    QBarCategoryAxis *axisX = categoryAxis(chart, categories, false);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    for (int mi = 0; mi < measures.size(); ++mi) {
+        const Measure &m = measures.at(mi);
+        QValueAxis *axisY = measureAxis(chart, rows, m);
+        chart->addAxis(axisY, measureAlignment(mi, false));
+        auto *line = new QLineSeries(chart);
+        line->setName(m.name);
+        for (int i = 0; i < rows.size(); ++i)
+            line->append(i, m.value(rows.at(i)));
+        QAbstractSeries *series = line;
+        if (!areas) {
+            line->setPointsVisible(true);
+            line->setPointLabelsVisible(true);
+            line->setPointLabelsFormat(QStringLiteral("@yPoint"));
+            line->setPointLabelsClipping(false);
+        } else {
+            auto *area = new QAreaSeries(line);
+            area->setName(m.name);
+            area->setOpacity(0.6);
+            area->setPointLabelsVisible(true);
+            area->setPointLabelsFormat(QStringLiteral("@yPoint"));
+            area->setPointLabelsClipping(false);
+            series = area;
+        }
+        chart->addSeries(series);
+        series->attachAxis(axisX);
+        series->attachAxis(axisY);
+    }
+}
+
+// The bar series of columns or bars: with colours per category one series per measure, in which a
+// category's set holds its value under its own measure only (a bar of 0 is not drawn), so that each
+// measure's bars stand over its name at its own axis' scale; otherwise one series of a set per measure
+// over the categories.
+QList<QAbstractBarSeries *> barSeries(const QList<ChartRow> &rows, const QList<Measure> &measures,
+                                      bool colourByCategory, bool horizontal) {
+    const auto newSeries = [horizontal]() -> QAbstractBarSeries * {
+        if (horizontal)
+            return new QHorizontalBarSeries;
+        return new QBarSeries;
+    };
+    QList<QAbstractBarSeries *> series;
+    if (colourByCategory) {
+        for (int mi = 0; mi < measures.size(); ++mi) {
+            QAbstractBarSeries *bars = newSeries();
+            bars->setName(measures.at(mi).name);
+            for (int i = 0; i < rows.size(); ++i) {
+                auto *set = new QBarSet(rows.at(i).category);
+                for (int mj = 0; mj < measures.size(); ++mj)
+                    set->append(mj == mi ? measures.at(mj).value(rows.at(i)) : 0.0);
+                set->setColor(categoryColour(i, int(rows.size())));
+                bars->append(set);
+            }
+            series << bars;
+        }
+    } else {
+        QAbstractBarSeries *bars = newSeries();
+        for (const Measure &m : measures) {
+            auto *set = new QBarSet(m.name);
+            for (const ChartRow &r : rows)
+                set->append(m.value(r));
+            bars->append(set);
+        }
+        series << bars;
+    }
+    return series;
+}
+
+// Columns (or bars, horizontal) of the measures, each series against its measure's axis; along the bars
+// the measures' names with colours per category, the categories otherwise.
+void addBars(QChart *chart, const QList<ChartRow> &rows, const QStringList &categories, const QList<Measure> &measures,
+             bool colourByCategory, bool horizontal) {
+    QStringList axisNames = categories;
+    if (colourByCategory) {
+        axisNames.clear();
+        for (const Measure &m : measures)
+            axisNames << m.name;
+    }
+    const QList<QAbstractBarSeries *> series = barSeries(rows, measures, colourByCategory, horizontal);
+    QBarCategoryAxis *names = categoryAxis(chart, axisNames, horizontal);
+    chart->addAxis(names, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
+    for (int si = 0; si < series.size(); ++si) {
+        QAbstractBarSeries *bars = series.at(si);
+        const Measure &m = colourByCategory ? measures.at(si) : AmountMeasure;
+        bars->setLabelsVisible(true);
+        bars->setLabelsPosition(QAbstractBarSeries::LabelsCenter);
+        bars->setLabelsFormat(QStringLiteral("@value"));
+        // Side by side, many narrow columns carry their values upright.
+        if (!horizontal && bars->count() > 4)
+            bars->setLabelsAngle(-90);
+        bars->setBarWidth(colourByCategory ? 0.9 : 0.5);
+        chart->addSeries(bars);
+        QValueAxis *values = measureAxis(chart, rows, m);
+        chart->addAxis(values, measureAlignment(si, horizontal));
+        bars->attachAxis(names);
+        bars->attachAxis(values);
+        // The categories' colours are named once in the legend.
+        if (si > 0)
+            for (QLegendMarker *marker : chart->legend()->markers(bars))
+                marker->setVisible(false);
+    }
+}
 
 } // namespace
 
@@ -328,9 +485,8 @@ void Tcostwaste_frm::showPage(Page &page, QList<ChartRow> rows, bool colourByCat
 // categories, each against its own axis. Pie: the amounts (tut), one slice per category, the smallest
 // slices named in the legend only. Numbers are written the Turkish way, whole on the axes ("29.550").
 void Tcostwaste_frm::drawChart(Page &page, bool colourByCategory) {
-    static const Measure count{QStringLiteral("Adet"), [](const ChartRow &r) { return double(r.sayac); }};
-    static const Measure amount{QStringLiteral("Tutar"), [](const ChartRow &r) { return r.tut; }};
-    const QList<Measure> measures = colourByCategory ? QList<Measure>{count, amount} : QList<Measure>{amount};
+    const QList<Measure> measures =
+        colourByCategory ? QList<Measure>{CountMeasure, AmountMeasure} : QList<Measure>{AmountMeasure};
     const ChartKind kind = page.kind ? ChartKind(page.kind->currentIndex()) : ChartKind::Column;
     const QList<ChartRow> &rows = page.rows;
 
@@ -341,134 +497,13 @@ void Tcostwaste_frm::drawChart(Page &page, bool colourByCategory) {
     QStringList categories;
     for (const ChartRow &r : rows)
         categories << r.category;
-    const auto highest = [&rows](const Measure &m) {
-        double top = 0;
-        for (const ChartRow &r : rows)
-            top = qMax(top, m.value(r));
-        return top;
-    };
-    // The first measure's axis on the left (bottom for bars), the second's on the right (top).
-    const auto measureAlignment = [](int index, bool horizontal) {
-        if (horizontal)
-            return index == 0 ? Qt::AlignBottom : Qt::AlignTop;
-        return index == 0 ? Qt::AlignLeft : Qt::AlignRight;
-    };
-    const auto categoryAxis = [&](const QStringList &names, bool horizontal) {
-        auto *axis = new QBarCategoryAxis(chart);
-        axis->append(names);
-        axis->setTruncateLabels(false);
-        // Many or long names along the bottom stand upright, so that neighbours do not run into each other.
-        qsizetype longest = 0;
-        for (const QString &n : names)
-            longest = qMax(longest, n.size());
-        if (!horizontal && (names.size() > 6 || longest * names.size() > 60))
-            axis->setLabelsAngle(-90);
-        return axis;
-    };
 
-    if (kind == ChartKind::Pie) {
-        auto *pie = new QPieSeries(chart);
-        double total = 0;
-        for (const ChartRow &r : rows)
-            total += qMax(0.0, r.tut);
-        for (int i = 0; i < rows.size(); ++i) {
-            QPieSlice *slice = pie->append(rows.at(i).category, rows.at(i).tut);
-            slice->setColor(categoryColour(i, int(rows.size())));
-            // Labels outside the pie, and only on slices wide enough to keep them apart.
-            slice->setLabelPosition(QPieSlice::LabelOutside);
-            slice->setLabelVisible(total > 0 && rows.at(i).tut / total >= SmallestLabelledSlice);
-        }
-        chart->addSeries(pie);
-    } else if (kind == ChartKind::Line || kind == ChartKind::Area) {
-        QBarCategoryAxis *axisX = categoryAxis(categories, false);
-        chart->addAxis(axisX, Qt::AlignBottom);
-        for (int mi = 0; mi < measures.size(); ++mi) {
-            const Measure &m = measures.at(mi);
-            QValueAxis *axisY = measureAxis(chart, m.name, highest(m), m.name == count.name);
-            chart->addAxis(axisY, measureAlignment(mi, false));
-            auto *line = new QLineSeries(chart);
-            line->setName(m.name);
-            for (int i = 0; i < rows.size(); ++i)
-                line->append(i, m.value(rows.at(i)));
-            QAbstractSeries *series = line;
-            if (kind == ChartKind::Line) {
-                line->setPointsVisible(true);
-                line->setPointLabelsVisible(true);
-                line->setPointLabelsFormat(QStringLiteral("@yPoint"));
-                line->setPointLabelsClipping(false);
-            } else {
-                auto *area = new QAreaSeries(line);
-                area->setName(m.name);
-                area->setOpacity(0.6);
-                area->setPointLabelsVisible(true);
-                area->setPointLabelsFormat(QStringLiteral("@yPoint"));
-                area->setPointLabelsClipping(false);
-                series = area;
-            }
-            chart->addSeries(series);
-            series->attachAxis(axisX);
-            series->attachAxis(axisY);
-        }
-    } else {
-        const bool horizontal = kind == ChartKind::Bar;
-        const auto newSeries = [horizontal]() -> QAbstractBarSeries * {
-            if (horizontal)
-                return new QHorizontalBarSeries;
-            return new QBarSeries;
-        };
-        QList<QAbstractBarSeries *> series;
-        QStringList axisNames;
-        if (colourByCategory) {
-            // One series per measure; a category's set holds its value under its own measure only (a bar of
-            // 0 is not drawn), so each measure's bars stand over its name at its own axis' scale.
-            for (const Measure &m : measures)
-                axisNames << m.name;
-            for (int mi = 0; mi < measures.size(); ++mi) {
-                QAbstractBarSeries *bars = newSeries();
-                bars->setName(measures.at(mi).name);
-                for (int i = 0; i < rows.size(); ++i) {
-                    auto *set = new QBarSet(rows.at(i).category);
-                    for (int mj = 0; mj < measures.size(); ++mj)
-                        set->append(mj == mi ? measures.at(mj).value(rows.at(i)) : 0.0);
-                    set->setColor(categoryColour(i, int(rows.size())));
-                    bars->append(set);
-                }
-                series << bars;
-            }
-        } else {
-            axisNames = categories;
-            QAbstractBarSeries *bars = newSeries();
-            for (const Measure &m : measures) {
-                auto *set = new QBarSet(m.name);
-                for (const ChartRow &r : rows)
-                    set->append(m.value(r));
-                bars->append(set);
-            }
-            series << bars;
-        }
-        QBarCategoryAxis *names = categoryAxis(axisNames, horizontal);
-        chart->addAxis(names, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
-        for (int si = 0; si < series.size(); ++si) {
-            QAbstractBarSeries *bars = series.at(si);
-            const Measure &m = colourByCategory ? measures.at(si) : amount;
-            bars->setLabelsVisible(true);
-            bars->setLabelsPosition(QAbstractBarSeries::LabelsCenter);
-            bars->setLabelsFormat(QStringLiteral("@value"));
-            // Side by side, many narrow columns carry their values upright.
-            if (!horizontal && bars->count() > 4)
-                bars->setLabelsAngle(-90);
-            bars->setBarWidth(colourByCategory ? 0.9 : 0.5);
-            chart->addSeries(bars);
-            QValueAxis *values = measureAxis(chart, m.name, highest(m), m.name == count.name);
-            chart->addAxis(values, measureAlignment(si, horizontal));
-            bars->attachAxis(names);
-            bars->attachAxis(values);
-            // The categories' colours are named once in the legend.
-            if (si > 0)
-                for (QLegendMarker *marker : chart->legend()->markers(bars))
-                    marker->setVisible(false);
-        }
-    }
+    if (kind == ChartKind::Pie)
+        addPie(chart, rows);
+    else if (kind == ChartKind::Line || kind == ChartKind::Area)
+        addLines(chart, rows, categories, measures, kind == ChartKind::Area);
+    else
+        addBars(chart, rows, categories, measures, colourByCategory, kind == ChartKind::Bar);
     chart->legend()->setVisible(true);
     // Beside the chart the legend has room for whole names; a name still too long shows on hovering.
     if (colourByCategory)

@@ -28,7 +28,7 @@ void Tanamenu_frm::DBAdvCardList1Click() {
     product.grup = card->data(CardGroupRole).toString();
     product.MALIYET = card->data(CardCostRole).toDouble();
     // A card goes only onto a table opened by a waiter.
-    if (!OrderEntry(*m_db, m_context).quickCard(m_context.currentTable(), product)) {
+    if (!OrderEntry(*m_db).quickCard(m_context.currentTable(), product)) {
         showMessage(this, QuickCardNoTable);
         return;
     }

@@ -152,7 +152,9 @@ void Tanamenu_frm::btn14Click() {
     if (!m_db)
         return;
     TableOpening opening(*m_db);
-    if (!readHall(*m_db, m_context.pos_ed).masaac) {
+    // One read of the hall decides the opening and gives the cover price, as on a free table of the map.
+    const HallSettings hallSettings = readHall(*m_db, m_context.pos_ed);
+    if (!hallSettings.masaac) {
         tell(main_prompts::TableOpeningOff);
         return;
     }
@@ -169,7 +171,7 @@ void Tanamenu_frm::btn14Click() {
     // The new table gets its cover charge and covers as a free table opened from the map does.
     const bool coversAsked = sifresor_frm->Tag() == CodeMode::CoverCount;
     const CoverCharge charge =
-        coverCharge(coversAsked, readHall(*m_db, hall).kuverfiyat, coversAsked ? sifresor_frm->resultNumber() : 1);
+        coverCharge(coversAsked, hallSettings.kuverfiyat, coversAsked ? sifresor_frm->resultNumber() : 1);
     opening.writeCovers(hall, table, charge.kuv_tut, charge.pax);
     if (m_openOrderEntry)
         m_openOrderEntry();

@@ -16,6 +16,7 @@
 #include "platform/messages.h"
 #include "platform/task_dialog.h"
 #include "tableservice/anamenu/main_window_ops.h"
+#include "tableservice/ekle/order_context.h"
 #include "tableservice/oz_ekle/oz_ekle_frm.h"
 
 #include <QCheckBox>
@@ -72,7 +73,7 @@ const QString PortionStyle = QStringLiteral("QRadioButton { min-height: %1px; sp
 
 Tekle_frm::Tekle_frm(Db &db, MainWindowOps &main, QWidget *parent)
     : MolvetWindow(QStringLiteral("ekle_frm"), QStringLiteral("Ürün Ekle"), {.translated = true}, parent), m_db(db),
-      m_main(main), m_context(main.context()), m_entry(db, main.context()) {
+      m_main(main), m_context(main.context()) {
     buildContentsOrDefer();
 }
 
@@ -321,16 +322,16 @@ void Tekle_frm::connectComponents() {
 }
 
 void Tekle_frm::FormShow() {
-    const TerminalRow terminal = readTerminal(m_db, m_context.lblpcadi);
-    teraziaktf->setChecked(!terminal.teraziport.trimmed().isEmpty());
-    tektek->setChecked(terminal.tektiklama);
+    m_terminal = readTerminal(m_db, m_context.lblpcadi);
+    teraziaktf->setChecked(!m_terminal.teraziport.trimmed().isEmpty());
+    tektek->setChecked(m_terminal.tektiklama);
 
     AdvSmoothTileList2->clear();
-    for (const QSqlRecord &g : m_entry.groups(m_context.pos_ed)) {
+    for (const QSqlRecord &g : orderEntry().groups(m_context.pos_ed)) {
         auto *tile = new QListWidgetItem(g.value(QStringLiteral("GRUP")).toString(), AdvSmoothTileList2);
         tile->setData(TileTextRole, g.value(QStringLiteral("GRUP")).toString());
     }
-    const int groupColumns = qRound(terminal.grupfont);
+    const int groupColumns = qRound(m_terminal.grupfont);
     setTileColumns(AdvSmoothTileList2, groupColumns > 0 ? groupColumns : 8, GroupTileHeight);
     AdvSmoothTileList1->clear();
 
@@ -358,7 +359,7 @@ void Tekle_frm::AdvSmoothTileList2TileClick(QListWidgetItem *tile) {
     const QString group = tile->data(TileTextRole).toString();
     edt_grup->setText(group);
     AdvSmoothTileList1->clear();
-    for (const QSqlRecord &p : m_entry.products(group)) {
+    for (const QSqlRecord &p : orderEntry().products(group)) {
         const QString name = p.value(QStringLiteral("ADI")).toString();
         auto *item = new QListWidgetItem(
             name + QLatin1Char('\n') + amountText(p.value(QStringLiteral("SFIYAT")).toDouble()), AdvSmoothTileList1);
@@ -373,7 +374,7 @@ void Tekle_frm::AdvSmoothTileList2TileClick(QListWidgetItem *tile) {
     setTileColumns(AdvSmoothTileList1, columns > 0 ? columns : 5, ProductTileHeight);
     AdvSmoothTileList1->scrollToTop();
     if (tektek->isChecked()) {
-        m_sannal = m_entry.groupExtras(group);
+        m_sannal = orderEntry().groupExtras(group);
         showExtras(m_sannal);
         showPanel(m_sannal.isEmpty() ? AdvNavBarPanel1 : AdvNavBarPanel2);
     }
@@ -386,7 +387,7 @@ void Tekle_frm::AdvSmoothTileList1TileClick(QListWidgetItem *tile) {
     setWindowTitle(name);
     edt_urun->setText(name);
     if (!tektek->isChecked()) {
-        m_sannal = m_entry.extras(edt_grup->text(), m_productCode);
+        m_sannal = orderEntry().extras(edt_grup->text(), m_productCode);
         showExtras(m_sannal);
         showPanel(m_sannal.isEmpty() ? AdvNavBarPanel1 : AdvNavBarPanel2);
     }
@@ -408,10 +409,10 @@ void Tekle_frm::edt_urunChange() {
     const QString name = edt_urun->text();
     if (name == QLatin1String("0"))
         return;
-    m_fiy = m_entry.priceCarrier(m_context.pos_ed, edt_grup->text(), name);
+    m_fiy = orderEntry().priceCarrier(m_context.pos_ed, edt_grup->text(), name);
     m_productCode.clear();
     if (m_fiy.readable)
-        if (const std::optional<ProductRow> row = m_entry.product(edt_grup->text(), name))
+        if (const std::optional<ProductRow> row = orderEntry().product(edt_grup->text(), name))
             m_productCode = row->KODU;
     fiy->setText(!m_fiy.readable ? QStringLiteral("0")
                                  : (m_fiy.value == 0 ? QStringLiteral("0.00") : quantityText(m_fiy.value)));
@@ -451,7 +452,7 @@ void Tekle_frm::showPanel(QWidget *panel) {
 
 void Tekle_frm::refreshQueued() {
     const TableRef table = m_context.currentTable();
-    const QList<QSqlRecord> queue = m_entry.queued(table);
+    const QList<QSqlRecord> queue = orderEntry().queued(table);
     // The rows shown are kept and only their changed cells set; rows are added or taken off at the end.
     const int count = int(queue.size());
     cxGrid1DBTableView1->setRowCount(std::min(count, cxGrid1DBTableView1->rowCount()));
@@ -545,6 +546,10 @@ void Tekle_frm::setEdttop(double value) {
     m_edttop = value;
 }
 
+OrderEntry Tekle_frm::orderEntry() const {
+    return OrderEntry(m_db, orderRequest(m_context, m_terminal));
+}
+
 void Tekle_frm::btnBtnEkleClick() {
     addLine(std::nullopt, false);
 }
@@ -572,14 +577,14 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
         return;
     }
     AddInput input{edt_grup->text(), edt_urun->text(), *parsed, m_fiy};
-    AddPlan plan = m_entry.plan(input);
+    AddPlan plan = orderEntry().plan(input);
     if (plan.askMoreThanTen) {
         using namespace order_prompts;
         if (ask(MoreThanTen, {{AnswerGoOn, QStringLiteral("Devam Et Onaylıyorum")},
                               {AnswerStop, QStringLiteral("İşlemi İptal Et")}}) == AnswerStop)
             return;
         input.moreThanTenConfirmed = true;
-        plan = m_entry.plan(input);
+        plan = orderEntry().plan(input);
     }
     if (plan.refusal == AddRefusal::NoProduct || plan.refusal == AddRefusal::NoPrice) {
         tell(plan.refusal == AddRefusal::NoProduct ? order_prompts::NoProduct : order_prompts::NoPrice);
@@ -650,7 +655,7 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
     request.dailyStock = plan.dailyStock;
     request.mars = mars;
 
-    const AddResult result = m_entry.add(m_context.currentTable(), request);
+    const AddResult result = orderEntry().add(m_context.currentTable(), request);
     if (result == AddResult::Abandoned)
         return;
     if (result == AddResult::NoCredit) {
@@ -711,7 +716,7 @@ void Tekle_frm::cxGrid1DBTableView1DblClick() {
     QTableWidgetItem *item = row >= 0 ? cxGrid1DBTableView1->item(row, 0) : nullptr;
     if (!item)
         return;
-    m_entry.removeQueued(m_context.currentTable(), item->data(Qt::UserRole).toDouble());
+    orderEntry().removeQueued(m_context.currentTable(), item->data(Qt::UserRole).toDouble());
     m_main.reopenTable();
     refreshQueued();
     h_kod->setFocus();
@@ -738,7 +743,7 @@ void Tekle_frm::btn4Click() {
 }
 
 void Tekle_frm::btn5Click() {
-    m_entry.saveWithoutPrinting(m_context.currentTable());
+    orderEntry().saveWithoutPrinting(m_context.currentTable());
     setMarker(QStringLiteral("0"));
     leave();
 }
@@ -755,7 +760,7 @@ bool Tekle_frm::eventFilter(QObject *watched, QEvent *event) {
         auto *key = static_cast<QKeyEvent *>(event);
         // The entry is examined before the key's character is added to it.
         pnlSonuc->setText(QStringLiteral("1"));
-        const BarcodeLayout layout = m_entry.barcodeLayout();
+        const BarcodeLayout layout = orderEntry().barcodeLayout();
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         QString entry = h_kod->text();
         if (layout.weighed() && layout.ikidbarcode && entry.size() > 12) {
@@ -763,7 +768,7 @@ bool Tekle_frm::eventFilter(QObject *watched, QEvent *event) {
                 const WeighedBarcode code = splitWeighedBarcode(entry, layout);
                 const std::optional<double> number = parseEntry(code.productNumber);
                 if (number && code.quantity) {
-                    const QSqlRecord row = m_entry.fastSale(*number);
+                    const QSqlRecord row = orderEntry().fastSale(*number);
                     if (!row.isEmpty()) {
                         edt_grup->setText(row.value(QStringLiteral("GRUP")).toString());
                         edt_urun->setText(row.value(QStringLiteral("ADI")).toString());
@@ -786,7 +791,7 @@ bool Tekle_frm::eventFilter(QObject *watched, QEvent *event) {
                 conversionError(entry);
                 return true;
             }
-            m_fastRow = m_entry.fastSale(*number);
+            m_fastRow = orderEntry().fastSale(*number);
             if (!m_fastRow.isEmpty()) {
                 h_adetClick();
             } else {
@@ -794,7 +799,7 @@ bool Tekle_frm::eventFilter(QObject *watched, QEvent *event) {
                     const WeighedBarcode code = splitWeighedBarcode(entry, layout);
                     const std::optional<double> productNumber = parseEntry(code.productNumber);
                     if (productNumber && code.quantity) {
-                        m_fastRow = m_entry.fastSale(*productNumber);
+                        m_fastRow = orderEntry().fastSale(*productNumber);
                         if (!m_fastRow.isEmpty()) {
                             m_quickQuantity = *code.quantity;
                             h_adet->setText(quantityText(m_quickQuantity));
@@ -815,7 +820,7 @@ bool Tekle_frm::eventFilter(QObject *watched, QEvent *event) {
 void Tekle_frm::h_adetClick() {
     if (m_fastRow.isEmpty())
         return;
-    m_entry.quickAdd(m_context.currentTable(), m_fastRow, m_quickQuantity, m_opening);
+    orderEntry().quickAdd(m_context.currentTable(), m_fastRow, m_quickQuantity, m_opening);
     m_main.showNewLines();
     showNewQueued();
     h_adet->setText(QStringLiteral("0"));
@@ -885,7 +890,7 @@ void Tekle_frm::btn2Click() {
         pnlSonuc->setText(QStringLiteral("0"));
         return;
     }
-    m_entry.waste(m_context.pos_ed, edt_grup->text(), edt_urun->text(), *quantity, m_code->bulusername());
+    orderEntry().waste(m_context.pos_ed, edt_grup->text(), edt_urun->text(), *quantity, m_code->bulusername());
     pnlSonuc->setText(QStringLiteral("0"));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/terminal_row.h"
 #include "platform/window_base.h"
 #include "tableservice/ekle/order_entry.h"
 
@@ -165,11 +166,14 @@ private:
     void setEdttop(double value);
     // The marker, the note and the extra price back to "nothing prepared".
     void resetPrepared();
+    // Order entry on the context's request as it stands.
+    OrderEntry orderEntry() const;
 
     Db &m_db;
     MainWindowOps &m_main;
     Context &m_context;
-    OrderEntry m_entry;
+    // The terminal's row as the window read it when it was shown.
+    TerminalRow m_terminal;
     Toz_ekle_frm *m_options = nullptr;
     Tsifresor_frm *m_code = nullptr;
     QList<ExtraRow> m_sannal;

@@ -1,8 +1,6 @@
 #include "order_entry.h"
 
-#include "app/context.h"
 #include "app/data/table_header.h"
-#include "app/data/terminal_row.h"
 #include "app/db/db.h"
 #include "app/db/dialect.h"
 #include "app/db/record.h"
@@ -194,7 +192,7 @@ AddPlan OrderEntry::plan(const AddInput &input) {
     if (early.askMoreThanTen || early.refusal != AddRefusal::None)
         return early;
     const std::optional<ProductRow> row = product(input.grup, input.urun);
-    return planAdd(input, row, row && readTerminal(m_db, m_context.lblpcadi).kritik);
+    return planAdd(input, row, row && m_request.terminalKeepsStock);
 }
 
 QList<ExtraRow> OrderEntry::groupExtras(const QString &grup) {
@@ -444,7 +442,7 @@ AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
             QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, username, sebep, URUN_ADI, ADET, hall_name, "
                            "masa, total, adisyon, item_trans, bill_trans, deta) "
                            "VALUES (?, ?, ?, ?, 'Ekle', ?, ?, ?, ?, ?, ?, '', '', 'Ekle')"),
-            {Clock::today(), now, r.waiter, r.waiter, name, r.quantity, hallName, table, lineTotal, m_context.adi_ed});
+            {Clock::today(), now, r.waiter, r.waiter, name, r.quantity, hallName, table, lineTotal, m_request.bill});
 
         const double link = pendingLink.get();
         for (const ExtraRow &e : r.extras) {

@@ -18,7 +18,6 @@
 namespace molvet {
 
 class Db;
-struct Context;
 
 // The unit price carrier of the chosen product: no price could be read (the add refuses with
 // "Ürünün Satış Fiyatı Sıfır"), or the price of the hall's level (-1: the price is asked).
@@ -180,11 +179,18 @@ enum class AddResult {
     OutOfStock, // the daily stock is used up: nothing written ("Ürün Kalmadı")
 };
 
-// Every operation on a table's lines takes the table; the context gives the bill number (adi_ed) of the
-// audit rows.
+// What order entry takes beyond the table each operation names: the bill number its add's audit row
+// names, and the terminal's daily-stock switch as the caller read the terminal's row. plan() and add()
+// read it; the other operations need none.
+struct OrderRequest {
+    double bill = 0;                 // the table's bill number
+    bool terminalKeepsStock = false; // the terminal's daily stock (kritik)
+};
+
+// Every operation on a table's lines takes the table.
 class OrderEntry {
 public:
-    OrderEntry(Db &db, Context &context) : m_db(db), m_context(context) {}
+    explicit OrderEntry(Db &db, OrderRequest request = {}) : m_db(db), m_request(request) {}
 
     // The hall's product groups (GRUP, articel_id) and a group's products on sale (KODU, ADI, SFIYAT,
     // terazi), ordered as the tiles show them.
@@ -201,8 +207,8 @@ public:
     // The table's queued lines (Q_master_delete), in order of entry.
     QList<QSqlRecord> queued(const TableRef &table);
 
-    // What an add of this input asks and refuses (planAdd); the product row and the terminal's switch
-    // are read only when neither the question nor a refusal comes before them.
+    // What an add of this input asks and refuses (planAdd), with the request's daily-stock switch; the
+    // product row is read only when neither the question nor a refusal comes before it.
     AddPlan plan(const AddInput &input);
 
     // Writes one line of the table with everything that belongs to it, in one transaction. The credit
@@ -253,7 +259,7 @@ private:
     void lockHeader(const TableRef &table);
 
     Db &m_db;
-    Context &m_context;
+    OrderRequest m_request;
 };
 
 } // namespace molvet

@@ -2,7 +2,6 @@
 
 #include "app/numbers.h"
 
-#include "app/context.h"
 #include "app/db/db.h"
 #include "app/gunluk.h"
 #include "platform/clock.h"
@@ -50,13 +49,14 @@ QList<MenuComponent> LineOptions::components(const QString &group) {
     return result;
 }
 
-QString LineOptions::tableWaiter(const TableRef &table) {
-    const QString waiter = readHeader(m_db, table).waiter;
-    return waiter.isEmpty() ? m_context.CurrentWaiter : waiter;
+QString LineOptions::tableWaiter() {
+    const QString waiter = readHeader(m_db, m_request.table).waiter;
+    return waiter.isEmpty() ? m_request.currentWaiter : waiter;
 }
 
-bool LineOptions::writeMenuComponent(const TableRef &table, const QString &group, const QString &componentName,
-                                     const QString &productName, double quantity, const QString &waiter) {
+bool LineOptions::writeMenuComponent(const QString &group, const QString &componentName, const QString &productName,
+                                     double quantity, const QString &waiter) {
+    const TableRef &table = m_request.table;
     if (componentName.isEmpty() || componentName == NoMenuChoice)
         return false;
     bool written = false;
@@ -84,12 +84,15 @@ bool LineOptions::writeMenuComponent(const TableRef &table, const QString &group
     return written;
 }
 
-void LineOptions::logComplimentary(const QString &productName, double quantity) {
-    m_context.log.LogReason = QStringLiteral("Urun Ikram");
-    m_context.log.LogItem = productName + QStringLiteral(" Adet: ") + generalNumberText(quantity);
-    m_context.log.LogDetail = QStringLiteral("Özellik Ekle");
-    m_context.log.LogQuantity = 0;
-    gunluk(m_db, m_context);
+LineOptionsResult LineOptions::logComplimentary(const QString &productName, double quantity) {
+    LineOptionsResult result;
+    AuditLogValues &log = result.log = m_request.log;
+    log.LogReason = QStringLiteral("Urun Ikram");
+    log.LogItem = productName + QStringLiteral(" Adet: ") + generalNumberText(quantity);
+    log.LogDetail = QStringLiteral("Özellik Ekle");
+    log.LogQuantity = 0;
+    result.logDay = gunluk(m_db, {m_request.table, m_request.bill, m_request.operatorName}, log, m_request.headerTotal);
+    return result;
 }
 
 QString generalNumberText(double value) {

@@ -7,6 +7,7 @@
 #include "platform/style.h"
 #include "platform/touch_keyboard.h"
 #include "tableservice/ekle/order_entry.h"
+#include "tableservice/oz_ekle/line_options_context.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -78,7 +79,7 @@ private:
 Toz_ekle_frm::Toz_ekle_frm(Db &db, Context &context, QWidget *parent)
     : MolvetWindow(QStringLiteral("oz_ekle_frm"), QStringLiteral("Ürün Özellikleri"),
                    {.translated = false, .escapeCloses = true, .taskDialog = false}, parent),
-      m_db(db), m_context(context), m_logic(db, context) {
+      m_db(db), m_context(context) {
     buildContentsOrDefer();
 }
 
@@ -218,10 +219,14 @@ void Toz_ekle_frm::eraseKey() {
     mmo1->setTextCursor(cursor);
 }
 
+LineOptions Toz_ekle_frm::logic() const {
+    return LineOptions(m_db, lineOptionsRequest(m_context));
+}
+
 void Toz_ekle_frm::FormShow() {
     mmo1->clear();
     salonliste->clear();
-    for (const LineOption &option : m_logic.offered(m_input.edt_grup, m_input.productCode)) {
+    for (const LineOption &option : logic().offered(m_input.edt_grup, m_input.productCode)) {
         auto *item = new QListWidgetItem(option.text, salonliste);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
@@ -232,11 +237,11 @@ void Toz_ekle_frm::FormShow() {
 
     altreceteADI->clear();
     altreceteADI->addItem(NoMenuChoice);
-    for (const MenuComponent &component : m_logic.components(m_input.edt_grup))
+    for (const MenuComponent &component : logic().components(m_input.edt_grup))
         altreceteADI->addItem(component.adi);
     altreceteADI->setCurrentIndex(0);
 
-    m_waiter = m_logic.tableWaiter(m_context.currentTable());
+    m_waiter = logic().tableWaiter();
     mmo1->setFocus();
 }
 
@@ -263,7 +268,7 @@ void Toz_ekle_frm::AdvGlowButton2Click() {
     const bool asksPrice = m_input.fiy == -1;
     setEdttop(asksPrice ? 0 : -m_input.fiy);
     m_complimentary = asksPrice;
-    m_logic.logComplimentary(m_input.edt_urun, m_input.quantity);
+    keepLineOptions(m_context, logic().logComplimentary(m_input.edt_urun, m_input.quantity));
     accept();
 }
 
@@ -282,8 +287,8 @@ void Toz_ekle_frm::AdvGlowButton3Click() {
         return;
     }
     // The component line is written first: when it fails, the note and the extra price stay as they were.
-    m_logic.writeMenuComponent(m_context.currentTable(), m_input.edt_grup, altreceteADI->currentText(),
-                               m_input.edt_urun, m_input.quantity, m_waiter);
+    logic().writeMenuComponent(m_input.edt_grup, altreceteADI->currentText(), m_input.edt_urun, m_input.quantity,
+                               m_waiter);
     mmo1->setPlainText(result.note);
     const bool complimentary = m_complimentary;
     setEdttop(result.edttop);

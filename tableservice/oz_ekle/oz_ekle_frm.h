@@ -65,9 +65,11 @@ private:
     void typeKey(const QString &text);
     void eraseKey();
 
+    // The logic on the context's request as it stands.
+    LineOptions logic() const;
+
     Db &m_db;
     Context &m_context;
-    LineOptions m_logic;
 
     QListWidget *salonliste = nullptr;
     QPlainTextEdit *mmo1 = nullptr;

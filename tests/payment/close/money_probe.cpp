@@ -185,7 +185,7 @@ private:
         r.quantity = m_random.bounded(3) + 1;
         r.waiter = Waiter;
         r.opening = captureOpening(readHeader(m_db, table), Waiter, QStringLiteral("12:00:00"));
-        const bool added = OrderEntry(m_db, ctx).add(table, r) == AddResult::Added;
+        const bool added = OrderEntry(m_db, {ctx.adi_ed}).add(table, r) == AddResult::Added;
         if (added) {
             m_addedUnits += r.quantity;
             m_addedValue += r.quantity * p.price;

@@ -382,8 +382,8 @@ double lineOf(BasisTest &t, const char *code) {
 
 const Operation Operations[] = {
     {"quick card added",
-     [](BasisTest &t, Context &c) {
-         OrderEntry(*t.other, c).quickCard({"SALON", "5"}, {"3002", "Künefe", "Tatlılar", 160, 60});
+     [](BasisTest &t, Context &) {
+         OrderEntry(*t.other).quickCard({"SALON", "5"}, {"3002", "Künefe", "Tatlılar", 160, 60});
      }},
     {"line returned",
      [](BasisTest &t, Context &) {
@@ -473,9 +473,7 @@ TEST_F(BasisTest, ARegisterThatDidNotPrintFreesTheTable) {
         EXPECT_EQ(readHeader(*other, {"SALON", "5"}).kapanis_pc, Terminal);
     });
     EXPECT_EQ(closing().closeTable(basis(), {{"NAKIT", 370}}, Day).stop, CloseStop::Register);
-    Context otherTerminal = ctx;
-    otherTerminal.lblpcadi = QStringLiteral("TERM-2");
-    EXPECT_TRUE(OrderEntry(*other, otherTerminal).quickCard({"SALON", "5"}, {"3002", "Künefe", "Tatlılar", 160, 60}));
+    EXPECT_TRUE(OrderEntry(*other).quickCard({"SALON", "5"}, {"3002", "Künefe", "Tatlılar", 160, 60}));
     EXPECT_EQ(linesOn("5"), 3);
     EXPECT_EQ(readHeader(db(), {"SALON", "5"}).kapanis_pc, "");
 }
@@ -483,10 +481,8 @@ TEST_F(BasisTest, ARegisterThatDidNotPrintFreesTheTable) {
 // The mark of a terminal that ended mid-close holds the table only for the mark's lifetime; a mark from
 // a clock running ahead holds as long.
 TEST_F(BasisTest, AStaleMarkNoLongerHoldsTheTable) {
-    Context otherTerminal = ctx;
-    otherTerminal.lblpcadi = QStringLiteral("TERM-2");
     const auto add = [&] {
-        return OrderEntry(*other, otherTerminal).quickCard({"SALON", "5"}, {"3002", "Künefe", "Tatlılar", 160, 60});
+        return OrderEntry(*other).quickCard({"SALON", "5"}, {"3002", "Künefe", "Tatlılar", 160, 60});
     };
     for (const qint64 ahead : {qint64(0), qint64(30000)}) {
         db().exec("UPDATE Q_master_table SET kapanis_pc = 'TERM-9', kapanis_zamani = ? "

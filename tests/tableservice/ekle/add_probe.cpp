@@ -59,7 +59,7 @@ int main(int argc, char **argv) {
             return 3;
         Context context;
         context.pos_ed = hall;
-        OrderEntry entry(db, context);
+        OrderEntry entry(db, {context.adi_ed});
         LineRequest r;
         r.grup = QStringLiteral("Çorbalar");
         r.urun = QStringLiteral("Mercimek Çorbası");

@@ -130,7 +130,7 @@ TEST_F(AddTerminals, AddAgainstRemovingAQueuedLineNeverDeadlocks) {
                 Context c;
                 c.pos_ed = Salon;
                 c.masano = QStringLiteral("1");
-                OrderEntry entry(other, c);
+                OrderEntry entry(other, {c.adi_ed});
                 LineRequest r;
                 r.grup = Soups;
                 r.urun = Mercimek;
@@ -196,7 +196,7 @@ TEST_F(AddTerminals, AnOpenAddDoesNotHoldUpAnAddToAnotherTable) {
         first.pos_ed = second.pos_ed = Salon;
         first.masano = QStringLiteral("1");
         second.masano = QStringLiteral("2");
-        OrderEntry mine(db(), first), theirs(other, second);
+        OrderEntry mine(db(), {first.adi_ed}), theirs(other, {second.adi_ed});
         db().transaction([&] {
             ASSERT_EQ(mine.add(first.currentTable(), soup()), AddResult::Added);
             AddResult result = AddResult::Abandoned;

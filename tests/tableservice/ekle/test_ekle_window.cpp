@@ -99,7 +99,7 @@ struct OrderWindow : OrderFixture<test::FloorTest> {
         w->hide();
         OrderFixture::TearDown();
     }
-    OrderEntry entry() { return OrderEntry(db, main->context()); }
+    OrderEntry entry() { return OrderEntry(db, {main->context().adi_ed}); }
     void open() {
         w->show();
         ASSERT_GT(test::child<QListWidget>(w, "AdvSmoothTileList2")->count(), 0);

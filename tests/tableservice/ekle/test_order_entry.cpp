@@ -1,6 +1,5 @@
 #include "order_fixture.h"
 
-#include "app/context.h"
 #include "app/db/db.h"
 #include "app/rights.h"
 #include "backoffice/kasaislem/cash_desk.h"
@@ -200,24 +199,21 @@ TEST(OrderRules, OpeningValuesAndExtras) {
 // ---------------------------------------------------------------------------------------------
 // The add and its rows.
 
-// The order logic on a context of its own: table 1 of the hall.
+// The order logic on table 1 of the hall, handed its request without a context: bill 77, the terminal
+// keeping no daily stock.
 struct OrderDb : OrderFixture<test::SampleDbTest> {
-    Context ctx;
+    const TableRef tableOne{Salon, QStringLiteral("1")};
+    OrderRequest orderRequest{77, false};
 
-    void SetUp() override {
-        OrderFixture::SetUp();
-        ctx.pos_ed = Salon;
-        ctx.masano = QStringLiteral("1");
-        ctx.lblpcadi = Terminal;
-        ctx.adi_ed = 77;
-    }
-    OrderEntry entry() { return OrderEntry(db, ctx); }
+    OrderEntry entry() { return OrderEntry(db, orderRequest); }
 };
 
-// The plan reads the product row and the terminal only when neither the question nor a refusal comes
-// first, and takes the early stock refusal from the row as it stands.
+// The plan reads the product row only when neither the question nor a refusal comes first, and takes
+// the early stock refusal from the row as it stands. The terminal's daily-stock switch is the request's:
+// the terminal's row is not read again, whatever it holds now.
 TEST_F(OrderDb, ThePlanReadsTheProductOnlyWhenNothingComesBefore) {
-    set(QStringLiteral("UPDATE Q_admin_c SET kritik = 1"));
+    set(QStringLiteral("UPDATE Q_admin_c SET kritik = 0"));
+    orderRequest.terminalKeepsStock = true;
     set(QStringLiteral("UPDATE Q_ITEMS SET BGNSAT = 3 WHERE KODU = '1001'"));
     const PriceCarrier fixed{true, 45};
     struct Case {
@@ -230,8 +226,8 @@ TEST_F(OrderDb, ThePlanReadsTheProductOnlyWhenNothingComesBefore) {
         {"above 10", {Soups, Mercimek, 11, fixed}, 0, AddRefusal::None},
         {"no product", {Soups, QString(), 1, fixed}, 0, AddRefusal::NoProduct},
         {"no price", {Soups, Mercimek, 1, {}}, 0, AddRefusal::NoPrice},
-        {"the stock used up", {Soups, Mercimek, 3, fixed}, 2, AddRefusal::OutOfStock},
-        {"within the stock", {Soups, Mercimek, 2, fixed}, 2, AddRefusal::None},
+        {"the stock used up", {Soups, Mercimek, 3, fixed}, 1, AddRefusal::OutOfStock},
+        {"within the stock", {Soups, Mercimek, 2, fixed}, 1, AddRefusal::None},
         {"no such product", {Soups, QStringLiteral("Yok"), 1, fixed}, 1, AddRefusal::None},
     };
     OrderEntry e = entry();
@@ -243,15 +239,16 @@ TEST_F(OrderDb, ThePlanReadsTheProductOnlyWhenNothingComesBefore) {
         EXPECT_EQ(plan.refusal, c.refusal);
     }
     EXPECT_TRUE(e.plan({Soups, Mercimek, 2, fixed}).dailyStock);
-    set(QStringLiteral("UPDATE Q_admin_c SET kritik = 0"));
-    EXPECT_FALSE(e.plan({Soups, Mercimek, 3, fixed}).dailyStock);
+    set(QStringLiteral("UPDATE Q_admin_c SET kritik = 1"));
+    orderRequest.terminalKeepsStock = false;
+    EXPECT_FALSE(entry().plan({Soups, Mercimek, 3, fixed}).dailyStock);
 }
 
 TEST_F(OrderDb, AnAddWritesTheLineTheQueueRowTheHeaderAndTheAuditRowTogether) {
     set(QStringLiteral("UPDATE Q_master_table SET kuv_tut = 15 WHERE hall_name = ? AND Masa = '1'"), {Salon});
     LineRequest r = request(Soups, Mercimek, 2, 90);
     r.note = QStringLiteral("az tuzlu");
-    ASSERT_EQ(entry().add(ctx.currentTable(), r), AddResult::Added);
+    ASSERT_EQ(entry().add(tableOne, r), AddResult::Added);
 
     const QList<QSqlRecord> l = lines();
     ASSERT_EQ(l.size(), 1);
@@ -288,7 +285,7 @@ TEST_F(OrderDb, AnAddWritesTheLineTheQueueRowTheHeaderAndTheAuditRowTogether) {
     EXPECT_EQ(str(h, "gelissaat"), QStringLiteral("12:00:00"));
     EXPECT_EQ(h.value(QStringLiteral("today")).toDate(), QDate(2024, 5, 6));
     set(QStringLiteral("UPDATE Q_master_table SET adisyaz = 1 WHERE hall_name = ? AND Masa = '1'"), {Salon});
-    ASSERT_EQ(entry().add(ctx.currentTable(), request(Soups, Mercimek, 1, 90)), AddResult::Added);
+    ASSERT_EQ(entry().add(tableOne, request(Soups, Mercimek, 1, 90)), AddResult::Added);
     h = header();
     EXPECT_EQ(num(h, "subtotal"), 285);
     EXPECT_EQ(num(h, "adisyaz"), 0);
@@ -312,12 +309,12 @@ TEST_F(OrderDb, AnAddWritesTheLineTheQueueRowTheHeaderAndTheAuditRowTogether) {
 // removal's and the quick add's), so a close on another terminal never sees the line without it.
 TEST_F(OrderDb, TheAmountDueFollowsTheTablesPercentageWhenTheAddCommits) {
     set(QStringLiteral("UPDATE Q_master_table SET indpercent = 10 WHERE hall_name = ? AND Masa = '1'"), {Salon});
-    ASSERT_EQ(entry().add(ctx.currentTable(), request(Soups, Mercimek, 2, 90)), AddResult::Added);
+    ASSERT_EQ(entry().add(tableOne, request(Soups, Mercimek, 2, 90)), AddResult::Added);
     EXPECT_EQ(num(header(), "subtotal"), 162);
     EXPECT_EQ(num(header(), "indtotal"), 18);
-    entry().quickAdd(ctx.currentTable(), entry().fastSale(3), 1, {Ali, Ali, QStringLiteral("12:00:00")});
+    entry().quickAdd(tableOne, entry().fastSale(3), 1, {Ali, Ali, QStringLiteral("12:00:00")});
     EXPECT_EQ(num(header(), "subtotal"), 450);
-    entry().removeQueued(ctx.currentTable(), num(queue().first(), "QT_ID"));
+    entry().removeQueued(tableOne, num(queue().first(), "QT_ID"));
     EXPECT_EQ(num(header(), "subtotal"), 288);
     EXPECT_EQ(num(header(), "indtotal"), 32);
 }
@@ -339,7 +336,7 @@ TEST_F(OrderDb, TheAddLeavesTheHeaderAsTheRecomputationWould) {
     const struct { double price, due; } adds[] = {{90, 96.5}, {45.5, 153.275}};
     for (const auto &a : adds) {
         SCOPED_TRACE(a.price);
-        ASSERT_EQ(entry().add(ctx.currentTable(), request(Soups, Mercimek, 1, a.price)), AddResult::Added);
+        ASSERT_EQ(entry().add(tableOne, request(Soups, Mercimek, 1, a.price)), AddResult::Added);
         const QSqlRecord added = header();
         EXPECT_NEAR(num(added, "subtotal"), a.due, 1e-9);
         Totals(db).recompute(Salon, QStringLiteral("1"), TotalsKind::CurrentTable);
@@ -413,7 +410,7 @@ TEST_F(OrderDb, PriceAndNameOfTheLine) {
         LineRequest r = request(Soups, Mercimek, 3, c.price);
         r.portion = c.portion;
         r.onTheHouse = c.onTheHouse;
-        const AddResult result = entry().add(ctx.currentTable(), r);
+        const AddResult result = entry().add(tableOne, r);
         const QList<QSqlRecord> l = db.rows(QStringLiteral("SELECT * FROM Q_master_detay WHERE ReceteKodu = '1001'"));
         if (!c.bfiyat) {
             EXPECT_EQ(result, AddResult::Abandoned);
@@ -440,7 +437,7 @@ TEST_F(OrderDb, ExtrasDisplayDepartmentsCourseCallsAndDailyStock) {
                 {QStringLiteral("Acı"), 0, true, {}, QStringLiteral("1")}};
     r.dailyStock = true;
     r.mars = true;
-    ASSERT_EQ(entry().add(ctx.currentTable(), r), AddResult::Added);
+    ASSERT_EQ(entry().add(tableOne, r), AddResult::Added);
 
     const QList<QSqlRecord> l = lines();
     ASSERT_EQ(l.size(), 2); // the ticked extra with a code first, then the line
@@ -463,7 +460,7 @@ TEST_F(OrderDb, ExtrasDisplayDepartmentsCourseCallsAndDailyStock) {
     EXPECT_EQ(num(mars[0], "adet"), 4);
 
     // Another case of the letters is no display department.
-    ASSERT_EQ(entry().add(ctx.currentTable(), request(Mains, Kofte, 1, 320)), AddResult::Added);
+    ASSERT_EQ(entry().add(tableOne, request(Mains, Kofte, 1, 320)), AddResult::Added);
     EXPECT_EQ(count("Q_Pda_screen"), 1);
 }
 
@@ -478,14 +475,13 @@ TEST_F(OrderDb, TwoTerminalsAddingToOneTableLoseNoAmount) {
             {
                 QSqlDatabase connection = t.openAnother(name);
                 Db other(connection);
-                Context c = ctx;
-                OrderEntry e(other, c);
+                OrderEntry e(other, orderRequest);
                 ++ready;
                 while (ready.load() < 2)
                     QThread::yieldCurrentThread();
                 try {
                     for (int i = 0; i < kEach; ++i)
-                        e.add(c.currentTable(), request(Soups, Mercimek, 1, 90));
+                        e.add(tableOne, request(Soups, Mercimek, 1, 90));
                 } catch (const DbError &) {
                     ++failures;
                 }
@@ -511,14 +507,14 @@ TEST_F(OrderDb, PrepaidHallRefusesWithoutCreditAndWritesNothing) {
     set(QStringLiteral("UPDATE Q_master_table SET subtotal = -100, total = -100 WHERE hall_name = ? AND Masa = '1'"),
         {Salon});
     const double link = db.scalar(QStringLiteral("SELECT SILME_NO FROM Q_SETUP")).toDouble();
-    EXPECT_EQ(entry().add(ctx.currentTable(), request(Mains, Kofte, 1, 320)), AddResult::NoCredit);
+    EXPECT_EQ(entry().add(tableOne, request(Mains, Kofte, 1, 320)), AddResult::NoCredit);
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_TRUE(queue().isEmpty());
     EXPECT_EQ(count("Q_bugs"), 0);
     EXPECT_EQ(num(header(), "subtotal"), -100);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT SILME_NO FROM Q_SETUP")).toDouble(), link);
     // Enough credit: added.
-    EXPECT_EQ(entry().add(ctx.currentTable(), request(Soups, Mercimek, 1, 90)), AddResult::Added);
+    EXPECT_EQ(entry().add(tableOne, request(Soups, Mercimek, 1, 90)), AddResult::Added);
     EXPECT_EQ(num(header(), "subtotal"), -10);
 }
 
@@ -527,11 +523,11 @@ TEST_F(OrderDb, RemovingAQueuedLineTakesItOffTheTableAndGivesTheStockBack) {
     LineRequest r = request(Soups, Mercimek, 2, 90);
     r.dailyStock = true;
     r.extras = {{QStringLiteral("Ekmek"), 0, true, QStringLiteral("9001"), QStringLiteral("1")}};
-    ASSERT_EQ(entry().add(ctx.currentTable(), r), AddResult::Added);
-    ASSERT_EQ(entry().add(ctx.currentTable(), request(Mains, Kofte, 1, 320)), AddResult::Added);
+    ASSERT_EQ(entry().add(tableOne, r), AddResult::Added);
+    ASSERT_EQ(entry().add(tableOne, request(Mains, Kofte, 1, 320)), AddResult::Added);
     ASSERT_EQ(num(header(), "total"), 500);
 
-    entry().removeQueued(ctx.currentTable(), num(queue()[0], "QT_ID"));
+    entry().removeQueued(tableOne, num(queue()[0], "QT_ID"));
     const QList<QSqlRecord> l = lines();
     ASSERT_EQ(l.size(), 1); // the soup's extra went with it
     EXPECT_EQ(str(l[0], "ReceteKodu"), QStringLiteral("2001"));
@@ -540,7 +536,7 @@ TEST_F(OrderDb, RemovingAQueuedLineTakesItOffTheTableAndGivesTheStockBack) {
     EXPECT_EQ(num(header(), "subtotal"), 320);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT BGNSAT FROM Q_ITEMS WHERE KODU = '1001'")).toDouble(), 5);
     // A product without a daily stock keeps 0.
-    entry().removeQueued(ctx.currentTable(), num(queue()[0], "QT_ID"));
+    entry().removeQueued(tableOne, num(queue()[0], "QT_ID"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT BGNSAT FROM Q_ITEMS WHERE KODU = '2001'")).toDouble(), 0);
     EXPECT_TRUE(lines().isEmpty());
 }
@@ -561,14 +557,13 @@ TEST_F(OrderDb, TillOperationsRunAFixedNumberOfStatementsWhateverTheTableHolds) 
         Db::Counts add, removal, quickAdd;
     };
     const auto measure = [&](int lines) {
-        while (queue().size() < lines &&
-               entry().add(ctx.currentTable(), request(Mains, Kofte, 1, 320)) == AddResult::Added) {
+        while (queue().size() < lines && entry().add(tableOne, request(Mains, Kofte, 1, 320)) == AddResult::Added) {
         }
         Cost cost;
-        cost.add = statementsOf(db, [&] { entry().add(ctx.currentTable(), request(Soups, Mercimek, 1, 90)); });
+        cost.add = statementsOf(db, [&] { entry().add(tableOne, request(Soups, Mercimek, 1, 90)); });
         const double added = num(queue().last(), "QT_ID");
-        cost.removal = statementsOf(db, [&] { entry().removeQueued(ctx.currentTable(), added); });
-        cost.quickAdd = statementsOf(db, [&] { entry().quickAdd(ctx.currentTable(), fast, 1, opening); });
+        cost.removal = statementsOf(db, [&] { entry().removeQueued(tableOne, added); });
+        cost.quickAdd = statementsOf(db, [&] { entry().quickAdd(tableOne, fast, 1, opening); });
         return cost;
     };
     // Everything has been prepared once by the first round.
@@ -618,7 +613,7 @@ TEST_F(OrderDb, QuickCodeLinesQueueForTheHallsDepartment) {
         const QSqlRecord row = entry().fastSale(77);
         ASSERT_FALSE(row.isEmpty());
         EXPECT_EQ(str(row, "DEPARTMENT"), QStringLiteral("MUTFAK")); // the first over all halls
-        entry().quickAdd(ctx.currentTable(), row, 1, {Ali, Ali, QStringLiteral("12:00:00")});
+        entry().quickAdd(tableOne, row, 1, {Ali, Ali, QStringLiteral("12:00:00")});
         ASSERT_EQ(queue().size(), 1);
         EXPECT_EQ(str(queue()[0], "department"), QString::fromLatin1(c.department));
         EXPECT_EQ(str(lines()[0], "department"), QString::fromLatin1(c.department));
@@ -626,10 +621,10 @@ TEST_F(OrderDb, QuickCodeLinesQueueForTheHallsDepartment) {
 }
 
 TEST_F(OrderDb, SavingWithoutPrintingMarksTheLinesSent) {
-    ASSERT_EQ(entry().add(ctx.currentTable(), request(Soups, Mercimek, 1, 90)), AddResult::Added);
+    ASSERT_EQ(entry().add(tableOne, request(Soups, Mercimek, 1, 90)), AddResult::Added);
     set(QStringLiteral("INSERT INTO Q_master_delete (hall_name, masa, iade) VALUES (?, '1', 1)"), {Salon});
     set(QStringLiteral("INSERT INTO Q_master_delete (hall_name, masa) VALUES (?, '2')"), {Salon});
-    entry().saveWithoutPrinting(ctx.currentTable());
+    entry().saveWithoutPrinting(tableOne);
     EXPECT_TRUE(queue().isEmpty());
     EXPECT_EQ(queue(QStringLiteral("2")).size(), 1);
     EXPECT_EQ(num(lines()[0], "yaz"), 1);
@@ -639,7 +634,7 @@ TEST_F(OrderDb, QuickAddWritesNoCoverAuditOrNote) {
     set(QStringLiteral("UPDATE Q_master_table SET kuv_tut = 15 WHERE hall_name = ? AND Masa = '1'"), {Salon});
     const QSqlRecord fast = entry().fastSale(3);
     ASSERT_EQ(str(fast, "ADI"), Kofte);
-    entry().quickAdd(ctx.currentTable(), fast, 1.25, {Ali, QStringLiteral("pw"), QStringLiteral("12:00:00")});
+    entry().quickAdd(tableOne, fast, 1.25, {Ali, QStringLiteral("pw"), QStringLiteral("12:00:00")});
     const QList<QSqlRecord> l = lines();
     ASSERT_EQ(l.size(), 1);
     EXPECT_DOUBLE_EQ(num(l[0], "total"), 400);
@@ -659,8 +654,8 @@ TEST_F(OrderDb, QuickSaleCardAddsTheCoverChargeToAnEmptyTable) {
     set(QStringLiteral("UPDATE Q_master_table SET kuv_tut = 15, waiter = ? WHERE hall_name = ? AND Masa = '1'"),
         {Ali, Salon});
     OrderEntry::Card card{QStringLiteral("4001"), QStringLiteral("Çay"), QStringLiteral("İçecekler"), 25, 4};
-    entry().quickCard(ctx.currentTable(), card);
-    entry().quickCard(ctx.currentTable(), card);
+    entry().quickCard(tableOne, card);
+    entry().quickCard(tableOne, card);
     const QList<QSqlRecord> l = lines();
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(str(l[0], "department"), QStringLiteral("BAR"));
@@ -677,7 +672,7 @@ TEST_F(OrderDb, WasteBooksTheProductAndItsRecipeWithoutTouchingTheTable) {
     set(QStringLiteral("INSERT INTO Q_ITEMS (KODU, ADI, GRUP, BIRIMAGR) VALUES ('K1', 'Kıyma', 'Et', 1000)"));
     set(QStringLiteral("INSERT INTO Q_ITEMS_DETAY (ReceteKodu, StokKodu, StokAdi, Fiyati, Miktar, AMBMIKTAR, afiyat) "
                        "VALUES ('2001', 'K1', 'Kıyma', 300, 0.15, 'KG', 280)"));
-    ASSERT_TRUE(entry().waste(ctx.pos_ed, Mains, Kofte, 2, QStringLiteral("Mehmet Müdür")));
+    ASSERT_TRUE(entry().waste(Salon, Mains, Kofte, 2, QStringLiteral("Mehmet Müdür")));
     const QList<QSqlRecord> z = db.rows(QStringLiteral("SELECT * FROM Q_Items_zayi"));
     ASSERT_EQ(z.size(), 1);
     EXPECT_EQ(str(z[0], "Islem"), QStringLiteral("Zayi"));
@@ -697,7 +692,7 @@ TEST_F(OrderDb, WasteBooksTheProductAndItsRecipeWithoutTouchingTheTable) {
     EXPECT_EQ(str(m[0], "Birim"), QStringLiteral("1000"));
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_EQ(count("Q_bugs"), 0);
-    EXPECT_FALSE(entry().waste(ctx.pos_ed, Mains, QStringLiteral("Yok"), 1, QString()));
+    EXPECT_FALSE(entry().waste(Salon, Mains, QStringLiteral("Yok"), 1, QString()));
 }
 
 } // namespace

@@ -231,14 +231,48 @@ using LineOptionsLogic = test::SampleDbTest;
 TEST_F(LineOptionsLogic, AComponentOfAnotherGroupIsIgnored) {
     db().exec(
         QStringLiteral("INSERT INTO Q_Items_D_Urun (MD_ID, GRUP, KODU, ADI) VALUES (3, 'TATLILAR', 'SU1', 'Su')"));
-    Context ctx;
-    ctx.pos_ed = Salon;
-    ctx.masano = QStringLiteral("3");
-    LineOptions logic(db(), ctx);
-    EXPECT_FALSE(logic.writeMenuComponent(ctx.currentTable(), Group, QStringLiteral("Su"), Product, 1, QString()));
-    EXPECT_TRUE(logic.writeMenuComponent(ctx.currentTable(), QStringLiteral("TATLILAR"), QStringLiteral("Su"), Product,
-                                         1, QString()));
+    LineOptionsRequest request;
+    request.table = {Salon, QStringLiteral("3")};
+    LineOptions logic(db(), request);
+    EXPECT_FALSE(logic.writeMenuComponent(Group, QStringLiteral("Su"), Product, 1, QString()));
+    EXPECT_TRUE(logic.writeMenuComponent(QStringLiteral("TATLILAR"), QStringLiteral("Su"), Product, 1, QString()));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay")).toInt(), 1);
+}
+
+// Handed its request without a context: the table's waiter falls back to the request's waiter taking the
+// order, and the audit row of an item on the house names the request's table, bill, operator and header
+// total; the result carries the hand-off values it set (the others as handed in) and the day written.
+TEST_F(LineOptionsLogic, TheRequestNamesTheWaiterAndTheAuditRow) {
+    LineOptionsRequest request;
+    request.table = {Salon, QStringLiteral("3")};
+    request.currentWaiter = QStringLiteral("Veli Garson");
+    request.bill = 42;
+    request.operatorName = QStringLiteral("Mehmet Müdür");
+    request.log.LogService = 7.5;
+    request.log.LogQuantity = 3;
+    request.headerTotal = 120;
+    LineOptions logic(db(), request);
+
+    db().exec(QStringLiteral("UPDATE Q_master_table SET waiter = '' WHERE hall_name = ? AND Masa = '3'"), {Salon});
+    EXPECT_EQ(logic.tableWaiter(), QStringLiteral("Veli Garson"));
+    db().exec(QStringLiteral("UPDATE Q_master_table SET waiter = 'Ali Garson' WHERE hall_name = ? AND Masa = '3'"),
+              {Salon});
+    EXPECT_EQ(logic.tableWaiter(), QStringLiteral("Ali Garson"));
+
+    const LineOptionsResult result = logic.logComplimentary(Product, 2);
+    EXPECT_EQ(result.logDay, Clock::today());
+    EXPECT_EQ(result.log.LogReason, QStringLiteral("Urun Ikram"));
+    EXPECT_EQ(result.log.LogItem, Product + QStringLiteral(" Adet: 2"));
+    EXPECT_DOUBLE_EQ(result.log.LogQuantity, 0);
+    EXPECT_DOUBLE_EQ(result.log.LogService, 7.5);
+    const auto rows = db().rows(QStringLiteral("SELECT username, hall_name, masa, adisyon, total, servis FROM Q_bugs"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("username").toString(), QStringLiteral("Mehmet Müdür"));
+    EXPECT_EQ(rows[0].value("hall_name").toString(), Salon);
+    EXPECT_EQ(rows[0].value("masa").toString(), QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(rows[0].value("adisyon").toDouble(), 42);
+    EXPECT_DOUBLE_EQ(rows[0].value("total").toDouble(), 120);
+    EXPECT_DOUBLE_EQ(rows[0].value("servis").toDouble(), 7.5);
 }
 
 // "Ikram Işle" refused (a code without the right, then "Close") changes nothing and leaves the window open.
@@ -276,6 +310,9 @@ TEST_F(OptionsWindowFixture, ComplimentaryAcceptedZeroesThePriceAndLogsIt) {
     EXPECT_EQ(rows[0].value("username").toString(), Ayse);
     EXPECT_EQ(rows[0].value("hall_name").toString(), Salon);
     EXPECT_EQ(rows[0].value("masa").toString(), QStringLiteral("3"));
+    // The main window's context keeps the audit values and the day of the row.
+    EXPECT_EQ(ctx().log.LogReason, QStringLiteral("Urun Ikram"));
+    EXPECT_EQ(ctx().tarih, Clock::today());
 }
 
 // The on-screen keyboard types at the cursor, small letters by Turkish casing, and erases; "Temizle"

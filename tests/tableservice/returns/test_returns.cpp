@@ -459,7 +459,7 @@ TEST_F(ReturnLogic, ReturnsAndAddsOnTwoConnectionsLoseNothing) {
                     QThread::yieldCurrentThread();
                 try {
                     if (index == 0) {
-                        OrderEntry entry(other, c);
+                        OrderEntry entry(other, {c.adi_ed});
                         LineRequest r;
                         r.grup = QStringLiteral("Çorbalar");
                         r.urun = QStringLiteral("Mercimek Çorbası");

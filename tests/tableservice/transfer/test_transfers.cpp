@@ -435,7 +435,7 @@ TEST_F(TransferTest, RecomputationDuringAnotherTerminalsWriteKeepsItsResult) {
              r.quantity = 1;
              r.waiter = Ali;
              r.opening = {Ali, Ali, QStringLiteral("12:00:00")};
-             ASSERT_EQ(OrderEntry(d, ctx).add(s, r), AddResult::Added);
+             ASSERT_EQ(OrderEntry(d, {ctx.adi_ed}).add(s, r), AddResult::Added);
          }},
         {"sent line returned",
          [&](Db &d, qint64 line) {

@@ -42,7 +42,7 @@ public:
         const TableRef own{QStringLiteral("SALON"), QString::number((terminal + i) % 3 + 1)};
         const TableRef next{QStringLiteral("SALON"), QString::number((terminal + i + 1) % 3 + 1)};
         m_request.quantity = 2;
-        if (OrderEntry(m_db, m_ctx).add(own, m_request) != AddResult::Added)
+        if (OrderEntry(m_db, {m_ctx.adi_ed}).add(own, m_request) != AddResult::Added)
             return 5;
         added += 2;
         recompute(own);
@@ -137,7 +137,7 @@ int main(int argc, char **argv) {
             return 3;
         Context context;
         context.cash_ed = QStringLiteral("Kasa");
-        OrderEntry entry(db, context);
+        OrderEntry entry(db, {context.adi_ed});
         Transfers transfers(db, transferRequest(context));
         LineRequest r;
         r.grup = QStringLiteral("Çorbalar");
