@@ -11,6 +11,7 @@
 #include "app/db/db.h"
 #include "app/printer.h"
 #include "bench/ratio.h"
+#include "bills/bill_context.h"
 #include "bills/bill_printer.h"
 #include "platform/clock.h"
 #include "sample/sample_restaurant.h"
@@ -146,7 +147,9 @@ void addBillPair(bool postgres) {
     pair.size = std::to_string(Lines);
     const auto project = [=] {
         Fixture &f = fixture(postgres);
-        if (!bills::BillPrinter(f.database->db(), f.context, *prompts, *pause, f.database->dir()).print(1))
+        if (!bills::BillPrinter(f.database->db(), bills::billRequest(f.context), *prompts, *pause, f.database->dir())
+                 .print(1)
+                 .printed)
             qFatal("the bill was refused");
     };
     pair.setup = [=] {

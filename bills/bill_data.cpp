@@ -11,14 +11,14 @@ using record::text;
 
 BillReader::BillReader(Db &db) : m_db(db) {}
 
-BillData BillReader::read(const Context &context) {
+BillData BillReader::read(const BillRequest &request) {
     BillData bill;
-    bill.table = context.currentTable();
+    bill.table = request.table;
     bill.masahar = readHeader(m_db, bill.table);
     bill.hall = readHall(m_db, bill.table.hall);
-    bill.terminal = readTerminal(m_db, context.lblpcadi);
-    if (!context.panel.cari_ed.isEmpty())
-        bill.customer = readCustomer(m_db, context.panel.cari_ed);
+    bill.terminal = readTerminal(m_db, request.terminal);
+    if (!request.customer.isEmpty())
+        bill.customer = readCustomer(m_db, request.customer);
     bill.items = items(bill.table);
     if (bill.hall.malifis)
         bill.vat = vatLines(bill.table);
@@ -26,12 +26,12 @@ BillData BillReader::read(const Context &context) {
     if (bill.hall.DVZ)
         bill.rates = todaysRates(bill.now.date());
     bill.transferTable = m_db.scalar(QStringLiteral("SELECT masa FROM Q_IBM_ENT ORDER BY Q_I")).toString();
-    bill.billNo = context.adi_ed;
-    bill.cashier = context.cash_ed;
-    bill.paymentText = context.edtodemetipi1;
-    bill.ind_ed = context.panel.ind_ed;
-    bill.servis_ed = context.panel.servis_ed;
-    bill.kuvtut_ed = context.kuvtut_ed;
+    bill.billNo = request.bill;
+    bill.cashier = request.cashier;
+    bill.paymentText = request.paymentText;
+    bill.ind_ed = request.discount;
+    bill.servis_ed = request.service;
+    bill.kuvtut_ed = request.coverCharge;
     return bill;
 }
 

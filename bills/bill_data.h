@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/context.h"
 #include "app/data/customer_card.h"
 #include "app/data/hall_settings.h"
 #include "app/data/table_header.h"
@@ -40,24 +39,39 @@ struct CurrencyRate {
     double tlsat = 0;
 };
 
-// Everything a bill, an official bill or a closing receipt prints, read fresh for the current table.
+// What a bill print-out takes besides the table's rows: the table and its bill number, who prints it on
+// which terminal, the table panel's customer, the payment text, and the panel's adjustments that shorten a
+// sheet. The window builds it from its context (billRequest, bills/bill_context.h).
+struct BillRequest {
+    TableRef table;
+    double bill = 0;        // the table's bill number
+    QString cashier;        // the logged-in cashier
+    QString terminal;       // this terminal's key
+    QString customer;       // the panel's customer account name (empty for none)
+    QString paymentText;    // the payment text the closing receipt and footer carry
+    double discount = 0;    // the panel's discount (ind_ed)
+    double service = 0;     // the panel's service (servis_ed)
+    double coverCharge = 0; // the cover charge (kuvtut_ed)
+};
+
+// Everything a bill, an official bill or a closing receipt prints, read fresh for the request's table.
 struct BillData {
     TableRef table;
     TableHeader masahar;   // the table's header row
     HallSettings hall;     // the hall's settings row (which_port, which_portad, captions, switches)
     TerminalRow terminal;  // this terminal's settings row (ibmaktar, servisgoster)
-    CustomerCard customer; // the account named by the context's cari_ed; exists = false when none
+    CustomerCard customer; // the account named by the request's customer; exists = false when none
     QList<BillItem> items; // in order of first entry (the first order line's QD_ID of each item)
     QList<VatLine> vat;    // in order of first entry
     QList<CurrencyRate>
         rates;             // today's EUR, USD and GBP rates above 0, in that order (read when the hall's DVZ is set)
     QString transferTable; // the external link's table number (Q_IBM_ENT.masa)
 
-    // From the current context.
-    double billNo = 0;   // adi_ed
-    QString cashier;     // cash_ed
-    QString paymentText; // edtodemetipi1
-    QDateTime now;       // the clock, read once
+    // From the request.
+    double billNo = 0;
+    QString cashier;
+    QString paymentText;
+    QDateTime now; // the clock, read once
     // The adjustments of the table panel that shorten a sheet (ind_ed, servis_ed, kuvtut_ed).
     double ind_ed = 0, servis_ed = 0, kuvtut_ed = 0;
 };
@@ -67,8 +81,8 @@ class BillReader {
 public:
     explicit BillReader(Db &db);
 
-    // The whole bill of the context's current table.
-    BillData read(const Context &context);
+    // The whole bill of the request's table.
+    BillData read(const BillRequest &request);
 
     // The table's order lines grouped by product name and unit price, in order of first entry.
     QList<BillItem> items(const TableRef &table);

@@ -17,7 +17,7 @@ struct BillFormatInfo {
     TaskText sheetError;     // the write loop's error notice of a paged format
     bool pauses = false;     // format 7: a pause before the spool file is saved and one before the close
     bool english = false;    // format 9: the English refusal
-    bool currencies = false; // prints the foreign-currency lines (and sets the context's tarih)
+    bool currencies = false; // prints the foreign-currency lines (and gives today back to the caller)
 };
 
 // The format of a number 1 to 9; nullptr for any other.

@@ -1,6 +1,5 @@
 #include "bill_printer.h"
 
-#include "app/context.h"
 #include "app/db/db.h"
 #include "bills/bill_formats.h"
 #include "bills/bill_texts.h"
@@ -23,29 +22,30 @@ void reportLostBill(const QString &destination, const BillData &bill) {
 
 } // namespace
 
-BillPrinter::BillPrinter(Db &db, Context &context, BillPrompts &prompts, Pause &pause, const QString &spoolDir)
-    : m_db(db), m_context(context), m_prompts(prompts), m_pause(pause), m_spoolDir(spoolDir) {}
+BillPrinter::BillPrinter(Db &db, BillRequest request, BillPrompts &prompts, Pause &pause, const QString &spoolDir)
+    : m_db(db), m_request(std::move(request)), m_prompts(prompts), m_pause(pause), m_spoolDir(spoolDir) {}
 
 QString BillPrinter::spoolName(int format) {
     const BillFormatInfo *info = billFormat(format);
     return info ? info->spool : QString();
 }
 
-bool BillPrinter::print(int format) {
+BillPrintResult BillPrinter::print(int format) {
     int tag = 1;
     return print(format, tag);
 }
 
-bool BillPrinter::print(int format, int &paymentTag) {
+BillPrintResult BillPrinter::print(int format, int &paymentTag) {
     const BillFormatInfo *info = billFormat(format);
     if (!info)
-        return false;
+        return {};
     BillReader reader(m_db);
-    if (reader.waitingKitchenLines(m_context.currentTable())) {
+    if (reader.waitingKitchenLines(m_request.table)) {
         m_prompts.tell(info->english ? WaitingToSendEnglish : WaitingToSend);
-        return false;
+        return {};
     }
-    const BillData bill = reader.read(m_context);
+    BillPrintResult printed{true, std::nullopt};
+    const BillData bill = reader.read(m_request);
     const bool transfer = paymentTag == TransferTag;
     const LineBuffer lines = composeBill(format, bill, transfer);
     if (format == 1 || format == 9) {
@@ -53,7 +53,7 @@ bool BillPrinter::print(int format, int &paymentTag) {
             paymentTag = 1;
     }
     if (info->currencies && bill.hall.DVZ)
-        m_context.tarih = bill.now.date();
+        printed.today = bill.now.date();
 
     const QString destination = bill.hall.which_port;
     PrintResult result = PrintResult::Printed;
@@ -75,11 +75,11 @@ bool BillPrinter::print(int format, int &paymentTag) {
     if (result == PrintResult::DestinationFailed)
         reportLostBill(destination, bill);
     reader.markPrinted(bill.table);
-    return true;
+    return printed;
 }
 
 PrintResult BillPrinter::closingReceipt() {
-    const BillData bill = BillReader(m_db).read(m_context);
+    const BillData bill = BillReader(m_db).read(m_request);
     const PrintResult result =
         printBuffer(composeClosingReceipt(bill), spool::ClosingReceipt, bill.hall.which_port, {}, m_spoolDir);
     if (result == PrintResult::DestinationFailed)
@@ -88,7 +88,7 @@ PrintResult BillPrinter::closingReceipt() {
 }
 
 PrintResult BillPrinter::closingFooter() {
-    const BillData bill = BillReader(m_db).read(m_context);
+    const BillData bill = BillReader(m_db).read(m_request);
     return printBuffer(composeClosingFooter(bill), spool::OfficialBillFooter, bill.hall.which_portad, {}, m_spoolDir);
 }
 

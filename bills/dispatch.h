@@ -1,12 +1,16 @@
 #pragma once
 
 #include "app/context.h"
+#include "app/data/table_header.h"
+#include "app/data/table_ref.h"
 #include "bills/bill_texts.h"
 #include "platform/task_text.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace molvet {
 class Db;
@@ -26,10 +30,19 @@ inline const TaskText UnknownFormat{
     QStringLiteral("Yönetim Salon Tanımlarından Printer Seçimi Yapınız  !"), {}, {}, BillCaption};
 } // namespace bill_dispatch
 
-// "Adisyon" on the current table of the context: the refusals, the timed-item update, the bill number
-// (kept on a reprint, else allocated once across terminals), the bill number on the header and every
-// line, the audit row, and the hand-over to the hall's bill format. Logic only: it returns what the
-// window must tell, and the window shows it and refreshes the table panel.
+// What "Adisyon" takes: the table (none when its table number is empty), the bill number it has (0 for
+// none yet), the operator the audit row names, and the audit values as they stand.
+struct DispatchRequest {
+    TableRef table;
+    double bill = 0;
+    QString operatorName;
+    AuditLogValues log;
+};
+
+// "Adisyon" on the request's table: the refusals, the timed-item update, the bill number (kept on a
+// reprint, else allocated once across terminals), the bill number on the header and every line, the
+// audit row, and the hand-over to the hall's bill format. Logic only: it returns what the window must
+// tell and what it changed, and the window shows it, keeps the changes and refreshes the table panel.
 class BillDispatch {
 public:
     enum class Outcome {
@@ -44,20 +57,30 @@ public:
 
     // The steps of the print that other parts carry out.
     struct Steps {
-        // Brings the prices of the table's running timed items up to date (and the context's header).
-        std::function<void()> timedItemUpdate;
-        // Prints the bill in format 1 to 9 and returns whether it printed.
-        std::function<bool(int format)> print;
+        // Brings the prices of the table's running timed items up to date, handed the header as the
+        // dispatch read it; returns the header as it stands afterwards.
+        std::function<TableHeader(const TableHeader &read)> timedItemUpdate;
+        // Prints the bill in format 1 to 9 under the bill number given and returns whether it printed.
+        std::function<bool(int format, double bill)> print;
     };
 
-    BillDispatch(Db &db, Context &context) : m_db(db), m_ctx(context) {}
+    // What the dispatch changed of what its caller keeps about the table.
+    struct Result {
+        Outcome outcome = Outcome::Nothing;
+        std::optional<TableHeader> header; // the header as read (after the timed-item update)
+        std::optional<double> bill;        // the table's bill number once numbered (kept or allocated)
+        std::optional<AuditLogValues> log; // the audit values of the audit row written
+        std::optional<QDate> logDay;       // the day of that row
+    };
+
+    BillDispatch(Db &db, DispatchRequest request) : m_db(db), m_request(std::move(request)) {}
 
     // printingOff: the main window's "Yazdırma" box is ticked.
-    Outcome print(bool printingOff, const Steps &steps);
+    Result print(bool printingOff, const Steps &steps);
 
 private:
     Db &m_db;
-    Context &m_ctx;
+    DispatchRequest m_request;
 };
 
 } // namespace molvet::bills

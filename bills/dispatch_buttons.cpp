@@ -5,6 +5,7 @@
 #include "tableservice/anamenu/anamenu_frm.h"
 
 #include "app/db/db.h"
+#include "bills/bill_context.h"
 #include "bills/bill_printer.h"
 #include "bills/dispatch.h"
 #include "bills/official/official_bill.h"
@@ -55,13 +56,27 @@ void Tanamenu_frm::btnFisClick() {
     WindowPrompts prompts([this](const TaskText &text) { tell(text); });
     bills::BusyWaitPause pause;
     bills::BillDispatch::Steps steps;
-    steps.timedItemUpdate = [this] { oyunekleClick(); };
-    steps.print = [&](int format) {
-        const auto restore = hourglass();
-        return bills::BillPrinter(*m_db, m_context, prompts, pause).print(format);
+    steps.timedItemUpdate = [this](const TableHeader &read) {
+        // The update works on the context's header and leaves it as it wrote it.
+        m_context.masahar = read;
+        oyunekleClick();
+        return m_context.masahar;
     };
+    // The print-out's day is kept after the dispatch's own.
+    bills::BillPrintResult printed;
+    steps.print = [&](int format, double bill) {
+        const auto restore = hourglass();
+        bills::BillRequest request = bills::billRequest(m_context);
+        request.bill = bill;
+        printed = bills::BillPrinter(*m_db, request, prompts, pause).print(format);
+        return printed.printed;
+    };
+    const bills::BillDispatch::Result result =
+        bills::BillDispatch(*m_db, bills::dispatchRequest(m_context)).print(yazdirma && yazdirma->isChecked(), steps);
     using Outcome = bills::BillDispatch::Outcome;
-    switch (bills::BillDispatch(*m_db, m_context).print(yazdirma && yazdirma->isChecked(), steps)) {
+    const Outcome outcome = bills::keepDispatch(m_context, result);
+    bills::keepBillPrint(m_context, printed);
+    switch (outcome) {
     case Outcome::Nothing:
     case Outcome::NotPrinted:
         return;
@@ -88,7 +103,7 @@ void Tanamenu_frm::btnCClick() {
     WindowPrompts prompts([this](const TaskText &text) { tell(text); });
     bills::BusyWaitPause pause;
     const auto restore = hourglass();
-    bills::OfficialBillPrinter(*m_db, m_context, prompts, pause).printIncremental();
+    bills::OfficialBillPrinter(*m_db, bills::billRequest(m_context), prompts, pause).printIncremental();
 }
 
 void Tanamenu_frm::btnresmiadisyonClick() {
@@ -99,7 +114,7 @@ void Tanamenu_frm::btnresmiadisyonClick() {
     bool printed = false;
     {
         const auto restore = hourglass();
-        printed = bills::OfficialBillPrinter(*m_db, m_context, prompts, pause).printFull();
+        printed = bills::OfficialBillPrinter(*m_db, bills::billRequest(m_context), prompts, pause).printFull();
     }
     if (printed)
         masa_yenile();

@@ -132,13 +132,13 @@ LineBuffer composeIncrementalOfficialBill(const IncrementalOfficialBill &bill) {
 }
 
 IncrementalOfficialBill IncrementalOfficialReader::read() {
-    const TableRef table = m_ctx.currentTable();
+    const TableRef &table = m_table;
     IncrementalOfficialBill bill;
     bill.masahar = readHeader(m_db, table);
     bill.headerOnForm = bill.masahar.ma_baslik;
     bill.hall = table.hall;
     bill.table = table.table;
-    bill.cashier = m_ctx.cash_ed;
+    bill.cashier = m_cashier;
     bill.at = Clock::now();
     const QVariantList key{table.hall, table.table};
     bill.linesOnForm =
@@ -160,7 +160,7 @@ IncrementalOfficialBill IncrementalOfficialReader::read() {
 }
 
 void IncrementalOfficialReader::markOnForm(const IncrementalOfficialBill &bill) {
-    const TableRef table = m_ctx.currentTable();
+    const TableRef &table = m_table;
     m_db.transaction([&] {
         if (!bill.headerOnForm)
             m_db.exec(QStringLiteral("UPDATE Q_master_table SET ma_baslik = 1 WHERE hall_name = ? AND Masa = ?"),
@@ -173,22 +173,22 @@ void IncrementalOfficialReader::markOnForm(const IncrementalOfficialBill &bill) 
 }
 
 bool OfficialBillPrinter::refused() {
-    if (!BillReader(m_db).waitingKitchenLines(m_ctx.currentTable()))
+    if (!BillReader(m_db).waitingKitchenLines(m_request.table))
         return false;
     m_prompts.tell(WaitingToSend);
     return true;
 }
 
 bool OfficialBillPrinter::printIncremental() {
-    if (m_ctx.masano.isEmpty() || refused())
+    if (m_request.table.table.isEmpty() || refused())
         return false;
-    IncrementalOfficialReader reader(m_db, m_ctx);
+    IncrementalOfficialReader reader(m_db, m_request.table, m_request.cashier);
     const IncrementalOfficialBill bill = reader.read();
-    const QString destination = readHall(m_db, m_ctx.pos_ed).which_portad;
+    const QString destination = readHall(m_db, m_request.table.hall).which_portad;
     const PrintResult result = writeSheet(composeIncrementalOfficialBill(bill), spool::OfficialBillIncremental,
                                           destination, m_prompts, m_pause, SheetError, m_spoolDir);
     if (result != PrintResult::Printed) {
-        reportLostPrint(QStringLiteral("official bill"), destination, m_ctx.currentTable());
+        reportLostPrint(QStringLiteral("official bill"), destination, m_request.table);
         return false;
     }
     reader.markOnForm(bill);
@@ -196,9 +196,9 @@ bool OfficialBillPrinter::printIncremental() {
 }
 
 bool OfficialBillPrinter::printFull() {
-    if (m_ctx.masano.isEmpty() || refused())
+    if (m_request.table.table.isEmpty() || refused())
         return false;
-    const BillData bill = BillReader(m_db).read(m_ctx);
+    const BillData bill = BillReader(m_db).read(m_request);
     const PrintResult result = writeSheet(composeFullOfficialBill(bill), spool::OfficialBillFull,
                                           bill.hall.which_portad, m_prompts, m_pause, SheetPrintError, m_spoolDir);
     if (result != PrintResult::Printed)

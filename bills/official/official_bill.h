@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/context.h"
+#include "app/data/table_ref.h"
 #include "app/printer.h"
 #include "bills/bill_data.h"
 #include "bills/bill_printer.h"
@@ -43,10 +43,11 @@ struct IncrementalOfficialBill {
 LineBuffer composeFullOfficialBill(const BillData &bill);
 LineBuffer composeIncrementalOfficialBill(const IncrementalOfficialBill &bill);
 
-// The incremental bill's reads and marks for the context's current table.
+// The incremental bill's reads and marks for a table, printed by the cashier named.
 class IncrementalOfficialReader {
 public:
-    IncrementalOfficialReader(Db &db, const Context &context) : m_db(db), m_ctx(context) {}
+    IncrementalOfficialReader(Db &db, TableRef table, QString cashier)
+        : m_db(db), m_table(std::move(table)), m_cashier(std::move(cashier)) {}
 
     IncrementalOfficialBill read();
     // After the print-out was written: the header, and exactly the lines and returns it carried, are on
@@ -55,15 +56,17 @@ public:
 
 private:
     Db &m_db;
-    const Context &m_ctx;
+    TableRef m_table;
+    QString m_cashier;
 };
 
-// "Mali Adisyon" and "Resmi Adisyon" on the context's current table. Both refuse (the prompt, nothing
-// printed) while kitchen lines of the table wait to be sent, and return whether they printed.
+// "Mali Adisyon" and "Resmi Adisyon" on the request's table (nothing when its table number is empty).
+// Both refuse (the prompt, nothing printed) while kitchen lines of the table wait to be sent, and return
+// whether they printed; neither changes what the caller keeps about the table.
 class OfficialBillPrinter {
 public:
-    OfficialBillPrinter(Db &db, Context &context, BillPrompts &prompts, Pause &pause, const QString &spoolDir = {})
-        : m_db(db), m_ctx(context), m_prompts(prompts), m_pause(pause), m_spoolDir(spoolDir) {}
+    OfficialBillPrinter(Db &db, BillRequest request, BillPrompts &prompts, Pause &pause, const QString &spoolDir = {})
+        : m_db(db), m_request(std::move(request)), m_prompts(prompts), m_pause(pause), m_spoolDir(spoolDir) {}
 
     // The incremental bill (ma.txt). The lines are marked only once the print-out reached the printer,
     // so a print that failed prints the same lines next time. Changes neither adisyaz nor the panel.
@@ -75,7 +78,7 @@ private:
     bool refused();
 
     Db &m_db;
-    Context &m_ctx;
+    BillRequest m_request;
     BillPrompts &m_prompts;
     Pause &m_pause;
     QString m_spoolDir;

@@ -1,6 +1,7 @@
 #include "fatura_frm.h"
 
 #include "app/numbers.h"
+#include "payment/fatura/invoice_context.h"
 #include "payment/hesap/close_dialogs.h"
 #include "platform/clock.h"
 #include "platform/dialog_answers.h"
@@ -168,7 +169,7 @@ void Tfatura_frm::buildContents() {
 }
 
 void Tfatura_frm::FormShow() {
-    m_opening = openInvoice(m_db, m_context);
+    m_opening = openInvoice(m_db, invoiceRequest(m_context));
     setWindowTitle(m_opening.caption);
     edtalt->setText(QStringLiteral("0"));
     edtservis->setText(QStringLiteral("0"));
@@ -210,7 +211,8 @@ void Tfatura_frm::tmu295Click() {
     WindowClosePrompts prompts(this, nullptr, nullptr, nullptr);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        InvoicePrinter(m_db, m_context, prompts, *m_pause, m_spoolDir).print(m_folded, chk1->isChecked());
+        InvoicePrinter(m_db, invoiceRequest(m_context), prompts, *m_pause, m_spoolDir)
+            .print(m_folded, chk1->isChecked());
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;

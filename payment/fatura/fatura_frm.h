@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/context.h"
 #include "app/db/db.h"
 #include "payment/fatura/invoice.h"
 #include "platform/window_base.h"

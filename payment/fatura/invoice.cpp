@@ -121,8 +121,8 @@ QList<InvoiceGroup> InvoiceQueries::MSQuery3() {
     return groups(false, true);
 }
 
-InvoiceOpening openInvoice(Db &db, const Context &context) {
-    const TableRef table = context.currentTable();
+InvoiceOpening openInvoice(Db &db, const InvoiceRequest &request) {
+    const TableRef &table = request.table;
     const TableHeader h = readHeader(db, table);
     InvoiceOpening o;
     o.caption = QStringLiteral("Fatura Masa No:..") + h.Masa + QStringLiteral(" Masa Adı:..") + h.masaadi +
@@ -133,8 +133,8 @@ InvoiceOpening openInvoice(Db &db, const Context &context) {
             .toDouble();
     o.serviceAndCover = lines / 100.0 * h.servpercent + h.manser + h.kuv_tut;
     o.subtotal = h.subtotal;
-    if (!context.panel.cari_ed.isEmpty())
-        o.customer = readCustomer(db, context.panel.cari_ed);
+    if (!request.customer.isEmpty())
+        o.customer = readCustomer(db, request.customer);
     return o;
 }
 
@@ -184,9 +184,9 @@ LineBuffer composeTextInvoice(const TextInvoice &inv) {
 }
 
 bool InvoicePrinter::print(const InvoiceBuyer &buyer, bool paidByCard) {
-    if (m_ctx.masano.isEmpty())
+    const TableRef &table = m_request.table;
+    if (table.table.isEmpty())
         return false;
-    const TableRef table = m_ctx.currentTable();
     if (bills::BillReader(m_db).waitingKitchenLines(table)) {
         m_prompts.tell(bills::WaitingToSend);
         return false;
@@ -198,11 +198,11 @@ bool InvoicePrinter::print(const InvoiceBuyer &buyer, bool paidByCard) {
     InvoiceQueries queries(m_db, table);
     inv.items = queries.MSQuery2();
     inv.rates = queries.MSQuery3();
-    inv.ind_ed = m_ctx.panel.ind_ed;
-    inv.servis_ed = m_ctx.panel.servis_ed;
-    inv.kuvtut_ed = m_ctx.kuvtut_ed;
+    inv.ind_ed = m_request.discount;
+    inv.servis_ed = m_request.service;
+    inv.kuvtut_ed = m_request.coverCharge;
     inv.now = Clock::now();
-    const QString destination = readHall(m_db, m_ctx.pos_ed).which_portad;
+    const QString destination = readHall(m_db, table.hall).which_portad;
     return bills::writeSheet(composeTextInvoice(inv), spool::OfficialBillFull, destination, m_prompts, m_pause,
                              bills::SheetPrintError, m_spoolDir) == PrintResult::Printed;
 }

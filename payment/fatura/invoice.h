@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/context.h"
 #include "app/data/customer_card.h"
 #include "app/data/table_header.h"
+#include "app/data/table_ref.h"
 #include "app/printer.h"
 #include "bills/bill_printer.h"
 #include "bills/sheet_paging.h"
@@ -54,14 +54,25 @@ private:
     TableRef m_table;
 };
 
-// What the window shows when it opens on the context's current table.
+// What the invoice takes besides the table's rows: the table, the panel's customer, and the panel's
+// adjustments that shorten a sheet. The window builds it from its context (invoiceRequest,
+// payment/fatura/invoice_context.h).
+struct InvoiceRequest {
+    TableRef table;
+    QString customer;       // the panel's customer account name (empty for a walk-in)
+    double discount = 0;    // the panel's discount (ind_ed)
+    double service = 0;     // the panel's service (servis_ed)
+    double coverCharge = 0; // the cover charge (kuvtut_ed)
+};
+
+// What the window shows when it opens on the request's table.
 struct InvoiceOpening {
     QString caption;
     double serviceAndCover = 0; // lines' total / 100 x servpercent + manser + kuv_tut
     double subtotal = 0;
     CustomerCard customer; // the card named by the table's customer; absent for a walk-in
 };
-InvoiceOpening openInvoice(Db &db, const Context &context);
+InvoiceOpening openInvoice(Db &db, const InvoiceRequest &request);
 
 // The buyer as the text invoice prints it (folded to ASCII when composed).
 struct InvoiceBuyer {
@@ -80,13 +91,13 @@ struct TextInvoice {
 };
 LineBuffer composeTextInvoice(const TextInvoice &invoice);
 
-// "Yazdır": the text invoice of the current table on the hall's official-bill printer (mayaz.txt),
-// paged on the sheets. Writes nothing to the database.
+// "Yazdır": the text invoice of the request's table on the hall's official-bill printer (mayaz.txt),
+// paged on the sheets. Writes nothing to the database and changes nothing the caller keeps.
 class InvoicePrinter {
 public:
-    InvoicePrinter(Db &db, const Context &context, bills::BillPrompts &prompts, bills::Pause &pause,
+    InvoicePrinter(Db &db, InvoiceRequest request, bills::BillPrompts &prompts, bills::Pause &pause,
                    const QString &spoolDir = {})
-        : m_db(db), m_ctx(context), m_prompts(prompts), m_pause(pause), m_spoolDir(spoolDir) {}
+        : m_db(db), m_request(std::move(request)), m_prompts(prompts), m_pause(pause), m_spoolDir(spoolDir) {}
 
     // False when there is no table, or kitchen lines wait to be sent (the prompt, nothing printed), or
     // the printer could not be written.
@@ -94,7 +105,7 @@ public:
 
 private:
     Db &m_db;
-    const Context &m_ctx;
+    InvoiceRequest m_request;
     bills::BillPrompts &m_prompts;
     bills::Pause &m_pause;
     QString m_spoolDir;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bills/bill_context.h"
 #include "bills/bill_printer.h"
 #include "bills/sheet_paging.h"
 #include "payment/close/closing.h"
@@ -47,7 +48,7 @@ private:
 // The print-outs of a close on the hall's printers, spooled in the current directory.
 struct HallClosingPrints {
     HallClosingPrints(Db &db, Context &context, bills::BillPrompts &prompts)
-        : printer(db, context, prompts, pause), prints(printer, context) {}
+        : printer(db, bills::billRequest(context), prompts, pause), prints(printer, context) {}
 
     bills::BusyWaitPause pause;
     bills::BillPrinter printer;

@@ -9,6 +9,7 @@
 #include "app/sifresor/sifresor_frm.h"
 #include "payment/close/closing.h"
 #include "payment/close/outside_link.h"
+#include "payment/hesapbol/split_context.h"
 #include "platform/clock.h"
 #include "platform/style.h"
 #include "platform/task_dialog.h"
@@ -152,7 +153,7 @@ void Thesapbol_frm::FormShow() {
 }
 
 void Thesapbol_frm::loadTableLines() {
-    m_lines = SplitBill(m_db, m_context).tableLines();
+    m_lines = SplitBill(m_db, splitRequest(m_context)).tableLines();
     cxGrid1->setRowCount(static_cast<int>(m_lines.size()));
     for (int r = 0; r < m_lines.size(); ++r) {
         const TableLine &l = m_lines[r];
@@ -238,7 +239,7 @@ void Thesapbol_frm::AdvGlowButton4Click() {
         showAmount();
     }
     // The audit row, also for a discount refused or cancelled.
-    SplitBill(m_db, m_context).discountAudit(T, m_split.amountToPay());
+    SplitBill(m_db, splitRequest(m_context)).discountAudit(T, m_split.amountToPay());
 }
 
 void Thesapbol_frm::DBAdvCardList1Click(QListWidgetItem *card) {
@@ -258,9 +259,11 @@ void Thesapbol_frm::AdvGlowButton2Click() {
     }
     const double D = m_split.discount();
     m_split.clearDiscount();
-    SplitPostResult r;
+    SplitBill split(m_db, splitRequest(m_context), m_outside.get());
+    const SplitPostResult r = split.post(m_split.lines(), m_paymentType, A, D, m_context.tarih);
+    keepSplitPost(m_context, r);
     try {
-        r = SplitBill(m_db, m_context, m_outside.get()).post(m_split.lines(), m_paymentType, A, D, m_context.tarih);
+        split.printReceipt(r);
     } catch (const SpoolFileError &) {
         // Only the receipt failed, after the part was posted: the list must not be posted a second time.
         afterPost();
@@ -329,8 +332,8 @@ void openSplitBill(Db &db, MainWindowOps &main, Tsifresor_frm *code, Thesapbol_f
     if (!window)
         return;
     Context &ctx = main.context();
-    SplitBill split(db, ctx);
-    switch (split.openingCheck()) {
+    SplitBill split(db, splitRequest(ctx));
+    switch (keepSplitOpening(ctx, split.openingCheck())) {
     case SplitOpenStop::None:
         break;
     case SplitOpenStop::RegisterActive:

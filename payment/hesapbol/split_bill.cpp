@@ -287,28 +287,31 @@ LineBuffer composeSplitReceipt(const SplitReceipt &r) {
 // ---------------------------------------------------------------------------------------------
 // The split bill.
 
-SplitBill::SplitBill(Db &db, Context &ctx, Db *outside, QString spoolDir)
-    : m_db(db), m_ctx(ctx), m_outside(outside), m_spoolDir(std::move(spoolDir)) {}
+SplitBill::SplitBill(Db &db, SplitRequest request, Db *outside, QString spoolDir)
+    : m_db(db), m_request(std::move(request)), m_outside(outside), m_spoolDir(std::move(spoolDir)) {}
 
-SplitOpenStop SplitBill::openingCheck() {
+SplitOpening SplitBill::openingCheck() {
     if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_Yazarkasa")).toInt() > 0)
-        return SplitOpenStop::RegisterActive;
-    const TableRef table = m_ctx.currentTable();
-    m_ctx.masahar = readHeader(m_db, table);
-    if (m_ctx.masahar.subtotal < 0)
-        return SplitOpenStop::NegativeTotal;
-    if (readHall(m_db, table.hall).aqua)
-        return SplitOpenStop::Wristband;
-    if (m_ctx.masano.isEmpty())
-        return SplitOpenStop::NoTable;
-    for (const TableLine &l : tableLines())
-        if (l.total < 0)
-            return SplitOpenStop::PriceMissing;
-    return SplitOpenStop::None;
+        return {SplitOpenStop::RegisterActive};
+    const TableRef &table = m_request.table;
+    SplitOpening o{SplitOpenStop::None, readHeader(m_db, table)};
+    if (o.header->subtotal < 0)
+        o.stop = SplitOpenStop::NegativeTotal;
+    else if (readHall(m_db, table.hall).aqua)
+        o.stop = SplitOpenStop::Wristband;
+    else if (table.table.isEmpty())
+        o.stop = SplitOpenStop::NoTable;
+    else
+        for (const TableLine &l : tableLines())
+            if (l.total < 0) {
+                o.stop = SplitOpenStop::PriceMissing;
+                break;
+            }
+    return o;
 }
 
 bool SplitBill::asksPaymentCode() {
-    return readTerminal(m_db, m_ctx.lblpcadi).sifreliodeme;
+    return readTerminal(m_db, m_request.terminal).sifreliodeme;
 }
 
 QList<TableLine> SplitBill::tableLines() {
@@ -316,7 +319,7 @@ QList<TableLine> SplitBill::tableLines() {
     const auto rows = m_db.rows(QStringLiteral("SELECT QD_ID, ReceteAdi, ReceteKodu, department, waiter, adet, bfiyat, "
                                                "mal, total FROM Q_master_detay WHERE hall_name = ? AND Masa = ? "
                                                "ORDER BY QD_ID"),
-                                {m_ctx.pos_ed, m_ctx.masano});
+                                {m_request.table.hall, m_request.table.table});
     for (const QSqlRecord &r : rows)
         lines.append({number(r, "QD_ID"), text(r, "ReceteAdi"), text(r, "ReceteKodu"), text(r, "department"),
                       text(r, "waiter"), number(r, "adet"), number(r, "bfiyat"), number(r, "mal"), number(r, "total")});
@@ -333,12 +336,12 @@ QStringList SplitBill::paymentTypes(Db &db) {
 }
 
 void SplitBill::discountAudit(double sum, double amountToPay) {
-    const QString who = logOperator(m_ctx);
+    const QString &who = m_request.operatorName;
     m_db.exec(QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, username, sebep, deta, servis, ADET, hall_name, "
                              "masa, total, adisyon, item_trans, bill_trans) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', '')"),
               {Clock::today(), Clock::timeText(), who, who, splitbill::DiscountLogReason, splitbill::DiscountLogReason,
-               amountToPay, amountToPay, m_ctx.pos_ed, m_ctx.masano, sum});
+               amountToPay, amountToPay, m_request.table.hall, m_request.table.table, sum});
 }
 
 SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P, double A, double D, const QDate &day) {
@@ -348,9 +351,9 @@ SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P,
     if (cents(A) == 0)
         return {SplitPostStop::AmountZero};
 
-    const TableRef table = m_ctx.currentTable();
+    const TableRef table = m_request.table;
     const QString kind = P == TransferType ? TransferType : SaleKind;
-    const TerminalRow terminal = readTerminal(m_db, m_ctx.lblpcadi);
+    const TerminalRow terminal = readTerminal(m_db, m_request.terminal);
     const HallSettings hall = readHall(m_db, table.hall);
     const bool handOff = P == TransferType && terminal.ibmaktar;
     if (handOff && m_outside == nullptr)
@@ -362,7 +365,7 @@ SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P,
         const QString now = Clock::timeText();
         // Row locks in the one order: the table header, then the lines.
         const TableHeader header = readHeader(m_db, table, RowLock::ForUpdate);
-        m_ctx.masahar = header;
+        result.header = header;
         const QHash<qint64, OnTable> onTable = lockMovedLines(m_db, table, lines);
 
         // Bill journal: a new number, its placeholder row becoming the part's journal row.
@@ -372,7 +375,7 @@ SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P,
         m_db.exec(QStringLiteral("UPDATE Q_adisyon SET pax = 1, kuver = 1, detay = '0', islem = ?, tarih = ?, "
                                  "saat = ?, kasiyer = ?, garson = ?, tutar = ?, ind = ?, servis = 0, hall_name = ?, "
                                  "masa = ? WHERE adisyon = ?"),
-                  {P, day, now, m_ctx.cash_ed, header.waiter, A, D, table.hall, table.table, N});
+                  {P, day, now, m_request.cashier, header.waiter, A, D, table.hall, table.table, N});
 
         if (handOff)
             result.transferTable = handOffCheck(m_db, *m_outside, lines, N, A);
@@ -380,7 +383,7 @@ SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P,
         // Cash book and the hall's own account.
         m_db.exec(QStringLiteral("INSERT INTO Q_Kasa_Detay (HESADI, Saat, Tarih, Detay, Q_odemetipi, Alacak, AADI, "
                                  "ADEGIS) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {m_ctx.cash_ed, now, day, billNo + QStringLiteral(".Adisyon"), P, A, table.hall, N});
+                  {m_request.cashier, now, day, billNo + QStringLiteral(".Adisyon"), P, A, table.hall, N});
         m_db.exec(QStringLiteral("INSERT INTO Q_Customer_details (Pax, Saat, Tarih, HESNO, HESADI, Grup, ads, Detay, "
                                  "Q_odemetipi, Borc, Alacak, Garson, Salon, indirim) "
                                  "VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
@@ -388,11 +391,13 @@ SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P,
                    header.waiter, table.hall});
 
         // Audit row.
-        m_ctx.log.LogReason = splitbill::LogReason;
-        m_ctx.log.LogItem = QStringLiteral("P.O.S.: ") + table.hall + QStringLiteral(" MasaNo:") + table.table;
-        m_ctx.log.LogDetail = QStringLiteral("Toplam:") + FloatToStr(A);
-        m_ctx.log.LogQuantity = 0;
-        gunluk(m_db, m_ctx);
+        AuditLogValues log = m_request.log;
+        log.LogReason = splitbill::LogReason;
+        log.LogItem = QStringLiteral("P.O.S.: ") + table.hall + QStringLiteral(" MasaNo:") + table.table;
+        log.LogDetail = QStringLiteral("Toplam:") + FloatToStr(A);
+        log.LogQuantity = 0;
+        result.logDay = gunluk(m_db, {table, m_request.bill, m_request.operatorName}, log, header.total);
+        result.log = log;
 
         writeMovements(
             m_db, table,
@@ -413,20 +418,30 @@ SplitPostResult SplitBill::post(const QList<SplitLine> &lines, const QString &P,
                    QString::number(result.transferTable)};
     };
 
+    // A part refused gives back only the header as locked: nothing it decided on was written.
+    const auto refused = [&](SplitPostStop stop) {
+        SplitPostResult r{stop};
+        r.header = result.header;
+        return r;
+    };
     // With a check to hand over, the outside transaction runs inside the local one and commits just before
     // it; a failure of either side rolls both back.
     try {
         transactionWithOutside(m_db, handOff ? m_outside : nullptr, body);
     } catch (const LinesChangedStop &) {
-        return {SplitPostStop::LinesChanged};
+        return refused(SplitPostStop::LinesChanged);
     } catch (const OutsideHandOffError &) {
-        return {SplitPostStop::HandOffFailed};
+        return refused(SplitPostStop::HandOffFailed);
     }
-    m_ctx.masahar = readHeader(m_db, table);
-
-    // The receipt, once the part is posted.
-    printBuffer(composeSplitReceipt(receipt), spool::SplitReceipt, hall.which_port, {}, m_spoolDir);
+    result.header = readHeader(m_db, table);
+    result.receipt = receipt;
+    result.receiptPrinter = hall.which_port;
     return result;
+}
+
+void SplitBill::printReceipt(const SplitPostResult &posted) {
+    if (posted.receipt)
+        printBuffer(composeSplitReceipt(*posted.receipt), spool::SplitReceipt, posted.receiptPrinter, {}, m_spoolDir);
 }
 
 } // namespace molvet

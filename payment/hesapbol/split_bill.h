@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/context.h"
+#include "app/data/table_header.h"
+#include "app/data/table_ref.h"
 #include "app/printer.h"
 #include "platform/task_text.h"
 
@@ -9,6 +11,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace molvet {
 
@@ -116,13 +120,6 @@ enum class SplitPostStop {
     HandOffFailed, // the outside database refused the check: nothing posted
 };
 
-struct SplitPostResult {
-    SplitPostStop stop = SplitPostStop::None;
-    bool posted() const { return stop == SplitPostStop::None; }
-    double billNumber = 0;    // the part's new bill number
-    qint64 transferTable = 0; // the outside table number of a part handed to the outside database
-};
-
 // What the split receipt prints.
 struct SplitReceipt {
     QString caption1, caption2;
@@ -135,21 +132,54 @@ struct SplitReceipt {
     QString transferTable; // Q_IBM_ENT.masa
 };
 
+// What a posting changed of what its caller keeps about the table, and the receipt it owes.
+struct SplitPostResult {
+    SplitPostStop stop = SplitPostStop::None;
+    bool posted() const { return stop == SplitPostStop::None; }
+    double billNumber = 0;    // the part's new bill number
+    qint64 transferTable = 0; // the outside table number of a part handed to the outside database
+    // The header as locked (a part refused under its lock), or as it stands after the part was posted.
+    std::optional<TableHeader> header = {};
+    std::optional<AuditLogValues> log = {}; // the audit values of the part's audit row
+    std::optional<QDate> logDay = {};       // the day of that row
+    // The split receipt of a posted part, and the hall's bill printer it goes to (printReceipt).
+    std::optional<SplitReceipt> receipt = {};
+    QString receiptPrinter = {};
+};
+
+// What the split bill takes: the table, its bill number and the audit values as they stand, who posts
+// (the cashier, and the operator the audit rows name) on which terminal. The window builds it from its
+// context (splitRequest, payment/hesapbol/split_context.h).
+struct SplitRequest {
+    TableRef table;
+    double bill = 0;
+    QString cashier;
+    QString operatorName;
+    QString terminal;
+    AuditLogValues log;
+};
+
+// What the opening checks found: why the window does not open, and the header as read (absent when the
+// register check stopped before it).
+struct SplitOpening {
+    SplitOpenStop stop = SplitOpenStop::None;
+    std::optional<TableHeader> header = {};
+};
+
 // The split receipt's lines, as the printer channel writes them.
 LineBuffer composeSplitReceipt(const SplitReceipt &receipt);
 
-// The split bill on the current table of ctx (hall ctx.pos_ed, table ctx.masano), by the cashier
-// ctx.cash_ed on the terminal ctx.lblpcadi.
+// The split bill on the request's table, by its cashier on its terminal.
 class SplitBill {
 public:
     // outside: the external back-office database when this terminal hands checks to it (ibmaktar);
     // nullptr when it is not connected. spoolDir: where the receipt's spool file goes (the current
     // directory when empty).
-    SplitBill(Db &db, Context &ctx, Db *outside = nullptr, QString spoolDir = {});
+    SplitBill(Db &db, SplitRequest request, Db *outside = nullptr, QString spoolDir = {});
 
     // The opening checks in their order, without the payment code: register, negative subtotal,
-    // wristband hall, no table, a line with a negative total. Refreshes ctx.masahar.
-    SplitOpenStop openingCheck();
+    // wristband hall, no table, a line with a negative total; with the header read.
+    SplitOpening openingCheck();
     // Whether this terminal asks the payment code (mode 4048) before the window opens.
     bool asksPaymentCode();
     // The table's order lines by QD_ID (the left grid).
@@ -162,14 +192,18 @@ public:
     void discountAudit(double sum, double amountToPay);
 
     // "Hesap Al": posts the list in paymentType for amountToPay, with the discount given (0 for none),
-    // on the posting day, then prints the split receipt on the hall's bill printer. Database errors of
-    // the point-of-sale database roll the part back and are thrown on (DbError).
+    // on the posting day. Database errors of the point-of-sale database roll the part back and are thrown
+    // on (DbError). The receipt of a posted part is printed by printReceipt, once the caller kept the
+    // result.
     SplitPostResult post(const QList<SplitLine> &lines, const QString &paymentType, double amountToPay, double discount,
                          const QDate &postingDay);
+    // The split receipt of a posted part on the hall's bill printer (nothing for a part not posted). A
+    // spool file that cannot be written is thrown on (SpoolFileError); the part stays posted.
+    void printReceipt(const SplitPostResult &posted);
 
 private:
     Db &m_db;
-    Context &m_ctx;
+    SplitRequest m_request;
     Db *m_outside;
     QString m_spoolDir;
 };

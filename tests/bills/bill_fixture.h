@@ -7,6 +7,7 @@
 
 #include "app/context.h"
 #include "app/data/table_ref.h"
+#include "bills/bill_context.h"
 #include "bills/bill_printer.h"
 #include "platform/task_text.h"
 
@@ -59,7 +60,9 @@ class BillTest : public SampleDbTest {
 protected:
     void SetUp() override;
 
-    bills::BillPrinter makePrinter() { return bills::BillPrinter(db(), context, prompts, pause, database.dir()); }
+    bills::BillPrinter makePrinter() {
+        return bills::BillPrinter(db(), bills::billRequest(context), prompts, pause, database.dir());
+    }
     // The bytes of a file of the test's folder (a printer or a spool file).
     QByteArray fileBytes(const QString &name) const;
     // The garden hall's bill printer and official-bill printer.

@@ -7,6 +7,7 @@
 #include "bills/bill_formats.h"
 #include "bills/bill_texts.h"
 #include "bills/sheet_paging.h"
+#include "platform/clock.h"
 #include "tableservice/anamenu/main_screen.h"
 #include "tableservice/common/table_opening.h"
 
@@ -50,7 +51,11 @@ TEST_F(BillFormats, EachFormatPrintsItsGoldenBill) {
         db().exec(QStringLiteral("UPDATE Q_master_table SET adisyaz = 0"));
         pause = {};
         int tag = c.tag;
-        ASSERT_TRUE(makePrinter().print(c.format, tag));
+        const bills::BillPrintResult printed = makePrinter().print(c.format, tag);
+        // The formats with the currency lines give today back; the context keeps it as its tarih.
+        EXPECT_EQ(printed.today,
+                  c.format == 2 || c.format == 4 || c.format == 5 ? std::nullopt : std::optional(Clock::today()));
+        ASSERT_TRUE(bills::keepBillPrint(context, printed));
         const QString name = QStringLiteral("format%1.txt").arg(c.format);
         expectGolden(QString::fromLatin1(c.spool), QFileInfo(billPrinter()).fileName(), name);
         EXPECT_EQ(tag, 1);
@@ -74,7 +79,7 @@ TEST_F(BillFormats, Format7PausesBeforeTheSpoolFileAndAfterTheLastLine) {
         seen.append({fileBytes(QStringLiteral("moladisyon.txt")).size(),
                      fileBytes(QFileInfo(billPrinter()).fileName()).size()});
     };
-    ASSERT_TRUE(bills::BillPrinter(db(), context, prompts, watch, database.dir()).print(7));
+    ASSERT_TRUE(bills::BillPrinter(db(), bills::billRequest(context), prompts, watch, database.dir()).print(7).printed);
     const qsizetype size = golden(QStringLiteral("format7.txt")).size();
     EXPECT_EQ(seen, (QList<QPair<qsizetype, qsizetype>>{{0, 0}, {size, size}}));
 }
@@ -87,7 +92,7 @@ TEST_F(BillFormats, LongBillsBreakToASecondSheet) {
         SCOPED_TRACE(format);
         prompts.sheets.clear();
         pause = {};
-        ASSERT_TRUE(makePrinter().print(format));
+        ASSERT_TRUE(makePrinter().print(format).printed);
         const QString name = QStringLiteral("format%1_two_sheets.txt").arg(format);
         expectGolden(bills::BillPrinter::spoolName(format), QFileInfo(billPrinter()).fileName(), name);
         EXPECT_EQ(prompts.sheets, QStringList{bills::NewSheet.instruction});
@@ -116,7 +121,7 @@ TEST_F(BillFormats, ACoverChargeDoesNotShortenTheSheet) {
         TableOpening(db()).loadOccupied(context, header);
         EXPECT_EQ(context.kuvtut_ed, 0);
         prompts.sheets.clear();
-        ASSERT_TRUE(makePrinter().print(2));
+        ASSERT_TRUE(makePrinter().print(2).printed);
         const QByteArray spooled = fileBytes(bills::BillPrinter::spoolName(2));
         EXPECT_EQ(spooled.contains(PageBreakMarker.toLatin1()), items == 18);
         EXPECT_EQ(prompts.sheets.size(), items == 18 ? 1 : 0);
@@ -136,7 +141,9 @@ TEST_F(BillFormats, ThirtyLineBillsPauseOnTheClockAndAskForANewSheet) {
             prompts.confirmSheets = confirm;
             Clock::pin(pinnedNow()); // the waits move the pinned time of day too
             const qint64 before = Clock::monotonicMs();
-            ASSERT_TRUE(bills::BillPrinter(db(), context, prompts, busyWait, database.dir()).print(format));
+            ASSERT_TRUE(bills::BillPrinter(db(), bills::billRequest(context), prompts, busyWait, database.dir())
+                            .print(format)
+                            .printed);
             const QByteArray bytes = fileBytes(QFileInfo(billPrinter()).fileName());
             EXPECT_EQ(Clock::monotonicMs() - before, 260 * lineCount(bytes));
             EXPECT_EQ(prompts.sheets.size(), 1);
@@ -212,7 +219,7 @@ TEST_F(BillFormats, MissingAndZeroRatesPrintNoLine) {
 
     db().exec(QStringLiteral("DELETE FROM kur"));
     for (const int format : {1, 3, 9}) {
-        const QStringList lines = bills::composeBill(format, reader.read(context), false).lines();
+        const QStringList lines = bills::composeBill(format, reader.read(bills::billRequest(context)), false).lines();
         EXPECT_FALSE(lines.filter(QStringLiteral("  Eur       : ")).size() +
                      lines.filter(QStringLiteral("  Usd")).size() + lines.filter(QStringLiteral("  Gbp")).size())
             << format;
@@ -225,7 +232,7 @@ TEST_F(BillFormats, AnUnreachablePrinterMarksTheBillAndSaysSoOnStandardError) {
     const QString unreachable = QDir(database.dir()).filePath(QStringLiteral("no/such/dir/lp0"));
     db().exec(QStringLiteral("UPDATE Q_Admin SET which_port = ? WHERE hall_name = ?"), {unreachable, GoldenBill::Hall});
     testing::internal::CaptureStderr();
-    const bool printed = makePrinter().print(3);
+    const bool printed = makePrinter().print(3).printed;
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(printed);
     EXPECT_EQ(adisyaz(), 1);
@@ -242,7 +249,7 @@ TEST_F(BillFormats, TerminalSwitchesLeaveTheTransferBlockAndTheServiceOut) {
     db().exec(QStringLiteral("UPDATE Q_admin_c SET ibmaktar = 0, servisgoster = 0"));
     for (const int format : {1, 9}) {
         int tag = bills::TransferTag;
-        ASSERT_TRUE(makePrinter().print(format, tag));
+        ASSERT_TRUE(makePrinter().print(format, tag).printed);
         EXPECT_EQ(tag, 1);
         const QByteArray bytes = fileBytes(bills::BillPrinter::spoolName(format));
         EXPECT_FALSE(bytes.contains("GENIUS MASA TRANSFER")) << format;
@@ -256,7 +263,7 @@ TEST_F(BillFormats, WithoutAnAccountFormat1PrintsTheTablesNote) {
     context.panel.cari_ed.clear();
     db().exec(QStringLiteral("UPDATE Q_master_table SET HESADI = ? WHERE hall_name = ? AND Masa = ?"),
               {QStringLiteral("Oda 12 Şükrü"), GoldenBill::Hall, GoldenBill::Table});
-    const bills::BillData bill = bills::BillReader(db()).read(context);
+    const bills::BillData bill = bills::BillReader(db()).read(bills::billRequest(context));
     const QStringList one = bills::composeBill(1, bill, false).lines();
     const qsizetype at = one.indexOf(QStringLiteral("Oda 12 Şükrü"));
     ASSERT_GT(at, 0);
@@ -277,6 +284,30 @@ TEST_F(BillFormats, ClosingReceiptAndFooter) {
     expectGolden(QStringLiteral("ba.txt"), QFileInfo(officialPrinter()).fileName(),
                  QStringLiteral("closing_footer.txt"));
     EXPECT_EQ(adisyaz(), 0);
+}
+
+// The print-outs on a request built by hand, with no context: the same bytes, the payment text of the
+// closing receipt set on the printer, the day of the currency lines given back.
+TEST_F(BillFormats, ARequestAlonePrintsTheSameBytes) {
+    bills::BillRequest request;
+    request.table = {GoldenBill::Hall, GoldenBill::Table};
+    request.bill = GoldenBill::BillNo;
+    request.cashier = QString::fromUtf8(SampleRestaurant::CashierName);
+    request.terminal = Terminal;
+    request.customer = QStringLiteral("Deniz Yılmaz");
+    request.discount = 116.5;
+    request.service = 5;
+    request.paymentText = QStringLiteral("earlier");
+    bills::BillPrinter printer(db(), request, prompts, pause, database.dir());
+    int tag = bills::TransferTag;
+    const bills::BillPrintResult r = printer.print(1, tag);
+    EXPECT_TRUE(r.printed);
+    EXPECT_EQ(r.today, Clock::today());
+    expectGolden(QStringLiteral("c350.txt"), QFileInfo(billPrinter()).fileName(), QStringLiteral("format1.txt"));
+    printer.setPaymentText(QStringLiteral("NAKIT 1079,93"));
+    EXPECT_EQ(printer.closingReceipt(), PrintResult::Printed);
+    expectGolden(QStringLiteral("cghsk.txt"), QFileInfo(billPrinter()).fileName(),
+                 QStringLiteral("closing_receipt.txt"));
 }
 
 } // namespace

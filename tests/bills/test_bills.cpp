@@ -36,7 +36,7 @@ TEST_F(BillPrint, WaitingKitchenLinesInAnyPrintedDepartmentRefuse) {
     queue(QStringLiteral("BAR"));
     for (const int format : {1, 9}) {
         prompts.told.clear();
-        EXPECT_FALSE(makePrinter().print(format));
+        EXPECT_FALSE(makePrinter().print(format).printed);
         EXPECT_EQ(prompts.told, QStringList{format == 9 ? bills::WaitingToSendEnglish.instruction
                                                         : bills::WaitingToSend.instruction});
     }

@@ -4,7 +4,9 @@
 
 #include "app/context.h"
 #include "app/db/db.h"
+#include "bills/bill_context.h"
 #include "bills/dispatch.h"
+#include "platform/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +49,15 @@ struct Dispatch : test::SampleDbTest {
     BillDispatch::Outcome print(const QString &table, bool printingOff = false) {
         ctx.masano = table;
         ctx.adi_ed = table.isEmpty() ? 0 : headerAdsno(table);
-        BillDispatch dispatch(db(), ctx);
-        return dispatch.print(printingOff, {[this] { ++timedUpdates; },
-                                            [this](int format) {
-                                                printed << format;
-                                                return formatPrints;
-                                            }});
+        BillDispatch dispatch(db(), dispatchRequest(ctx));
+        return keepDispatch(ctx, dispatch.print(printingOff, {[this](const TableHeader &read) {
+                                                                  ++timedUpdates;
+                                                                  return read;
+                                                              },
+                                                              [this](int format, double) {
+                                                                  printed << format;
+                                                                  return formatPrints;
+                                                              }}));
     }
 
     double number(const QString &sql, const QVariantList &values = {}) { return db().scalar(sql, values).toDouble(); }
@@ -207,6 +212,58 @@ TEST_F(Dispatch, ACancelledHighestNumberIsNeverGivenAgain) {
     // Closed bills written with higher numbers than the mark (an older journal) count too.
     db().exec(QStringLiteral("INSERT INTO Q_adisyon (adisyon, islem) VALUES (40, 'NAKIT')"));
     EXPECT_EQ(db().allocateBillNumber(), 41);
+}
+
+// The dispatch run on a request alone: the bill number it gave, the header after the timed-item update,
+// the audit values and their day come back in the result, and the print step is handed the number.
+TEST_F(Dispatch, ResultCarriesWhatTheCallerKeeps) {
+    openTable(QStringLiteral("6"), {30, 12});
+    DispatchRequest request;
+    request.table = {Salon, QStringLiteral("6")};
+    request.operatorName = QStringLiteral("Mehmet Müdür");
+    request.log.LogService = 7.5;
+    request.log.LogDetail = QStringLiteral("earlier");
+    double printedUnder = 0;
+    const BillDispatch::Result r = BillDispatch(db(), request)
+                                       .print(false, {[](const TableHeader &read) {
+                                                          TableHeader updated = read;
+                                                          updated.total = 50;
+                                                          return updated;
+                                                      },
+                                                      [&](int, double bill) {
+                                                          printedUnder = bill;
+                                                          return true;
+                                                      }});
+    EXPECT_EQ(r.outcome, BillDispatch::Outcome::Printed);
+    ASSERT_TRUE(r.bill);
+    EXPECT_EQ(*r.bill, 1);
+    EXPECT_EQ(printedUnder, 1);
+    ASSERT_TRUE(r.header);
+    EXPECT_DOUBLE_EQ(r.header->total, 50);
+    EXPECT_DOUBLE_EQ(r.header->subtotal, 42);
+    ASSERT_TRUE(r.log);
+    EXPECT_EQ(r.log->LogReason, "Adisyon Yaz");
+    EXPECT_EQ(r.log->LogItem, "Ads: 1");
+    EXPECT_DOUBLE_EQ(r.log->LogQuantity, 50);
+    EXPECT_EQ(r.log->LogDetail, QString());
+    EXPECT_DOUBLE_EQ(r.log->LogService, 7.5);
+    EXPECT_EQ(r.logDay, Clock::today());
+    // The audit row names the request's operator and the header's total after the update.
+    const QList<QSqlRecord> log = db().rows(QStringLiteral("SELECT username, total, servis FROM Q_bugs"));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].value(0).toString(), QStringLiteral("Mehmet Müdür"));
+    EXPECT_DOUBLE_EQ(log[0].value(1).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(log[0].value(2).toDouble(), 7.5);
+
+    // A reprint keeps the request's number; a refusal before the number gives none.
+    request.bill = 1;
+    EXPECT_EQ(BillDispatch(db(), request).print(true, {}).bill, std::optional<double>(1));
+    db().exec(QStringLiteral("UPDATE Q_Admin SET which_prnt = 0"));
+    const BillDispatch::Result refused = BillDispatch(db(), request).print(false, {});
+    EXPECT_EQ(refused.outcome, BillDispatch::Outcome::NoFormatChosen);
+    EXPECT_FALSE(refused.bill);
+    EXPECT_FALSE(refused.log);
+    EXPECT_TRUE(refused.header);
 }
 
 } // namespace

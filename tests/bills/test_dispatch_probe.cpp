@@ -7,6 +7,7 @@
 
 #include "app/context.h"
 #include "app/db/db.h"
+#include "bills/bill_context.h"
 #include "bills/bill_printer.h"
 #include "bills/dispatch.h"
 
@@ -47,9 +48,11 @@ int main(int argc, char **argv) {
         SilentPrompts prompts;
         NoPause pause;
         bills::BillDispatch::Steps steps;
-        steps.timedItemUpdate = [] {};
-        steps.print = [&](int format) {
-            return bills::BillPrinter(db, context, prompts, pause, args.at(5)).print(format);
+        steps.timedItemUpdate = [](const TableHeader &read) { return read; };
+        steps.print = [&](int format, double bill) {
+            bills::BillRequest request = bills::billRequest(context);
+            request.bill = bill;
+            return bills::BillPrinter(db, request, prompts, pause, args.at(5)).print(format).printed;
         };
         while (!QFile::exists(args.at(4)))
             QThread::usleep(200);
@@ -57,7 +60,8 @@ int main(int argc, char **argv) {
             for (const QString &table : args.at(3).split(QLatin1Char(','))) {
                 context.masano = table;
                 context.adi_ed = readHeader(db, context.currentTable()).Adsno;
-                const bills::BillDispatch::Outcome outcome = bills::BillDispatch(db, context).print(false, steps);
+                const bills::BillDispatch::Outcome outcome = bills::keepDispatch(
+                    context, bills::BillDispatch(db, bills::dispatchRequest(context)).print(false, steps));
                 if (outcome != bills::BillDispatch::Outcome::Printed)
                     return 5;
                 out << table << ' ' << qint64(context.adi_ed) << '\n';

@@ -331,7 +331,7 @@ TEST_F(RatelkiBill, AFormatOneBillPrintsTheTotalAtTheStoredRate) {
     ASSERT_EQ(test::runRatelki(database.dir(), test::pgOptions(database), {}, &errors), 0) << errors.toStdString();
     Clock::pin(QDateTime::currentDateTime()); // the day the program stored
     setFormat(1);
-    ASSERT_TRUE(makePrinter().print(1));
+    ASSERT_TRUE(makePrinter().print(1).printed);
     const QList<QByteArray> lines = fileBytes(QFileInfo(billPrinter()).fileName()).split('\n');
     const auto amountAfter = [&](const QByteArray &label) {
         for (const QByteArray &line : lines)

@@ -4,6 +4,7 @@
 
 #include "app/db/db.h"
 #include "backoffice/kurgrid/yazarkasa_frm.h"
+#include "bills/bill_context.h"
 #include "bills/bill_data.h"
 #include "bills/bill_formats.h"
 #include "platform/clock.h"
@@ -70,7 +71,7 @@ TEST_F(RateGridTest, RateTypedForTodayIsPrintedOnTheBill) {
               {hall});
     context().pos_ed = hall;
     context().masano = QStringLiteral("1");
-    const bills::BillData bill = bills::BillReader(db()).read(context());
+    const bills::BillData bill = bills::BillReader(db()).read(bills::billRequest(context()));
     const QStringList lines = bills::composeBill(1, bill, false).lines();
     EXPECT_TRUE(lines.contains(QStringLiteral("  Eur       :                  20"))) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.filter(QStringLiteral("  Usd")).isEmpty());

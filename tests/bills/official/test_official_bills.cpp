@@ -4,6 +4,7 @@
 
 #include "app/context.h"
 #include "app/db/db.h"
+#include "bills/bill_context.h"
 #include "bills/bill_texts.h"
 #include "bills/official/official_bill.h"
 
@@ -73,7 +74,9 @@ struct OfficialBillTest : test::SampleDbTest {
                     {Salon, Table})
             .toInt();
     }
-    OfficialBillPrinter makePrinter() { return OfficialBillPrinter(db(), ctx, prompts, pause, database.dir()); }
+    OfficialBillPrinter makePrinter() {
+        return OfficialBillPrinter(db(), billRequest(ctx), prompts, pause, database.dir());
+    }
     QString officialPrinter() const { return printer(QStringLiteral("resmi")); }
     QByteArray printed() const {
         QFile f(officialPrinter());
@@ -150,7 +153,7 @@ TEST_F(OfficialBillTest, WaitingKitchenLinesRefuseBothBills) {
 
 // Only the lines the print-out carried are marked: one added by another terminal meanwhile waits.
 TEST_F(OfficialBillTest, ALineAddedWhileComposingStaysForTheNextPrint) {
-    IncrementalOfficialReader reader(db(), ctx);
+    IncrementalOfficialReader reader(db(), ctx.currentTable(), ctx.cash_ed);
     const IncrementalOfficialBill bill = reader.read();
     addLine(QStringLiteral("Su"), 1, 10);
     reader.markOnForm(bill);
@@ -204,6 +207,29 @@ TEST_F(OfficialBillTest, TwoSheetsAskForTheNewSheetOnce) {
     EXPECT_TRUE(makePrinter().printFull());
     EXPECT_EQ(prompts.sheets, QStringList{NewSheet.instruction});
     EXPECT_TRUE(printed().contains("\r\n0x030\r\n"));
+}
+
+// Both bills on a request built by hand, with no context: the same print-outs as from the window's
+// context; a request without a table prints nothing.
+TEST_F(OfficialBillTest, ARequestAlonePrintsBothBills) {
+    BillRequest request;
+    request.table = {Salon, Table};
+    request.cashier = QString::fromUtf8(SampleRestaurant::CashierName);
+    request.customer = QStringLiteral("Günay Ticaret");
+    request.discount = 36;
+    request.service = 5;
+    EXPECT_TRUE(OfficialBillPrinter(db(), request, prompts, pause, database.dir()).printFull());
+    EXPECT_EQ(test::firstDifference(printed(), test::golden(QStringLiteral("official_full.txt"))), "");
+    QFile::remove(officialPrinter());
+    EXPECT_TRUE(OfficialBillPrinter(db(), request, prompts, pause, database.dir()).printIncremental());
+    EXPECT_EQ(test::firstDifference(printed(), test::golden(QStringLiteral("official_incremental_1.txt"))), "");
+    EXPECT_EQ(headerMarked(), 1);
+
+    QFile::remove(officialPrinter());
+    request.table.table.clear();
+    EXPECT_FALSE(OfficialBillPrinter(db(), request, prompts, pause, database.dir()).printFull());
+    EXPECT_FALSE(OfficialBillPrinter(db(), request, prompts, pause, database.dir()).printIncremental());
+    EXPECT_FALSE(QFile::exists(officialPrinter()));
 }
 
 } // namespace

@@ -28,11 +28,13 @@
 #include "app/data/table_header.h"
 #include "app/db/db.h"
 #include "app/numbers.h"
+#include "bills/bill_context.h"
 #include "bills/dispatch.h"
 #include "payment/close/close_context.h"
 #include "payment/close/closing.h"
 #include "payment/hesap/room_charge.h"
 #include "payment/hesapbol/split_bill.h"
+#include "payment/hesapbol/split_context.h"
 #include "tableservice/adjust/adjust_context.h"
 #include "tableservice/adjust/bill_adjustments.h"
 #include "tableservice/anamenu/account_balances.h"
@@ -262,7 +264,8 @@ private:
         }
         Context ctx = context(table);
         loadPanelContext(ctx, readHeader(m_db, table));
-        const auto outcome = bills::BillDispatch(m_db, ctx).print(true, {});
+        const auto outcome =
+            bills::keepDispatch(ctx, bills::BillDispatch(m_db, bills::dispatchRequest(ctx)).print(true, {}));
         const bool done = outcome == bills::BillDispatch::Outcome::NumberedOnly;
         tally("bill print", done);
         return done;
@@ -415,8 +418,8 @@ private:
     }
 
     void split(Context &ctx) {
-        SplitBill bill(m_db, ctx, nullptr, QDir::currentPath());
-        if (bill.openingCheck() != SplitOpenStop::None) {
+        SplitBill bill(m_db, splitRequest(ctx), nullptr, QDir::currentPath());
+        if (keepSplitOpening(ctx, bill.openingCheck()) != SplitOpenStop::None) {
             tally("split bill", false);
             return;
         }
@@ -438,6 +441,8 @@ private:
         QThread::usleep(m_random.bounded(10000));
         const SplitPostResult posted = bill.post(list.lines(), types.at(m_random.bounded(int(types.size()))),
                                                  list.amountToPay(), list.discount(), PostingDay);
+        keepSplitPost(ctx, posted);
+        bill.printReceipt(posted);
         tally("split bill", posted.posted());
         if (posted.posted())
             m_closed << qMakePair(qint64(posted.billNumber), QStringLiteral("split bill"));

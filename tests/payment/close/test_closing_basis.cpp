@@ -12,6 +12,7 @@
 #include "payment/close/closing.h"
 #include "payment/hesap/room_charge.h"
 #include "payment/hesapbol/split_bill.h"
+#include "payment/hesapbol/split_context.h"
 #include "platform/clock.h"
 #include "tableservice/adjust/adjust_context.h"
 #include "tableservice/adjust/bill_adjustments.h"
@@ -343,7 +344,7 @@ struct SplitDuringAChange : BasisTest, ::testing::WithParamInterface<int> {};
 TEST_P(SplitDuringAChange, PostsOnlyTheLinesChosen) {
     const Change &change = Changes[GetParam()];
     SCOPED_TRACE(change.name);
-    SplitBill split(db(), ctx, nullptr, database.dir());
+    SplitBill split(db(), splitRequest(ctx), nullptr, database.dir());
     SplitList list;
     for (const TableLine &l : split.tableLines()) {
         if (l.ReceteKodu == "4001") {

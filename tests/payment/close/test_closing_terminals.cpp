@@ -17,9 +17,10 @@ struct NoBillPrompts : bills::BillPrompts {
 TEST_F(ClosingTest, ClosingReceiptOnTheHallPrinterListsTheBill) {
     NoBillPrompts billPrompts;
     bills::BusyWaitPause pause;
-    bills::BillPrinter printer(sql(), ctx, billPrompts, pause, database.dir());
-    BillClosingPrints hallPrints(printer, ctx);
     bill(Lunch);
+    // The printer takes the table as the context holds it when the close starts.
+    bills::BillPrinter printer(sql(), bills::billRequest(ctx), billPrompts, pause, database.dir());
+    BillClosingPrints hallPrints(printer, ctx);
     const QString path = this->printer("adisyon1");
     QFile::remove(path);
 

@@ -10,6 +10,7 @@
 #include "bills/bill_texts.h"
 #include "payment/fatura/fatura_frm.h"
 #include "payment/fatura/invoice.h"
+#include "payment/fatura/invoice_context.h"
 #include "payment/hesap/hesap_frm.h"
 #include "tableservice/carisec/carisec_frm.h"
 #include "tableservice/common/totals.h"
@@ -126,7 +127,7 @@ protected:
                 QStringLiteral("1234567890")};
     }
     bool print(bool card = false) {
-        return InvoicePrinter(db(), context(), prompts, pause, database.dir()).print(buyer(), card);
+        return InvoicePrinter(db(), invoiceRequest(context()), prompts, pause, database.dir()).print(buyer(), card);
     }
     QByteArray spooled() const { return fileBytes(QDir(database.dir()).filePath(QStringLiteral("mayaz.txt"))); }
     QString officialPrinter() const { return printer(QStringLiteral("resmi")); }
@@ -192,6 +193,28 @@ TEST_F(InvoiceTest, DiscountSplitsTheDiscountedAmountsIntoNetAndVat) {
     EXPECT_EQ(spooled(), expected);
 }
 
+// The invoice on a request built by hand, with no context: the opening names the request's customer and
+// the print-out is the golden one of the discount; a request without a table prints nothing.
+TEST_F(InvoiceTest, ARequestAloneOpensAndPrints) {
+    buildTable(10, 5);
+    db().exec(QStringLiteral("UPDATE Q_master_table SET manser = 2, kuv_tut = 30 WHERE hall_name = ? AND Masa = ?"),
+              {Hall, Table});
+    InvoiceRequest request{{Hall, Table}, QStringLiteral("Deniz Yılmaz"), 22.6, 5, 0};
+    const InvoiceOpening opening = openInvoice(db(), request);
+    EXPECT_TRUE(opening.customer.exists);
+    EXPECT_EQ(opening.customer.HESADI, QStringLiteral("Deniz Yılmaz"));
+    EXPECT_EQ(cents(opening.serviceAndCover), 4330); // 226 x 5 % + 2 + 30
+    db().exec(QStringLiteral("UPDATE Q_master_table SET manser = 0, kuv_tut = 0 WHERE hall_name = ? AND Masa = ?"),
+              {Hall, Table});
+    ASSERT_TRUE(InvoicePrinter(db(), request, prompts, pause, database.dir()).print(buyer(), true));
+    EXPECT_EQ(spooled(), golden(QStringLiteral("invoice_discount.txt")));
+
+    QFile::remove(QDir(database.dir()).filePath(QStringLiteral("mayaz.txt")));
+    request.table.table.clear();
+    EXPECT_FALSE(InvoicePrinter(db(), request, prompts, pause, database.dir()).print(buyer(), true));
+    EXPECT_TRUE(spooled().isEmpty());
+}
+
 // The VAT is computed on what is charged, whichever way the discount was given: 2 x Köfte 320 at VAT 10
 // and 2 x Ayran 40 at VAT 20 (720) with 72 TL off come to 576 + 72, net 523.64 + 60.00 and VAT
 // 52.36 + 12.00. The header is the one the totals recomputation writes; the groups add up to the amount
@@ -240,7 +263,7 @@ TEST_F(InvoiceTest, VatIsOnTheAmountChargedForEveryKindOfDiscount) {
         EXPECT_EQ(groups[1].KDV, 20);
         EXPECT_EQ(cents(groups[1].NETFIYAT), c.netAyran);
         EXPECT_EQ(cents(groups[1].kdvsi), c.vatAyran);
-        const InvoiceOpening opening = openInvoice(db(), context());
+        const InvoiceOpening opening = openInvoice(db(), invoiceRequest(context()));
         double charged = 0;
         for (const InvoiceGroup &g : groups)
             charged += g.NETFIYAT + g.kdvsi;

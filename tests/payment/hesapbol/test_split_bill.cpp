@@ -6,6 +6,8 @@
 #include "app/db/db.h"
 #include "app/numbers.h"
 #include "payment/hesapbol/split_bill.h"
+#include "payment/hesapbol/split_context.h"
+#include "platform/clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,7 +177,7 @@ protected:
             EXPECT_EQ(list.add(lines.at(index), q), SplitList::Move::Added);
         return list.lines();
     }
-    SplitBill split(Db *outside = nullptr) { return SplitBill(db(), ctx, outside, database.dir()); }
+    SplitBill split(Db *outside = nullptr) { return SplitBill(db(), splitRequest(ctx), outside, database.dir()); }
     static double sum(const QList<SplitLine> &lines) {
         double s = 0;
         for (const SplitLine &l : lines)
@@ -227,6 +229,7 @@ TEST_F(SplitBillTest, TwoOfFiveUnitsPostedAsABillOfTheirOwn) {
 
     const SplitPostResult r = split().post(part, "NAKIT", 20, 0, Day);
     ASSERT_EQ(r.stop, SplitPostStop::None);
+    split().printReceipt(r);
     EXPECT_EQ(r.billNumber, 2);
 
     // The table's own bill keeps its placeholder row; the part has its journal row under the new number.
@@ -343,13 +346,13 @@ TEST_F(SplitBillTest, OpeningChecks) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         db().exec(QString::fromLatin1(c.change));
-        EXPECT_EQ(split().openingCheck(), c.stop);
+        EXPECT_EQ(split().openingCheck().stop, c.stop);
     }
     db().exec("DELETE FROM Q_Yazarkasa");
     db().exec("UPDATE Q_master_table SET subtotal = 5");
     db().exec("UPDATE Q_Admin SET aqua = 0");
     ctx.masano.clear();
-    EXPECT_EQ(split().openingCheck(), SplitOpenStop::NoTable);
+    EXPECT_EQ(split().openingCheck().stop, SplitOpenStop::NoTable);
 }
 
 // The payment types offered: POS set, neither credit type, by SIRA; "GENIUS" is offered.
@@ -396,6 +399,7 @@ TEST_F(SplitHandOffTest, GeniusOnATerminalThatHandsChecksOver) {
     const QList<SplitLine> lines = moved({{0, 2}, {1, 1}, {2, 1}});
     const SplitPostResult r = split(outside.get()).post(lines, "GENIUS", 45, 0, Day);
     ASSERT_EQ(r.stop, SplitPostStop::None);
+    split(outside.get()).printReceipt(r);
     EXPECT_EQ(r.transferTable, 4);
     EXPECT_EQ(outsideRows("SELECT ID, TABLE_NUM, FK_POS, FK_USER, FK_OPENING_USER, FK_CLOSING_USER, TRANS_DATE, "
                           "GROSS_TOTAL, BILL_NUMBER, DISCOUNT_PERCENT FROM CHECK_HEADER ORDER BY TABLE_NUM"),
@@ -417,6 +421,7 @@ TEST_F(SplitHandOffTest, GeniusOnATerminalThatHandsChecksOver) {
 TEST_F(SplitHandOffTest, GeniusWithoutTheHandOff) {
     const SplitPostResult r = split(outside.get()).post(moved({{1, 1}}), "GENIUS", 25, 0, Day);
     ASSERT_TRUE(r.posted());
+    split(outside.get()).printReceipt(r);
     EXPECT_EQ(r.transferTable, 0);
     EXPECT_EQ(outside->scalar("SELECT COUNT(*) FROM CHECK_HEADER").toInt(), 1);
     EXPECT_EQ(outside->scalar("SELECT COUNT(*) FROM CHECK_LINE").toInt(), 0);
@@ -451,8 +456,7 @@ TEST_F(SplitBillTest, TwoTerminalsSplittingOneTableLoseNoUnit) {
             const QString name = QStringLiteral("split_terminal_%1").arg(i);
             {
                 Db terminal(database.openAnother(name));
-                Context c = ctx;
-                SplitBill s(terminal, c, nullptr, database.dir() + QStringLiteral("/t%1").arg(i));
+                SplitBill s(terminal, splitRequest(ctx), nullptr, database.dir() + QStringLiteral("/t%1").arg(i));
                 QDir().mkpath(database.dir() + QStringLiteral("/t%1").arg(i));
                 for (int n = 0; n < 4 * kUnits; ++n) {
                     try {
@@ -462,6 +466,7 @@ TEST_F(SplitBillTest, TwoTerminalsSplittingOneTableLoseNoUnit) {
                         SplitList list;
                         list.add(lines.first(), 1);
                         const SplitPostResult r = s.post(list.lines(), "NAKIT", 10, 0, Day);
+                        s.printReceipt(r);
                         if (r.posted())
                             ++paid[i];
                         else if (r.stop != SplitPostStop::LinesChanged)
@@ -487,6 +492,52 @@ TEST_F(SplitBillTest, TwoTerminalsSplittingOneTableLoseNoUnit) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Q_adisyon").toInt(), kUnits + 1);
     EXPECT_EQ(cents(db().scalar("SELECT SUM(Alacak) FROM Q_Kasa_Detay").toDouble()), kUnits * 1000);
     EXPECT_EQ(header(), (QStringList{"Ali Garson|1|0|25|25"}));
+}
+
+// The split bill on a request built by hand, with no context: the opening's header, and the posting's
+// header after the part, audit values and day come back for the caller; the audit rows name the request's
+// operator and bill; a refused part gives back only the header it locked.
+TEST_F(SplitBillTest, ResultCarriesWhatTheCallerKeeps) {
+    SplitRequest request;
+    request.table = {"SALON", "5"};
+    request.bill = 1;
+    request.cashier = QString::fromUtf8(SampleRestaurant::CashierName);
+    request.operatorName = "Mehmet Müdür";
+    request.terminal = Terminal;
+    request.log.LogService = 7.5;
+    SplitBill bill(db(), request, nullptr, database.dir());
+
+    const SplitOpening opening = bill.openingCheck();
+    EXPECT_EQ(opening.stop, SplitOpenStop::None);
+    ASSERT_TRUE(opening.header);
+    EXPECT_DOUBLE_EQ(opening.header->subtotal, 75);
+
+    SplitList list;
+    ASSERT_EQ(list.add(bill.tableLines().at(0), 2), SplitList::Move::Added);
+    const SplitPostResult r = bill.post(list.lines(), "NAKIT", 20, 0, Day);
+    ASSERT_TRUE(r.posted());
+    ASSERT_TRUE(r.header);
+    EXPECT_DOUBLE_EQ(r.header->subtotal, 55);
+    ASSERT_TRUE(r.log);
+    EXPECT_EQ(r.log->LogReason, splitbill::LogReason);
+    EXPECT_EQ(r.log->LogDetail, "Toplam:20");
+    EXPECT_DOUBLE_EQ(r.log->LogService, 7.5);
+    EXPECT_EQ(r.logDay, Clock::today());
+    ASSERT_TRUE(r.receipt);
+    EXPECT_EQ(r.receipt->amount, 20);
+    EXPECT_EQ(table("SELECT username, adisyon, total, servis FROM Q_bugs"), (QStringList{"Mehmet Müdür|1|75|7.5"}));
+    // Nothing printed until the caller prints the receipt.
+    EXPECT_FALSE(QFile::exists(billPrinter()));
+    bill.printReceipt(r);
+    EXPECT_TRUE(QFile::exists(billPrinter()));
+
+    db().exec("UPDATE Q_master_detay SET adet = 1 WHERE ReceteKodu = '2001'");
+    const SplitPostResult refused = bill.post(list.lines(), "NAKIT", 20, 0, Day);
+    EXPECT_EQ(refused.stop, SplitPostStop::LinesChanged);
+    ASSERT_TRUE(refused.header);
+    EXPECT_DOUBLE_EQ(refused.header->subtotal, 55);
+    EXPECT_FALSE(refused.log);
+    EXPECT_FALSE(refused.receipt);
 }
 
 } // namespace
