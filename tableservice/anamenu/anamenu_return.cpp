@@ -117,8 +117,15 @@ void Tanamenu_frm::btnIadeClick() {
         if (ask(return_prompts::cancelQuestion(table.table),
                 {{return_prompts::AnswerYes, QStringLiteral("Evet")},
                  {return_prompts::AnswerNo, QStringLiteral("Hayır")}},
-                return_prompts::AnswerYes) == return_prompts::AnswerYes)
-            returns.cancelTable(m_context);
+                return_prompts::AnswerYes) == return_prompts::AnswerYes) {
+            const Returns::Cancel cancel = returns.cancelTable(logOperator(m_context), m_context.log);
+            if (cancel.cancelled) {
+                m_context.masahar = cancel.header;
+                m_context.adi_ed = cancel.header.Adsno;
+                m_context.log = cancel.log;
+                m_context.tarih = cancel.logDay;
+            }
+        }
     } else if (cents(after.total) > 0) {
         servis_auto();
     }

@@ -198,8 +198,8 @@ Returns::Outcome Returns::giveBack(const Request &request) {
     return out;
 }
 
-bool Returns::cancelTable(Context &context) {
-    bool cancelled = false;
+Returns::Cancel Returns::cancelTable(const QString &operatorName, const AuditLogValues &log) {
+    Cancel out;
     m_db.transaction([&] {
         lockHeader();
         const TableHeader header = readHeader(m_db, m_table);
@@ -223,17 +223,17 @@ bool Returns::cancelTable(Context &context) {
         m_db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE hall_name = ? AND masa = ? AND iade = 0"),
                   {hall, table});
 
-        context.masahar = header;
-        context.adi_ed = header.Adsno;
-        context.log.LogReason = QStringLiteral("Masa Iptal--Iade");
-        context.log.LogItem.clear();
-        context.log.LogQuantity = 0;
-        context.log.LogDetail = QStringLiteral("Ads: ") + FloatToStr(header.Adsno) + QStringLiteral("  Pos ") +
-                                header.hall_name + QStringLiteral(" Masa: ") + header.Masa;
-        gunluk(m_db, context);
-        cancelled = true;
+        out.header = header;
+        out.log = log;
+        out.log.LogReason = QStringLiteral("Masa Iptal--Iade");
+        out.log.LogItem.clear();
+        out.log.LogQuantity = 0;
+        out.log.LogDetail = QStringLiteral("Ads: ") + FloatToStr(header.Adsno) + QStringLiteral("  Pos ") +
+                            header.hall_name + QStringLiteral(" Masa: ") + header.Masa;
+        out.logDay = gunluk(m_db, {m_table, header.Adsno, operatorName}, out.log, header.total);
+        out.cancelled = true;
     });
-    return cancelled;
+    return out;
 }
 
 } // namespace molvet

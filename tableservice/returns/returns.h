@@ -6,6 +6,7 @@
 // books the goods as waste; all of it in one transaction. When nothing is left to pay the table can
 // be cancelled. No widgets: the main window asks and tells.
 
+#include "app/context.h"
 #include "app/data/table_header.h"
 #include "app/data/table_ref.h"
 #include "platform/task_text.h"
@@ -18,7 +19,6 @@
 namespace molvet {
 
 class Db;
-struct Context;
 
 namespace return_prompts {
 // The selected line still waits in the print queue: it is deleted in order entry, not returned.
@@ -88,12 +88,20 @@ public:
     // table's lines: the header, the product, the line. Checks the line again under the locks.
     Outcome giveBack(const Request &request);
 
+    // What a cancel of the table changed that the caller keeps: the header as read under its lock, the
+    // audit values the row was written with and the day written. cancelled is false (nothing written)
+    // when the table meanwhile holds an amount or a bill number again.
+    struct Cancel {
+        bool cancelled = false;
+        TableHeader header;
+        AuditLogValues log;
+        QDate logDay;
+    };
     // Cancels the table the last return emptied: the header reset, its lines, official-bill returns,
     // discount giver, held items and payment lines gone (the queued cancellation tickets stay for the
-    // kitchen send), and the audit row "Masa Iptal--Iade" through the audit-log writer. In one
-    // transaction; false (nothing written) when the table meanwhile holds an amount or a bill number
-    // again.
-    bool cancelTable(Context &context);
+    // kitchen send), and the audit row "Masa Iptal--Iade" through the audit-log writer, named after
+    // operatorName and carrying log's discount and service values. In one transaction.
+    Cancel cancelTable(const QString &operatorName, const AuditLogValues &log);
 
 private:
     void bookWaste(const ReturnLine &line, double quantity, const QString &waiter, const QDate &day);

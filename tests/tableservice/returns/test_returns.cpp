@@ -355,6 +355,45 @@ TEST_F(ReturnLogic, WasteAndDailyStock) {
     EXPECT_EQ(moves[1].value(9).toDouble(), 80);
 }
 
+// The cancel of an emptied table, without a context: it refuses a table that holds an amount again,
+// and on an empty one hands back the header it read and the audit values it wrote, which carry the
+// caller's discount and service and name the operator given.
+TEST_F(ReturnLogic, CancelOfAnEmptiedTableReturnsWhatTheCallerKeeps) {
+    const double cay = addLine(QStringLiteral("4001"), QStringLiteral("Çay"), 1, 25);
+    Returns returns(db(), table);
+    AuditLogValues log;
+    log.LogDiscount = 5;
+    log.LogService = 2;
+    log.LogItem = QStringLiteral("left from before");
+
+    EXPECT_FALSE(returns.cancelTable(Admin, log).cancelled);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Q_bugs")), 0);
+
+    ASSERT_EQ(returns.giveBack(request(cay, 1)).result, Returns::Outcome::Result::Returned);
+    db().exec(QStringLiteral("DELETE FROM Q_bugs"));
+    const Returns::Cancel cancel = returns.cancelTable(Admin, log);
+    ASSERT_TRUE(cancel.cancelled);
+    EXPECT_TRUE(cancel.header.exists);
+    EXPECT_EQ(cancel.header.Masa, Table);
+    EXPECT_EQ(cancel.log.LogReason, QStringLiteral("Masa Iptal--Iade"));
+    EXPECT_TRUE(cancel.log.LogItem.isEmpty());
+    EXPECT_DOUBLE_EQ(cancel.log.LogDiscount, 5);
+    EXPECT_EQ(cancel.logDay, test::pinnedNow().date());
+    const QSqlRecord audit = firstRow(db().rows(
+        QStringLiteral("SELECT garson, username, sebep, deta, indirim, servis, hall_name, masa, GUN FROM Q_bugs")));
+    ASSERT_FALSE(audit.isEmpty());
+    EXPECT_EQ(audit.value(0).toString(), Admin);
+    EXPECT_EQ(audit.value(1).toString(), Admin);
+    EXPECT_EQ(audit.value(2).toString(), QStringLiteral("Masa Iptal--Iade"));
+    EXPECT_EQ(audit.value(3).toString(), QStringLiteral("Ads: 0  Pos ") + Salon + QStringLiteral(" Masa: ") + Table);
+    EXPECT_DOUBLE_EQ(audit.value(4).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(audit.value(5).toDouble(), 2);
+    EXPECT_EQ(audit.value(6).toString(), Salon);
+    EXPECT_EQ(audit.value(7).toString(), Table);
+    EXPECT_EQ(audit.value(8).toDate(), test::pinnedNow().date());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay")), 0);
+}
+
 // Three unsent Köfte on table 3; all or two of them moved to table 4 (the moved part keeps the line's
 // link); then the kitchen send of some tables. A line is refused as unsent only while its own table's
 // queue still holds its order.
