@@ -52,6 +52,10 @@ bench::FilledRestaurant &restaurant(bool postgres, int days) {
                 if (key.first && other.get() != r.get())
                     other.reset();
         r = std::make_unique<bench::FilledRestaurant>(days, postgres ? g_pgServer : QByteArray());
+        // The server's notices (a dropped schema's "drop cascades to ...") would be printed by the client
+        // library in the middle of the benchmark's own lines.
+        if (postgres)
+            QSqlQuery(r->db().connection()).exec(QStringLiteral("SET client_min_messages = warning"));
     }
     return *r;
 }
@@ -123,9 +127,9 @@ QStringList runFloor(Db &db, const QList<FloorQuery> &queries, const reports::Pe
 
 // The floors, by the report's component name.
 std::map<QString, QList<FloorQuery>> floors() {
-    const QString bills = QStringLiteral("SELECT ADS_NO, adisyon, islem, tarih, saat, kasiyer, garson, tutar, ind, "
-                                         "servis, hall_name, masa FROM Q_adisyon WHERE ") +
-                          within("tarih", "saat") + QStringLiteral(" ORDER BY ADS_NO");
+    const QString billColumns = QStringLiteral("SELECT ADS_NO, adisyon, islem, tarih, saat, kasiyer, garson, tutar, "
+                                               "ind, servis, hall_name, masa FROM Q_adisyon WHERE ");
+    const QString bills = billColumns + within("tarih", "saat") + QStringLiteral(" ORDER BY ADS_NO");
     const QString sold = QStringLiteral("SELECT StokKodu, StokAdi, Grup, SUM(Adet), SUM(Maliyet), SUM(Tutar) FROM "
                                         "Q_Items_mov WHERE Islem = 'Satış' AND ") +
                          within("tarih", "Saat") + QStringLiteral(" GROUP BY StokKodu, StokAdi, Grup ORDER BY 6 DESC");
@@ -143,8 +147,17 @@ std::map<QString, QList<FloorQuery>> floors() {
                                          "WHERE ") +
                           within("tarih", "Saat") + QStringLiteral(" ORDER BY tarih, Saat");
     std::map<QString, QList<FloorQuery>> f;
-    for (const char *c : {"ads", "adeta", "salon", "posb", "indbuton", "kasiyer_nakit", "satissade", "btnservis"})
+    for (const char *c : {"ads", "adeta", "salon", "kasiyer_nakit", "satissade"})
         f[QLatin1String(c)] = {{bills}};
+    // The reports that filter or group the bills: the same rows and sums, by the same statement shape.
+    f["posb"] = {{QStringLiteral("SELECT hall_name, islem, tarih, SUM(tutar), SUM(ind), SUM(servis) FROM Q_adisyon "
+                                 "WHERE tutar <> 0 AND ") +
+                  within("tarih", "saat") +
+                  QStringLiteral(" GROUP BY hall_name, islem, tarih ORDER BY hall_name, tarih, islem")}};
+    f["indbuton"] = {
+        {billColumns + within("tarih", "saat") + QStringLiteral(" AND ind <> 0 ORDER BY kasiyer, islem, ADS_NO")}};
+    f["btnservis"] = {
+        {billColumns + within("tarih", "saat") + QStringLiteral(" AND servis <> 0 ORDER BY kasiyer, islem, ADS_NO")}};
     f["acmasa"] = {{"SELECT hall_name, Masa, subtotal FROM Q_master_table WHERE subtotal > 0 ORDER BY hall_name, Masa",
                     FloorPeriod::None}};
     f["usat"] = {{sold}};
