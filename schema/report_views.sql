@@ -205,13 +205,15 @@ SELECT @DATETIME(d.Tarih, d.Saat)@ AS zaman, d.KAYIT_NO, d.CARIHESAP_ID, d.HESNO
 FROM Q_Customer_details d;
 
 -- Income by food and drink group: the amounts of the sold products ("Satış", urun 1) with their group's
--- category and department.
+-- category and department. A group name is unique (ux_q_grups_grup), so the join finds at most one
+-- category, read once per group rather than once per movement.
 CREATE VIEW Q_yiyecek_icecek_grup AS
 SELECT m.Tutar,
-       CAST(COALESCE((SELECT MIN(g.CATEGORY) FROM Q_Grups g WHERE g.GRUP = m.Grup), '') AS VARCHAR(20)) AS CATEGORY,
+       CAST(COALESCE(g.CATEGORY, '') AS VARCHAR(20)) AS CATEGORY,
        m.Grup AS GRUP, m.department,
        m.tarih, @DATETIME(m.tarih, m.Saat)@ AS zaman, m.Saat
 FROM Q_Items_mov m
+LEFT JOIN Q_Grups g ON g.GRUP = m.Grup
 WHERE m.Islem = 'Satış' AND m.urun = 1;
 
 -- The covers of each closed bill, counted once: every close writes the bill's covers (Pax) on the
@@ -258,10 +260,11 @@ FROM (SELECT n.kuver, n.Tarih, n.Salon, n.m, n.d,
             GROUP BY b.Tarih, b.Salon) n) c;
 
 -- Product sales net of VAT: the sold products ("Satış", urun 1) with their group's category, the amount
--- net of VAT (NETFIYAT) and the VAT in it (KDVSI) at the line's rate.
+-- net of VAT (NETFIYAT) and the VAT in it (KDVSI) at the line's rate; the category joined as in
+-- Q_yiyecek_icecek_grup.
 CREATE VIEW Q_URUN_SAT_KDV AS
 SELECT m.Grup,
-       CAST(COALESCE((SELECT MIN(g.CATEGORY) FROM Q_Grups g WHERE g.GRUP = m.Grup), '') AS VARCHAR(20)) AS Kategori,
+       CAST(COALESCE(g.CATEGORY, '') AS VARCHAR(20)) AS Kategori,
        m.StokAdi AS Urun, m.Maliyet, m.Tutar, m.Adet,
        CAST(CASE WHEN COALESCE(m.Kdv, 0) = -100 THEN m.Tutar
                  ELSE m.Tutar * 100 / (100 + COALESCE(m.Kdv, 0)) END AS DOUBLE PRECISION) AS NETFIYAT,
@@ -269,28 +272,31 @@ SELECT m.Grup,
                  ELSE m.Tutar - m.Tutar * 100 / (100 + COALESCE(m.Kdv, 0)) END AS DOUBLE PRECISION) AS KDVSI,
        m.tarih, @DATETIME(m.tarih, m.Saat)@ AS zaman, m.Saat
 FROM Q_Items_mov m
+LEFT JOIN Q_Grups g ON g.GRUP = m.Grup
 WHERE m.Islem = 'Satış' AND m.urun = 1;
 
 -- VAT of bill payments: each payment row of the bill journal split over the VAT rates of its bill's sold
 -- products, in the share of each rate in the bill's product amounts (a bill without products counts at
 -- rate 0); tutar is the row's share, NETFIYAT that share net of VAT and KDVSI the VAT in it. The rates
 -- are grouped per payment row, so that a filter on the row's day (or zaman) reaches the journal's
--- index and only that day's bills have their movements read.
+-- index and only that day's bills have their movements read. The bill's product amount is the sum of
+-- its rates' amounts, over the payment row's window: the window is partitioned by the columns a period
+-- filter reads as well (they belong to the payment row), so that the filter still reaches the index.
 CREATE VIEW Q_odemetipleri_kdv AS
 SELECT CAST(CASE WHEN s.rate = -100 THEN s.pay ELSE s.pay * 100 / (100 + s.rate) END AS DOUBLE PRECISION) AS NETFIYAT,
        CAST(CASE WHEN s.rate = -100 THEN 0 ELSE s.pay - s.pay * 100 / (100 + s.rate) END AS DOUBLE PRECISION) AS KDVSI,
        CAST(s.rate AS DOUBLE PRECISION) AS KDVORAN, s.zaman, s.tarih, s.saat, s.ADS_NO, s.islem, s.adisyon,
        CAST(s.pay AS DOUBLE PRECISION) AS tutar
-FROM (SELECT g.ADS_NO, g.islem, g.adisyon, g.tarih, g.saat, g.zaman, g.rate,
-             CASE WHEN g.rtotal IS NULL OR g.total = 0 THEN g.tutar ELSE g.tutar * g.rtotal / g.total END AS pay
-      FROM (SELECT a.ADS_NO, a.islem, a.adisyon, a.tarih, a.saat, @DATETIME(a.tarih, a.saat)@ AS zaman, a.tutar,
-                   COALESCE(m.Kdv, 0) AS rate, SUM(m.Tutar) AS rtotal,
-                   (SELECT SUM(x.Tutar) FROM Q_Items_mov x
-                    WHERE x.adsno = a.adisyon AND x.Islem = 'Satış' AND x.urun = 1) AS total
-            FROM Q_adisyon a
-            LEFT JOIN Q_Items_mov m ON m.adsno = a.adisyon AND m.Islem = 'Satış' AND m.urun = 1
-            WHERE a.islem IS NOT NULL
-            GROUP BY a.ADS_NO, a.islem, a.adisyon, a.tarih, a.saat, a.tutar, COALESCE(m.Kdv, 0)) g) s;
+FROM (SELECT t.ADS_NO, t.islem, t.adisyon, t.tarih, t.saat, t.zaman, t.rate,
+             CASE WHEN t.rtotal IS NULL OR t.total = 0 THEN t.tutar ELSE t.tutar * t.rtotal / t.total END AS pay
+      FROM (SELECT g.ADS_NO, g.islem, g.adisyon, g.tarih, g.saat, g.zaman, g.tutar, g.rate, g.rtotal,
+                   SUM(g.rtotal) OVER (PARTITION BY g.ADS_NO, g.tarih, g.saat, g.zaman) AS total
+            FROM (SELECT a.ADS_NO, a.islem, a.adisyon, a.tarih, a.saat, @DATETIME(a.tarih, a.saat)@ AS zaman, a.tutar,
+                         COALESCE(m.Kdv, 0) AS rate, SUM(m.Tutar) AS rtotal
+                  FROM Q_adisyon a
+                  LEFT JOIN Q_Items_mov m ON m.adsno = a.adisyon AND m.Islem = 'Satış' AND m.urun = 1
+                  WHERE a.islem IS NOT NULL
+                  GROUP BY a.ADS_NO, a.islem, a.adisyon, a.tarih, a.saat, a.tutar, COALESCE(m.Kdv, 0)) g) t) s;
 
 -- Waiter sales per day and payment type: the payment rows of the bill journal (not the rows of a bill
 -- transferred away); adstop is the row's amount.

@@ -27,7 +27,12 @@ ReportOption option(const char *component, const char *caption, QList<DatasetQue
     return {QString::fromLatin1(component), QString::fromUtf8(caption), std::move(datasets), QString::fromLatin1(file)};
 }
 
-const char *const BillsInPeriod = "SELECT * FROM Q_Ads WHERE @PERIOD(tarih, saat, zaman)@ ORDER BY ADS_NO";
+// The bills' lists read the fields their templates show (Q_Ads is the journal's twenty): the row's
+// time is its zaman, a date and time read into the program for each row.
+#define BILLS_WHERE                                                                                                    \
+    "SELECT ADS_NO, adisyon, zaman, islem, cari, detay, kasiyer, garson, hall_name, masa, tutar, ind, servis, kuver, " \
+    "pax FROM Q_Ads WHERE "
+const char *const BillsInPeriod = BILLS_WHERE "@PERIOD(tarih, saat, zaman)@ ORDER BY ADS_NO";
 // The sold products' lines list hundreds of rows over a day: their templates read only these fields
 // of the journal's fifty, and a row is read whole for every field it carries.
 #define PRODUCT_SALE_FIELDS "S_ID, tarih, Saat, zaman, StokKodu, StokAdi, Grup, Adet, Fiyat, Tutar"
@@ -43,8 +48,8 @@ const char *const UnpaidAndComplimentary =
 
 } // namespace
 
-// A statement over a view that carries its time text for the period test alone (Q_Ads_wai_islem,
-// Q_URUN_SAT_KDV, Q_iadeler) names the report's columns, so the dataset keeps the columns it had.
+// A statement over a wide view names the fields its template shows (and the bill number, the day),
+// so no row carries a date and time, or texts, that nothing reads.
 const QList<ReportOption> &raporlarOptions() {
     using P = PeriodKind;
     static const QList<ReportOption> options = {
@@ -73,8 +78,8 @@ const QList<ReportOption> &raporlarOptions() {
                "hitsatilan2.fr3"),
         option("salon", "Pos Ayrıntılı Adisyonlar",
                {ds("salongelir", "salgelir9998",
-                   "SELECT * FROM Q_Ads WHERE islem NOT IN ('ODENMEZ', 'IKRAM') AND @PERIOD(tarih, saat, zaman)@ "
-                   "ORDER BY hall_name, ADS_NO")},
+                   BILLS_WHERE "islem NOT IN ('ODENMEZ', 'IKRAM') AND "
+                               "@PERIOD(tarih, saat, zaman)@ ORDER BY hall_name, ADS_NO")},
                "salongelir.fr3"),
         option("posb", "Salonlara Göre Satış Tutarları",
                {ds("poss", "posi",
@@ -85,7 +90,7 @@ const QList<ReportOption> &raporlarOptions() {
                "reportpos1.fr3"),
         option("bon", "Gün Bazında Garson Satışları",
                {ds("garsonodetip", "garsonodetp",
-                   "SELECT indirim, servis, tutar, adstop, garson, zaman, islem, tarih FROM Q_Ads_wai_islem WHERE "
+                   "SELECT indirim, servis, tutar, adstop, garson, islem, tarih FROM Q_Ads_wai_islem WHERE "
                    "@PERIOD(tarih, saat, zaman)@ ORDER BY "
                    "tarih, garson, islem")},
                "bonraporu.fr3"),
@@ -103,8 +108,8 @@ const QList<ReportOption> &raporlarOptions() {
             "urunzayi.fr3"),
         option("indbuton", "Indirim Raporu",
                {ds("indr", "indra",
-                   "SELECT * FROM Q_Ads WHERE ind <> 0 AND @PERIOD(tarih, saat, zaman)@ ORDER BY "
-                   "kasiyer, islem, ADS_NO")},
+                   BILLS_WHERE "ind <> 0 AND @PERIOD(tarih, saat, zaman)@ ORDER BY "
+                               "kasiyer, islem, ADS_NO")},
                "indrapor.fr3"),
         option("carikredi", "Cari Kredi Listesi",
                {ds("ckredi", "kred",
@@ -114,13 +119,13 @@ const QList<ReportOption> &raporlarOptions() {
                "carikredi.fr3"),
         option("kasiyer_nakit", "Kasiyer Nakit Adisyonlar Raporu",
                {ds("kasi_nakit", "kasi_nakt",
-                   "SELECT * FROM Q_Ads WHERE islem = 'NAKIT' AND @PERIOD(tarih, saat, zaman)@ "
-                   "ORDER BY kasiyer, ADS_NO")},
+                   BILLS_WHERE "islem = 'NAKIT' AND @PERIOD(tarih, saat, zaman)@ "
+                               "ORDER BY kasiyer, ADS_NO")},
                "kasiyernakit.fr3"),
         option("satissade", "Kasiyer Adisyon Raporu",
                {ds("adis2", "adis2",
-                   "SELECT * FROM Q_Ads WHERE islem NOT IN ('ODENMEZ', 'IKRAM') AND @PERIOD(tarih, saat, zaman)@ "
-                   "ORDER BY kasiyer, islem, ADS_NO")},
+                   BILLS_WHERE "islem NOT IN ('ODENMEZ', 'IKRAM') AND "
+                               "@PERIOD(tarih, saat, zaman)@ ORDER BY kasiyer, islem, ADS_NO")},
                "kasiyersade.fr3"),
         option("btnikram", "Ikram Raporu",
                {ds("odemez", "odenmezrapor", UnpaidAndComplimentary, P::DateTime, {QStringLiteral("IKRAM")})},
@@ -130,19 +135,19 @@ const QList<ReportOption> &raporlarOptions() {
                "odenmezrap.fr3"),
         option("btnservis", "Servis Eklenen Adisyonlar",
                {ds("serv", "servi",
-                   "SELECT * FROM Q_Ads WHERE servis <> 0 AND @PERIOD(tarih, saat, zaman)@ ORDER BY "
-                   "kasiyer, islem, ADS_NO")},
+                   BILLS_WHERE "servis <> 0 AND @PERIOD(tarih, saat, zaman)@ ORDER BY "
+                               "kasiyer, islem, ADS_NO")},
                "serviseklenen.fr3"),
-        option(
-            "kdvayir", "Ürün Satış Net Kdv Ayrımı",
-            {ds("kdvay", "kdvv",
-                "SELECT Grup, Kategori, Urun, Maliyet, Tutar, Adet, NETFIYAT, KDVSI, tarih, zaman FROM Q_URUN_SAT_KDV "
-                "WHERE @PERIOD(tarih, Saat, zaman)@ ORDER BY Grup, "
-                "Urun")},
-            "kdvsizurunsatis.fr3"),
+        option("kdvayir", "Ürün Satış Net Kdv Ayrımı",
+               {ds("kdvay", "kdvv",
+                   "SELECT Grup, Kategori, Urun, Maliyet, Tutar, Adet, NETFIYAT, KDVSI FROM Q_URUN_SAT_KDV "
+                   "WHERE @PERIOD(tarih, Saat, zaman)@ ORDER BY Grup, "
+                   "Urun")},
+               "kdvsizurunsatis.fr3"),
         option("odee2", "Günlük Kdv Tutarları",
                {ds("odetiptop", "odetiptops",
-                   "SELECT * FROM Q_odemetipleri_kdv WHERE @PERIOD(tarih, saat, zaman)@ "
+                   "SELECT islem, tarih, adisyon, ADS_NO, KDVORAN, tutar, NETFIYAT, KDVSI FROM Q_odemetipleri_kdv "
+                   "WHERE @PERIOD(tarih, saat, zaman)@ "
                    "ORDER BY islem, tarih, ADS_NO, KDVORAN")},
                "odetip2.fr3"),
         option("kuver", "Kuver Raporu",
@@ -172,5 +177,6 @@ const QList<ReportOption> &raporlarOptions() {
     };
     return options;
 }
+#undef BILLS_WHERE
 
 } // namespace molvet::reports

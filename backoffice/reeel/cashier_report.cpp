@@ -121,14 +121,16 @@ reports::PeriodFields defaultPeriod(const QDate &today) {
 }
 
 const reports::ReportOption &listReport() {
-    // Only the payment types that are not handed to the fiscal register.
+    // Only the payment types that are not handed to the fiscal register. The cash book's rows of the
+    // period come first and each finds its type by the type's unique name: written as a cross join, so
+    // that SQLite keeps that order instead of reading the period's rows once for every type.
     static const reports::ReportOption option{
         QStringLiteral("btn1"),
         QStringLiteral("Listele"),
         {ds("rap", "msms",
             QStringLiteral("SELECT k.HESADI, k.Q_odemetipi, o.odemetipi, SUM(k.Borc) AS Borc, SUM(k.Alacak) AS Alacak "
-                           "FROM Q_kasa_sorgu k JOIN Q_odemetipi o ON o.odemetipi = k.Q_odemetipi "
-                           "WHERE @PERIOD(k.Tarih, k.Saat, k.zaman)@ AND o.FIS = 0 "
+                           "FROM Q_kasa_sorgu k CROSS JOIN Q_odemetipi o "
+                           "WHERE o.odemetipi = k.Q_odemetipi AND @PERIOD(k.Tarih, k.Saat, k.zaman)@ AND o.FIS = 0 "
                            "GROUP BY k.HESADI, k.Q_odemetipi, o.odemetipi ORDER BY k.HESADI, k.Q_odemetipi"))},
         reports::CashierListTemplate};
     return option;

@@ -10,6 +10,7 @@
 #include "printing/blocks.h"
 #include "printing/text.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -25,23 +26,28 @@ namespace {
 const QString JournalColumns = QStringLiteral(
     "ADS_NO, adisyon, islem, tarih, saat, kasiyer, garson, cari, tutar, ind, servis, detay, hall_name, masa");
 
-ClosedBillRow journalRow(const QSqlRecord &r) {
+// A journal row read in JournalColumns' order, by position: the day list reads hundreds of them.
+template <typename Value> ClosedBillRow journalRowAt(const Value &value) {
     ClosedBillRow row;
-    row.ADS_NO = number(r, "ADS_NO");
-    row.adisyon = number(r, "adisyon");
-    row.islem = text(r, "islem");
-    row.tarih = record::dayValue(r.value(QStringLiteral("tarih"))).toDate();
-    row.saat = text(r, "saat");
-    row.kasiyer = text(r, "kasiyer");
-    row.garson = text(r, "garson");
-    row.cari = text(r, "cari");
-    row.tutar = number(r, "tutar");
-    row.ind = number(r, "ind");
-    row.servis = number(r, "servis");
-    row.detay = text(r, "detay");
-    row.hall_name = text(r, "hall_name");
-    row.masa = text(r, "masa");
+    row.ADS_NO = value(0).toDouble();
+    row.adisyon = value(1).toDouble();
+    row.islem = value(2).toString();
+    row.tarih = record::dayValue(value(3)).toDate();
+    row.saat = value(4).toString();
+    row.kasiyer = value(5).toString();
+    row.garson = value(6).toString();
+    row.cari = value(7).toString();
+    row.tutar = value(8).toDouble();
+    row.ind = value(9).toDouble();
+    row.servis = value(10).toDouble();
+    row.detay = value(11).toString();
+    row.hall_name = value(12).toString();
+    row.masa = value(13).toString();
     return row;
+}
+
+ClosedBillRow journalRow(const QSqlRecord &r) {
+    return journalRowAt([&r](int i) { return r.value(i); });
 }
 
 QString dateText(const QDate &day) {
@@ -174,12 +180,11 @@ ClosedBills::ClosedBills(Db &db) : m_db(db) {}
 QList<ClosedBillRow> ClosedBills::day(const QDate &day) {
     QList<ClosedBillRow> list;
     // Placeholders of open bills have no payment type (NULL, or empty once reset) and do not count.
-    for (const QSqlRecord &r :
-         m_db.rows(QStringLiteral("SELECT ") + JournalColumns +
-                       QStringLiteral(" FROM Q_Ads WHERE tarih = ? AND islem <> ? AND islem <> '' "
-                                      "ORDER BY adisyon DESC, ADS_NO"),
-                   {day, CreditType}))
-        list << journalRow(r);
+    m_db.forEachRow(QStringLiteral("SELECT ") + JournalColumns +
+                        QStringLiteral(" FROM Q_Ads WHERE tarih = ? AND islem <> ? AND islem <> '' "
+                                       "ORDER BY adisyon DESC, ADS_NO"),
+                    {day, CreditType},
+                    [&list](const QSqlQuery &q) { list << journalRowAt([&q](int i) { return q.value(i); }); });
     return list;
 }
 
