@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <utility>
@@ -41,11 +42,38 @@ void Installation::setSetting(Db &db, const QString &key, const QString &value) 
     });
 }
 
+namespace {
+
+const QString kCategories[] = {QStringLiteral("Yiyecek"), QStringLiteral("İçecek"), QStringLiteral("Diğer")};
+
+// Whether every row ensureRows() would write is there already: one read, no transaction, no lock. Its
+// texts are the fixed names of the categories (no value of a user), so it needs no binding and goes to
+// the server as one plain statement.
+bool rowsPresent(Db &db) {
+    QStringList categories;
+    for (const QString &category : kCategories)
+        categories << QStringLiteral("'%1'").arg(category);
+    QSqlQuery present =
+        db.exec(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM Q_SETUP) AND EXISTS (SELECT 1 FROM Q_IBM_ENT) "
+                               "AND (SELECT COUNT(DISTINCT CATEGORY) FROM Q_CATEGORY WHERE CATEGORY IN (%1)) = %2 "
+                               "AND EXISTS (SELECT 1 FROM kurtanim) AND EXISTS (SELECT 1 FROM Q_userkontrol) "
+                               "THEN 1 ELSE 0 END")
+                    .arg(categories.join(QStringLiteral(", ")))
+                    .arg(categories.size()));
+    const bool all = present.next() && present.value(0).toInt() == 1;
+    present.finish();
+    return all;
+}
+
+} // namespace
+
 void Installation::ensureRows(Db &db) {
+    if (rowsPresent(db))
+        return;
     db.transaction([&] {
         db.exec(QStringLiteral("INSERT INTO Q_SETUP (SILME_NO) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM Q_SETUP)"));
         db.exec(QStringLiteral("INSERT INTO Q_IBM_ENT (kasano) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM Q_IBM_ENT)"));
-        for (const QString &category : {QStringLiteral("Yiyecek"), QStringLiteral("İçecek"), QStringLiteral("Diğer")})
+        for (const QString &category : kCategories)
             db.exec(QStringLiteral("INSERT INTO Q_CATEGORY (CATEGORY) SELECT ? WHERE NOT EXISTS "
                                    "(SELECT 1 FROM Q_CATEGORY WHERE CATEGORY = ?)"),
                     {category, category});

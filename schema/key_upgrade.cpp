@@ -44,6 +44,22 @@ bool plainKey(Db &db, const QString &table, const QString &key) {
            !col.first().value(1).toString().startsWith(QStringLiteral("nextval"));
 }
 
+// The same test as plainKey(), as an expression counting 1 when the key is a plain number. The names are
+// the fixed ones of kTables, not values.
+QString plainKeyCount(const Db &db, const QString &table, const QString &key) {
+    if (db.isSqlite())
+        return QStringLiteral("(SELECT COUNT(*) FROM pragma_table_info('%1') WHERE lower(name) = lower('%2') "
+                              "AND pk = 0)")
+            .arg(table, key);
+    return QStringLiteral("(SELECT COUNT(*) FROM pg_class c "
+                          "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                          "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                          "WHERE c.relname = '%1' AND c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = "
+                          "current_schema()) AND a.attname = '%2' AND a.attidentity = '' "
+                          "AND COALESCE(pg_get_expr(d.adbin, d.adrelid), '') NOT LIKE 'nextval%')")
+        .arg(table.toLower(), key.toLower());
+}
+
 QString createStatement(const Db &db, const QString &file, const QString &table) {
     const QRegularExpression re(QStringLiteral(R"(^CREATE\s+TABLE\s+%1\s*\()").arg(table),
                                 QRegularExpression::CaseInsensitiveOption);
@@ -54,6 +70,13 @@ QString createStatement(const Db &db, const QString &file, const QString &table)
 }
 
 } // namespace
+
+QString identityKeysToUpgrade(const Db &db) {
+    QStringList counts;
+    for (const NumberedTable &t : kTables)
+        counts << plainKeyCount(db, QString::fromLatin1(t.table), QString::fromLatin1(t.key));
+    return counts.isEmpty() ? QStringLiteral("0") : counts.join(QStringLiteral(" + "));
+}
 
 void upgradeIdentityKeys(Db &db) {
     const Dialect &dialect = db.dialect();

@@ -178,6 +178,57 @@ QStringList definedNames(const QList<QPair<QString, QStringList>> &files) {
     return names;
 }
 
+QString viewsDigestOf(const QList<QPair<QString, QStringList>> &files) {
+    QCryptographicHash viewsHash(QCryptographicHash::Sha1);
+    for (const auto &[file, list] : files)
+        for (const QString &statement : list)
+            if (createView().match(statement).hasMatch())
+                viewsHash.addData(statement.toUtf8());
+    return QString::fromLatin1(viewsHash.result().toHex());
+}
+
+// Whether the database holds the definitions as they are: every table with every column at its width at
+// least, every view as last made, every index, no key to upgrade. Read without a transaction or a lock,
+// in two statements (the catalogue, then the recorded views and the keys), so that a start on an
+// unchanged database waits for nobody and writes nothing; anything missing or changed leaves the work to
+// ensure()'s transaction, which reads everything again under its lock.
+bool upToDate(Db &db, const QList<QPair<QString, QStringList>> &files, const QString &viewsDigest) {
+    const Catalogue catalogue = db.dialect().catalogue(db, definedNames(files));
+    if (!catalogue.relations.contains(QStringLiteral("q_kurulum")))
+        return false;
+    for (const auto &[file, list] : files) {
+        for (const QString &statement : list) {
+            if (const auto table = createTable().match(statement); table.hasMatch()) {
+                const QString name = table.captured(1).toLower();
+                if (!catalogue.relations.contains(name))
+                    return false;
+                const QStringList have = catalogue.tableColumns.value(name);
+                for (const auto &[column, definition] : columnDefinitions(statement)) {
+                    if (!have.contains(column.toLower()))
+                        return false;
+                    const int width = catalogue.textWidths.value(name + QLatin1Char('.') + column.toLower());
+                    if (width > 0 && definedWidth(definition) > width)
+                        return false;
+                }
+            } else if (const auto view = createView().match(statement); view.hasMatch()) {
+                if (!catalogue.relations.contains(view.captured(1).toLower()))
+                    return false;
+            } else if (const auto index = createIndex().match(statement); index.hasMatch()) {
+                if (!catalogue.indexes.contains(index.captured(2).toLower()))
+                    return false;
+            } else {
+                return false; // a statement that runs at every creation
+            }
+        }
+    }
+    // The key is a fixed name and the expression has no values: one plain statement.
+    QSqlQuery state = db.exec(QStringLiteral("SELECT (SELECT deger FROM Q_kurulum WHERE anahtar = '%1'), %2")
+                                  .arg(kViewsKey, identityKeysToUpgrade(db)));
+    const bool current = state.next() && state.value(0).toString() == viewsDigest && state.value(1).toInt() == 0;
+    state.finish();
+    return current;
+}
+
 } // namespace
 
 QStringList Schema::files() {
@@ -205,12 +256,15 @@ QStringList Schema::viewNames() {
 QList<DuplicateKey> Schema::ensure(Db &db) {
     const Dialect &dialect = db.dialect();
     QList<DuplicateKey> duplicates;
+    QList<QPair<QString, QStringList>> files;
+    for (const QString &file : Schema::files())
+        files.append({file, statements(file, db)});
+    const QString viewsDigest = viewsDigestOf(files);
+    if (upToDate(db, files, viewsDigest))
+        return duplicates;
     db.transaction([&] {
         dialect.lockSchema(db);
         upgradeIdentityKeys(db);
-        QList<QPair<QString, QStringList>> files;
-        for (const QString &file : Schema::files())
-            files.append({file, statements(file, db)});
         const Catalogue catalogue = dialect.catalogue(db, definedNames(files));
         QStringList existing = catalogue.relations;
         const QStringList &indexes = catalogue.indexes;
@@ -218,12 +272,9 @@ QList<DuplicateKey> Schema::ensure(Db &db) {
 
         // Views read tables and hold no data: when a definition changed, or a column a view reads is to be
         // widened (PostgreSQL refuses that under a view), they are all made again.
-        QCryptographicHash viewsHash(QCryptographicHash::Sha1);
         bool widen = false;
         for (const auto &[file, list] : files) {
             for (const QString &statement : list) {
-                if (createView().match(statement).hasMatch())
-                    viewsHash.addData(statement.toUtf8());
                 const auto table = createTable().match(statement);
                 if (!table.hasMatch() || !existing.contains(table.captured(1).toLower()))
                     continue;
@@ -233,7 +284,6 @@ QList<DuplicateKey> Schema::ensure(Db &db) {
                 }
             }
         }
-        const QString viewsDigest = QString::fromLatin1(viewsHash.result().toHex());
         const bool hasSettings = existing.contains(QStringLiteral("q_kurulum"));
         const QString recorded =
             hasSettings

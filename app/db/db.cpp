@@ -257,9 +257,18 @@ int Db::columnKind(const QString &table, const QString &column) {
         QHash<QString, int> columns;
         // Read past the statement counts: the handle's own look-up, not the caller's statement.
         QSqlQuery q(m_db);
+        // On PostgreSQL the system catalogue itself, by the table's name (its index): information_schema's
+        // view costs milliseconds of planning, at the first write of every table on every connection. The
+        // type is named as that view names it: a domain by its base type, an array as "ARRAY".
         q.prepare(isSqlite() ? QStringLiteral("SELECT name, type FROM pragma_table_info(?)")
-                             : QStringLiteral("SELECT column_name, data_type FROM information_schema.columns "
-                                              "WHERE table_name = ? AND table_schema = current_schema()"));
+                             : QStringLiteral("SELECT a.attname, CASE WHEN t.typcategory = 'A' THEN 'ARRAY' "
+                                              "ELSE format_type(CASE WHEN t.typbasetype <> 0 THEN t.typbasetype "
+                                              "ELSE a.atttypid END, NULL) END "
+                                              "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+                                              "JOIN pg_type t ON t.oid = a.atttypid "
+                                              "WHERE c.relname = ? AND c.relnamespace = "
+                                              "(SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
+                                              "AND a.attnum > 0 AND NOT a.attisdropped"));
         q.addBindValue(isSqlite() ? table : key);
         if (q.exec())
             while (q.next())

@@ -118,6 +118,41 @@ TEST(DataModule, PostgresServerLine) {
     EXPECT_EQ(dm.data().scalar("SELECT COUNT(*) FROM Q_SETUP").toInt(), 1);
 }
 
+// An installed database is checked in one plain statement that writes nothing; a row that went missing
+// is written again, and only that one.
+TEST(Installation, RowsAreCheckedInOneStatementAndWhatIsMissingComesBack) {
+    test::TestDatabase t;
+    Db &db = t.db();
+    const auto before = db.counts();
+    Installation::ensureRows(db);
+    EXPECT_EQ(db.counts().executed - before.executed, 1u);
+    EXPECT_EQ(db.counts().prepared - before.prepared, 0u);
+
+    const QString users = "SELECT COUNT(*) FROM Q_userkontrol";
+    const struct {
+        const char *removal;
+        const char *count;
+        int expected;
+    } cases[] = {
+        {"DELETE FROM Q_SETUP", "SELECT COUNT(*) FROM Q_SETUP", 1},
+        {"DELETE FROM Q_IBM_ENT", "SELECT COUNT(*) FROM Q_IBM_ENT", 1},
+        {"DELETE FROM Q_CATEGORY WHERE CATEGORY = 'Diğer'", "SELECT COUNT(*) FROM Q_CATEGORY WHERE CATEGORY = 'Diğer'",
+         1},
+        {"DELETE FROM kurtanim", "SELECT COUNT(*) FROM kurtanim", 3},
+        {"DELETE FROM Q_userkontrol", "SELECT COUNT(*) FROM Q_userkontrol WHERE username = 'Admin'", 1},
+    };
+    for (const auto &c : cases) {
+        db.exec(QString::fromUtf8(c.removal));
+        const int usersBefore = db.scalar(users).toInt();
+        Installation::ensureRows(db);
+        EXPECT_EQ(db.scalar(QString::fromUtf8(c.count)).toInt(), c.expected) << c.removal;
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Q_CATEGORY").toInt(), 3) << c.removal;
+        if (usersBefore > 0) {
+            EXPECT_EQ(db.scalar(users).toInt(), usersBefore) << c.removal;
+        }
+    }
+}
+
 TEST(Installation, ServiceCodeIsStoredOnlyAsSaltedHash) {
     test::TestDatabase t;
     Db &db = t.db();

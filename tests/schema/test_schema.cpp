@@ -654,9 +654,9 @@ TEST(Schema, CatalogueIsOneStatementAndMatchesEachTable) {
     EXPECT_EQ(named.tableColumns.value("q_setup"), (QStringList{"silme_no", "adisyon_no"}));
 }
 
-// Checking a database that is up to date runs a fixed handful of statements: the transaction, the lock
-// (PostgreSQL), the check of the keys that became numbered, one read of the catalogue and the views'
-// digest; tables outside the schema change nothing.
+// Checking a database that is up to date runs two statements, outside any transaction: one read of the
+// catalogue, and the views' digest with the check of the keys that became numbered; tables outside the
+// schema change nothing.
 TEST(Schema, CheckOfAnUpToDateDatabaseIsAFixedNumberOfStatements) {
     TestDatabase t;
     Db &db = t.db();
@@ -665,9 +665,35 @@ TEST(Schema, CheckOfAnUpToDateDatabaseIsAFixedNumberOfStatements) {
         EXPECT_TRUE(Schema::ensure(db).isEmpty());
         return db.counts().executed - before.executed;
     };
-    const quint64 expected = db.isSqlite() ? 5 : 6;
+    const quint64 expected = 2;
     EXPECT_EQ(check(), expected);
     for (int i = 0; i < 20; ++i)
         db.exec(QStringLiteral("CREATE TABLE ek_%1 (kod INTEGER)").arg(i));
     EXPECT_EQ(check(), expected);
+}
+
+// The check that finds the database up to date looks at everything the definitions hold: each thing
+// taken away from an up-to-date database is made again at the next check.
+TEST(Schema, WhatAnUpToDateDatabaseLostIsMadeAgain) {
+    TestDatabase t;
+    Db &db = t.db();
+    const struct {
+        const char *removal;
+        const char *check;
+    } cases[] = {
+        {"DROP VIEW Q_Ads", "SELECT COUNT(*) FROM Q_Ads"},
+        {"DROP INDEX ix_q_adisyon_tarih", nullptr},
+        {"ALTER TABLE Q_mars DROP COLUMN adet", "SELECT COUNT(adet) FROM Q_mars"},
+        {"DROP TABLE Q_mars", "SELECT COUNT(adet) FROM Q_mars"},
+        {"DELETE FROM Q_kurulum WHERE anahtar = 'sema_gorunumleri'",
+         "SELECT COUNT(*) FROM Q_kurulum WHERE anahtar = 'sema_gorunumleri'"},
+    };
+    for (const auto &c : cases) {
+        db.exec(QString::fromUtf8(c.removal));
+        EXPECT_TRUE(Schema::ensure(db).isEmpty()) << c.removal;
+        if (c.check) {
+            EXPECT_NO_THROW(db.scalar(QString::fromUtf8(c.check))) << c.removal;
+        }
+        EXPECT_TRUE(db.dialect().catalogue(db).indexes.contains("ix_q_adisyon_tarih")) << c.removal;
+    }
 }
