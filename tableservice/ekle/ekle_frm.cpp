@@ -524,7 +524,8 @@ QString Tekle_frm::note() const {
     return m_options ? m_options->note() : m_note;
 }
 void Tekle_frm::setNote(const QString &note) {
-    if (m_options)
+    // Setting the options window's note lays its document out anew: only a changed note is set.
+    if (m_options && m_options->note() != note)
         m_options->setNote(note);
     m_note = note;
 }
