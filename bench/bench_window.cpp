@@ -1,9 +1,10 @@
 // One add through the order-entry window as the program builds it (createWindows, headless): the
 // product's tile, "Ekle", and the events the window then handles, on a table that holds 5, 50 or 500
 // lines, in a pair with its floor (bench/ratio.h). Every case keeps its size: the added rows are taken
-// away again outside the timing. The floor reads what the add decides on, writes the rows an add writes
-// (the line link, the queue row, the line, the header and the audit row) with one statement each,
-// prepared once, in one transaction, and reads what the window then shows. "window-add-growth" is the
+// away again outside the timing. The floor reads what the touch on the product shows (its extras) and
+// what the add decides on, writes the rows an add writes (the line link, the queue row, the line, the
+// header and the audit row) with one statement each, prepared once, in one transaction, and reads what
+// the windows then show (the queue, the header, the lines appended to the panel). "window-add-growth" is the
 // project's median on the table of 500 lines over that on the table of 5. SQLite always; PostgreSQL when
 // MOLVET_TEST_PG names a server.
 #include "bench/ratio.h"
@@ -179,15 +180,17 @@ void addThroughWindow(const OpenWindow &o) {
     QApplication::processEvents();
 }
 
-// The floor: the add's rows written directly, with the fewest statements, prepared once (the product and
-// the header's figures in one read, the line link, the queue row, the line, the header with its sums,
-// the audit row), then what the window shows afterwards read once: the table's queue and its header.
+// The floor: the product's extras read as the touch shows them, the add's rows written directly, with the
+// fewest statements, prepared once (the product, its price and the header's figures in one read, the
+// line link, the queue row, the line, the header with its sums, the audit row), then what the windows
+// show afterwards read once: the table's queue, its header and the lines after the last one shown.
 struct WindowFloor {
     QSqlDatabase connection;
     QString table;
-    std::unique_ptr<QSqlQuery> read, link, queue, line, header, audit, shown, headerRow;
+    qlonglong lastShown;
+    std::unique_ptr<QSqlQuery> extras, read, link, queue, line, header, audit, shown, headerRow, appended;
 
-    WindowFloor(Db &db, const QString &t) : connection(db.connection()), table(t) {
+    WindowFloor(Db &db, const QString &t, qlonglong last) : connection(db.connection()), table(t), lastShown(last) {
         auto prepared = [this](const char *sql) {
             auto q = std::make_unique<QSqlQuery>(connection);
             q->setForwardOnly(true);
@@ -195,8 +198,11 @@ struct WindowFloor {
                 qFatal("%s: %s", sql, qPrintable(q->lastError().text()));
             return q;
         };
+        extras = prepared("SELECT DETAY, FIYAT, KODU FROM Q_ITEMS_DETAYX WHERE receno = ? UNION ALL "
+                          "SELECT OZELLIK, FIYAT, '' FROM Q_ITEMS_ORTAK WHERE ADI = ?");
         read = prepared("SELECT i.KODU, i.ADI, i.MALIYET, s.DEPARTMENT, g.CATEGORY, g.fatura, h.subtotal, "
-                        "(SELECT SUM(total) FROM Q_master_detay WHERE hall_name = h.hall_name AND Masa = h.Masa) "
+                        "(SELECT SUM(total) FROM Q_master_detay WHERE hall_name = h.hall_name AND Masa = h.Masa), "
+                        "i.SFIYAT, i.secenek, i.BGNSAT "
                         "FROM Q_master_table h JOIN Q_ITEMS i ON i.URUN = 1 AND i.GRUP = ? AND i.ADI = ? "
                         "LEFT JOIN Q_Admin_Second s ON s.hall_name = h.hall_name AND s.GRUP = i.GRUP "
                         "LEFT JOIN Q_Grups g ON g.GRUP = i.GRUP WHERE h.hall_name = ? AND h.Masa = ?");
@@ -216,6 +222,8 @@ struct WindowFloor {
         shown = prepared("SELECT QT_ID, ReceteAdi, ozellik, adet, total FROM Q_master_delete "
                          "WHERE hall_name = ? AND masa = ? ORDER BY QT_ID");
         headerRow = prepared("SELECT * FROM Q_master_table WHERE hall_name = ? AND Masa = ?");
+        appended = prepared("SELECT QD_ID, ReceteAdi, ozellik, adet, total, mal, sip_time, yaz, waiter "
+                            "FROM Q_master_detay WHERE hall_name = ? AND Masa = ? AND QD_ID > ? ORDER BY QD_ID");
     }
 
     static void run(QSqlQuery &q, const QVariantList &values) {
@@ -227,6 +235,11 @@ struct WindowFloor {
 
     void add() {
         const QDate today = Clock::today();
+        qsizetype values = 0;
+        run(*extras, {QStringLiteral("1001"), Soups});
+        while (extras->next())
+            values += extras->value(0).toString().size();
+        extras->finish();
         connection.transaction();
         run(*read, {Soups, Mercimek, Hall, table});
         if (!read->next())
@@ -246,8 +259,7 @@ struct WindowFloor {
         run(*header, {sum, sum, Waiter, Waiter, QStringLiteral("12:00:00"), today, table, Hall});
         run(*audit, {today, Waiter, Waiter, name, Hall, table});
         connection.commit();
-        // What the window shows: its queue grid and the header's figures.
-        qsizetype values = 0;
+        // What the windows show: the queue grid, the header's figures and the lines appended to the panel.
         run(*shown, {Hall, table});
         while (shown->next())
             for (int c = 0; c < 5; ++c)
@@ -257,6 +269,11 @@ struct WindowFloor {
         if (headerRow->next())
             values += headerRow->record().count();
         headerRow->finish();
+        run(*appended, {Hall, table, lastShown});
+        while (appended->next())
+            for (int c = 0; c < 9; ++c)
+                values += appended->value(c).toString().size();
+        appended->finish();
         benchmark::DoNotOptimize(values);
     }
 };
@@ -279,7 +296,7 @@ void windowPair(bool postgres, int size) {
     p.setup = [st, postgres, size] {
         Floor &f = floorOf(postgres);
         st->window = openOn(f, size);
-        st->floor = std::make_unique<WindowFloor>(f.database->db(), f.tables[size]);
+        st->floor = std::make_unique<WindowFloor>(f.database->db(), f.tables[size], f.lastLine[size]);
     };
     p.project = [st, postgres, size] {
         const auto start = std::chrono::steady_clock::now();

@@ -409,11 +409,10 @@ void Tekle_frm::edt_urunChange() {
     const QString name = edt_urun->text();
     if (name == QLatin1String("0"))
         return;
-    m_fiy = orderEntry().priceCarrier(m_context.pos_ed, edt_grup->text(), name);
-    m_productCode.clear();
-    if (m_fiy.readable)
-        if (const std::optional<ProductRow> row = orderEntry().product(edt_grup->text(), name))
-            m_productCode = row->KODU;
+    const ProductChoice chosen = orderEntry().choice(m_context.pos_ed, edt_grup->text(), name);
+    m_fiy = chosen.carrier;
+    m_chosen = {edt_grup->text(), name, chosen.row};
+    m_productCode = m_fiy.readable && chosen.row ? chosen.row->KODU : QString();
     fiy->setText(!m_fiy.readable ? QStringLiteral("0")
                                  : (m_fiy.value == 0 ? QStringLiteral("0.00") : quantityText(m_fiy.value)));
 }
@@ -450,9 +449,9 @@ void Tekle_frm::showPanel(QWidget *panel) {
     AdvNavBar1->setCurrentWidget(panel);
 }
 
-void Tekle_frm::refreshQueued() {
+void Tekle_frm::refreshQueued(const TableHeader *header) {
     const TableRef table = m_context.currentTable();
-    const QList<QSqlRecord> queue = orderEntry().queued(table);
+    const QList<QueuedLine> queue = orderEntry().queuedLines(table);
     // The rows shown are kept and only their changed cells set; rows are added or taken off at the end.
     const int count = int(queue.size());
     cxGrid1DBTableView1->setRowCount(std::min(count, cxGrid1DBTableView1->rowCount()));
@@ -460,7 +459,7 @@ void Tekle_frm::refreshQueued() {
     for (int r = 0; r < count; ++r)
         showQueued(r, queue[r]);
     m_queuedTable = table;
-    showTableInfo(readHeader(m_db, table));
+    showTableInfo(header ? *header : readHeader(m_db, table));
 }
 
 void Tekle_frm::showNewQueued() {
@@ -469,23 +468,16 @@ void Tekle_frm::showNewQueued() {
         refreshQueued();
         return;
     }
-    const QList<QSqlRecord> added =
-        m_db.rows(QStringLiteral("SELECT QT_ID, ReceteAdi, ozellik, adet, total FROM Q_master_delete "
-                                 "WHERE hall_name = ? AND masa = ? AND QT_ID > ? ORDER BY QT_ID"),
-                  {table.hall, table.table, m_lastQueued});
-    for (const QSqlRecord &q : added)
+    for (const QueuedLine &q : orderEntry().queuedLines(table, m_lastQueued))
         showQueued(cxGrid1DBTableView1->rowCount(), q);
     // The main window has just read the header again.
     showTableInfo(m_context.masahar);
 }
 
-void Tekle_frm::showQueued(int r, const QSqlRecord &q) {
+void Tekle_frm::showQueued(int r, const QueuedLine &q) {
     if (r == cxGrid1DBTableView1->rowCount())
         cxGrid1DBTableView1->insertRow(r);
-    const QString texts[] = {q.value(QStringLiteral("ReceteAdi")).toString(),
-                             q.value(QStringLiteral("ozellik")).toString(),
-                             quantityText(q.value(QStringLiteral("adet")).toDouble()),
-                             amountText(q.value(QStringLiteral("total")).toDouble())};
+    const QString texts[] = {q.ReceteAdi, q.ozellik, quantityText(q.adet), amountText(q.total)};
     for (int c = 0; c < int(std::size(texts)); ++c) {
         if (QTableWidgetItem *item = cxGrid1DBTableView1->item(r, c)) {
             if (item->text() != texts[c])
@@ -494,10 +486,9 @@ void Tekle_frm::showQueued(int r, const QSqlRecord &q) {
             cxGrid1DBTableView1->setItem(r, c, new QTableWidgetItem(texts[c]));
         }
     }
-    const QVariant id = q.value(QStringLiteral("QT_ID"));
-    if (cxGrid1DBTableView1->item(r, 0)->data(Qt::UserRole) != id)
+    if (const QVariant id = q.QT_ID; cxGrid1DBTableView1->item(r, 0)->data(Qt::UserRole) != id)
         cxGrid1DBTableView1->item(r, 0)->setData(Qt::UserRole, id);
-    m_lastQueued = std::max(m_lastQueued, id.toLongLong());
+    m_lastQueued = std::max(m_lastQueued, q.QT_ID);
 }
 
 // The waiter taking the order; on a table already open without a waiter code ("Ekle"), the table's own.
@@ -533,7 +524,8 @@ QString Tekle_frm::note() const {
     return m_options ? m_options->note() : m_note;
 }
 void Tekle_frm::setNote(const QString &note) {
-    if (m_options)
+    // Setting the options window's note lays its document out anew: only a changed note is set.
+    if (m_options && m_options->note() != note)
         m_options->setNote(note);
     m_note = note;
 }
@@ -561,6 +553,12 @@ void Tekle_frm::resetPrepared() {
 }
 
 void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
+    // The queue list is read again after every add; the header that the main window read after a completed one.
+    const bool added = enterLine(weighed, mars);
+    refreshQueued(added ? &m_context.masahar : nullptr);
+}
+
+bool Tekle_frm::enterLine(std::optional<double> weighed, bool mars) {
     // What the options window, the ticked extras and "Marş" prepared for this add is dropped whenever
     // the add does not complete, so that it never reaches the next line.
     bool completed = false;
@@ -568,34 +566,36 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
         if (!completed)
             resetPrepared();
     });
-    refreshQueued();
     readTicks();
     const QString entered = pnlSonuc->text();
     const std::optional<double> parsed = weighed ? weighed : parseEntry(entered);
     if (!parsed) {
         conversionError(entered);
-        return;
+        return false;
     }
     AddInput input{edt_grup->text(), edt_urun->text(), *parsed, m_fiy};
-    AddPlan plan = orderEntry().plan(input);
+    // The product row read with the price when the product was chosen.
+    const bool chosen = m_chosen.grup == input.grup && m_chosen.urun == input.urun;
+    const auto planned = [&] { return chosen ? orderEntry().plan(input, m_chosen.row) : orderEntry().plan(input); };
+    AddPlan plan = planned();
     if (plan.askMoreThanTen) {
         using namespace order_prompts;
         if (ask(MoreThanTen, {{AnswerGoOn, QStringLiteral("Devam Et Onaylıyorum")},
                               {AnswerStop, QStringLiteral("İşlemi İptal Et")}}) == AnswerStop)
-            return;
+            return false;
         input.moreThanTenConfirmed = true;
-        plan = orderEntry().plan(input);
+        plan = planned();
     }
     if (plan.refusal == AddRefusal::NoProduct || plan.refusal == AddRefusal::NoPrice) {
         tell(plan.refusal == AddRefusal::NoProduct ? order_prompts::NoProduct : order_prompts::NoPrice);
         pnlSonuc->setText(QStringLiteral("0"));
-        return;
+        return false;
     }
     showPanel(AdvNavBarPanel1);
     // An early refusal before the questions; the add decides again on the stock as it stands then.
     if (plan.refusal == AddRefusal::OutOfStock) {
         showMessage(this, order_prompts::OutOfStock);
-        return;
+        return false;
     }
     const QString waiter = !m_context.CurrentWaiter.isEmpty() ? m_context.CurrentWaiter
                                                               : readHeader(m_db, m_context.currentTable()).waiter;
@@ -619,7 +619,7 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
         // An extra that does not fit the line's note would be charged without reaching the kitchen.
         if (!applied.fits()) {
             tell(order_prompts::NoteTooLong);
-            return;
+            return false;
         }
         setMarker(note());
         setNote(applied.note);
@@ -630,11 +630,11 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
     std::optional<double> asked;
     if (plan.asksPrice(complimentary)) {
         if (!m_code)
-            return;
+            return false;
         m_code->setTag(CodeMode::ManualPrice);
         m_code->exec();
         if (m_code->resultNumber() <= 0)
-            return;
+            return false;
         asked = m_code->resultNumber();
     }
     const LinePrice price = plan.price(edttop(), complimentary, asked);
@@ -657,19 +657,18 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
 
     const AddResult result = orderEntry().add(m_context.currentTable(), request);
     if (result == AddResult::Abandoned)
-        return;
+        return false;
     if (result == AddResult::NoCredit) {
         tell(order_prompts::NoCredit);
-        return;
+        return false;
     }
     if (result == AddResult::OutOfStock) {
         showMessage(this, order_prompts::OutOfStock);
-        return;
+        return false;
     }
     completed = true;
 
     m_main.showNewLines();
-    showNewQueued();
     m_main.setSendEnabled(true);
     setMarker(QStringLiteral("0"));
     setNote(QString());
@@ -679,6 +678,7 @@ void Tekle_frm::addLine(std::optional<double> weighed, bool mars) {
     showExtras(m_sannal);
     h_kod->setFocus();
     b15t->setChecked(true);
+    return true;
 }
 
 void Tekle_frm::btn3Click() {

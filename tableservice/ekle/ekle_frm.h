@@ -143,12 +143,14 @@ private:
     void connectComponents();
     // The add with the quantity of the keypad, or with a weighed quantity; mars holds it for the course call.
     void addLine(std::optional<double> weighed, bool mars);
-    // The queued lines of the table (its print queue) read whole; the rows shown are kept where they
-    // have not changed.
-    void refreshQueued();
+    // The add of the line entered, with its questions; whether it completed.
+    bool enterLine(std::optional<double> weighed, bool mars);
+    // The queued lines of the table (its print queue) read whole, the rows shown kept where they have not
+    // changed; then the table line of the header given, or of the header read.
+    void refreshQueued(const TableHeader *header = nullptr);
     // The queue rows added since the list was filled (QT_ID after the last shown).
     void showNewQueued();
-    void showQueued(int row, const QSqlRecord &queued);
+    void showQueued(int r, const QueuedLine &q);
     // The table, its waiter and its amount due, above the keypad.
     void showTableInfo(const TableHeader &header);
     QString shownWaiter(const TableHeader &header) const;
@@ -180,6 +182,11 @@ private:
     OpeningValues m_opening;
     PriceCarrier m_fiy;
     QString m_productCode;
+    // The product row read for the group and product entered last.
+    struct Chosen {
+        QString grup, urun;
+        std::optional<ProductRow> row;
+    } m_chosen;
     QSqlRecord m_fastRow;
     double m_quickQuantity = 0;
     int m_scaleTimeoutMs = 4000;

@@ -177,6 +177,24 @@ PriceCarrier OrderEntry::priceCarrier(const QString &hall, const QString &grup, 
     return priceForLevel(row, level == std::floor(level) ? int(level) : 0);
 }
 
+ProductChoice OrderEntry::choice(const QString &hall, const QString &grup, const QString &urun) {
+    ProductChoice chosen;
+    if (urun.isEmpty())
+        return chosen;
+    const QSqlRecord row = firstRow(m_db.rows(
+        QStringLiteral("SELECT i.URUN_ID, i.KODU, i.secenek, i.BGNSAT, i.SFIYAT, i.sfiyat2, i.sfiyat3, i.sfiyat4, "
+                       "a.fiyattipi FROM (SELECT 1 AS one) d "
+                       "LEFT JOIN Q_ITEMS i ON i.URUN_ID = "
+                       "(SELECT MIN(URUN_ID) FROM Q_ITEMS WHERE URUN = 1 AND GRUP = ? AND ADI = ?) "
+                       "LEFT JOIN Q_Admin a ON a.hall_id = (SELECT MIN(hall_id) FROM Q_Admin WHERE hall_name = ?)"),
+        {grup, urun, hall}));
+    const double level = number(row, "fiyattipi");
+    chosen.carrier = priceForLevel(row, level == std::floor(level) ? int(level) : 0);
+    if (!row.value(QStringLiteral("URUN_ID")).isNull())
+        chosen.row = ProductRow{text(row, "KODU"), record::flag(row, "secenek"), number(row, "BGNSAT")};
+    return chosen;
+}
+
 std::optional<ProductRow> OrderEntry::product(const QString &grup, const QString &urun) {
     const QList<QSqlRecord> rows =
         m_db.rows(QStringLiteral("SELECT KODU, secenek, BGNSAT FROM Q_ITEMS WHERE URUN = 1 AND GRUP = ? AND ADI = ?"),
@@ -191,7 +209,13 @@ AddPlan OrderEntry::plan(const AddInput &input) {
     const AddPlan early = planAdd(input, std::nullopt, false);
     if (early.askMoreThanTen || early.refusal != AddRefusal::None)
         return early;
-    const std::optional<ProductRow> row = product(input.grup, input.urun);
+    return plan(input, product(input.grup, input.urun));
+}
+
+AddPlan OrderEntry::plan(const AddInput &input, const std::optional<ProductRow> &row) {
+    const AddPlan early = planAdd(input, std::nullopt, false);
+    if (early.askMoreThanTen || early.refusal != AddRefusal::None)
+        return early;
     return planAdd(input, row, row && m_request.terminalKeepsStock);
 }
 
@@ -208,23 +232,38 @@ QList<ExtraRow> OrderEntry::groupExtras(const QString &grup) {
 }
 
 QList<ExtraRow> OrderEntry::extras(const QString &grup, const QString &productCode) {
+    if (productCode.isEmpty())
+        return groupExtras(grup);
+    // The product's extras by their text, then the group's in their order, in one read.
     QList<ExtraRow> list;
-    if (!productCode.isEmpty())
-        for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT DETAY, FIYAT, KODU FROM Q_ITEMS_DETAYX "
-                                                            "WHERE receno = ? ORDER BY DETAY"),
-                                             {productCode})) {
-            ExtraRow e;
-            e.detay = text(r, "DETAY");
-            e.fyt = number(r, "FIYAT");
-            e.kodu = text(r, "KODU");
-            list << e;
-        }
-    return list + groupExtras(grup);
+    for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT 0 AS part, DETAY, FIYAT, KODU, DETAY AS k, 0 AS o "
+                                                        "FROM Q_ITEMS_DETAYX WHERE receno = ? UNION ALL "
+                                                        "SELECT 1, OZELLIK, FIYAT, '', '', O_ID FROM Q_ITEMS_ORTAK "
+                                                        "WHERE ADI = ? ORDER BY part, k, o"),
+                                         {productCode, grup})) {
+        ExtraRow e;
+        e.detay = text(r, "DETAY");
+        e.fyt = number(r, "FIYAT");
+        e.kodu = text(r, "KODU");
+        list << e;
+    }
+    return list;
 }
 
 QList<QSqlRecord> OrderEntry::queued(const TableRef &table) {
     return m_db.rows(QStringLiteral("SELECT * FROM Q_master_delete WHERE hall_name = ? AND masa = ? ORDER BY QT_ID"),
                      {table.hall, table.table});
+}
+
+QList<QueuedLine> OrderEntry::queuedLines(const TableRef &table, qlonglong after) {
+    QList<QueuedLine> lines;
+    for (const QSqlRecord &r :
+         m_db.rows(QStringLiteral("SELECT QT_ID, ReceteAdi, ozellik, adet, total FROM Q_master_delete "
+                                  "WHERE hall_name = ? AND masa = ? AND QT_ID > ? ORDER BY QT_ID"),
+                   {table.hall, table.table, after}))
+        lines << QueuedLine{r.value(QStringLiteral("QT_ID")).toLongLong(), text(r, "ReceteAdi"), text(r, "ozellik"),
+                            number(r, "adet"), number(r, "total")};
+    return lines;
 }
 
 void OrderEntry::lockHeader(const TableRef &at) {

@@ -93,6 +93,22 @@ struct AddInput {
     bool moreThanTenConfirmed = false;
 };
 
+// A product as a touch or an entry chooses it: its price carrier by the hall's price level and its row,
+// read together.
+struct ProductChoice {
+    PriceCarrier carrier;
+    std::optional<ProductRow> row;
+};
+
+// A row of the table's print queue as order entry lists it.
+struct QueuedLine {
+    qlonglong QT_ID = 0;
+    QString ReceteAdi;
+    QString ozellik;
+    double adet = 0;
+    double total = 0;
+};
+
 // An add refused before anything is asked beyond the quantity.
 enum class AddRefusal {
     None,
@@ -201,15 +217,23 @@ public:
     PriceCarrier priceCarrier(const QString &hall, const QString &grup, const QString &urun);
     // The product row (URUN = 1, group, name); empty when there is none.
     std::optional<ProductRow> product(const QString &grup, const QString &urun);
+    // priceCarrier and the product row of the same product (the first of its group and name) in one read;
+    // an empty name chooses no product and reads nothing.
+    ProductChoice choice(const QString &hall, const QString &grup, const QString &urun);
     // The product's own extras, then the group's; only the group's when productCode is empty.
     QList<ExtraRow> extras(const QString &grup, const QString &productCode);
     QList<ExtraRow> groupExtras(const QString &grup);
     // The table's queued lines (Q_master_delete), in order of entry.
     QList<QSqlRecord> queued(const TableRef &table);
+    // The queued lines as the order window lists them, in order of entry; only those after the row
+    // `after` (QT_ID) when it is given.
+    QList<QueuedLine> queuedLines(const TableRef &table, qlonglong after = 0);
 
     // What an add of this input asks and refuses (planAdd), with the request's daily-stock switch; the
     // product row is read only when neither the question nor a refusal comes before it.
     AddPlan plan(const AddInput &input);
+    // The same with the product row already read for the input's group and product (ProductChoice).
+    AddPlan plan(const AddInput &input, const std::optional<ProductRow> &row);
 
     // Writes one line of the table with everything that belongs to it, in one transaction. The credit
     // of a prepaid hall, the first line's fixed price and the daily stock are decided inside it, on

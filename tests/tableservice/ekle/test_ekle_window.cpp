@@ -833,7 +833,10 @@ TEST_F(EkleWindow, PanelAndQueueFollowEveryChangeAsAWholeReadShowsIt) {
     }
 }
 
-// An add through the window costs the same statements on a table of 5 lines and on one of 50.
+// An add through the window costs the same statements on a table of 5 lines and on one of 50, and
+// beside the add's own (its transaction, 10 with the header's lock) only the group's products and the
+// terminal's tile columns, the chosen product's price with its row, its extras, the lines appended to
+// the main window's panel with the header, and the queued list.
 TEST_F(EkleWindow, AnAddCostsTheSameStatementsWhateverTheTablesSize) {
     fill(0, 4);
     main->reopenTable();
@@ -855,6 +858,7 @@ TEST_F(EkleWindow, AnAddCostsTheSameStatementsWhateverTheTablesSize) {
     }
     EXPECT_EQ(executed[0], executed[1]);
     EXPECT_EQ(prepared[0], prepared[1]);
+    EXPECT_LE(executed[0], 16u);
 }
 
 // On an 800 × 600 screen whose window manager takes a title bar, order entry fits whole and its queued

@@ -356,6 +356,7 @@ TEST_F(OrderDb, ReadsOfAFailingDatabaseThrow) {
         std::function<void()> read;
     } cases[] = {
         {"product's price", "Q_ITEMS", [&] { entry().priceCarrier(Salon, Soups, Mercimek); }},
+        {"product chosen", "Q_ITEMS", [&] { entry().choice(Salon, Soups, Mercimek); }},
         {"expense places", "Q_masraflar", [&] { cashdesk::expensePlaces(db); }},
     };
     for (const auto &c : cases) {
@@ -587,6 +588,44 @@ TEST_F(OrderDb, TillOperationsRunAFixedNumberOfStatementsWhateverTheTableHolds) 
         EXPECT_EQ((small.*op.op).prepared, 0u);
         EXPECT_EQ((large.*op.op).prepared, 0u);
     }
+}
+
+// What a touch on a product reads: its price with its row in one statement, as the reads of each
+// alone give them, and its extras in one more, the product's by their text, then the group's in order.
+TEST_F(OrderDb, AChosenProductReadsItsPriceRowAndExtrasInTwoStatements) {
+    set(QStringLiteral("UPDATE Q_ITEMS SET secenek = 1, BGNSAT = 4 WHERE KODU = '1001'"));
+    set(QStringLiteral("UPDATE Q_Admin SET fiyattipi = 2 WHERE hall_name = ?"), {Salon});
+    for (const char *name : {"Limon", "Ekmek"})
+        set(QStringLiteral("INSERT INTO Q_ITEMS_DETAYX (receno, DETAY, FIYAT, KODU) VALUES ('1001', ?, 1.5, '9001')"),
+            {QString::fromLatin1(name)});
+    for (const char *name : {"Soğansız", "Acılı"})
+        set(QStringLiteral("INSERT INTO Q_ITEMS_ORTAK (ADI, OZELLIK, FIYAT) VALUES (?, ?, 2)"),
+            {Soups, QString::fromUtf8(name)});
+    OrderEntry e = entry();
+    for (const QString &product : {Mercimek, QStringLiteral("Yok"), QString()}) {
+        SCOPED_TRACE(product.toStdString());
+        const ProductChoice chosen = e.choice(Salon, Soups, product);
+        const PriceCarrier alone = e.priceCarrier(Salon, Soups, product);
+        EXPECT_EQ(chosen.carrier.readable, alone.readable);
+        EXPECT_EQ(chosen.carrier.value, alone.value);
+        const std::optional<ProductRow> row = e.product(Soups, product);
+        ASSERT_EQ(chosen.row.has_value(), row.has_value());
+        if (row) {
+            EXPECT_EQ(chosen.row->KODU, row->KODU);
+            EXPECT_TRUE(chosen.row->secenek);
+            EXPECT_EQ(chosen.row->BGNSAT, 4);
+        }
+    }
+    EXPECT_TRUE(e.choice(Salon, Soups, Mercimek).carrier.readable);
+    EXPECT_EQ(statementsOf(db, [&] { e.choice(Salon, Soups, QString()); }).executed, 0u);
+
+    QList<ExtraRow> extras;
+    EXPECT_EQ(statementsOf(db, [&] { extras = e.extras(Soups, QStringLiteral("1001")); }).executed, 1u);
+    QStringList shown;
+    for (const ExtraRow &x : extras)
+        shown << x.detay + " " + x.kodu + " " + QString::number(x.fyt);
+    EXPECT_EQ(shown, (QStringList{"Ekmek 9001 1.5", "Limon 9001 1.5", "Soğansız  2", "Acılı  2"}));
+    EXPECT_EQ(e.extras(Soups, QString()).size(), 2);
 }
 
 // A quick code queues for the department the table's hall sends the group to; the view's department
