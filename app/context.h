@@ -3,32 +3,16 @@
 #include "app/data/customer_card.h"
 #include "app/data/table_header.h"
 #include "app/data/table_ref.h"
+#include "app/handoff_values.h"
 
 #include <QDate>
 #include <QString>
 
 namespace molvet {
 
-// What a caller hands to the audit-log writer. The values keep their value between calls: a caller
-// sets every value it needs before it calls the writer.
-struct AuditLogValues {
-    QString LogReason;      // the operation's name ("U.Trans" and "H.Trans" also fill the transfer texts)
-    QString LogItem;        // product name or a short text about the operation
-    double LogQuantity = 0; // quantity or figure; callers that have none clear it
-    QString LogDetail;      // free detail text
-    double LogService = 0;  // the figure of the discount operations; never cleared
-    double LogDiscount = 0; // set by no operation
-};
-
-// What a close hands to the fiscal-register bridge, and the bridge's answer.
-struct RegisterValues {
-    QString result = QStringLiteral("11"); // "12" printed or no register configured; "11" not printed
-    QString paymentCode;                   // the register's payment code of a single payment
-    double amount = 0;                     // the amount of that payment
-    QString bankIndex;                     // the register's bank index of that payment; may be empty
-};
-
-// The current context of the main window, handed by reference to the logic of every window.
+// The current context of the main window, which owns it. The windows build the logic's requests from it
+// and write the logic's results back through the context helpers beside each logic (`*_context.h`); the
+// logic itself never sees it.
 struct Context {
     QString pos_ed;                           // current hall
     QString masano;                           // current table

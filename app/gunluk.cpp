@@ -5,10 +5,6 @@
 
 namespace molvet {
 
-QString logOperator(const Context &ctx) {
-    return ctx.islemyapan == QLatin1String("1") ? ctx.cash_ed : ctx.islemyapan;
-}
-
 QDate gunluk(Db &db, const AuditPlace &place, const AuditLogValues &log, double headerTotal) {
     const QDate day = Clock::today();
     const QString &who = place.operatorName;
@@ -24,11 +20,6 @@ QDate gunluk(Db &db, const AuditPlace &place, const AuditLogValues &log, double 
             {day, Clock::timeText(), who, reason, log.LogItem, log.LogQuantity, place.table.hall, place.table.table,
              who, headerTotal, place.bill, itemTransfer, billTransfer, log.LogDetail, log.LogDiscount, log.LogService});
     return day;
-}
-
-void gunluk(Db &db, Context &ctx) {
-    // A header row not read yet logs 0.
-    ctx.tarih = gunluk(db, {ctx.currentTable(), ctx.adi_ed, logOperator(ctx)}, ctx.log, ctx.masahar.total);
 }
 
 } // namespace molvet

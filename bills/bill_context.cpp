@@ -1,6 +1,6 @@
 #include "bill_context.h"
 
-#include "app/gunluk.h"
+#include "app/context_audit.h"
 
 namespace molvet::bills {
 
@@ -33,10 +33,7 @@ BillDispatch::Outcome keepDispatch(Context &context, const BillDispatch::Result 
         context.masahar = *result.header;
     if (result.bill)
         context.adi_ed = *result.bill;
-    if (result.log)
-        context.log = *result.log;
-    if (result.logDay)
-        context.tarih = *result.logDay;
+    keepAudit(context, result.log, result.logDay);
     return result.outcome;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/context.h"
 #include "app/data/table_header.h"
 #include "app/data/table_ref.h"
+#include "app/handoff_values.h"
 #include "bills/bill_texts.h"
 #include "platform/task_text.h"
 

@@ -33,3 +33,15 @@ grep -rn -B2 -A3 --include='*.cpp' --include='*.h' -E 'FROM Q_master_table([^_A-
     report tableservice bills payment backoffice ratetool main 2>/dev/null | grep -v '^app/data/' | awk '
     /lockRows/ { print "header locked outside app/data: " $0 > "/dev/stderr"; bad = 1 }
     END { exit bad }'
+
+# The logic takes its inputs and returns its results; only the windows, which own the main window's
+# Context, and the context helpers beside the logic (`*_context.h`, app/context_audit.h) see it. A logic
+# header that includes app/context.h or a context helper fails. Window-side headers that are not a
+# window's own (`*_frm.h`) are named here.
+bad=$(grep -rlE --include='*.h' '#include "(app/context\.h|[a-z_/]*_context\.h)"' app schema sample printing report \
+    tableservice bills payment backoffice ratetool 2>/dev/null | grep -vE '(_frm|_context)\.h$' |
+    grep -vxE 'app/context_audit\.h|payment/hesap/close_dialogs\.h' || true)
+if [ -n "$bad" ]; then
+    echo "$bad" | sed 's/$/ is a logic header and includes the context/' >&2
+    exit 1
+fi

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // Reading a row's columns by name: a null or missing column reads as 0, false or the empty text.
@@ -90,6 +91,14 @@ inline QList<QVariantList> datasetRows(const QList<QSqlRecord> &result, const QL
 inline QList<QVariantList> datasetRows(Db &db, const Dataset &dataset, const QString &tail = {},
                                        const QVariantList &values = {}) {
     return datasetRows(db.rows(dataset.sql + tail, values), dataset.columns);
+}
+
+// The first column of a statement's rows as texts, in the rows' order (a picking list of names).
+inline QStringList firstColumn(Db &db, const QString &sql, const QVariantList &values = {}) {
+    QStringList texts;
+    for (const QSqlRecord &r : db.rows(sql, values))
+        texts << r.value(0).toString();
+    return texts;
 }
 
 } // namespace molvet::record

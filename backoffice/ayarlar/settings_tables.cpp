@@ -97,13 +97,6 @@ const HallColumn HallColumns[] = {
     {"dubleyuzde", Kind::Number, 0, "Double Yüzde (150,160,170)"},
 };
 
-QStringList names(Db &db, const QString &sql) {
-    QStringList out;
-    for (const QSqlRecord &r : db.rows(sql))
-        out << r.value(0).toString();
-    return out;
-}
-
 // A table is free while nothing is on it: no amount due, no waiter, no order line.
 const QString FreeCondition =
     QStringLiteral("subtotal = 0 AND COALESCE(waiter, '') = '' AND NOT EXISTS (SELECT 1 FROM Q_master_detay d "
@@ -276,19 +269,19 @@ std::shared_ptr<TableEditor> undiscountedEditor(Db &db) {
 }
 
 QStringList hallNames(Db &db) {
-    return names(db, QStringLiteral("SELECT hall_name FROM Q_Admin ORDER BY hall_name"));
+    return record::firstColumn(db, QStringLiteral("SELECT hall_name FROM Q_Admin ORDER BY hall_name"));
 }
 
 QStringList departmentNames(Db &db) {
-    return names(db, QStringLiteral("SELECT DEPARTMENT FROM Q_Department ORDER BY DEPARTMENT"));
+    return record::firstColumn(db, QStringLiteral("SELECT DEPARTMENT FROM Q_Department ORDER BY DEPARTMENT"));
 }
 
 QStringList menuGroupNames(Db &db) {
-    return names(db, QStringLiteral("SELECT GRUP FROM Q_Grups WHERE STOK = 0 ORDER BY GRUP"));
+    return record::firstColumn(db, QStringLiteral("SELECT GRUP FROM Q_Grups WHERE STOK = 0 ORDER BY GRUP"));
 }
 
 QStringList productNames(Db &db) {
-    return names(db, QStringLiteral("SELECT ADI FROM Q_ITEMS WHERE URUN = 1 ORDER BY ADI"));
+    return record::firstColumn(db, QStringLiteral("SELECT ADI FROM Q_ITEMS WHERE URUN = 1 ORDER BY ADI"));
 }
 
 QString printerPathRefusal(const QString &path) {

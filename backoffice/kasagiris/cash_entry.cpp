@@ -81,27 +81,16 @@ StoredCashEntry load(Db &db, qint64 id) {
     return out;
 }
 
-namespace {
-
-QStringList firstColumn(Db &db, const QString &sql) {
-    QStringList names;
-    for (const QSqlRecord &r : db.rows(sql))
-        names << r.value(0).toString();
-    return names;
-}
-
-} // namespace
-
 QStringList boxNames(Db &db) {
-    return firstColumn(db, QStringLiteral("SELECT KASAADI FROM Q_Kasa ORDER BY KASAADI"));
+    return record::firstColumn(db, QStringLiteral("SELECT KASAADI FROM Q_Kasa ORDER BY KASAADI"));
 }
 
 QStringList accountNames(Db &db) {
-    return firstColumn(db, QStringLiteral("SELECT HESADI FROM Q_Customer ORDER BY HESADI"));
+    return record::firstColumn(db, QStringLiteral("SELECT HESADI FROM Q_Customer ORDER BY HESADI"));
 }
 
 QStringList paymentTypeNames(Db &db) {
-    return firstColumn(db, QStringLiteral("SELECT odemetipi FROM Q_odemetipi ORDER BY SIRA, odemetipi"));
+    return record::firstColumn(db, QStringLiteral("SELECT odemetipi FROM Q_odemetipi ORDER BY SIRA, odemetipi"));
 }
 
 QString movementDetail(const QString &box, CashEntry::Kind kind) {

@@ -46,10 +46,7 @@ Rows ofBox(Db &db, const Dataset &list, const QString &order, const QString &box
 }
 
 QStringList names(Db &db, const QString &sql) {
-    QStringList list;
-    for (const QSqlRecord &record : db.rows(sql))
-        list << record.value(0).toString();
-    return list;
+    return record::firstColumn(db, sql);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "close_context.h"
 
-#include "app/gunluk.h"
+#include "app/context_audit.h"
+#include "bills/bill_context.h"
 
 namespace molvet {
 
@@ -29,10 +30,7 @@ void keepClose(Context &context, const CloseResult &result) {
         context.panel.toplam_ed = *c.amountDue;
     if (c.paymentText)
         context.edtodemetipi1 = *c.paymentText;
-    if (c.log)
-        context.log = *c.log;
-    if (c.today)
-        context.tarih = *c.today;
+    keepAudit(context, c.log, c.today);
     if (c.panelCleared) {
         context.panel.kuv_ed = context.panel.indoran_ed = context.panel.ind_ed = 0;
         context.panel.servis_ed = context.panel.toplam_ed = context.panel.servis_yuz = 0;
@@ -42,6 +40,26 @@ void keepClose(Context &context, const CloseResult &result) {
     }
     if (result.tableFree)
         context.masano.clear();
+}
+
+void keepClosingPrints(Context &context, const BillClosingPrints::Printed &printed) {
+    if (printed.paymentText)
+        context.edtodemetipi1 = *printed.paymentText;
+    if (printed.transferBill)
+        bills::keepBillPrint(context, *printed.transferBill);
+}
+
+CloseResult closeAndKeep(Context &context, BillClosingPrints &prints, const std::function<CloseResult()> &close) {
+    CloseResult result;
+    try {
+        result = close();
+    } catch (...) {
+        keepClosingPrints(context, prints.takePrinted());
+        throw;
+    }
+    keepClosingPrints(context, prints.takePrinted());
+    keepClose(context, result);
+    return result;
 }
 
 } // namespace molvet

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/context.h"
 #include "app/data/customer_card.h"
 #include "app/data/table_header.h"
 #include "app/data/table_ref.h"
+#include "app/handoff_values.h"
 #include "payment/close/closing_basis.h"
 #include "payment/yazarkasa/yazarkasa.h"
 #include "platform/task_text.h"

@@ -1,6 +1,6 @@
 #include "close_dialogs.h"
 
-#include "app/gunluk.h"
+#include "app/context_audit.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "payment/hesap/odenmez_detay_frm.h"
 #include "platform/messages.h"

@@ -45,10 +45,12 @@ private:
     FiscalPromptsWindow m_fiscal;
 };
 
-// The print-outs of a close on the hall's printers, spooled in the current directory.
+// The print-outs of a close on the hall's printers, spooled in the current directory; request is the
+// table's as the close starts (bills::billRequest of the window's context). What they printed the window
+// keeps through closeAndKeep (close_context.h).
 struct HallClosingPrints {
-    HallClosingPrints(Db &db, Context &context, bills::BillPrompts &prompts)
-        : printer(db, bills::billRequest(context), prompts, pause), prints(printer, context) {}
+    HallClosingPrints(Db &db, const bills::BillRequest &request, bills::BillPrompts &prompts)
+        : printer(db, request, prompts, pause), prints(printer) {}
 
     bills::BusyWaitPause pause;
     bills::BillPrinter printer;

@@ -443,10 +443,9 @@ void Thesap_frm::btn_odenmezClick() {
 
 void Thesap_frm::runClose(const std::function<CloseResult(Closing &)> &close) {
     WindowClosePrompts prompts(this, TaskDialog1, m_code, odenmez_detay_frm, &m_context);
-    HallClosingPrints prints(m_db, m_context, prompts);
+    HallClosingPrints prints(m_db, bills::billRequest(m_context), prompts);
     Closing closing(m_db, closeRequest(m_context), prompts, prints.prints, m_outside.get());
-    const CloseResult result = close(closing);
-    keepClose(m_context, result);
+    const CloseResult result = closeAndKeep(m_context, prints.prints, [&] { return close(closing); });
     if (result.closedElsewhere) {
         // Another terminal closed the table (told): the window has nothing left to close.
         paymentLines().drop();

@@ -19,7 +19,8 @@ namespace {
 struct MainWindowClose {
     MainWindowClose(Db &db, MainWindowOps &main, Tsifresor_frm *code)
         : prompts(main.promptParent(), main.promptDialog(), code, nullptr, &main.context()),
-          prints(db, main.context(), prompts), closing(db, closeRequest(main.context()), prompts, prints.prints) {}
+          prints(db, bills::billRequest(main.context()), prompts),
+          closing(db, closeRequest(main.context()), prompts, prints.prints) {}
 
     WindowClosePrompts prompts;
     HallClosingPrints prints;
@@ -46,8 +47,8 @@ void closeAtOnce(Db &db, MainWindowOps &main, Tsifresor_frm *code) {
     MainWindowClose close(db, main, code);
     // The button's caption: the terminal's cash payment type.
     const QString type = readTerminal(db, main.context().lblpcadi).odemebutonu;
-    const CloseResult result = close.closing.closeOneTouch(type);
-    keepClose(main.context(), result);
+    const CloseResult result =
+        closeAndKeep(main.context(), close.prints.prints, [&] { return close.closing.closeOneTouch(type); });
     if (result.closedElsewhere || result.stop == CloseStop::SumMismatch)
         main.masa_yenile(); // told; the panel shows the table as it stands now
     if (!result.closed())

@@ -19,6 +19,7 @@ class QTableWidget;
 namespace molvet {
 
 class MainWindowOps;
+struct Context;
 class Tindt_frm;
 class Tsifresor_frm;
 

@@ -4,7 +4,7 @@
 // split bill changed. The split bill itself never sees the context.
 
 #include "app/context.h"
-#include "app/gunluk.h"
+#include "app/context_audit.h"
 #include "payment/hesapbol/split_bill.h"
 
 namespace molvet {
@@ -27,10 +27,7 @@ inline SplitOpenStop keepSplitOpening(Context &context, const SplitOpening &open
 inline void keepSplitPost(Context &context, const SplitPostResult &result) {
     if (result.header)
         context.masahar = *result.header;
-    if (result.log)
-        context.log = *result.log;
-    if (result.logDay)
-        context.tarih = *result.logDay;
+    keepAudit(context, result.log, result.logDay);
 }
 
 } // namespace molvet

@@ -57,10 +57,10 @@ void Thizlihesap_frm::DBAdvCardList1Click(QListWidgetItem *card) {
         return;
     Context &context = m_main.context();
     WindowClosePrompts prompts(this, TaskDialog1, nullptr, nullptr);
-    HallClosingPrints prints(m_db, context, prompts);
+    HallClosingPrints prints(m_db, bills::billRequest(context), prompts);
+    Closing closing(m_db, closeRequest(context), prompts, prints.prints);
     const CloseResult result =
-        Closing(m_db, closeRequest(context), prompts, prints.prints).closeQuick(m_basis, card->text());
-    keepClose(context, result);
+        closeAndKeep(context, prints.prints, [&] { return closing.closeQuick(m_basis, card->text()); });
     if (result.stop == CloseStop::SumMismatch) {
         // Told; the panel shows the table as it stands now, and the next card closes that.
         m_basis = ClosingBasis::read(m_db, context.currentTable());

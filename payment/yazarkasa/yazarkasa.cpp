@@ -112,12 +112,6 @@ std::vector<Payment> readPayments(Db &db, double bill) {
 
 } // namespace
 
-void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts) {
-    const ReceiptRequest request{ctx.currentTable(), ctx.adi_ed,  ctx.panel.toplam_ed,
-                                 ctx.panel.cari_ed,  ctx.caribul, &ctx.masahar};
-    sendReceiptToRegister(db, request, ctx.kasa, prompts);
-}
-
 void sendReceiptToRegister(Db &db, const ReceiptRequest &request, RegisterValues &kasa, FiscalPrompts &prompts,
                            const std::function<bool()> &beforeRows) {
     if (db.inTransaction())

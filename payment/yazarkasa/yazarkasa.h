@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/context.h"
 #include "app/data/customer_card.h"
 #include "app/data/table_header.h"
 #include "app/data/table_ref.h"
+#include "app/handoff_values.h"
 
 #include <QString>
 
@@ -80,10 +80,5 @@ struct ReceiptRequest {
 // "11".
 void sendReceiptToRegister(Db &db, const ReceiptRequest &request, RegisterValues &kasa, FiscalPrompts &prompts,
                            const std::function<bool()> &beforeRows = {});
-
-// The same for the context's current table (ctx.pos_ed, ctx.masano, bill ctx.adi_ed): the customer
-// ctx.panel.cari_ed with its card ctx.caribul, the amount due ctx.panel.toplam_ed, the header row ctx.masahar;
-// the result in ctx.kasa.
-void sendReceiptToRegister(Db &db, Context &ctx, FiscalPrompts &prompts);
 
 } // namespace molvet

@@ -1,5 +1,6 @@
 #include "yazarkasa_window.h"
 
+#include "payment/yazarkasa/receipt_context.h"
 #include "platform/messages.h"
 #include "platform/task_dialog.h"
 
@@ -39,7 +40,7 @@ void FiscalPromptsWindow::notice(const QString &text) {
 
 void yakasaClick(Db &db, Context &ctx, QWidget *parent, TaskDialog *TaskDialog1) {
     FiscalPromptsWindow prompts(parent, TaskDialog1);
-    sendReceiptToRegister(db, ctx, prompts);
+    sendReceiptToRegister(db, receiptRequest(ctx), ctx.kasa, prompts);
 }
 
 } // namespace molvet

@@ -9,6 +9,7 @@ namespace molvet {
 
 class Db;
 class TaskDialog;
+struct Context;
 
 // The fiscal bridge's questions and notices as the main window shows them: the receipt-limit question
 // in the main window's task dialog (which answers itself after the terminal's question time), the

@@ -4,7 +4,7 @@
 // adjustment changed. The adjustments themselves never see the context.
 
 #include "app/context.h"
-#include "app/gunluk.h"
+#include "app/context_audit.h"
 #include "tableservice/adjust/bill_adjustments.h"
 
 namespace molvet {
@@ -18,10 +18,7 @@ inline AdjustmentRequest adjustmentRequest(const Context &context) {
 // totals recomputation the caller hands the adjustment, which reads it as written. Whether the operation
 // wrote.
 inline bool keepAdjustment(Context &context, const AdjustmentResult &result) {
-    if (result.log)
-        context.log = *result.log;
-    if (result.logDay)
-        context.tarih = *result.logDay;
+    keepAudit(context, result.log, result.logDay);
     return result.changed;
 }
 

@@ -6,9 +6,9 @@
 // header and the line relatively to what they hold, leaves its audit row and runs the totals
 // recomputation. No widgets: the main window asks the questions and refreshes its panel afterwards.
 
-#include "app/context.h"
 #include "app/data/table_header.h"
 #include "app/data/table_ref.h"
+#include "app/handoff_values.h"
 
 #include <QDate>
 #include <QString>

@@ -1,9 +1,9 @@
 // "iade": the return of the selected sent line of the current table.
 #include "anamenu_frm.h"
 
+#include "app/context_audit.h"
 #include "app/data/hall_settings.h"
 #include "app/db/db.h"
-#include "app/gunluk.h"
 #include "app/numbers.h"
 #include "app/rights.h"
 #include "app/sifresor/sifresor_frm.h"
@@ -122,8 +122,7 @@ void Tanamenu_frm::btnIadeClick() {
             if (cancel.cancelled) {
                 m_context.masahar = cancel.header;
                 m_context.adi_ed = cancel.header.Adsno;
-                m_context.log = cancel.log;
-                m_context.tarih = cancel.logDay;
+                keepAudit(m_context, cancel.log, cancel.logDay);
             }
         }
     } else if (cents(after.total) > 0) {

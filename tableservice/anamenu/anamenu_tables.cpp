@@ -15,6 +15,7 @@
 #include "tableservice/anamenu/table_map_view.h"
 #include "tableservice/anamenu/table_panel_view.h"
 #include "tableservice/common/table_opening.h"
+#include "tableservice/common/table_opening_context.h"
 #include "tableservice/yenimasa/yenimasa_frm.h"
 
 #include <QLineEdit>

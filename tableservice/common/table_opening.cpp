@@ -1,6 +1,5 @@
 #include "table_opening.h"
 
-#include "app/context.h"
 #include "app/data/hall_settings.h"
 #include "app/data/terminal_row.h"
 #include "app/db/db.h"
@@ -16,16 +15,6 @@ QString tableNumberFromCell(const QVariant &cellData) {
     return cellData.toString().trimmed();
 }
 
-void resetTableSelection(Context &c) {
-    c.panel = {};
-    c.onizlebl = 0;
-    c.adi_ed = 0;
-    c.ktp = 0;
-    c.kuvtut_ed = 0;
-    c.garsoncuk.clear();
-    c.ser_man = 0;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Reads and writes of the table opening.
 
@@ -33,6 +22,15 @@ bool TableOpening::hasLines(const QString &hall, const QString &table) {
     return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
                        {hall, table})
                .toLongLong() > 0;
+}
+
+double TableOpening::serviceLineTotals(const TableHeader &h) {
+    if (!(h.servpercent > 0))
+        return 0;
+    return m_db
+        .scalar(QStringLiteral("SELECT SUM(total) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
+                {h.hall_name, h.Masa})
+        .toDouble();
 }
 
 QString TableOpening::fixedWaiterCode(const QString &terminalKey) {
@@ -45,35 +43,6 @@ QString TableOpening::waiterWithCode(const QString &code) {
     // The first user with the code, as the code dialog finds it.
     return m_db.scalar(QStringLiteral("SELECT username FROM Q_userkontrol WHERE pwd = ? ORDER BY auto_no"), {code})
         .toString();
-}
-
-void TableOpening::loadOccupied(Context &c, const TableHeader &h) {
-    const double lineTotals =
-        h.servpercent > 0
-            ? m_db.scalar(QStringLiteral("SELECT SUM(total) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
-                          {h.hall_name, h.Masa})
-                  .toDouble()
-            : 0;
-    molvet::loadOccupied(c, h, lineTotals);
-}
-
-void loadOccupied(Context &c, const TableHeader &h, double lineTotals) {
-    // The amount as the panel shows it, to the cent.
-    if (h.servpercent > 0)
-        c.panel.servis_yuz = std::round(lineTotals * h.servpercent / 100.0 * 100.0) / 100.0;
-    c.masahar = h;
-    c.adi_ed = h.Adsno;
-    c.ktp = h.kuv_tut;
-    c.panel.kuv_ed = h.pax;
-    c.panel.cari_ed = h.HESADI;
-    c.garsoncuk = h.waiter;
-    c.panel.saat = h.gelissaat;
-    c.panel.indoran_ed = h.indpercent;
-    c.panel.servis_ed = h.servpercent;
-    c.garson = c.garsoncuk;
-    c.ser_man = h.manser;
-    c.panel.ind_ed = h.indtotal;
-    c.panel.toplam_ed = h.subtotal;
 }
 
 void TableOpening::writeCovers(const QString &hall, const QString &table, double coverCharge, double covers) {
@@ -173,18 +142,6 @@ double timedPrice(const TableOpening::TimedItem &item, int elapsedMinutes) {
 double timedPreview(const TableOpening::TimedItem &item, int elapsedMinutes) {
     const double price = timedPrice(item, elapsedMinutes);
     return std::isfinite(price) ? double(RoundHalfUp(price)) : 0;
-}
-
-void applyTimedItem(Context &c, const TableOpening::TimedItem &item, const QString &startTime, const QString &nowTime) {
-    c.GameStartTime = startTime;
-    c.GameNowTime = nowTime;
-    const TimedElapsed e = timedElapsed(startTime, nowTime);
-    if (e.readable) {
-        c.GameElapsed = e.elapsedText;
-        c.oyunekle = e.minutes;
-    }
-    c.zaman = c.GameElapsed;
-    c.onizlebl = timedPreview(item, c.oyunekle);
 }
 
 // ---------------------------------------------------------------------------------------------

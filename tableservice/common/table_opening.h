@@ -17,7 +17,6 @@
 namespace molvet {
 
 class Db;
-struct Context;
 struct HallSettings;
 
 // The longest table number the new-table window takes.
@@ -27,9 +26,6 @@ constexpr int TableNumberLength = 5;
 // stored trimmed); never from the cell's text, whose first characters need not be the whole number.
 // Empty for the new-table cell and a cell without a table.
 QString tableNumberFromCell(const QVariant &cellData);
-
-// Sets the context back to "no table loaded" before a table is selected on the map.
-void resetTableSelection(Context &context);
 
 // The users and the table's lines, read fresh on every call (another terminal may have changed them)
 // by bound statements; the header, hall and terminal rows come from their readers in app/data.
@@ -41,15 +37,14 @@ public:
 
     // Whether the table has order lines.
     bool hasLines(const QString &hall, const QString &table);
+    // The total of the table's order lines when the header has a service percent (the service amount is
+    // taken of it), else 0 without reading them.
+    double serviceLineTotals(const TableHeader &header);
 
     // The terminal's fixed waiter code (Q_admin_c.garsonkodu); empty when the terminal has none.
     QString fixedWaiterCode(const QString &terminalKey);
     // The name of the user with this code; empty when no user has it.
     QString waiterWithCode(const QString &code);
-
-    // Loads an occupied table's header into the context as the free loadOccupied does, with the table's
-    // line totals read here.
-    void loadOccupied(Context &context, const TableHeader &header);
 
     // The header's cover charge and covers, written in one statement keyed by hall and table so that
     // two terminals opening the same table leave one consistent pair.
@@ -70,10 +65,6 @@ public:
 private:
     Db &m_db;
 };
-
-// Loads an occupied table's header into the context, the service amount from the table's line totals
-// when the header has a service percent.
-void loadOccupied(Context &context, const TableHeader &header, double lineTotals);
 
 // The order time (sip_time) of the first of the table's lines (Q_master_detay rows in order of entry,
 // with ReceteAdi and sip_time) that is of the product, if there is one.
@@ -113,11 +104,6 @@ TimedElapsed timedElapsed(const QString &startTime, const QString &nowTime);
 // minutes beyond sure (pro rata); rounded half up to a whole number for the preview.
 double timedPrice(const TableOpening::TimedItem &item, int elapsedMinutes);
 double timedPreview(const TableOpening::TimedItem &item, int elapsedMinutes);
-
-// Applies the timed item of an occupied table to the context: GameStartTime, GameNowTime, GameElapsed,
-// zaman, oyunekle and onizlebl. A time that cannot be read keeps GameElapsed and oyunekle as they were.
-void applyTimedItem(Context &context, const TableOpening::TimedItem &item, const QString &startTime,
-                    const QString &nowTime);
 
 // Adding a table to a hall (the new-table window's logic).
 class NewTable {

@@ -1,5 +1,6 @@
 #include "line_options.h"
 
+#include "app/data/table_header.h"
 #include "app/numbers.h"
 
 #include "app/db/db.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/context.h"
 #include "app/data/table_ref.h"
+#include "app/handoff_values.h"
 
 #include <QDate>
 #include <QList>

@@ -4,7 +4,7 @@
 // keeps what it changed. The logic itself never sees the context.
 
 #include "app/context.h"
-#include "app/gunluk.h"
+#include "app/context_audit.h"
 #include "tableservice/oz_ekle/line_options.h"
 
 namespace molvet {
@@ -18,8 +18,7 @@ inline LineOptionsRequest lineOptionsRequest(const Context &context) {
 
 // The audit values and the audit row's day written into the context.
 inline void keepLineOptions(Context &context, const LineOptionsResult &result) {
-    context.log = result.log;
-    context.tarih = result.logDay;
+    keepAudit(context, result.log, result.logDay);
 }
 
 } // namespace molvet

@@ -6,9 +6,9 @@
 // books the goods as waste; all of it in one transaction. When nothing is left to pay the table can
 // be cancelled. No widgets: the main window asks and tells.
 
-#include "app/context.h"
 #include "app/data/table_header.h"
 #include "app/data/table_ref.h"
+#include "app/handoff_values.h"
 #include "platform/task_text.h"
 
 #include <QDate>

@@ -4,7 +4,7 @@
 // transfer changed. The transfers themselves never see the context.
 
 #include "app/context.h"
-#include "app/gunluk.h"
+#include "app/context_audit.h"
 #include "tableservice/transfer/transfers.h"
 
 namespace molvet {
@@ -16,10 +16,7 @@ inline TransferRequest transferRequest(const Context &context) {
 
 // The audit values and today written into the context.
 inline void keepTransfer(Context &context, const TransferResult &result) {
-    if (result.log)
-        context.log = *result.log;
-    if (result.today)
-        context.tarih = *result.today;
+    keepAudit(context, result.log, result.today);
 }
 
 } // namespace molvet

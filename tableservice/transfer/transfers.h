@@ -7,9 +7,9 @@
 // each other and lose nothing; the header amounts change relatively, and the totals of both tables are
 // recomputed before the transaction ends. No widgets: the main window asks and tells.
 
-#include "app/context.h"
 #include "app/data/table_header.h"
 #include "app/data/table_ref.h"
+#include "app/handoff_values.h"
 #include "platform/task_text.h"
 #include "tableservice/common/totals.h"
 

@@ -1,6 +1,7 @@
 // The audit-log writer: one Q_bugs row per call, from the current context and the hand-off values.
 #include "support/test_database.h"
 
+#include "app/context_audit.h"
 #include "app/gunluk.h"
 #include "platform/clock.h"
 

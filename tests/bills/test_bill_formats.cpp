@@ -9,7 +9,7 @@
 #include "bills/sheet_paging.h"
 #include "platform/clock.h"
 #include "tableservice/anamenu/main_screen.h"
-#include "tableservice/common/table_opening.h"
+#include "tableservice/common/table_opening_context.h"
 
 using namespace molvet;
 using namespace molvet::test;
@@ -118,7 +118,7 @@ TEST_F(BillFormats, ACoverChargeDoesNotShortenTheSheet) {
                   {GoldenBill::Hall, table});
         const TableHeader header = readHeader(db(), {GoldenBill::Hall, table});
         loadPanelContext(context, header);
-        TableOpening(db()).loadOccupied(context, header);
+        loadOccupied(context, header, TableOpening(db()).serviceLineTotals(header));
         EXPECT_EQ(context.kuvtut_ed, 0);
         prompts.sheets.clear();
         ASSERT_TRUE(makePrinter().print(2).printed);

@@ -9,7 +9,7 @@
 #include "backoffice/ayarlar/ayarlar_frm.h"
 #include "backoffice/ayarlar/hall_sheet.h"
 #include "backoffice/ayarlar/settings_tables.h"
-#include "payment/yazarkasa/yazarkasa.h"
+#include "payment/yazarkasa/receipt_context.h"
 #include "platform/alert_window.h"
 #include "platform/data_grid.h"
 #include "platform/dialog_answers.h"
@@ -242,7 +242,7 @@ TEST_F(SettingsWindowTest, FirstConfirmationConfiguresTheRegisterAndCloses) {
     Context bridge;
     bridge.adi_ed = 1;
     Prompts prompts;
-    sendReceiptToRegister(db(), bridge, prompts);
+    sendReceiptToRegister(db(), receiptRequest(bridge), bridge.kasa, prompts);
     EXPECT_EQ(bridge.kasa.result, fiscal::Printed); // no register yet
 
     auto *model = test::child<QComboBox>(win, "ComboBox1");
@@ -267,7 +267,7 @@ TEST_F(SettingsWindowTest, FirstConfirmationConfiguresTheRegisterAndCloses) {
     EXPECT_EQ(rows.first().value(2).toInt(), 0);
 
     // The bridge now sees a register: one the agent has not reported ready.
-    sendReceiptToRegister(db(), bridge, prompts);
+    sendReceiptToRegister(db(), receiptRequest(bridge), bridge.kasa, prompts);
     EXPECT_EQ(bridge.kasa.result, fiscal::NotPrinted);
     EXPECT_EQ(prompts.notices, QStringList({fiscal::RegisterUnusable}));
 

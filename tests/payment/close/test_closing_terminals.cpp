@@ -2,6 +2,8 @@
 // their own and terminal programs, some killed in the middle of their closes.
 #include "closing_fixture.h"
 
+#include "bills/bill_context.h"
+
 using namespace molvet;
 using namespace molvet::test::closes;
 
@@ -20,21 +22,50 @@ TEST_F(ClosingTest, ClosingReceiptOnTheHallPrinterListsTheBill) {
     bill(Lunch);
     // The printer takes the table as the context holds it when the close starts.
     bills::BillPrinter printer(sql(), bills::billRequest(ctx), billPrompts, pause, database.dir());
-    BillClosingPrints hallPrints(printer, ctx);
+    BillClosingPrints hallPrints(printer);
     const QString path = this->printer("adisyon1");
     QFile::remove(path);
+    const auto close = [&](double paid) {
+        Closing closing(sql(), closeRequest(ctx), prompts, hallPrints);
+        return closeAndKeep(ctx, hallPrints, [&] { return closing.closeTable(pay({{"NAKIT", paid}}), Day); });
+    };
 
-    EXPECT_EQ(Closing(sql(), closeRequest(ctx), prompts, hallPrints).closeTable(pay({{"NAKIT", 369}}), Day).stop,
-              CloseStop::SumMismatch);
+    ctx.edtodemetipi1 = "before";
+    EXPECT_EQ(close(369).stop, CloseStop::SumMismatch);
     EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(ctx.edtodemetipi1, "before");
 
     ctx.masano = "5";
-    ASSERT_TRUE(Closing(sql(), closeRequest(ctx), prompts, hallPrints).closeTable(pay({{"NAKIT", 370}}), Day).closed());
+    ASSERT_TRUE(close(370).closed());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.contains("Izgara")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("NAKIT 370")) << bytes.toStdString();
+    // The context keeps the payment text the receipt carried.
+    EXPECT_EQ(ctx.edtodemetipi1, "NAKIT 370");
+}
+
+// What the print-outs printed reaches the context also when the close throws after them, and only once:
+// a later close that prints nothing leaves the context as it is.
+TEST_F(ClosingTest, PrintedPaymentTextIsKeptWhenTheCloseThrows) {
+    NoBillPrompts billPrompts;
+    bills::BusyWaitPause pause;
+    bill(Lunch);
+    bills::BillPrinter printer(sql(), bills::billRequest(ctx), billPrompts, pause, database.dir());
+    BillClosingPrints hallPrints(printer);
+
+    EXPECT_THROW(closeAndKeep(ctx, hallPrints,
+                              [&]() -> CloseResult {
+                                  hallPrints.closingReceipt("NAKIT 10");
+                                  throw DbError("test", "injected");
+                              }),
+                 DbError);
+    EXPECT_EQ(ctx.edtodemetipi1, "NAKIT 10");
+
+    ctx.edtodemetipi1 = "later";
+    closeAndKeep(ctx, hallPrints, [] { return CloseResult{CloseStop::SumMismatch}; });
+    EXPECT_EQ(ctx.edtodemetipi1, "later");
 }
 
 // Terminals (connections of their own) closing different tables at once, for one customer on credit and

@@ -3,7 +3,7 @@
 #include "app/context.h"
 #include "app/data/hall_settings.h"
 #include "tableservice/anamenu/main_screen.h"
-#include "tableservice/common/table_opening.h"
+#include "tableservice/common/table_opening_context.h"
 
 #include <QSqlField>
 #include <QSqlRecord>
