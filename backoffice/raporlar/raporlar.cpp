@@ -28,9 +28,10 @@ ReportOption option(const char *component, const char *caption, QList<DatasetQue
 }
 
 const char *const BillsInPeriod = "SELECT * FROM Q_Ads WHERE @PERIOD(tarih, saat, zaman)@ ORDER BY ADS_NO";
-// The sold products' lines list hundreds of rows over a day: their templates read only these fields
-// of the journal's fifty, and a row is read whole for every field it carries.
-#define PRODUCT_SALE_FIELDS "S_ID, tarih, Saat, zaman, StokKodu, StokAdi, Grup, Adet, Fiyat, Tutar"
+// The sold products' lines list thousands of rows over a day: their templates read only these fields
+// of the journal's fifty, and a row is read whole for every field it carries. Their time is shown from
+// the day and the time text (a "tarih+Saat" column), which spares each row the view's zaman.
+#define PRODUCT_SALE_FIELDS "S_ID, tarih, Saat, StokKodu, StokAdi, Grup, Adet, Fiyat, Tutar"
 const char *const ProductSales = "SELECT " PRODUCT_SALE_FIELDS " FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' "
                                  "AND @PERIOD(tarih, Saat, zaman)@ ORDER BY S_ID";
 const char *const ProductSalesByQuantity =
