@@ -192,8 +192,11 @@ std::map<QString, QList<FloorQuery>> floors() {
                    within("a.tarih", "a.saat") +
                    QStringLiteral(" AND a.islem IS NOT NULL GROUP BY a.ADS_NO, a.islem, a.tarih, a.saat, a.tutar, "
                                   "COALESCE(m.Kdv, 0) ORDER BY a.islem, a.tarih, a.ADS_NO")}};
-    f["kuver"] = {{"SELECT Tarih, Salon, SUM(Pax) FROM Q_Customer_details WHERE Tarih BETWEEN ? AND ? AND ads > 0 "
-                   "AND Grup = 'Kasa' GROUP BY Tarih, Salon ORDER BY Tarih, Salon",
+    // A bill's covers stand on each of its hall account rows (one or two per payment line): each bill
+    // counts once, with its most covers.
+    f["kuver"] = {{"SELECT Tarih, Salon, SUM(p) FROM (SELECT Tarih, Salon, MAX(COALESCE(Pax, 0)) AS p FROM "
+                   "Q_Customer_details WHERE Tarih BETWEEN ? AND ? AND ads > 0 AND Grup = 'Kasa' "
+                   "GROUP BY ads, Tarih, Salon) b GROUP BY Tarih, Salon ORDER BY Tarih, Salon",
                    FloorPeriod::Days}};
     f["yyi"] = {{QStringLiteral("SELECT g.CATEGORY, m.Grup, m.department, SUM(m.Tutar) FROM Q_Items_mov m LEFT JOIN "
                                 "Q_Grups g ON g.GRUP = m.Grup WHERE ") +

@@ -1,13 +1,13 @@
 #include "report.h"
 
-#include "app/numbers.h"
+#include "report/cell_text.h"
 #include "report/spreadsheet.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
-#include <QLocale>
+#include <QMutex>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -16,128 +16,12 @@
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 
-#include <cmath>
 #include <map>
 #include <utility>
 
 namespace molvet::report {
 
 namespace {
-
-const QLocale &turkish() {
-    static const QLocale locale(QLocale::Turkish, QLocale::Turkey);
-    return locale;
-}
-
-bool isNumberFormat(const QString &format) {
-    return !format.isEmpty() && (format.front() == u'#' || format.front() == u'0');
-}
-
-// A day or a date and time as a report shows it: the wall clock the row holds, with no time zone.
-struct Stamp {
-    QDate day;
-    QTime time;
-    bool dayOnly = false;
-    bool isValid() const { return day.isValid() && time.isValid(); }
-};
-
-// The number of `count` ASCII digits from `at`, or -1.
-int digitsAt(QStringView text, int at, int count) {
-    int n = 0;
-    for (int i = at; i < at + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        n = n * 10 + (c - u'0');
-    }
-    return n;
-}
-
-// A day "yyyy-MM-dd" or a date and time "yyyy-MM-dd HH:mm:ss" (or with 'T'; anything after the seconds
-// is left out) held as text (SQLite gives them so), or a QDate/QDateTime (PostgreSQL); invalid when the
-// value is neither. Read by position: a report formats hundreds of thousands of values, and a parse
-// through QDateTime's local time would look the time zone up for every one.
-Stamp asStamp(const QVariant &value) {
-    Stamp out;
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        out.day = value.toDate();
-        out.time = QTime(0, 0);
-        out.dayOnly = true;
-        return out;
-    case QMetaType::QDateTime: {
-        const QDateTime at = value.toDateTime();
-        if (at.isValid()) {
-            out.day = at.date();
-            out.time = at.time();
-        }
-        return out;
-    }
-    case QMetaType::QString:
-        break;
-    default:
-        return out;
-    }
-    const QString text = value.toString();
-    const QStringView v(text);
-    if (v.size() < 10 || v[4] != u'-' || v[7] != u'-')
-        return out;
-    const int year = digitsAt(v, 0, 4), month = digitsAt(v, 5, 2), day = digitsAt(v, 8, 2);
-    if (year < 0 || month < 0 || day < 0)
-        return out;
-    if (v.size() == 10) {
-        out.day = QDate(year, month, day);
-        out.time = QTime(0, 0);
-        out.dayOnly = true;
-        return out;
-    }
-    if (v.size() < 19 || (v[10] != u' ' && v[10] != u'T') || v[13] != u':' || v[16] != u':')
-        return out;
-    const int hour = digitsAt(v, 11, 2), minute = digitsAt(v, 14, 2), second = digitsAt(v, 17, 2);
-    if (hour < 0 || minute < 0 || second < 0)
-        return out;
-    out.day = QDate(year, month, day);
-    out.time = QTime(hour, minute, second);
-    return out;
-}
-
-QString stampText(const Stamp &at, const QString &format) {
-    if (format.isEmpty())
-        return at.dayOnly ? at.day.toString(u"dd.MM.yyyy")
-                          : QDateTime(at.day, at.time, Qt::UTC).toString(u"dd.MM.yyyy HH:mm:ss");
-    // A zone name ("t") is the local zone's; every other format shows the wall clock alone.
-    if (format.contains(u't'))
-        return QDateTime(at.day, at.time).toString(format);
-    return QDateTime(at.day, at.time, Qt::UTC).toString(format);
-}
-
-QString numberText(double value, const QString &format) {
-    const int point = format.indexOf(u'.');
-    const QString decimals = point < 0 ? QString() : format.mid(point + 1);
-    const int fixed = int(decimals.count(u'0'));
-    const int optional = int(decimals.count(u'#'));
-    if (std::round(value * std::pow(10.0, fixed + optional)) == 0)
-        value = 0; // no "-0,00"
-    static const QLocale ungrouped = [] {
-        QLocale l = turkish();
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-        return l;
-    }();
-    const QLocale &locale =
-        QStringView(format).left(point < 0 ? format.size() : point).contains(u',') ? turkish() : ungrouped;
-    QString text = locale.toString(value, 'f', fixed + optional);
-    if (optional > 0) {
-        const QChar sep = locale.decimalPoint().front();
-        const int at = int(text.indexOf(sep));
-        int keep = int(text.size());
-        while (keep > at + 1 + fixed && text.at(keep - 1) == u'0')
-            --keep;
-        if (keep == at + 1)
-            keep = at;
-        text.truncate(keep);
-    }
-    return text;
-}
 
 // Splits a directive line into words; "double quotes" hold blanks.
 QStringList words(const QString &line) {
@@ -183,6 +67,11 @@ public:
     Renderer(const Template &t, const QMap<QString, Dataset> &datasets) : m_template(t), m_datasets(datasets) {}
 
     QList<Line> run() {
+        // A line per row, and a few around each band.
+        qsizetype expected = 16 + m_template.errors.size() + m_template.texts.size();
+        for (const Band &band : m_template.bands)
+            expected += dataset(band.dataset).rows.size() + 8;
+        m_lines.reserve(expected);
         for (const QString &error : m_template.errors)
             add(Line::Text, 0, {error});
         if (!m_template.title.isEmpty())
@@ -208,7 +97,7 @@ private:
 
     void add(Line::Kind kind, int level, const QStringList &cells) { m_lines.append({kind, level, cells, {}, {}, 1}); }
     // A line of a band: its cells in the band's columns.
-    void add(Line::Kind kind, int level, const QStringList &cells, const Band &band) {
+    void add(Line::Kind kind, int level, QStringList cells, const Band &band) {
         const bool sums = kind == Line::Footer || kind == Line::Total;
         // The band's column marks are the same on each of its lines: made once and shared.
         auto &marks = m_marks[{&band, sums}];
@@ -219,14 +108,24 @@ private:
                 marks.second << (c.sum && sums && c.format.isEmpty() ? QStringLiteral("#,##0.00") : c.format);
             }
         }
-        m_lines.append({kind, level, cells, marks.first, marks.second, int(band.columns.size())});
+        m_lines.append({kind, level, std::move(cells), marks.first, marks.second, int(band.columns.size())});
     }
 
     // The position of each of the band's column fields in the dataset's rows (-1 where it has none).
-    static QList<int> fieldPositions(const Band &band, const Dataset &data) {
-        QList<int> out;
-        for (const Column &c : band.columns)
-            out << data.fieldIndex(c.field);
+    // The position of each of the band's column fields in the dataset's rows (-1 where it has none); a
+    // column of a day and a time ("tarih+Saat") has the time's position beside it, others -1.
+    static QList<std::pair<int, int>> fieldPositions(const Band &band, const Dataset &data) {
+        QList<std::pair<int, int>> out;
+        for (const Column &c : band.columns) {
+            const qsizetype plus = c.field.indexOf(u'+');
+            if (plus < 0) {
+                out.append({data.fieldIndex(c.field), -1});
+                continue;
+            }
+            const int day = data.fieldIndex(c.field.left(plus).trimmed());
+            const int time = data.fieldIndex(c.field.mid(plus + 1).trimmed());
+            out.append(day < 0 || time < 0 ? std::pair(-1, -1) : std::pair(day, time));
+        }
         return out;
     }
     static QVariant cell(const Dataset &data, int row, int position) {
@@ -269,14 +168,40 @@ private:
         return data.rows.isEmpty() ? QString() : formatValue(data.value(0, what.mid(dot + 1)), format);
     }
 
+    // The band's column formats, read once per rendering, with the numbers each has shown.
+    struct Formats {
+        QList<CellFormat> formats;
+        QList<NumberTexts> numbers;
+    };
+    Formats &formatsOf(const Band &band) {
+        Formats &f = m_formats[&band];
+        if (f.formats.size() != band.columns.size()) {
+            f = {};
+            for (const Column &c : band.columns)
+                f.formats << CellFormat(c.format);
+            f.numbers.resize(band.columns.size());
+        }
+        return f;
+    }
+
     void renderRows(const Band &band, const Dataset &data, const QList<int> &rows, int level) {
-        const QList<int> positions = fieldPositions(band, data);
+        const auto positions = fieldPositions(band, data);
+        Formats &f = formatsOf(band);
+        const qsizetype width = band.columns.size();
         for (int r : rows) {
+            const QVariantList &values = data.rows.at(r);
             QStringList cells;
-            cells.reserve(band.columns.size());
-            for (qsizetype i = 0; i < band.columns.size(); ++i)
-                cells << formatValue(cell(data, r, positions.at(i)), band.columns.at(i).format);
-            add(Line::Row, level, cells, band);
+            cells.reserve(width);
+            for (qsizetype i = 0; i < width; ++i) {
+                const auto [at, time] = positions.at(i);
+                if (at < 0 || at >= values.size() || time >= values.size())
+                    cells << QString();
+                else if (time >= 0)
+                    cells << joinedText(values.at(at), values.at(time), f.formats.at(i));
+                else
+                    cells << cellText(values.at(at), f.formats.at(i), &f.numbers[i]);
+            }
+            add(Line::Row, level, std::move(cells), band);
             for (const Band &detail : band.details) {
                 const Dataset &child = dataset(detail.dataset);
                 QList<int> own;
@@ -336,13 +261,17 @@ private:
             footer(band, data, rows, level, QStringLiteral("Toplam"));
         } else {
             QStringList order;
-            QMap<QString, QList<int>> groups;
+            QHash<QString, QList<int>> groups;
             const int groupPosition = data.fieldIndex(band.groupField);
+            static const CellFormat asWritten;
             for (int r : rows) {
-                const QString key = formatValue(cell(data, r, groupPosition), QString());
-                if (!groups.contains(key))
+                const QString key = cellText(cell(data, r, groupPosition), asWritten);
+                auto it = groups.find(key);
+                if (it == groups.end()) {
                     order << key;
-                groups[key] << r;
+                    it = groups.insert(key, {});
+                }
+                it->append(r);
             }
             // Each group under its heading and the captions; the band's total after the last group.
             for (const QString &key : order) {
@@ -361,6 +290,7 @@ private:
     const QMap<QString, Dataset> &m_datasets;
     QList<Line> m_lines;
     std::map<std::pair<const Band *, bool>, std::pair<QList<bool>, QStringList>> m_marks;
+    std::map<const Band *, Formats> m_formats;
 };
 
 QString escaped(const QString &text) {
@@ -403,31 +333,6 @@ int Dataset::fieldIndex(const QString &field) const {
 QVariant Dataset::value(int row, const QString &field) const {
     const int f = fieldIndex(field);
     return f < 0 || row < 0 || row >= rows.size() ? QVariant() : rows.at(row).value(f);
-}
-
-QString formatValue(const QVariant &value, const QString &format) {
-    if (!value.isValid() || value.isNull())
-        return {};
-    if (isNumberFormat(format)) {
-        bool ok = false;
-        const double n = value.typeId() == QMetaType::QString
-                             ? QString(value.toString()).replace(u',', u'.').toDouble(&ok)
-                             : value.toDouble(&ok);
-        return ok ? numberText(n, format) : value.toString();
-    }
-    if (const Stamp at = asStamp(value); at.isValid())
-        return stampText(at, format);
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return FloatToStr(value.toDouble());
-    default:
-        return value.toString();
-    }
 }
 
 Template Template::parse(const QString &text) {
@@ -511,7 +416,25 @@ bool Report::load(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    loadText(QString::fromUtf8(file.readAll()), path);
+    const QByteArray bytes = file.readAll();
+    // The templates parsed so far, by their text: a window opens the same few reports again and again,
+    // and a file changed since is a text not seen yet.
+    static QMutex mutex;
+    static QHash<QByteArray, std::pair<QString, Template>> parsed;
+    {
+        const QMutexLocker lock(&mutex);
+        const auto it = parsed.constFind(bytes);
+        if (it != parsed.constEnd()) {
+            m_text = it->first;
+            m_template = it->second;
+            return true;
+        }
+    }
+    loadText(QString::fromUtf8(bytes), path);
+    const QMutexLocker lock(&mutex);
+    if (parsed.size() >= 256)
+        parsed.clear();
+    parsed.insert(bytes, {m_text, m_template});
     return true;
 }
 
@@ -549,25 +472,41 @@ QList<Line> Report::lines() const {
 }
 
 QString Report::toPlainText() const {
-    QStringList out;
-    for (const Line &line : lines()) {
-        const QString indent(line.level * 2, u' ');
+    const QList<Line> all = lines();
+    // Written into one text: a report of thousands of rows makes no text per line.
+    qsizetype size = 0;
+    for (const Line &line : all) {
+        size += line.level * 2 + 1 + 3 * line.cells.size();
+        for (const QString &cell : line.cells)
+            size += cell.size();
+    }
+    QString out;
+    out.reserve(size);
+    for (const Line &line : all) {
+        for (int i = 0; i < line.level * 2; ++i)
+            out.append(u' ');
+        QStringView separator = u" | ";
         switch (line.kind) {
         case Line::GroupHeader:
         case Line::Title:
         case Line::Text:
         case Line::Caption:
-            out << indent + line.cells.join(QString());
+            separator = {};
             break;
         case Line::Count:
-            out << indent + line.cells.join(QStringLiteral(": "));
+            separator = u": ";
             break;
         default:
-            out << indent + line.cells.join(QStringLiteral(" | "));
             break;
         }
+        for (qsizetype i = 0; i < line.cells.size(); ++i) {
+            if (i > 0)
+                out.append(separator);
+            out.append(line.cells.at(i));
+        }
+        out.append(u'\n');
     }
-    return out.isEmpty() ? QString() : out.join(u'\n') + u'\n';
+    return out;
 }
 
 QString Report::toHtml() const {

@@ -27,29 +27,21 @@ ReportOption option(const char *component, const char *caption, QList<DatasetQue
     return {QString::fromLatin1(component), QString::fromUtf8(caption), std::move(datasets), QString::fromLatin1(file)};
 }
 
-// The bills' lists read the fields their templates show (Q_Ads is the journal's twenty): the row's
-// time is its zaman, a date and time read into the program for each row.
-#define BILLS_WHERE                                                                                                    \
-    "SELECT ADS_NO, adisyon, zaman, islem, cari, detay, kasiyer, garson, hall_name, masa, tutar, ind, servis, kuver, " \
-    "pax FROM Q_Ads WHERE "
-const char *const BillsInPeriod = BILLS_WHERE "@PERIOD(tarih, saat, zaman)@ ORDER BY ADS_NO";
-// The sold products' lines list hundreds of rows over a day: their templates read only these fields
-// of the journal's fifty, and a row is read whole for every field it carries.
-#define PRODUCT_SALE_FIELDS "S_ID, tarih, Saat, zaman, StokKodu, StokAdi, Grup, Adet, Fiyat, Tutar"
-const char *const ProductSales = "SELECT " PRODUCT_SALE_FIELDS " FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' "
-                                 "AND @PERIOD(tarih, Saat, zaman)@ ORDER BY S_ID";
-const char *const ProductSalesByQuantity =
-    "SELECT " PRODUCT_SALE_FIELDS " FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' "
-    "AND @PERIOD(tarih, Saat, zaman)@ ORDER BY Adet DESC, S_ID";
-#undef PRODUCT_SALE_FIELDS
+const char *const BillsInPeriod = "SELECT * FROM Q_Ads WHERE @PERIOD(tarih, saat, zaman)@ ORDER BY ADS_NO";
+// The sold products' lines: whole movement rows, a template reading what it shows of them (their
+// templates show the row's time from its day and time text, which spares each row the view's zaman).
+const char *const ProductSales =
+    "SELECT * FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND @PERIOD(tarih, Saat, zaman)@ ORDER BY S_ID";
+const char *const ProductSalesByQuantity = "SELECT * FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' "
+                                           "AND @PERIOD(tarih, Saat, zaman)@ ORDER BY Adet DESC, S_ID";
 const char *const UnpaidAndComplimentary =
     "SELECT * FROM Q_Odenmez_ikramS WHERE @PERIOD(tarih, Saat, zaman)@ AND Islem = ? "
     "ORDER BY HESADI, adsno, S_ID";
 
 } // namespace
 
-// A statement over a wide view names the fields its template shows (and the bill number, the day),
-// so no row carries a date and time, or texts, that nothing reads.
+// A statement over a view that carries its time text for the period test alone (Q_Ads_wai_islem,
+// Q_URUN_SAT_KDV, Q_iadeler) names the report's columns, so the dataset keeps the columns it had.
 const QList<ReportOption> &raporlarOptions() {
     using P = PeriodKind;
     static const QList<ReportOption> options = {
@@ -78,8 +70,8 @@ const QList<ReportOption> &raporlarOptions() {
                "hitsatilan2.fr3"),
         option("salon", "Pos Ayrıntılı Adisyonlar",
                {ds("salongelir", "salgelir9998",
-                   BILLS_WHERE "islem NOT IN ('ODENMEZ', 'IKRAM') AND "
-                               "@PERIOD(tarih, saat, zaman)@ ORDER BY hall_name, ADS_NO")},
+                   "SELECT * FROM Q_Ads WHERE islem NOT IN ('ODENMEZ', 'IKRAM') AND @PERIOD(tarih, saat, zaman)@ "
+                   "ORDER BY hall_name, ADS_NO")},
                "salongelir.fr3"),
         option("posb", "Salonlara Göre Satış Tutarları",
                {ds("poss", "posi",
@@ -90,7 +82,7 @@ const QList<ReportOption> &raporlarOptions() {
                "reportpos1.fr3"),
         option("bon", "Gün Bazında Garson Satışları",
                {ds("garsonodetip", "garsonodetp",
-                   "SELECT indirim, servis, tutar, adstop, garson, islem, tarih FROM Q_Ads_wai_islem WHERE "
+                   "SELECT indirim, servis, tutar, adstop, garson, zaman, islem, tarih FROM Q_Ads_wai_islem WHERE "
                    "@PERIOD(tarih, saat, zaman)@ ORDER BY "
                    "tarih, garson, islem")},
                "bonraporu.fr3"),
@@ -108,8 +100,8 @@ const QList<ReportOption> &raporlarOptions() {
             "urunzayi.fr3"),
         option("indbuton", "Indirim Raporu",
                {ds("indr", "indra",
-                   BILLS_WHERE "ind <> 0 AND @PERIOD(tarih, saat, zaman)@ ORDER BY "
-                               "kasiyer, islem, ADS_NO")},
+                   "SELECT * FROM Q_Ads WHERE ind <> 0 AND @PERIOD(tarih, saat, zaman)@ ORDER BY "
+                   "kasiyer, islem, ADS_NO")},
                "indrapor.fr3"),
         option("carikredi", "Cari Kredi Listesi",
                {ds("ckredi", "kred",
@@ -119,13 +111,13 @@ const QList<ReportOption> &raporlarOptions() {
                "carikredi.fr3"),
         option("kasiyer_nakit", "Kasiyer Nakit Adisyonlar Raporu",
                {ds("kasi_nakit", "kasi_nakt",
-                   BILLS_WHERE "islem = 'NAKIT' AND @PERIOD(tarih, saat, zaman)@ "
-                               "ORDER BY kasiyer, ADS_NO")},
+                   "SELECT * FROM Q_Ads WHERE islem = 'NAKIT' AND @PERIOD(tarih, saat, zaman)@ "
+                   "ORDER BY kasiyer, ADS_NO")},
                "kasiyernakit.fr3"),
         option("satissade", "Kasiyer Adisyon Raporu",
                {ds("adis2", "adis2",
-                   BILLS_WHERE "islem NOT IN ('ODENMEZ', 'IKRAM') AND "
-                               "@PERIOD(tarih, saat, zaman)@ ORDER BY kasiyer, islem, ADS_NO")},
+                   "SELECT * FROM Q_Ads WHERE islem NOT IN ('ODENMEZ', 'IKRAM') AND @PERIOD(tarih, saat, zaman)@ "
+                   "ORDER BY kasiyer, islem, ADS_NO")},
                "kasiyersade.fr3"),
         option("btnikram", "Ikram Raporu",
                {ds("odemez", "odenmezrapor", UnpaidAndComplimentary, P::DateTime, {QStringLiteral("IKRAM")})},
@@ -135,19 +127,19 @@ const QList<ReportOption> &raporlarOptions() {
                "odenmezrap.fr3"),
         option("btnservis", "Servis Eklenen Adisyonlar",
                {ds("serv", "servi",
-                   BILLS_WHERE "servis <> 0 AND @PERIOD(tarih, saat, zaman)@ ORDER BY "
-                               "kasiyer, islem, ADS_NO")},
+                   "SELECT * FROM Q_Ads WHERE servis <> 0 AND @PERIOD(tarih, saat, zaman)@ ORDER BY "
+                   "kasiyer, islem, ADS_NO")},
                "serviseklenen.fr3"),
-        option("kdvayir", "Ürün Satış Net Kdv Ayrımı",
-               {ds("kdvay", "kdvv",
-                   "SELECT Grup, Kategori, Urun, Maliyet, Tutar, Adet, NETFIYAT, KDVSI FROM Q_URUN_SAT_KDV "
-                   "WHERE @PERIOD(tarih, Saat, zaman)@ ORDER BY Grup, "
-                   "Urun")},
-               "kdvsizurunsatis.fr3"),
+        option(
+            "kdvayir", "Ürün Satış Net Kdv Ayrımı",
+            {ds("kdvay", "kdvv",
+                "SELECT Grup, Kategori, Urun, Maliyet, Tutar, Adet, NETFIYAT, KDVSI, tarih, zaman FROM Q_URUN_SAT_KDV "
+                "WHERE @PERIOD(tarih, Saat, zaman)@ ORDER BY Grup, "
+                "Urun")},
+            "kdvsizurunsatis.fr3"),
         option("odee2", "Günlük Kdv Tutarları",
                {ds("odetiptop", "odetiptops",
-                   "SELECT islem, tarih, adisyon, ADS_NO, KDVORAN, tutar, NETFIYAT, KDVSI FROM Q_odemetipleri_kdv "
-                   "WHERE @PERIOD(tarih, saat, zaman)@ "
+                   "SELECT * FROM Q_odemetipleri_kdv WHERE @PERIOD(tarih, saat, zaman)@ "
                    "ORDER BY islem, tarih, ADS_NO, KDVORAN")},
                "odetip2.fr3"),
         option("kuver", "Kuver Raporu",
@@ -177,6 +169,5 @@ const QList<ReportOption> &raporlarOptions() {
     };
     return options;
 }
-#undef BILLS_WHERE
 
 } // namespace molvet::reports

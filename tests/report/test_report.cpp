@@ -116,6 +116,9 @@ TEST(ReportFormat, ValuesInTheirFormats) {
         {QString("2025-03-02"), "dd.MM.yyyy", "02.03.2025"},
         {QString("2025-03-01T07:00:00.250"), "", "01.03.2025 07:00:00"},
         {QString("2025-03-01 07:00:00"), "HH:mm", "07:00"},
+        {QString("2025-03-01 07:05:09"), "HH:mm:ss", "07:05:09"},
+        {QString("2025-12-31 23:05:09"), "dd.MM.yyyy HH:mm", "31.12.2025 23:05"},
+        {QString("2025-03-01 07:05:09"), "yyyy/MM/dd", "2025/03/01"},
         // Not a day or a time of day: the text as it stands.
         {QString("2025-02-30"), "dd.MM.yyyy", "2025-02-30"},
         {QString("2025-03-01 24:00:00"), "", "2025-03-01 24:00:00"},
@@ -186,12 +189,28 @@ TEST(ReportPeriod, DayAndTimeTextAsOneValue) {
     for (const auto &c : cases)
         db.exec("INSERT INTO zamanlar (n, gun, saat) VALUES (?, ?, ?)",
                 {n++, QDate(2025, 3, 1), c.time.isValid() ? c.time : QVariant(QMetaType::fromType<QString>())});
-    const QList<QSqlRecord> rows =
-        db.rows(QStringLiteral("SELECT n, %1 FROM zamanlar ORDER BY n").arg(db.dialect().dateTimeOf("gun", "saat")));
+    const QList<QSqlRecord> rows = db.rows(
+        QStringLiteral("SELECT n, %1, gun, saat FROM zamanlar ORDER BY n").arg(db.dialect().dateTimeOf("gun", "saat")));
     ASSERT_EQ(rows.size(), n);
     for (int i = 0; i < n; ++i)
         EXPECT_EQ(formatValue(rows.at(i).value(1), ""), QString(cases[i].value))
             << "'" << cases[i].time.toString().toStdString() << "'";
+    // A column of the day and the time, as the database gives them, shows the same value by the same
+    // rule, in any format.
+    Report r;
+    r.bind(Dataset::fromRecords("z", rows));
+    r.loadText("band z\n"
+               "  column gun+saat \"Zaman\"\n"
+               "  column gun+saat \"Saat\" HH:mm\n"
+               "end\n");
+    ASSERT_TRUE(r.parsed().errors.isEmpty());
+    const QList<Line> lines = r.lines();
+    ASSERT_EQ(lines.size(), n + 1);
+    for (int i = 0; i < n; ++i) {
+        const QStringList cells = lines.at(i + 1).cells;
+        EXPECT_EQ(cells, QStringList({formatValue(rows.at(i).value(1), ""), formatValue(rows.at(i).value(1), "HH:mm")}))
+            << "'" << cases[i].time.toString().toStdString() << "'";
+    }
 }
 
 // Head texts with the period record, a band's rows in order with its formats, its sums and its count;
@@ -353,6 +372,22 @@ TEST_F(ReportTest, LoadingAThenAMissingBLeavesAnEmptyReport) {
     showPreview(r, nullptr);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(DialogAnswers::shown().isEmpty());
+}
+
+// A template is read again whenever its file changed, also at once and to the same size; two files of
+// the same text load alike.
+TEST_F(ReportTest, AChangedTemplateIsReadAgain) {
+    Report r;
+    r.bind(QList<Dataset>{rows("d", {"x", "y"}, {{"satir-x", "satir-y"}})});
+    for (const char *field : {"x", "y", "x"}) {
+        write("reports/a.fr3", QStringLiteral("report A\nband d\n  column %1 \"C\"\nend\n").arg(field));
+        ASSERT_TRUE(r.load("reports/a.fr3"));
+        EXPECT_EQ(r.toPlainText(), QStringLiteral("A\nC\nsatir-%1\n").arg(field));
+    }
+    write("reports/b.fr3", QString::fromUtf8(read("reports/a.fr3")));
+    ASSERT_TRUE(r.load("reports/b.fr3"));
+    EXPECT_EQ(r.fileName(), QStringLiteral("reports/b.fr3"));
+    EXPECT_EQ(r.toPlainText(), QStringLiteral("A\nC\nsatir-x\n"));
 }
 
 // The preview's own row: every export and "Kapat" in view at the preview's width; a name typed
