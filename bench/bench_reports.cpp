@@ -269,8 +269,8 @@ struct Case {
 
 qsizetype render(Db &db, const reports::ReportOption &option, const reports::Period &period) {
     report::Report r;
-    r.bind(reports::openDatasets(db, option, period));
     r.load(reports::templatePath(option.templateName));
+    r.bind(reports::openDatasets(db, option, period, &r.parsed()));
     return r.toPlainText().size();
 }
 

@@ -118,8 +118,9 @@ void PeriodReportWindow::produce() {
     const reports::ReportOption *option = selectedOption();
     if (!option)
         return;
-    dorek->bind(reports::openDatasets(m_db, *option, check.period));
+    // The template first: its datasets read the columns it shows.
     dorek->load(reports::templatePath(option->templateName));
+    dorek->bind(reports::openDatasets(m_db, *option, check.period, &dorek->parsed()));
     report::showPreview(*dorek, this);
 }
 

@@ -2,8 +2,10 @@
 
 #include "app/db/db.h"
 #include "app/db/dialect.h"
+#include "report/template_fields.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -113,13 +115,59 @@ QString statement(const Db &db, const DatasetQuery &query) {
     return sql;
 }
 
-report::Dataset readDataset(Db &db, const DatasetQuery &query, const Period &period) {
+namespace {
+
+// The columns of a view as the database names them, asked once per connection and view.
+const QStringList &viewColumns(Db &db, const QString &view) {
+    static QHash<QString, QStringList> known;
+    const QString key = db.connection().connectionName() + u'/' + view.toLower();
+    auto it = known.find(key);
+    if (it == known.end()) {
+        QStringList columns;
+        QSqlQuery probe = db.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(view));
+        const QSqlRecord r = probe.record();
+        for (int i = 0; i < r.count(); ++i)
+            columns << r.fieldName(i);
+        it = known.insert(key, columns);
+    }
+    return *it;
+}
+
+// A statement "SELECT * FROM <view> ..." or "SELECT <column>, <column>... FROM <view> ..." selecting
+// only the offered columns (the view's, or those listed) among `fields` (lower case), in the offered
+// order: every offered column stays there for a template to read, and a row carries what its template
+// shows. The names put into the statement are the database's or the statement's own, never the
+// template's text. A dataset its template reads no field of keeps the first column, so that its rows
+// still count. A list with anything but plain column names is left as it is.
+QString narrowed(Db &db, const QString &sql, const QSet<QString> &fields) {
+    static const QRegularExpression select(QStringLiteral(R"(^SELECT (\*|\w+(?:, \w+)*) FROM (\w+)\b)"));
+    const QRegularExpressionMatch m = select.match(sql);
+    if (!m.hasMatch())
+        return sql;
+    const QStringList offered = m.captured(1) == QLatin1String("*") ? viewColumns(db, m.captured(2))
+                                                                    : m.captured(1).split(QStringLiteral(", "));
+    QStringList chosen;
+    for (const QString &column : offered)
+        if (fields.contains(column.toLower()))
+            chosen << column;
+    if (chosen.isEmpty() && !offered.isEmpty())
+        chosen << offered.first();
+    if (chosen.isEmpty())
+        return sql;
+    return QStringLiteral("SELECT ") + chosen.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m.captured(2) +
+           sql.mid(m.capturedEnd());
+}
+
+} // namespace
+
+report::Dataset readDataset(Db &db, const DatasetQuery &query, const Period &period, const QSet<QString> *fieldsRead) {
     // Read by position, without a record per row: a report's dataset may hold thousands of rows. The
     // fields are those of the first row, none without rows (as Dataset::fromRecords has them).
     report::Dataset d;
     d.name = query.reportName;
     qsizetype width = 0;
-    db.forEachRow(statement(db, query), values(query, period), [&](const QSqlQuery &row) {
+    const QString sql = fieldsRead ? narrowed(db, statement(db, query), *fieldsRead) : statement(db, query);
+    db.forEachRow(sql, values(query, period), [&](const QSqlQuery &row) {
         if (d.rows.isEmpty()) {
             const QSqlRecord r = row.record();
             width = r.count();
@@ -135,10 +183,15 @@ report::Dataset readDataset(Db &db, const DatasetQuery &query, const Period &per
     return d;
 }
 
-QList<report::Dataset> openDatasets(Db &db, const ReportOption &option, const Period &period) {
+QList<report::Dataset> openDatasets(Db &db, const ReportOption &option, const Period &period,
+                                    const report::Template *reads) {
     QList<report::Dataset> out;
-    for (const DatasetQuery &q : option.datasets)
-        out << readDataset(db, q, period);
+    const QHash<QString, QSet<QString>> fields = reads ? report::fieldsRead(*reads) : QHash<QString, QSet<QString>>();
+    static const QSet<QString> none;
+    for (const DatasetQuery &q : option.datasets) {
+        const auto it = fields.constFind(q.reportName);
+        out << readDataset(db, q, period, reads ? (it == fields.constEnd() ? &none : &*it) : nullptr);
+    }
     out << periodRecord(period);
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 
@@ -107,12 +108,18 @@ PeriodCheck checkPeriod(const PeriodFields &fields, bool midnightEndIsLate = tru
 // The period record: one row of dorektar1 and dorektar2 (each at most 30 characters).
 report::Dataset periodRecord(const Period &period);
 
-// One dataset of a report read for the period, under its report name.
-report::Dataset readDataset(Db &db, const DatasetQuery &query, const Period &period);
+// One dataset of a report read for the period, under its report name. With fieldsRead (lower case), a
+// statement "SELECT * FROM <view> ..." or "SELECT <columns> FROM <view> ..." reads only the columns
+// among them.
+report::Dataset readDataset(Db &db, const DatasetQuery &query, const Period &period,
+                            const QSet<QString> *fieldsRead = nullptr);
 
 // Opens the option's datasets for the period, in order, and returns them under their report names,
-// followed by the period record.
-QList<report::Dataset> openDatasets(Db &db, const ReportOption &option, const Period &period);
+// followed by the period record. Given the template that will show them, a dataset over a whole view
+// reads the columns that template reads (report::fieldsRead), so any column of the view serves a
+// template and none is carried that nothing shows.
+QList<report::Dataset> openDatasets(Db &db, const ReportOption &option, const Period &period,
+                                    const report::Template *reads = nullptr);
 
 } // namespace reports
 

@@ -83,8 +83,8 @@ void Treeel_frm::btn1Click() {
     }
     PeriodEdits{sbastar, sbassaat, sbittar, sbitsaat}.showEndTime(check.period.endTime);
     const reports::ReportOption &option = cashier::listReport();
-    dorek->bind(reports::openDatasets(m_db, option, check.period));
     dorek->load(reports::templatePath(option.templateName));
+    dorek->bind(reports::openDatasets(m_db, option, check.period, &dorek->parsed()));
     report::showPreview(*dorek, this);
 }
 
@@ -96,8 +96,8 @@ void Treeel_frm::btn4Click() {
         return;
     }
     const reports::ReportOption &option = cashier::screenReport();
-    dorek->bind(reports::openDatasets(m_db, option, check.period));
     dorek->load(reports::templatePath(option.templateName));
+    dorek->bind(reports::openDatasets(m_db, option, check.period, &dorek->parsed()));
     report::showPreview(*dorek, this);
 }
 

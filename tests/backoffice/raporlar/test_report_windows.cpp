@@ -101,7 +101,8 @@ protected:
 };
 
 // Every option of both windows over the day: the template it loads, the report datasets it binds and
-// their rows. The period is the day's, 01.03.2025 07:00:00 to 02.03.2025 05:59:00.
+// their rows (each by a field its template shows: a dataset carries the fields its template reads). The period is the
+// day's, 01.03.2025 07:00:00 to 02.03.2025 05:59:00.
 TEST_F(ReportWindowTest, EveryOptionBindsItsDatasetsAndLoadsItsTemplate) {
     const QList<OptionCase> cases = {
         {"raporlar_frm", "ads", "adisyontutar.fr3", {{"adsrap", rows("adisyon", "102,103,103,104,105")}}},
@@ -109,17 +110,20 @@ TEST_F(ReportWindowTest, EveryOptionBindsItsDatasetsAndLoadsItsTemplate) {
         {"raporlar_frm", "acmasa", "acikmasalar.fr3", {{"ackmasa", rows("Masa", "T1")}}},
         {"raporlar_frm", "usat", "urunsatisrap.fr3", {{"usatis", rows("StokKodu", "K1,K3,K2,KY")}}},
         {"raporlar_frm", "ugrupra", "urungruprap.fr3", {{"ugrups", rows("StokKodu", "K1,K2,K1,K3,KY")}}},
-        {"raporlar_frm", "hitler", "hitsatilan.fr3", {{"hitsatis", rows("StokKodu", "K2,K3,K1,K1,KY")}}},
+        {"raporlar_frm", "hitler", "hitsatilan.fr3", {{"hitsatis", rows("StokAdi", "Cay,Baklava,Köfte,Köfte,Kıyma")}}},
         {"raporlar_frm",
          "grupista",
          "urungruprap2.fr3",
          {{"ugrups", rows("StokKodu", "K1,K2,K1,K3,KY")}, {"grptop2", rows("Tutar", "20,90,150")}}},
-        {"raporlar_frm", "enhit", "hitsatilan2.fr3", {{"hitsatpercent", rows("StokKodu", "K2,K3,K1,K1,KY")}}},
+        {"raporlar_frm",
+         "enhit",
+         "hitsatilan2.fr3",
+         {{"hitsatpercent", rows("StokAdi", "Cay,Baklava,Köfte,Köfte,Kıyma")}}},
         {"raporlar_frm", "salon", "salongelir.fr3", {{"salgelir9998", rows("adisyon", "103,103,102")}}},
         {"raporlar_frm", "posb", "reportpos1.fr3", {{"posi", rows("islem", "KREDI,NAKIT,NAKIT,IKRAM,ODENMEZ")}}},
         {"raporlar_frm", "bon", "bonraporu.fr3", {{"garsonodetp", rows("islem", "KREDI,NAKIT,NAKIT,IKRAM,ODENMEZ")}}},
         {"raporlar_frm", "tuketbtn", "tuketimrapor.fr3", {{"tuketrapor", rows("StokKodu", "K2")}}},
-        {"raporlar_frm", "pr", "personeltuketim.fr3", {{"perso", rows("StokKodu", "K2")}}},
+        {"raporlar_frm", "pr", "personeltuketim.fr3", {{"perso", rows("StokAdi", "Cay")}}},
         {"raporlar_frm", "uzayi1", "urunzayi.fr3", {{"urunzayi", rows("StokKodu", "K3")}}},
         {"raporlar_frm", "indbuton", "indrapor.fr3", {{"indra", rows("adisyon", "102")}}},
         {"raporlar_frm", "carikredi", "carikredi.fr3", {{"kred", rows("HESADI", "Mehmet")}}},
@@ -275,13 +279,13 @@ TEST_F(ReportWindowTest, PeriodRules) {
          {"01.03.2025", "07:00:00"},
          {"02.03.2025", "05:59:00"},
          "odenmezrapor",
-         rows("Islem", "IKRAM"),
+         rows("adsno", "104"),
          "02.03.2025 05:59:00"},
         {"btnodenmez",
          {"01.03.2025", "07:00:00"},
          {"02.03.2025", "05:59:00"},
          "odenmezrapor",
-         rows("Islem", "ODENMEZ"),
+         rows("adsno", "105"),
          "02.03.2025 05:59:00"},
         {"uzayi1",
          {"01.03.2025", "07:00:00"},
@@ -369,6 +373,35 @@ TEST_F(ReportWindowTest, DefaultsChecksAndTheKeptOption) {
 }
 
 // A template missing from reports/ gives an empty preview and no message.
+// A dataset over a whole view carries the columns its template reads, whichever they are: a template of
+// the user's own finds every column of the view, and the shipped one only what it shows. A field the
+// view does not have reads empty, as before.
+TEST_F(ReportWindowTest, ADatasetReadsTheColumnsItsTemplateReads) {
+    PeriodReportWindow *w = window("raporlar_frm");
+    setDay(w);
+    ASSERT_TRUE(run(w, "ads"));
+    QStringList shipped;
+    for (const QString &f : w->report().datasets().value("adsrap").fields)
+        shipped << f.toLower();
+    EXPECT_EQ(shipped, QStringList({"ads_no", "adisyon", "islem", "kasiyer", "garson", "tutar", "ind", "servis",
+                                    "hall_name", "masa", "zaman"}));
+
+    QFile own("reports/adisyontutar.fr3");
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    own.write("report Kendi\nband adsrap\n  column cari \"Cari\"\n  column PAX \"Kişi\" #,##0 sum\n"
+              "  column yok \"Yok\"\nend\ntext [count(adsrap)] / [sum(adsrap.kuver)|0]\n");
+    own.close();
+    ASSERT_TRUE(run(w, "ads"));
+    const report::Dataset d = w->report().datasets().value("adsrap");
+    QStringList fields;
+    for (const QString &f : d.fields)
+        fields << f.toLower();
+    EXPECT_EQ(fields, QStringList({"cari", "kuver", "pax"}));
+    EXPECT_EQ(column(d, "cari"), QStringList({"Salon", "Bahçe", "Bahçe", "Salon", "Salon"}));
+    EXPECT_EQ(column(d, "pax"), QStringList({"2", "3", "3", "0", "0"}));
+    EXPECT_TRUE(column(d, "yok").join(QString()).isEmpty());
+}
+
 TEST_F(ReportWindowTest, MissingTemplateGivesAnEmptyPreview) {
     PeriodReportWindow *w = window("kasarapor_frm");
     setDay(w);
