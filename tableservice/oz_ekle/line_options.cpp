@@ -62,6 +62,9 @@ bool LineOptions::writeMenuComponent(const QString &group, const QString &compon
         return false;
     bool written = false;
     m_db.transaction([&] {
+        // A line of the table, written as every other under its header's lock: never onto a table that
+        // another terminal is closing.
+        lockHeader(m_db, table);
         const QList<QSqlRecord> found =
             m_db.rows(QStringLiteral("SELECT KODU, ADI FROM Q_Items_D_Urun WHERE GRUP = ? AND ADI = ? ORDER BY MD_ID"),
                       {group, componentName});

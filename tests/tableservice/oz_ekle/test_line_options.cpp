@@ -3,6 +3,7 @@
 #include "support/keypad_typing.h"
 
 #include "app/context.h"
+#include "app/data/table_header.h"
 #include "app/db/db.h"
 #include "app/sifresor/sifresor_frm.h"
 #include "platform/clock.h"
@@ -237,6 +238,23 @@ TEST_F(LineOptionsLogic, AComponentOfAnotherGroupIsIgnored) {
     EXPECT_FALSE(logic.writeMenuComponent(Group, QStringLiteral("Su"), Product, 1, QString()));
     EXPECT_TRUE(logic.writeMenuComponent(QStringLiteral("TATLILAR"), QStringLiteral("Su"), Product, 1, QString()));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay")).toInt(), 1);
+}
+
+// The component line is a line of the table like any other: while another terminal is closing the table
+// it is refused, and nothing is written.
+TEST_F(LineOptionsLogic, AComponentWaitsForNoCloseOfAnotherTerminal) {
+    db().exec(
+        QStringLiteral("INSERT INTO Q_Items_D_Urun (MD_ID, GRUP, KODU, ADI) VALUES (3, 'TATLILAR', 'SU1', 'Su')"));
+    db().exec(QStringLiteral("UPDATE Q_master_table SET kapanis_pc = 'TERM-9', kapanis_zamani = ? "
+                             "WHERE hall_name = ? AND Masa = '3'"),
+              {Clock::now().toString(Qt::ISODateWithMs), Salon});
+    LineOptionsRequest request;
+    request.table = {Salon, QStringLiteral("3")};
+    LineOptions logic(db(), request);
+    EXPECT_THROW(logic.writeMenuComponent(QStringLiteral("TATLILAR"), QStringLiteral("Su"), Product, 1, QString()),
+                 TableClosingError);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_delete")).toInt(), 0);
 }
 
 // Handed its request without a context: the table's waiter falls back to the request's waiter taking the
