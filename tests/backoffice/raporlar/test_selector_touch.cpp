@@ -37,20 +37,23 @@ TEST_F(ReportSelectorTouchTest, AFingerDragsTheOptionsIntoSightAndATapSelectsOne
     auto *last = test::child<QRadioButton>(w, "ia");
     ASSERT_FALSE(inSight(area, last)) << "every option fits: nothing to drag";
 
-    // A finger drags the list up until the last option shows.
+    // A finger drags the list up until the last option shows. The drag goes to the viewport's scroller
+    // with the times of a real finger: the gesture recognizer stamps mouse events with the wall clock,
+    // and on a loaded machine a drag of synthetic mouse events did not always start a scroll.
     QWidget *viewport = area->viewport();
+    ASSERT_NE(QScroller::grabbedGesture(viewport), Qt::GestureType(0)) << "the options do not follow a finger";
+    QScroller *scroller = QScroller::scroller(viewport);
+    qint64 ms = 0;
     for (int drag = 0; drag < 6 && !inSight(area, last); ++drag) {
-        QPoint at(viewport->width() / 2, viewport->height() - 10);
-        QTest::mouseMove(viewport, at);
-        QTest::qWait(50);
-        QTest::mousePress(viewport, Qt::LeftButton, {}, at, 20);
+        QPointF at(viewport->width() / 2, viewport->height() - 10);
+        scroller->handleInput(QScroller::InputPress, at, ms += 20);
         for (int step = 0; step < 12; ++step) {
             at.ry() -= viewport->height() / 16;
-            QTest::mouseMove(viewport, at, 15);
+            scroller->handleInput(QScroller::InputMove, at, ms += 15);
         }
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at, 15);
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return QScroller::scroller(viewport)->state() == QScroller::Inactive; }, 3000));
+        scroller->handleInput(QScroller::InputRelease, at, ms += 15);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scroller->state() == QScroller::Inactive; }, 3000));
+        ms += 3000;
     }
     ASSERT_TRUE(inSight(area, last)) << "scrolled to " << area->verticalScrollBar()->value();
 
