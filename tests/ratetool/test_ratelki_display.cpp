@@ -82,12 +82,13 @@ protected:
         test::pointAt(database.db(), QStringLiteral("http://127.0.0.1:9/kurlar/today.xml"));
 
         // The server picks a free display itself and writes its number: two of these tests running at
-        // once never share one display.
+        // once never share one display. Without a window manager the stacking probe is often the
+        // server's only client, and a server that resets as it leaves refuses the login's connection.
         server.reset(new QProcess);
         server->start(QStringLiteral("Xvfb"),
                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                        QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                       QStringLiteral("tcp")});
+                       QStringLiteral("tcp"), QStringLiteral("-noreset")});
         QString number;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -145,12 +146,16 @@ TEST_P(RatelkiDisplayTest, TheLoginStaysOnTopWithTheFocusWhileRatelkiFailsBelowI
                    indexOfCaption(stacking(env), LoginCaption) >= 0;
         },
         20000))
-        << output.toStdString();
+        << output.toStdString() << QString::fromUtf8(login->readAllStandardError()).toStdString() << "state "
+        << int(login->state()) << " exit " << login->exitCode();
     if (const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("ratelki (\\d+)")).match(output);
         m.hasMatch())
         ratelkiPid = m.captured(1).toLongLong();
     // The fetch fails within a moment; the window and anything it shows must stay below the login.
+    // What the login wrote while it settled is read and dropped: its first report can come before the
+    // focus has reached it.
     QTest::qWait(2500);
+    read();
     output.clear();
     QTest::qWait(600);
     read();
