@@ -157,17 +157,25 @@ void Closing::tellStop(const CloseResult &result) {
 
 CloseResult Closing::closeTable(const QList<PaymentLine> &lines, const QDate &postingDay) {
     m_changes = {};
-    return closeTable(basisNow(), lines, postingDay);
+    // The table read once: it is the basis and what the first check compares it with.
+    TableHeader header;
+    const ClosingBasis basis = ClosingBasis::read(m_db, m_request.table, header);
+    m_readAtStart.emplace(basis, header);
+    return finish(closePayment(basis, lines, postingDay));
 }
 
 CloseResult Closing::closeTable(const ClosingBasis &basis, const QList<PaymentLine> &lines, const QDate &postingDay) {
     m_changes = {};
+    m_readAtStart.reset();
     return finish(closePayment(basis, lines, postingDay));
 }
 
 CloseStop Closing::checkPayment(Payment &payment, const ClosingBasis &basis, CloseResult &result) {
     TableHeader header;
-    const ClosingBasis now = ClosingBasis::read(m_db, m_request.table, header);
+    const ClosingBasis now = m_readAtStart ? m_readAtStart->first : ClosingBasis::read(m_db, m_request.table, header);
+    if (m_readAtStart)
+        header = m_readAtStart->second;
+    m_readAtStart.reset();
     keepHeader(header);
 
     // 1. The payment lines add up to the amount due they were entered against, to the cent; the table
@@ -373,9 +381,12 @@ QString Closing::postPaymentLines(Run &run, const Payment &payment, QString &kin
         }
         lastType = T;
     }
-    accounts.write(m_db);
-    journal.write(m_db);
-    cash.write(m_db);
+    // Three tables written by these rows alone: one group.
+    WriteGroup rows;
+    rows.add(m_db, accounts);
+    rows.add(m_db, journal);
+    rows.add(m_db, cash);
+    rows.write(m_db);
     return lastType;
 }
 

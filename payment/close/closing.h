@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace molvet {
 
@@ -284,6 +285,9 @@ private:
     ClosePrompts &m_prompts;
     ClosingPrints &m_prints;
     Db *m_outside;
+    // The table as closeTable() without a basis read it when it started, for the payment's first check to
+    // take instead of reading it again; empty otherwise.
+    std::optional<std::pair<ClosingBasis, TableHeader>> m_readAtStart;
 };
 
 } // namespace molvet
