@@ -41,10 +41,11 @@ private:
     QVariantList m_values;
 };
 
-// Writes that neither read nor change one another's rows (each table written by one of them alone), sent
-// together: on PostgreSQL as one statement, the first ones its data-modifying WITH items, so the group
-// costs one round trip; on SQLite one after the other, in the order added. The values are bound as they
-// are: the writes bind typed values, no text for a number column.
+// Writes that do not depend on one another's effects, sent together: on PostgreSQL as one statement (the
+// first ones its data-modifying WITH items), where each write sees the rows as they were before the group
+// and no two change the same row; on SQLite one after the other, in the order added. The group costs
+// one round trip. The values are bound as they are: the writes bind typed values, no text for a number
+// column.
 class WriteGroup {
 public:
     void add(const QString &sql, const QVariantList &values = {});
