@@ -466,7 +466,7 @@ double runTerminals(int programs, QString *failure) {
         }
         for (const QByteArray &line : probe->readAllStandardOutput().split('\n'))
             if (line.startsWith("D "))
-                done = std::max(done, line.mid(2).toLongLong());
+                done = std::max(done, line.split(' ').value(1).toLongLong());
     }
     return double(done - start) / 1000;
 }

@@ -157,17 +157,25 @@ void Closing::tellStop(const CloseResult &result) {
 
 CloseResult Closing::closeTable(const QList<PaymentLine> &lines, const QDate &postingDay) {
     m_changes = {};
-    return closeTable(basisNow(), lines, postingDay);
+    // The table read once: it is the basis and what the first check compares it with.
+    TableHeader header;
+    const ClosingBasis basis = ClosingBasis::read(m_db, m_request.table, header);
+    m_readAtStart.emplace(basis, header);
+    return finish(closePayment(basis, lines, postingDay));
 }
 
 CloseResult Closing::closeTable(const ClosingBasis &basis, const QList<PaymentLine> &lines, const QDate &postingDay) {
     m_changes = {};
+    m_readAtStart.reset();
     return finish(closePayment(basis, lines, postingDay));
 }
 
 CloseStop Closing::checkPayment(Payment &payment, const ClosingBasis &basis, CloseResult &result) {
     TableHeader header;
-    const ClosingBasis now = ClosingBasis::read(m_db, m_request.table, header);
+    const ClosingBasis now = m_readAtStart ? m_readAtStart->first : ClosingBasis::read(m_db, m_request.table, header);
+    if (m_readAtStart)
+        header = m_readAtStart->second;
+    m_readAtStart.reset();
     keepHeader(header);
 
     // 1. The payment lines add up to the amount due they were entered against, to the cent; the table
@@ -323,7 +331,10 @@ void Closing::postPayment(Run &run, const Payment &payment, const ClosingBasis &
                   {payment.credit, payment.customer.card.HESNO});
 
     // 7. to 10. The payment lines' rows and the journal completed.
-    completeJournal(run, payment, postPaymentLines(run, payment, kind, result));
+    WriteGroup writes;
+    const QString journalTime = run.now();
+    completeJournal(run, payment, postPaymentLines(run, payment, kind, result, writes, journalTime), writes,
+                    journalTime);
 
     // 11. Stock movements.
     run.stock({kind, {}, true, false, false});
@@ -338,7 +349,8 @@ void Closing::postPayment(Run &run, const Payment &payment, const ClosingBasis &
     run.cleanUp({false, true});
 }
 
-QString Closing::postPaymentLines(Run &run, const Payment &payment, QString &kind, CloseResult &result) {
+QString Closing::postPaymentLines(Run &run, const Payment &payment, QString &kind, CloseResult &result,
+                                  WriteGroup &writes, const QString &journalTime) {
     // 7. Per payment line with an amount: account movements, journal row, audit row, cash book, and the
     // check handed to the outside database. Each table's rows go in one statement, in the order of the
     // payment lines.
@@ -351,7 +363,8 @@ QString Closing::postPaymentLines(Run &run, const Payment &payment, QString &kin
                      {QStringLiteral("islem"), QStringLiteral("tarih"), QStringLiteral("saat"),
                       QStringLiteral("kasiyer"), QStringLiteral("garson"), QStringLiteral("cari"),
                       QStringLiteral("tutar"), QStringLiteral("hall_name"), QStringLiteral("masa"),
-                      QStringLiteral("adisyon")});
+                      QStringLiteral("adisyon"), QStringLiteral("carikod")});
+    const QString carikod = customer.walkIn ? QString() : customer.card.HESNO;
     for (const PaymentLine &l : payment.lines) {
         if (!hasAmount(l.tutar))
             continue;
@@ -363,8 +376,9 @@ QString Closing::postPaymentLines(Run &run, const Payment &payment, QString &kin
             accounts.add(run.accountValues(run.customerAccount(), T, T, A, T == CreditType ? 0 : A));
             accounts.add(run.accountValues(hallAccount(table.hall), T, T, A, A));
         }
-        journal.add({T, payment.day, run.now(), m_request.cashier, h.waiter,
-                     customer.walkIn ? table.hall : m_request.customer, A, table.hall, table.table, m_request.bill});
+        journal.add({T, payment.day, journalTime, m_request.cashier, h.waiter,
+                     customer.walkIn ? table.hall : m_request.customer, A, table.hall, table.table, m_request.bill,
+                     carikod});
         run.auditRow(PaymentLogReason, QStringLiteral("Toplam: ") + T + QStringLiteral("  ") + FloatToStr(A));
         cash.add(run.cashBookValues(T, A, T == TransferType));
         if (T == TransferType && run.terminal.ibmaktar) {
@@ -373,29 +387,40 @@ QString Closing::postPaymentLines(Run &run, const Payment &payment, QString &kin
         }
         lastType = T;
     }
-    accounts.write(m_db);
-    journal.write(m_db);
-    cash.write(m_db);
+    // Three tables written by these rows alone: one group, with the journal's completion.
+    writes.add(m_db, accounts);
+    writes.add(m_db, journal);
+    writes.add(m_db, cash);
     return lastType;
 }
 
-void Closing::completeJournal(Run &run, const Payment &payment, QString lastType) {
+void Closing::completeJournal(Run &run, const Payment &payment, QString lastType, WriteGroup &writes,
+                              const QString &journalTime) {
     const TableRef &table = run.table;
     const TableHeader &h = run.header;
     const Customer &customer = payment.customer;
     const double bill = m_request.bill;
-    // 8. and 9. The journal rows completed; the placeholder row goes, unless no line had an amount:
-    // then it becomes the bill's one journal row (amount 0, the first line's type).
-    m_db.exec(QStringLiteral("UPDATE Q_adisyon SET carikod = ?, saat = ?, kasiyer = ?, tarih = ? WHERE adisyon = ?"),
-              {customer.walkIn ? QString() : customer.card.HESNO, run.now(), m_request.cashier, payment.day, bill});
+    // 8. and 9. The bill's journal rows completed (this close's own were written so); the placeholder row
+    // goes, unless no line had an amount: then it becomes the bill's one journal row (amount 0, the first
+    // line's type).
+    const QString completion =
+        QStringLiteral("UPDATE Q_adisyon SET carikod = ?, saat = ?, kasiyer = ?, tarih = ? WHERE adisyon = ?");
+    const QVariantList completed{customer.walkIn ? QString() : customer.card.HESNO, journalTime, m_request.cashier,
+                                 payment.day, bill};
     if (lastType.isEmpty()) {
+        writes.write(m_db);
+        m_db.exec(completion, completed);
         lastType = payment.lines.isEmpty() ? QString() : payment.lines.first().odeme;
         m_db.exec(
             QStringLiteral("UPDATE Q_adisyon SET islem = ?, garson = ?, cari = ?, tutar = 0, hall_name = ?, "
                            "masa = ? WHERE adisyon = ? AND islem IS NULL"),
             {lastType, h.waiter, customer.walkIn ? table.hall : m_request.customer, table.hall, table.table, bill});
     } else {
-        m_db.exec(QStringLiteral("DELETE FROM Q_adisyon WHERE adisyon = ? AND islem IS NULL"), {bill});
+        // Grouped with the rows above, the completion sees the bill's earlier rows only; it leaves out the
+        // placeholder, which goes.
+        writes.add(completion + QStringLiteral(" AND islem IS NOT NULL"), completed);
+        writes.add(QStringLiteral("DELETE FROM Q_adisyon WHERE adisyon = ? AND islem IS NULL"), {bill});
+        writes.write(m_db);
     }
 
     // 10. Service and discount on the last posted type's row.

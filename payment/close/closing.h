@@ -14,8 +14,11 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace molvet {
+
+class WriteGroup;
 
 class Db;
 
@@ -246,9 +249,13 @@ private:
     // The account movements, journal, audit and cash-book rows of each payment line with an amount, and the
     // check handed to the outside database; the type of the last line posted (empty when none had an
     // amount). kind becomes the transfer's when a check was handed over.
-    QString postPaymentLines(Run &run, const Payment &payment, QString &kind, CloseResult &result);
-    // The journal rows completed with the customer, the placeholder row, service and discount.
-    void completeJournal(Run &run, const Payment &payment, QString lastType);
+    // Their rows go into writes, the journal's at journalTime.
+    QString postPaymentLines(Run &run, const Payment &payment, QString &kind, CloseResult &result, WriteGroup &writes,
+                             const QString &journalTime);
+    // The journal rows completed with the customer, the placeholder row, service and discount; writes the
+    // payment lines' rows (writes) with the first of them.
+    void completeJournal(Run &run, const Payment &payment, QString lastType, WriteGroup &writes,
+                         const QString &journalTime);
     // The check of the current table handed to the outside database; its outside table number.
     qint64 handOffCheck(Run &run);
     // The one-touch and quick closes: the whole bill in one payment type.
@@ -284,6 +291,9 @@ private:
     ClosePrompts &m_prompts;
     ClosingPrints &m_prints;
     Db *m_outside;
+    // The table as closeTable() without a basis read it when it started, for the payment's first check to
+    // take instead of reading it again; empty otherwise.
+    std::optional<std::pair<ClosingBasis, TableHeader>> m_readAtStart;
 };
 
 } // namespace molvet

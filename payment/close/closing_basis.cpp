@@ -33,13 +33,19 @@ ClosingBasis ClosingBasis::read(Db &db, const TableRef &table) {
 }
 
 ClosingBasis ClosingBasis::read(Db &db, const TableRef &table, TableHeader &header) {
+    // The header and its lines in one read, so both are of one moment: the header's columns on every row
+    // and one line on each (a single row without a line when the table has none).
+    const QList<QSqlRecord> rows = db.rows(
+        QStringLiteral("SELECT h.*, d.QD_ID AS basis_line_id, d.adet AS basis_line_adet, d.total AS basis_line_total "
+                       "FROM Q_master_table h LEFT JOIN Q_master_detay d ON d.hall_name = h.hall_name AND "
+                       "d.Masa = h.Masa WHERE h.hall_name = ? AND h.Masa = ? ORDER BY d.QD_ID"),
+        {table.hall, table.table});
+    header = TableHeader::from(rows.isEmpty() ? QSqlRecord() : rows.first());
     QList<Line> lines;
-    for (const QSqlRecord &r :
-         db.rows(QStringLiteral("SELECT QD_ID, adet, total FROM Q_master_detay WHERE hall_name = ? AND Masa = ? "
-                                "ORDER BY QD_ID"),
-                 {table.hall, table.table}))
-        lines.append({record::number(r, "QD_ID"), record::number(r, "adet"), record::number(r, "total")});
-    header = readHeader(db, table);
+    for (const QSqlRecord &r : rows)
+        if (!r.isNull(QStringLiteral("basis_line_id")))
+            lines.append({record::number(r, "basis_line_id"), record::number(r, "basis_line_adet"),
+                          record::number(r, "basis_line_total")});
     return of(header, std::move(lines));
 }
 

@@ -353,34 +353,34 @@ struct Closing::Run {
         movements.write(db);
     }
 
-    // The table freed: discount giver, header reset, lines, queue, payment lines, returns, held items.
+    // The table freed: discount giver, header reset, lines, queue, payment lines, returns, held items;
+    // one group of writes, each on its own table (the header's row deleted after it in a hall that
+    // deletes its tables).
     void cleanUp(const CleanUpRules &rules) {
+        const QVariantList at{table.hall, table.table};
+        WriteGroup writes;
         if (rules.allDiscountGivers)
-            db.exec(QStringLiteral("DELETE FROM Q_disc_kdr WHERE hall_name = ? AND masa = ?"),
-                    {table.hall, table.table});
+            writes.add(QStringLiteral("DELETE FROM Q_disc_kdr WHERE hall_name = ? AND masa = ?"), at);
         else
-            db.exec(QStringLiteral("DELETE FROM Q_disc_kdr WHERE auto_no = (SELECT MIN(auto_no) FROM Q_disc_kdr "
-                                   "WHERE hall_name = ? AND masa = ?)"),
-                    {table.hall, table.table});
-        db.exec(QStringLiteral(
-                    "UPDATE Q_master_table SET on_odeme = 0, harici_kuv_tut = 0, servtotal = 0, "
-                    "ma_baslik = 0, kuv_tut = 0, manser = 0, manindyuz = 0, servpercent = 0, adisyaz = 0, "
-                    "pax = 0, Adsno = 0, indpercent = 0, subtotal = 0, indtotal = 0, total = 0, "
-                    "gelissaat = '', waiter = '', waipwd = '', HESADI = '', kapanis_pc = '', kapanis_zamani = '' "
-                    "WHERE hall_name = ? AND Masa = ?"),
-                {table.hall, table.table});
-        db.exec(QStringLiteral("DELETE FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
-                {table.hall, table.table});
-        db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE hall_name = ? AND masa = ?"),
-                {table.hall, table.table});
+            writes.add(QStringLiteral("DELETE FROM Q_disc_kdr WHERE auto_no = (SELECT MIN(auto_no) FROM Q_disc_kdr "
+                                      "WHERE hall_name = ? AND masa = ?)"),
+                       at);
+        writes.add(QStringLiteral(
+                       "UPDATE Q_master_table SET on_odeme = 0, harici_kuv_tut = 0, servtotal = 0, "
+                       "ma_baslik = 0, kuv_tut = 0, manser = 0, manindyuz = 0, servpercent = 0, adisyaz = 0, "
+                       "pax = 0, Adsno = 0, indpercent = 0, subtotal = 0, indtotal = 0, total = 0, "
+                       "gelissaat = '', waiter = '', waipwd = '', HESADI = '', kapanis_pc = '', kapanis_zamani = '' "
+                       "WHERE hall_name = ? AND Masa = ?"),
+                   at);
+        writes.add(QStringLiteral("DELETE FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"), at);
+        writes.add(QStringLiteral("DELETE FROM Q_master_delete WHERE hall_name = ? AND masa = ?"), at);
         if (rules.paymentLines)
-            db.exec(QStringLiteral("DELETE FROM Q_sanal WHERE hall_name = ? AND Masa = ?"), {table.hall, table.table});
-        db.exec(QStringLiteral("DELETE FROM Q_master_detay_MA WHERE hall_name = ? AND Masa = ?"),
-                {table.hall, table.table});
-        db.exec(QStringLiteral("DELETE FROM Q_mars WHERE hall_name = ? AND Masa = ?"), {table.hall, table.table});
+            writes.add(QStringLiteral("DELETE FROM Q_sanal WHERE hall_name = ? AND Masa = ?"), at);
+        writes.add(QStringLiteral("DELETE FROM Q_master_detay_MA WHERE hall_name = ? AND Masa = ?"), at);
+        writes.add(QStringLiteral("DELETE FROM Q_mars WHERE hall_name = ? AND Masa = ?"), at);
+        writes.write(db);
         if (hall.masaac)
-            db.exec(QStringLiteral("DELETE FROM Q_master_table WHERE hall_name = ? AND Masa = ?"),
-                    {table.hall, table.table});
+            db.exec(QStringLiteral("DELETE FROM Q_master_table WHERE hall_name = ? AND Masa = ?"), at);
     }
 };
 

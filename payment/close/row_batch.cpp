@@ -5,6 +5,8 @@
 
 #include <QMutex>
 
+#include <utility>
+
 namespace molvet {
 
 RowBatch::RowBatch(QString table, QStringList columns) : m_table(std::move(table)), m_columns(std::move(columns)) {}
@@ -31,8 +33,14 @@ qsizetype RowBatch::valueLimit(Db &db) {
 }
 
 void RowBatch::write(Db &db) {
+    for (const auto &[sql, values] : take(db))
+        db.exec(sql, values);
+}
+
+QList<std::pair<QString, QVariantList>> RowBatch::take(Db &db) {
+    QList<std::pair<QString, QVariantList>> statements;
     if (m_values.isEmpty())
-        return;
+        return statements;
     const qsizetype width = m_columns.size();
     const qsizetype rows = m_values.size() / width;
     const qsizetype perStatement = std::max<qsizetype>(1, valueLimit(db) / width);
@@ -51,9 +59,53 @@ void RowBatch::write(Db &db) {
                 sql += QStringLiteral(", ");
             sql += row;
         }
-        db.exec(sql, m_values.mid(first * width, count * width));
+        statements.append({sql, m_values.mid(first * width, count * width)});
     }
     m_values.clear();
+    return statements;
+}
+
+void WriteGroup::add(const QString &sql, const QVariantList &values) {
+    m_statements.append({sql, values});
+}
+
+void WriteGroup::add(Db &db, RowBatch &batch) {
+    m_statements += batch.take(db);
+}
+
+void WriteGroup::write(Db &db) {
+    const QList<std::pair<QString, QVariantList>> statements = std::exchange(m_statements, {});
+    if (db.isSqlite()) {
+        for (const auto &[sql, values] : statements)
+            db.exec(sql, values);
+        return;
+    }
+    // As many writes to a statement as its values allow; a write of more values than that goes alone.
+    const qsizetype limit = RowBatch::valueLimit(db);
+    qsizetype next = 0;
+    while (next < statements.size()) {
+        qsizetype end = next + 1;
+        qsizetype bound = statements[next].second.size();
+        while (end < statements.size() && bound + statements[end].second.size() <= limit)
+            bound += statements[end++].second.size();
+        if (end == next + 1) {
+            db.exec(statements[next].first, statements[next].second);
+        } else {
+            QString sql = QStringLiteral("WITH ");
+            QVariantList values;
+            values.reserve(bound);
+            for (qsizetype i = next; i < end - 1; ++i) {
+                sql += QStringLiteral("w%1 AS (%2), ").arg(i - next).arg(statements[i].first);
+                values += statements[i].second;
+            }
+            sql.chop(2);
+            sql += QLatin1Char(' ') + statements[end - 1].first;
+            values += statements[end - 1].second;
+            // Through rows(), which keeps the statement prepared (exec() prepares a WITH each time).
+            db.rows(sql, values);
+        }
+        next = end;
+    }
 }
 
 MovementRows::MovementRows()

@@ -11,7 +11,8 @@
 //   outside=FILE  the outside back-office database, an SQLite file with the check tables.
 //   customer=NAME the named customer of the credit turn (by default Deniz Yılmaz).
 //   wait          prints "R" once connected and starts on the first line read from stdin; prints
-//                 "D <ms since the epoch>" when the last close is done.
+//                 "D <ms since the epoch> <ms of CPU>" when the last close is done, the CPU its
+//                 process spent since the start.
 #include "app/db/connect.h"
 #include "app/db/db.h"
 #include "payment/close/close_context.h"
@@ -25,6 +26,8 @@
 
 #include <cstdio>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -40,6 +43,13 @@ struct Turn {
     QList<PaymentLine> lines;
     QString customer;
 };
+
+// Milliseconds of CPU (user and system) this process has spent.
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
 
 Turn turnOf(int turn, bool outside, const QString &customer) {
     switch (turn) {
@@ -112,6 +122,7 @@ int main(int argc, char **argv) {
             if (!std::fgets(line, sizeof line, stdin))
                 return 6;
         }
+        const double cpuAtStart = cpuMs();
         try {
             for (int i = 0; i < count; ++i) {
                 const int turn = mix ? i % 4 : 0;
@@ -155,7 +166,7 @@ int main(int argc, char **argv) {
             return 4;
         }
         if (wait)
-            out << "D " << QDateTime::currentMSecsSinceEpoch() << Qt::endl;
+            out << "D " << QDateTime::currentMSecsSinceEpoch() << ' ' << qint64(cpuMs() - cpuAtStart) << Qt::endl;
     }
     QSqlDatabase::removeDatabase(QStringLiteral("probe-outside"));
     QSqlDatabase::removeDatabase(QStringLiteral("probe"));

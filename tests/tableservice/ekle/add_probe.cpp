@@ -8,7 +8,8 @@
 //   table:N <count> adds of one at 90 to table N.
 // Each add prints its result on a line of its own: "A" added, "C" no credit, "S" out of stock.
 // With "-" in place of the file it prints "R" once connected, starts on the first line read from stdin
-// and prints "D <ms since the epoch>" when its last add is done (the throughput benchmark).
+// and prints "D <ms since the epoch> <ms of CPU>" when its last add is done, the CPU its process spent
+// (its threads together) since the start (the throughput benchmark).
 #include "support/probe_database.h"
 
 #include "app/context.h"
@@ -24,9 +25,18 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 using namespace molvet;
 
 namespace {
+
+// Milliseconds of CPU (user and system) this process has spent.
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
 
 char letter(AddResult result) {
     switch (result) {
@@ -79,6 +89,7 @@ int main(int argc, char **argv) {
             while (!QFile::exists(args.at(5)))
                 QThread::usleep(200);
         }
+        const double cpuAtStart = cpuMs();
         const QString own = mode.startsWith(QLatin1String("table:")) ? mode.mid(6) : QString();
         try {
             for (int i = 0; i < count; ++i) {
@@ -92,7 +103,7 @@ int main(int argc, char **argv) {
             return 4;
         }
         if (handshake)
-            out << "D " << QDateTime::currentMSecsSinceEpoch() << Qt::endl;
+            out << "D " << QDateTime::currentMSecsSinceEpoch() << ' ' << qint64(cpuMs() - cpuAtStart) << Qt::endl;
     }
     QSqlDatabase::removeDatabase(QStringLiteral("probe"));
     return 0;
