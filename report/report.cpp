@@ -260,14 +260,19 @@ private:
         bool any = false;
         QStringList cells;
         cells.reserve(band.columns.size());
-        // A sum without a format of its own shows as an amount.
+        // A sum without a format of its own shows as an amount. A band without rows has read no column
+        // formats, and reads only those of its sums.
         static const CellFormat amount(QStringLiteral("#,##0.00"));
-        const Formats &f = formatsOf(band);
+        const Formats *f = rows.isEmpty() ? nullptr : &formatsOf(band);
         for (qsizetype i = 0; i < band.columns.size(); ++i) {
             const Column &c = band.columns.at(i);
             any = any || c.sum;
-            cells << (c.sum ? cellText(sumOf(data, rows, c.field), c.format.isEmpty() ? amount : f.formats.at(i))
-                            : QString());
+            if (!c.sum)
+                cells << QString();
+            else if (c.format.isEmpty())
+                cells << cellText(sumOf(data, rows, c.field), amount);
+            else
+                cells << cellText(sumOf(data, rows, c.field), f ? f->formats.at(i) : CellFormat(c.format));
         }
         if (!any)
             return;
