@@ -143,9 +143,10 @@ std::map<QString, QList<FloorQuery>> floors() {
                        "WHERE ") +
         within("m.tarih", "m.Saat") +
         QStringLiteral(" AND m.Islem = ? AND m.urun = 1 ORDER BY m.HESADI, m.adsno, m.S_ID");
-    const QString waste = QStringLiteral("SELECT tarih, Saat, Islem, StokKodu, StokAdi, Adet, Tutar FROM Q_Items_zayi "
-                                         "WHERE ") +
-                          within("tarih", "Saat") + QStringLiteral(" ORDER BY tarih, Saat");
+    // The waste journal's entries of one kind, with what the report shows of them.
+    const QString waste = QStringLiteral("SELECT tarih, Saat, StokKodu, StokAdi, Grup, waiter, Adet, Tutar FROM "
+                                         "Q_Items_zayi WHERE ") +
+                          within("tarih", "Saat") + QStringLiteral(" AND Adet <> 0 AND %1 ORDER BY tarih, Saat");
     std::map<QString, QList<FloorQuery>> f;
     for (const char *c : {"ads", "adeta", "salon", "kasiyer_nakit", "satissade"})
         f[QLatin1String(c)] = {{bills}};
@@ -158,7 +159,8 @@ std::map<QString, QList<FloorQuery>> floors() {
         {billColumns + within("tarih", "saat") + QStringLiteral(" AND ind <> 0 ORDER BY kasiyer, islem, ADS_NO")}};
     f["btnservis"] = {
         {billColumns + within("tarih", "saat") + QStringLiteral(" AND servis <> 0 ORDER BY kasiyer, islem, ADS_NO")}};
-    f["acmasa"] = {{"SELECT hall_name, Masa, subtotal FROM Q_master_table WHERE subtotal > 0 ORDER BY hall_name, Masa",
+    f["acmasa"] = {{"SELECT hall_name, Masa, waiter, gelissaat, pax, Adsno, subtotal FROM Q_master_table WHERE "
+                    "subtotal > 0 ORDER BY hall_name, Masa",
                     FloorPeriod::None}};
     f["usat"] = {{sold}};
     for (const char *c : {"ugrupra", "hitler", "enhit"})
@@ -169,8 +171,8 @@ std::map<QString, QList<FloorQuery>> floors() {
     f["bon"] = {{QStringLiteral("SELECT tarih, garson, islem, ind, servis, tutar FROM Q_adisyon WHERE ") +
                  within("tarih", "saat") +
                  QStringLiteral(" AND islem IS NOT NULL AND islem <> 'Transfer' ORDER BY tarih, garson, islem")}};
-    f["tuketbtn"] = {{waste}};
-    f["zayibtn"] = {{waste}};
+    f["tuketbtn"] = {{waste.arg(QStringLiteral("(Islem <> 'Zayi' OR Islem IS NULL)"))}};
+    f["zayibtn"] = {{waste.arg(QStringLiteral("Islem = 'Zayi'"))}};
     f["pr"] = {
         {QStringLiteral("SELECT tarih, Saat, HESADI, StokAdi, Grup, Adet, Tutar FROM Q_Items_mov WHERE ") +
          within("tarih", "Saat") +

@@ -2,6 +2,7 @@
 
 #include "report/cell_text.h"
 #include "report/spreadsheet.h"
+#include "report/template_fields.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +17,12 @@
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 
+#include <cerrno>
 #include <map>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace molvet::report {
 
@@ -133,23 +138,46 @@ private:
     }
 
     // [name.field|format], [sum(name.field)|format], [count(name)]: the first row's value, a sum, a count.
+    // A placeholder is "[", a name without "[", "]" or "|", optionally "|" and a format without "[" or
+    // "]", then "]"; any other "[" is text.
     QString expand(const QString &text) const {
-        static const QRegularExpression field(QStringLiteral(R"(\[([^\[\]|]+)(?:\|([^\[\]]*))?\])"));
+        const qsizetype n = text.size();
+        qsizetype open = text.indexOf(u'[');
+        if (open < 0)
+            return text;
+        const auto plain = [](QChar c, bool bar) { return c != u'[' && c != u']' && (!bar || c != u'|'); };
         QString out;
         qsizetype at = 0;
-        auto it = field.globalMatch(text);
-        while (it.hasNext()) {
-            const auto m = it.next();
-            out += text.mid(at, m.capturedStart() - at);
-            at = m.capturedEnd();
-            out += placeholder(m.captured(1).trimmed(), m.captured(2).trimmed());
+        for (; open >= 0; open = text.indexOf(u'[', open + 1)) {
+            qsizetype end = open + 1;
+            while (end < n && plain(text.at(end), true))
+                ++end;
+            if (end == open + 1 || end == n)
+                continue;
+            const qsizetype nameEnd = end;
+            if (text.at(end) == u'|') {
+                ++end;
+                while (end < n && plain(text.at(end), false))
+                    ++end;
+            }
+            if (end == n || text.at(end) != u']')
+                continue;
+            out += QStringView(text).mid(at, open - at);
+            const QString what = text.mid(open + 1, nameEnd - open - 1).trimmed();
+            const QString format = nameEnd < end ? text.mid(nameEnd + 1, end - nameEnd - 1).trimmed() : QString();
+            out += placeholder(what, format);
+            at = end + 1;
+            open = end;
         }
-        return out + text.mid(at);
+        out += QStringView(text).mid(at);
+        return out;
     }
 
     QString placeholder(const QString &what, const QString &format) const {
         static const QRegularExpression call(QStringLiteral(R"(^(sum|count)\((.*)\)$)"));
-        if (const auto m = call.match(what); m.hasMatch()) {
+        const bool maybeCall =
+            (what.startsWith(QLatin1String("sum(")) || what.startsWith(QLatin1String("count("))) && what.endsWith(u')');
+        if (const auto m = maybeCall ? call.match(what) : QRegularExpressionMatch(); m.hasMatch()) {
             const QString arg = m.captured(2).trimmed();
             if (m.captured(1) == QLatin1String("count"))
                 return QString::number(dataset(arg).rows.size());
@@ -185,6 +213,8 @@ private:
     }
 
     void renderRows(const Band &band, const Dataset &data, const QList<int> &rows, int level) {
+        if (rows.isEmpty())
+            return;
         const auto positions = fieldPositions(band, data);
         Formats &f = formatsOf(band);
         const qsizetype width = band.columns.size();
@@ -229,11 +259,20 @@ private:
                 Line::Kind kind = Line::Footer) {
         bool any = false;
         QStringList cells;
-        for (const Column &c : band.columns) {
+        cells.reserve(band.columns.size());
+        // A sum without a format of its own shows as an amount. A band without rows has read no column
+        // formats, and reads only those of its sums.
+        static const CellFormat amount(QStringLiteral("#,##0.00"));
+        const Formats *f = rows.isEmpty() ? nullptr : &formatsOf(band);
+        for (qsizetype i = 0; i < band.columns.size(); ++i) {
+            const Column &c = band.columns.at(i);
             any = any || c.sum;
-            cells << (c.sum ? formatValue(sumOf(data, rows, c.field),
-                                          c.format.isEmpty() ? QStringLiteral("#,##0.00") : c.format)
-                            : QString());
+            if (!c.sum)
+                cells << QString();
+            else if (c.format.isEmpty())
+                cells << cellText(sumOf(data, rows, c.field), amount);
+            else
+                cells << cellText(sumOf(data, rows, c.field), f ? f->formats.at(i) : CellFormat(c.format));
         }
         if (!any)
             return;
@@ -303,6 +342,29 @@ const QSize PageImageSize = QPageSize(QPageSize::A4).sizePixels(96);
 void layOutOnPageImages(QTextDocument &doc) {
     doc.setDocumentMargin(38);
     doc.setPageSize(QSizeF(PageImageSize));
+}
+
+// The whole file at path: opened, read to its end and closed, without more asking of the file system
+// (a window loads its template at each opening).
+bool readWhole(const QString &path, QByteArray &bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bytes.resize(16 * 1024);
+    qsizetype size = 0;
+    for (;;) {
+        if (size == bytes.size())
+            bytes.resize(size * 2);
+        const ssize_t n = ::read(fd, bytes.data() + size, size_t(bytes.size() - size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            bytes.resize(size);
+            return n == 0;
+        }
+        size += n;
+    }
 }
 
 } // namespace
@@ -397,6 +459,7 @@ Template Template::parse(const QString &text) {
     }
     if (!open.isEmpty())
         t.errors << QStringLiteral("Şablonda kapanmayan bant: %1").arg(open.back()->dataset);
+    t.reads = fieldsRead(t);
     return t;
 }
 
@@ -413,10 +476,9 @@ void Report::clear() {
 bool Report::load(const QString &path) {
     clear();
     m_fileName = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readWhole(path, bytes))
         return false;
-    const QByteArray bytes = file.readAll();
     // The templates parsed so far, by their text: a window opens the same few reports again and again,
     // and a file changed since is a text not seen yet.
     static QMutex mutex;

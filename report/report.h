@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -62,6 +64,9 @@ struct Template {
     QStringList texts; // head lines, with [dataset.field|format] placeholders
     QList<Band> bands;
     QStringList errors; // lines that were not understood, each with its line number
+    // What it reads of each dataset (report::fieldsRead), found once when it is parsed: a window opens
+    // the same template again and again, and each opening cuts its datasets' columns by it.
+    QHash<QString, QSet<QString>> reads;
 
     static Template parse(const QString &text);
 };

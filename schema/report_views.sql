@@ -131,24 +131,26 @@ WHERE m.Islem IN ('ODENMEZ', 'IKRAM');
 
 -- The products (urun 1) of unpaid and complimentary closes, with their group's category (GRUPLAR) and
 -- whether it is food (YIYEICE 1 for the category "Yiyecek"), the product's list prices (SFIYAT, and
--- SFIYAT1 the price times the quantity) and Expr1 the amount at list price less the amount charged.
+-- SFIYAT1 the price times the quantity) and Expr1 the amount at list price less the amount charged. A
+-- group name and a product code are unique (ux_q_grups_grup, ux_q_items_kodu), so each join finds at
+-- most one row, read once per group or product rather than once per movement, and left out when the
+-- reader takes none of its columns.
 CREATE VIEW Q_Odenmez_ikramS AS
 SELECT @DATETIME(m.tarih, m.Saat)@ AS zaman,
-       CAST(COALESCE((SELECT MIN(g.CATEGORY) FROM Q_Grups g WHERE g.GRUP = m.Grup), '') AS VARCHAR(20)) AS GRUPLAR,
-       CAST(CASE WHEN (SELECT MIN(g.CATEGORY) FROM Q_Grups g WHERE g.GRUP = m.Grup) = 'Yiyecek' THEN 1 ELSE 0 END
-            AS INTEGER) AS YIYEICE,
+       CAST(COALESCE(g.CATEGORY, '') AS VARCHAR(20)) AS GRUPLAR,
+       CAST(CASE WHEN g.CATEGORY = 'Yiyecek' THEN 1 ELSE 0 END AS INTEGER) AS YIYEICE,
        m.S_ID, m.tarih, m.Saat, m.waiter, m.ozet, m.fno, m.irsno, m.receno, m.Islem, m.HESNO, m.HESADI, m.hesgrup,
        m.StokKodu, m.StokAdi, m.Grup, m.department, m.Olcu, m.Birim, m.BIRIMMIK, m.AMBMIKTAR, m.Adet, m.Giren,
        m.Cikan, m.Zayi, m.tuketim, m.urun, m.Maliyet, m.Fiyat, m.Tutar, m.Kdv, m.KdvTutari, m.Vade, m.afiyat,
        m.hall_name, m.adsno, m.uretno, m.ISKONTO1, m.ISKONTO2, m.ISKTUTAR1, m.ISKTUTAR2, m.PC_NAME, m.PC_USER,
        m.PC_TARIHI,
-       CAST(COALESCE((SELECT MIN(i.SFIYAT) FROM Q_ITEMS i WHERE i.KODU = m.StokKodu), 0) AS DOUBLE PRECISION) AS SFIYAT,
-       CAST(COALESCE((SELECT MIN(i.SFIYAT) FROM Q_ITEMS i WHERE i.KODU = m.StokKodu), 0) * COALESCE(m.Adet, 0)
-            AS DOUBLE PRECISION) AS SFIYAT1,
-       CAST(COALESCE((SELECT MIN(i.SFIYAT) FROM Q_ITEMS i WHERE i.KODU = m.StokKodu), 0) * COALESCE(m.Adet, 0)
-            - COALESCE(m.Tutar, 0) AS DOUBLE PRECISION) AS Expr1,
+       CAST(COALESCE(i.SFIYAT, 0) AS DOUBLE PRECISION) AS SFIYAT,
+       CAST(COALESCE(i.SFIYAT, 0) * COALESCE(m.Adet, 0) AS DOUBLE PRECISION) AS SFIYAT1,
+       CAST(COALESCE(i.SFIYAT, 0) * COALESCE(m.Adet, 0) - COALESCE(m.Tutar, 0) AS DOUBLE PRECISION) AS Expr1,
        m.urun AS urunmu, m.ack
 FROM Q_Items_mov m
+LEFT JOIN Q_Grups g ON g.GRUP = m.Grup
+LEFT JOIN Q_ITEMS i ON i.KODU = m.StokKodu
 WHERE m.Islem IN ('ODENMEZ', 'IKRAM') AND m.urun = 1;
 
 -- Product waste: the stock movements "Zayi" (waste entries and returns booked as waste), pers the
@@ -174,17 +176,17 @@ SELECT @DATETIME(z.tarih, z.Saat)@ AS zaman, CAST(0 AS BIGINT) AS Z_ID, z.StokKo
 FROM Q_Items_zayi z;
 
 -- Staff consumption: the products (urun 1) of unpaid and complimentary closes on accounts of the
--- customer group "Personel", with their group's category as in Q_Odenmez_ikramS.
+-- customer group "Personel", with their group's category joined as in Q_Odenmez_ikramS.
 CREATE VIEW Q_zayipersonel AS
 SELECT @DATETIME(m.tarih, m.Saat)@ AS zaman,
-       CAST(COALESCE((SELECT MIN(g.CATEGORY) FROM Q_Grups g WHERE g.GRUP = m.Grup), '') AS VARCHAR(20)) AS GRUPLAR,
-       CAST(CASE WHEN (SELECT MIN(g.CATEGORY) FROM Q_Grups g WHERE g.GRUP = m.Grup) = 'Yiyecek' THEN 1 ELSE 0 END
-            AS INTEGER) AS YIYEICE,
+       CAST(COALESCE(g.CATEGORY, '') AS VARCHAR(20)) AS GRUPLAR,
+       CAST(CASE WHEN g.CATEGORY = 'Yiyecek' THEN 1 ELSE 0 END AS INTEGER) AS YIYEICE,
        m.S_ID, m.tarih, m.Saat, m.waiter, m.ozet, m.fno, m.irsno, m.receno, m.Islem, m.HESNO, m.HESADI, m.hesgrup,
        m.StokKodu, m.StokAdi, m.Grup, m.department, m.Olcu, m.Birim, m.BIRIMMIK, m.AMBMIKTAR, m.Adet, m.Giren,
        m.Cikan, m.Zayi, m.tuketim, m.urun, m.Maliyet, m.Fiyat, m.Tutar, m.Kdv, m.KdvTutari, m.Vade, m.afiyat,
        m.hall_name, m.adsno, m.uretno
 FROM Q_Items_mov m
+LEFT JOIN Q_Grups g ON g.GRUP = m.Grup
 WHERE m.Islem IN ('ODENMEZ', 'IKRAM') AND m.urun = 1 AND m.hesgrup = 'Personel';
 
 -- Average prices by sale: per day and product, the quantity and amount sold (products, "Satış") and

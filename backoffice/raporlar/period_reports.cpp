@@ -2,10 +2,10 @@
 
 #include "app/db/db.h"
 #include "app/db/dialect.h"
-#include "report/template_fields.h"
 
 #include <QDate>
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -106,56 +106,88 @@ QVariantList values(const DatasetQuery &query, const Period &period) {
 QString statement(const Db &db, const DatasetQuery &query) {
     if (query.period != PeriodKind::Exact)
         return query.sql;
+    // Written out once per statement and database kind: the reports' statements are a fixed few.
+    static QMutex mutex;
+    static QHash<QString, QString> written[2];
+    QHash<QString, QString> &known = written[db.isSqlite() ? 0 : 1];
+    const QMutexLocker lock(&mutex);
+    if (const auto it = known.constFind(query.sql); it != known.constEnd())
+        return *it;
     static const QRegularExpression token(
         QStringLiteral(R"(@PERIOD\(\s*([\w.]+)\s*,\s*([\w.]+)\s*,\s*([\w.]+)\s*\)@)"));
     QString sql = query.sql;
     for (QRegularExpressionMatch m = token.match(sql); m.hasMatch(); m = token.match(sql))
         sql.replace(m.capturedStart(), m.capturedLength(),
                     db.dialect().periodTest(m.captured(1), m.captured(2), m.captured(3)));
+    if (known.size() >= 1024)
+        known.clear();
+    known.insert(query.sql, sql);
     return sql;
 }
 
 namespace {
 
-// The columns of a view as the database names them, asked once per connection and view.
-const QStringList &viewColumns(Db &db, const QString &view) {
-    static QHash<QString, QStringList> known;
-    const QString key = db.connection().connectionName() + u'/' + view.toLower();
-    auto it = known.find(key);
-    if (it == known.end()) {
-        QStringList columns;
-        QSqlQuery probe = db.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(view));
-        const QSqlRecord r = probe.record();
-        for (int i = 0; i < r.count(); ++i)
-            columns << r.fieldName(i);
-        it = known.insert(key, columns);
+// The columns a statement "SELECT * FROM <view> ..." or "SELECT <column>, <column>... FROM <view> ..."
+// offers (the view's as the database names them, or those listed), each also in lower case as a
+// template's fields are compared with them, and the statement's text after its select list.
+struct SelectShape {
+    bool plain = false; // false: a list with anything but plain column names, left as it is
+    QStringList offered;
+    QStringList lower;
+    QString from; // " FROM <view>..." to the end
+};
+
+// Read once per connection and statement: a view's columns are asked of the database.
+SelectShape selectShape(Db &db, const QString &sql) {
+    static QMutex mutex;
+    static QHash<QString, SelectShape> known;
+    const QString key = db.connection().connectionName() + u'\n' + sql;
+    {
+        const QMutexLocker lock(&mutex);
+        if (const auto it = known.constFind(key); it != known.constEnd())
+            return *it;
     }
-    return *it;
+    static const QRegularExpression select(QStringLiteral(R"(^SELECT (\*|\w+(?:, \w+)*) FROM (\w+)\b)"));
+    SelectShape shape;
+    if (const QRegularExpressionMatch m = select.match(sql); m.hasMatch()) {
+        shape.plain = true;
+        if (m.capturedView(1) == QLatin1String("*")) {
+            QSqlQuery probe = db.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(m.captured(2)));
+            const QSqlRecord r = probe.record();
+            for (int i = 0; i < r.count(); ++i)
+                shape.offered << r.fieldName(i);
+        } else {
+            shape.offered = m.captured(1).split(QStringLiteral(", "));
+        }
+        for (const QString &column : shape.offered)
+            shape.lower << column.toLower();
+        shape.from = QStringLiteral(" FROM ") + m.captured(2) + sql.mid(m.capturedEnd());
+    }
+    const QMutexLocker lock(&mutex);
+    if (known.size() >= 1024)
+        known.clear();
+    known.insert(key, shape);
+    return shape;
 }
 
-// A statement "SELECT * FROM <view> ..." or "SELECT <column>, <column>... FROM <view> ..." selecting
-// only the offered columns (the view's, or those listed) among `fields` (lower case), in the offered
+// The statement selecting only the offered columns among `fields` (lower case), in the offered
 // order: every offered column stays there for a template to read, and a row carries what its template
 // shows. The names put into the statement are the database's or the statement's own, never the
 // template's text. A dataset its template reads no field of keeps the first column, so that its rows
 // still count. A list with anything but plain column names is left as it is.
 QString narrowed(Db &db, const QString &sql, const QSet<QString> &fields) {
-    static const QRegularExpression select(QStringLiteral(R"(^SELECT (\*|\w+(?:, \w+)*) FROM (\w+)\b)"));
-    const QRegularExpressionMatch m = select.match(sql);
-    if (!m.hasMatch())
+    const SelectShape shape = selectShape(db, sql);
+    if (!shape.plain)
         return sql;
-    const QStringList offered = m.captured(1) == QLatin1String("*") ? viewColumns(db, m.captured(2))
-                                                                    : m.captured(1).split(QStringLiteral(", "));
     QStringList chosen;
-    for (const QString &column : offered)
-        if (fields.contains(column.toLower()))
-            chosen << column;
-    if (chosen.isEmpty() && !offered.isEmpty())
-        chosen << offered.first();
+    for (qsizetype i = 0; i < shape.offered.size(); ++i)
+        if (fields.contains(shape.lower.at(i)))
+            chosen << shape.offered.at(i);
+    if (chosen.isEmpty() && !shape.offered.isEmpty())
+        chosen << shape.offered.first();
     if (chosen.isEmpty())
         return sql;
-    return QStringLiteral("SELECT ") + chosen.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m.captured(2) +
-           sql.mid(m.capturedEnd());
+    return QStringLiteral("SELECT ") + chosen.join(QStringLiteral(", ")) + shape.from;
 }
 
 } // namespace
@@ -186,11 +218,15 @@ report::Dataset readDataset(Db &db, const DatasetQuery &query, const Period &per
 QList<report::Dataset> openDatasets(Db &db, const ReportOption &option, const Period &period,
                                     const report::Template *reads) {
     QList<report::Dataset> out;
-    const QHash<QString, QSet<QString>> fields = reads ? report::fieldsRead(*reads) : QHash<QString, QSet<QString>>();
     static const QSet<QString> none;
+    out.reserve(option.datasets.size() + 1);
     for (const DatasetQuery &q : option.datasets) {
-        const auto it = fields.constFind(q.reportName);
-        out << readDataset(db, q, period, reads ? (it == fields.constEnd() ? &none : &*it) : nullptr);
+        const QSet<QString> *fields = nullptr;
+        if (reads) {
+            const auto it = reads->reads.constFind(q.reportName);
+            fields = it == reads->reads.constEnd() ? &none : &*it;
+        }
+        out << readDataset(db, q, period, fields);
     }
     out << periodRecord(period);
     return out;

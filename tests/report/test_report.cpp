@@ -261,6 +261,25 @@ TEST(ReportRender, BandsSumsCountsGroupsAndThePeriod) {
     EXPECT_TRUE(r.toPlainText().contains(QStringLiteral("Cari | Borç | İndirim\nToplam | 0,00 | 0\nSatır: 0")));
 }
 
+// A placeholder is "[", a name without "[", "]" or "|", optionally "|" and a format, then "]"; every
+// other bracket is text, and a name without a dataset shows nothing.
+TEST(ReportRender, PlaceholdersAmongBracketsOfText) {
+    Report r;
+    r.bind(QList<Dataset>{rows("x", {"a", "n"}, {{"v", 2.5}})});
+    const std::pair<const char *, const char *> cases[] = {
+        {"[x.a] ve [ x.A ]", "v ve v"},
+        {"a [ b", "a [ b"},
+        {"[] [[x.a]]", "[] [v]"},
+        {"[x.n|0.00] [x.n|] [x.n|#,##0.00", "2,50 2,5 [x.n|#,##0.00"},
+        {"[count(x)] [sum(x.n)] [sum(x.n)|0.00] [count(y)]", "1 2,50 2,50 0"},
+        {"[a]b] [a|b|c] [x.a|[y]", "b]  [x.a|"},
+    };
+    for (const auto &[text, shown] : cases) {
+        r.loadText(QStringLiteral("text ") + QString::fromUtf8(text));
+        EXPECT_EQ(r.toPlainText(), QString::fromUtf8(shown) + u'\n') << text;
+    }
+}
+
 QString cellText(const QTextTableCell &cell) {
     QTextCursor c = cell.firstCursorPosition();
     c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);

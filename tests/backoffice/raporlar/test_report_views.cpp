@@ -135,6 +135,18 @@ TEST_F(ReportViewsTest, RowsAndComputedValues) {
     }
 }
 
+// A complimentary line of a product and a group without a card has no category and no list price: one
+// row still, with the category empty, not food, the list amounts 0.
+TEST_F(ReportViewsTest, ALineWithoutItsCardsKeepsItsRowWithoutCategoryOrListPrice) {
+    test::move(db(),
+               {"IKRAM", test::Day2, "02:00:00", "K9", "Yok", "G-Yok", 2, 12, 0, 1, 104, 10, "Ali Garson", "Personel"});
+    EXPECT_EQ(
+        column("SELECT GRUPLAR, YIYEICE, SFIYAT, SFIYAT1, Expr1 FROM Q_Odenmez_ikramS WHERE StokKodu = 'K9'").join(','),
+        QStringLiteral("/0/0/0/-12"));
+    EXPECT_EQ(column("SELECT GRUPLAR, YIYEICE FROM Q_zayipersonel ORDER BY S_ID").join(','),
+              QStringLiteral("Icecek/0,/0"));
+}
+
 // A database made before the covers came from the bills' account rows: its Q_kuver, summing the journal's
 // pax, is made again at start, so "Kuver Raporu" counts the covers there too.
 TEST_F(ReportViewsTest, AnOlderDatabaseGetsTheCoversViewAnew) {
