@@ -3,6 +3,7 @@
 #include "dialect.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -23,20 +24,83 @@ namespace {
 // a day as "yyyy-MM-dd", a time of day as "HH:mm:ss", a date and time as local "yyyy-MM-dd HH:mm:ss"
 // text (compared as text by SQLite, read as a local timestamp by PostgreSQL, never shifted to UTC).
 // Values held as text are given their column's type by the helpers of bind.h before they get here.
+// The day and time texts written digit by digit: a bound period takes several of them per statement,
+// and a format string is parsed anew at every call. A year outside 0-9999 goes through the format.
+void putDigits(QChar *&at, int value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        at[i] = QChar(u'0' + value % 10);
+    at += width;
+}
+
+void putDay(QChar *&at, QDate day) {
+    int year = 0, month = 0, dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    putDigits(at, year, 4);
+    *at++ = u'-';
+    putDigits(at, month, 2);
+    *at++ = u'-';
+    putDigits(at, dayOfMonth, 2);
+}
+
+void putTime(QChar *&at, QTime time) {
+    putDigits(at, time.hour(), 2);
+    *at++ = u':';
+    putDigits(at, time.minute(), 2);
+    *at++ = u':';
+    putDigits(at, time.second(), 2);
+}
+
+bool plainYear(QDate day) {
+    return day.year() >= 0 && day.year() <= 9999;
+}
+
+QString dayText(QDate day) {
+    if (!plainYear(day))
+        return day.toString(QStringLiteral("yyyy-MM-dd"));
+    QString text(10, Qt::Uninitialized);
+    QChar *at = text.data();
+    putDay(at, day);
+    return text;
+}
+
+QString timeText(QTime time) {
+    QString text(8, Qt::Uninitialized);
+    QChar *at = text.data();
+    putTime(at, time);
+    return text;
+}
+
+QString dateTimeText(const QDateTime &dateTime) {
+    const QDate day = dateTime.date();
+    if (!plainYear(day))
+        return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString text(19, Qt::Uninitialized);
+    QChar *at = text.data();
+    putDay(at, day);
+    *at++ = u' ';
+    putTime(at, dateTime.time());
+    return text;
+}
+
 QVariant storable(const QVariant &value) {
-    const auto textOrNull = [](bool valid, const QString &text) {
-        return valid ? QVariant(text) : QVariant(QMetaType::fromType<QString>());
+    const auto textOrNull = [](bool valid, const auto &text) {
+        return valid ? QVariant(text()) : QVariant(QMetaType::fromType<QString>());
     };
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
-    case QMetaType::QDate:
-        return textOrNull(value.toDate().isValid(), value.toDate().toString(QStringLiteral("yyyy-MM-dd")));
-    case QMetaType::QTime:
-        return textOrNull(value.toTime().isValid(), value.toTime().toString(QStringLiteral("HH:mm:ss")));
-    case QMetaType::QDateTime:
-        return textOrNull(value.toDateTime().isValid(),
-                          value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    case QMetaType::QDate: {
+        const QDate day = value.toDate();
+        return textOrNull(day.isValid(), [&] { return dayText(day); });
+    }
+    case QMetaType::QTime: {
+        const QTime time = value.toTime();
+        return textOrNull(time.isValid(), [&] { return timeText(time); });
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        return textOrNull(dateTime.isValid(), [&] { return dateTimeText(dateTime); });
+    }
     default:
         return value;
     }

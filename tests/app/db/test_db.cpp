@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTime>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -448,6 +449,34 @@ TEST(Db, RawValuesAreStoredOrRefusedAlikeOnBothDatabases) {
     }),
                  DbError);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM raw_probe WHERE note = 'ok'").toInt(), 0);
+}
+
+// Days and times are bound as the texts the program writes, whatever their digits, and an invalid one
+// as NULL; a date and time keeps its own clock, never shifted to another zone.
+TEST(Db, DaysAndTimesAreBoundAsTheProgramsTexts) {
+    TestDatabase t;
+    Db &db = t.db();
+    db.exec("CREATE TABLE day_probe (n INTEGER, t VARCHAR(30))");
+    const QList<std::pair<QVariant, QVariant>> cases = {
+        {QDate(2026, 1, 5), QStringLiteral("2026-01-05")},
+        {QDate(987, 12, 31), QStringLiteral("0987-12-31")},
+        {QTime(7, 3, 9), QStringLiteral("07:03:09")},
+        {QTime(23, 59, 59, 999), QStringLiteral("23:59:59")},
+        {QDateTime(QDate(2026, 1, 5), QTime(0, 0)), QStringLiteral("2026-01-05 00:00:00")},
+        {QDateTime(QDate(2025, 12, 31), QTime(23, 4, 5), Qt::UTC), QStringLiteral("2025-12-31 23:04:05")},
+        {QDate(), QVariant()},
+        {QTime(25, 0), QVariant()},
+        {QDateTime(), QVariant()},
+    };
+    for (int n = 0; n < cases.size(); ++n) {
+        SCOPED_TRACE(n);
+        db.exec("INSERT INTO day_probe (n, t) VALUES (?, ?)", {n, cases[n].first});
+        const QVariant stored = db.scalar("SELECT t FROM day_probe WHERE n = ?", {n});
+        EXPECT_EQ(stored.isNull(), cases[n].second.isNull());
+        if (!cases[n].second.isNull()) {
+            EXPECT_EQ(stored.toString(), cases[n].second.toString());
+        }
+    }
 }
 
 // ---- Error texts -----------------------------------------------------------------------------------
