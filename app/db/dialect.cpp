@@ -94,13 +94,11 @@ public:
     QString lockRows() const override { return {}; }
     QString periodTest(const QString &day, const QString &time, const QString &dateTime) const override {
         // Where dateTimeOf's first form holds (both texts as the program writes them), dateTime is the two
-        // texts side by side: comparing them one by one is the same comparison. A day as the program
-        // writes it is one of the period's days, listed from the second pair of values: looking it up
-        // costs less than matching its pattern on every row. Compared as "+day", the day column's numeric
-        // affinity does not try each text as a number.
+        // texts side by side: comparing them one by one is the same comparison. Compared as "+day", the
+        // day column's numeric affinity does not try each text as a number. (No subquery here: SQLite
+        // would no longer push the test into a grouped view.)
         return QStringLiteral("(%1 BETWEEN ? AND ? AND CASE WHEN %2 GLOB '[0-2][0-9]:[0-5][0-9]:[0-5][0-9]' "
-                              "AND +%1 IN (WITH RECURSIVE period_days(d) AS (SELECT ? UNION ALL "
-                              "SELECT date(d, '+1 day') FROM period_days WHERE d < ?) SELECT d FROM period_days) "
+                              "AND %1 GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]' "
                               "THEN %2 <= '23:59:59' AND (+%1 > ? OR %2 >= ?) AND (+%1 < ? OR %2 <= ?) "
                               "ELSE %3 BETWEEN ? AND ? END)")
             .arg(day, time, dateTime);
@@ -173,8 +171,7 @@ public:
         // day plus that time, or no time at all, and dateTime NULL: the texts are compared by their
         // characters, and the pattern is matched only on the rows inside the period. Other texts go
         // through dateTime itself.
-        // The days' second pair is the same narrowing again (SQLite lists the days from it).
-        return QStringLiteral("(%1 BETWEEN ? AND ? AND CASE WHEN %2 LIKE '__:__:__' AND %1 BETWEEN ? AND ? "
+        return QStringLiteral("(%1 BETWEEN ? AND ? AND CASE WHEN %2 LIKE '__:__:__' "
                               "THEN (%1 > ? OR %2 COLLATE \"C\" >= ?) AND (%1 < ? OR %2 COLLATE \"C\" <= ?) "
                               "AND %2 ~ '^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$' "
                               "ELSE %3 BETWEEN ? AND ? END)")

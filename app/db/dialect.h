@@ -61,7 +61,7 @@ public:
     // The exact period test of a row by its day column and its time text, as `dateTime BETWEEN start AND
     // end` where dateTime is dateTimeOf(day, time) (the column of a view that holds it): a time the
     // program writes ("HH:mm:ss") is compared as text beside the day, so the expression of dateTime is
-    // reckoned only for the other texts. It takes ten '?' values: the first and the last day, twice, the
+    // reckoned only for the other texts. It takes eight '?' values: the first and the last day, the
     // first day and the start time, the last day and the end time ("HH:mm:ss"), the start and the end.
     // The days narrow first, so an index on the day column serves.
     virtual QString periodTest(const QString &day, const QString &time, const QString &dateTime) const = 0;

@@ -95,9 +95,8 @@ QVariantList values(const DatasetQuery &query, const Period &period) {
         once << period.start.date() << period.end.date() << period.start << period.end;
         break;
     case PeriodKind::Exact:
-        once << period.start.date() << period.end.date() << period.start.date() << period.end.date()
-             << period.start.date() << period.start.time() << period.end.date() << period.end.time() << period.start
-             << period.end;
+        once << period.start.date() << period.end.date() << period.start.date() << period.start.time()
+             << period.end.date() << period.end.time() << period.start << period.end;
         break;
     case PeriodKind::None:
         break;
