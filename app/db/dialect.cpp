@@ -94,10 +94,12 @@ public:
     QString lockRows() const override { return {}; }
     QString periodTest(const QString &day, const QString &time, const QString &dateTime) const override {
         // Where dateTimeOf's first form holds (both texts as the program writes them), dateTime is the two
-        // texts side by side: comparing them one by one is the same comparison.
+        // texts side by side: comparing them one by one is the same comparison. Compared as "+day", the
+        // day column's numeric affinity does not try each text as a number. (No subquery here: SQLite
+        // would no longer push the test into a grouped view.)
         return QStringLiteral("(%1 BETWEEN ? AND ? AND CASE WHEN %2 GLOB '[0-2][0-9]:[0-5][0-9]:[0-5][0-9]' "
                               "AND %1 GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]' "
-                              "THEN %2 <= '23:59:59' AND (%1 > ? OR %2 >= ?) AND (%1 < ? OR %2 <= ?) "
+                              "THEN %2 <= '23:59:59' AND (+%1 > ? OR %2 >= ?) AND (+%1 < ? OR %2 <= ?) "
                               "ELSE %3 BETWEEN ? AND ? END)")
             .arg(day, time, dateTime);
     }

@@ -11,6 +11,10 @@
 #include <QSqlRecord>
 #include <QTime>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace molvet::reports {
 
 namespace {
@@ -192,27 +196,158 @@ QString narrowed(Db &db, const QString &sql, const QSet<QString> &fields) {
 
 } // namespace
 
+namespace {
+
+// One key of a dataset's order (DatasetQuery::order) and where its column stands in the rows read.
+struct OrderKey {
+    QString column;
+    bool descending = false;
+    int position = -1;
+};
+
+QList<OrderKey> orderKeys(const QStringList &order) {
+    QList<OrderKey> keys;
+    for (const QString &key : order) {
+        const QStringList words = key.split(u' ', Qt::SkipEmptyParts);
+        keys.append(
+            {words.value(0), words.size() > 1 && words.at(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0});
+    }
+    return keys;
+}
+
+// A key's value as the sort takes it: a number, or NULL; false for anything else.
+bool sortValue(const QVariant &v, double &value, bool &null) {
+    null = v.isNull();
+    if (null)
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        value = v.toDouble();
+        return !std::isnan(value);
+    default:
+        return false;
+    }
+}
+
+// The rows read, with the values of their order's keys beside them.
+struct RowsRead {
+    report::Dataset data;
+    std::vector<double> keys;   // keyCount per row
+    std::vector<char> nullKeys; // idem
+    bool sortable = true;       // every key a number or NULL
+};
+
+// With sortHere off, the keys' columns are placed (and left out as below) but their values not kept.
+RowsRead readRows(Db &db, const QString &sql, const QVariantList &values, QList<OrderKey> &keys,
+                  const QSet<QString> *fieldsRead, bool sortHere) {
+    RowsRead out;
+    out.sortable = sortHere;
+    report::Dataset &d = out.data;
+    QList<int> kept; // the positions the dataset carries
+    bool first = true;
+    db.forEachRow(sql, values, [&](const QSqlQuery &row) {
+        if (first) {
+            first = false;
+            const QSqlRecord r = row.record();
+            for (int i = 0; i < r.count(); ++i) {
+                const QString name = r.fieldName(i);
+                bool key = false;
+                for (OrderKey &k : keys)
+                    if (k.column.compare(name, Qt::CaseInsensitive) == 0) {
+                        k.position = i;
+                        key = true;
+                    }
+                // A key the template does not read was added for the order alone.
+                if (!key || !fieldsRead || fieldsRead->contains(name.toLower())) {
+                    kept << i;
+                    d.fields << name;
+                }
+            }
+            if (kept.isEmpty() && r.count() > 0) {
+                kept << 0;
+                d.fields << r.fieldName(0);
+            }
+            for (const OrderKey &k : keys)
+                out.sortable = out.sortable && k.position >= 0;
+        }
+        QVariantList cells;
+        cells.reserve(kept.size());
+        for (int i : kept)
+            cells << row.value(i);
+        d.rows << std::move(cells);
+        if (!out.sortable)
+            return;
+        for (const OrderKey &k : keys) {
+            double value = 0;
+            bool null = false;
+            if (!sortValue(row.value(k.position), value, null)) {
+                out.sortable = false;
+                return;
+            }
+            out.keys.push_back(value);
+            out.nullKeys.push_back(null);
+        }
+    });
+    return out;
+}
+
+// The rows in the order of their keys, NULL below every number on SQLite and above every number on
+// PostgreSQL, as each database sorts them.
+void putInOrder(RowsRead &read, const QList<OrderKey> &keys, bool nullIsLeast) {
+    const qsizetype count = read.data.rows.size(), width = keys.size();
+    std::vector<qsizetype> order(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i)
+        order[static_cast<size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        for (qsizetype k = 0; k < width; ++k) {
+            const auto x = static_cast<size_t>(a * width + k), y = static_cast<size_t>(b * width + k);
+            int c = 0;
+            if (read.nullKeys[x] != read.nullKeys[y])
+                c = (read.nullKeys[x] != 0) == nullIsLeast ? -1 : 1;
+            else if (!read.nullKeys[x] && read.keys[x] != read.keys[y])
+                c = read.keys[x] < read.keys[y] ? -1 : 1;
+            if (c != 0)
+                return keys.at(k).descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    QList<QVariantList> rows;
+    rows.reserve(count);
+    for (qsizetype i : order)
+        rows << std::move(read.data.rows[i]);
+    read.data.rows = std::move(rows);
+}
+
+} // namespace
+
 report::Dataset readDataset(Db &db, const DatasetQuery &query, const Period &period, const QSet<QString> *fieldsRead) {
     // Read by position, without a record per row: a report's dataset may hold thousands of rows. The
     // fields are those of the first row, none without rows (as Dataset::fromRecords has them).
-    report::Dataset d;
-    d.name = query.reportName;
-    qsizetype width = 0;
-    const QString sql = fieldsRead ? narrowed(db, statement(db, query), *fieldsRead) : statement(db, query);
-    db.forEachRow(sql, values(query, period), [&](const QSqlQuery &row) {
-        if (d.rows.isEmpty()) {
-            const QSqlRecord r = row.record();
-            width = r.count();
-            for (qsizetype i = 0; i < width; ++i)
-                d.fields << r.fieldName(int(i));
-        }
-        QVariantList cells;
-        cells.reserve(width);
-        for (qsizetype i = 0; i < width; ++i)
-            cells << row.value(int(i));
-        d.rows << std::move(cells);
-    });
-    return d;
+    QList<OrderKey> keys = orderKeys(query.order);
+    QSet<QString> offered;
+    if (fieldsRead) {
+        offered = *fieldsRead;
+        for (const OrderKey &k : keys)
+            offered.insert(k.column.toLower());
+    }
+    const QString sql = fieldsRead ? narrowed(db, statement(db, query), offered) : statement(db, query);
+    const QVariantList bound = values(query, period);
+    RowsRead read = readRows(db, sql, bound, keys, fieldsRead, !keys.isEmpty());
+    if (!keys.isEmpty()) {
+        if (read.sortable)
+            putInOrder(read, keys, db.isSqlite());
+        else
+            // A key of another kind (a text in a number column) or not read: the database's own order.
+            read = readRows(db, sql + QStringLiteral(" ORDER BY ") + query.order.join(QStringLiteral(", ")), bound,
+                            keys, fieldsRead, false);
+    }
+    read.data.name = query.reportName;
+    return std::move(read.data);
 }
 
 QList<report::Dataset> openDatasets(Db &db, const ReportOption &option, const Period &period,

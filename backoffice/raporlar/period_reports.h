@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
@@ -38,6 +39,12 @@ struct DatasetQuery {
     PeriodKind period = PeriodKind::DateTime;
     QVariantList extra;
     int periodTimes = 1; // a statement of several parts takes the period's values once per part
+    // The rows' order, put by the program on the rows read rather than by the database (the statement
+    // has no ORDER BY): columns of the statement, each "name" or "name DESC", the last one unique. The
+    // database then sends the rows as its index finds them, with no sort of thousands of wide rows.
+    // NULLs stand where the database would put them; a key that is not a number makes the database
+    // order the rows after all.
+    QStringList order = {};
 };
 
 // One report of a window: its option button, its datasets in the order they are opened, its template.

@@ -23,6 +23,11 @@ DatasetQuery ds(const char *dataset, const char *reportName, const char *sql, Pe
     return {QString::fromLatin1(dataset), QString::fromLatin1(reportName), text, period, extra};
 }
 
+DatasetQuery ordered(DatasetQuery query, const QStringList &order) {
+    query.order = order;
+    return query;
+}
+
 ReportOption option(const char *component, const char *caption, QList<DatasetQuery> datasets, const char *file) {
     return {QString::fromLatin1(component), QString::fromUtf8(caption), std::move(datasets), QString::fromLatin1(file)};
 }
@@ -30,10 +35,9 @@ ReportOption option(const char *component, const char *caption, QList<DatasetQue
 const char *const BillsInPeriod = "SELECT * FROM Q_Ads WHERE @PERIOD(tarih, saat, zaman)@ ORDER BY ADS_NO";
 // The sold products' lines: whole movement rows, a template reading what it shows of them (their
 // templates show the row's time from its day and time text, which spares each row the view's zaman).
+// Put in order by the program (DatasetQuery::order): by entry, or by quantity, the largest first.
 const char *const ProductSales =
-    "SELECT * FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND @PERIOD(tarih, Saat, zaman)@ ORDER BY S_ID";
-const char *const ProductSalesByQuantity = "SELECT * FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' "
-                                           "AND @PERIOD(tarih, Saat, zaman)@ ORDER BY Adet DESC, S_ID";
+    "SELECT * FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND @PERIOD(tarih, Saat, zaman)@";
 const char *const UnpaidAndComplimentary =
     "SELECT * FROM Q_Odenmez_ikramS WHERE @PERIOD(tarih, Saat, zaman)@ AND Islem = ? "
     "ORDER BY HESADI, adsno, S_ID";
@@ -57,17 +61,18 @@ const QList<ReportOption> &raporlarOptions() {
                    "FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' AND @PERIOD(tarih, Saat, zaman)@ "
                    "GROUP BY StokKodu, StokAdi, Grup ORDER BY SUM(Tutar) DESC, StokKodu")},
                "urunsatisrap.fr3"),
-        option("ugrupra", "Ürün Grubu Satış Raporu", {ds("ugrup", "ugrups", ProductSales)}, "urungruprap.fr3"),
-        option("hitler", "Ürün Satış Tutarları Average", {ds("hitsatilan", "hitsatis", ProductSalesByQuantity)},
-               "hitsatilan.fr3"),
+        option("ugrupra", "Ürün Grubu Satış Raporu", {ordered(ds("ugrup", "ugrups", ProductSales), {"S_ID"})},
+               "urungruprap.fr3"),
+        option("hitler", "Ürün Satış Tutarları Average",
+               {ordered(ds("hitsatilan", "hitsatis", ProductSales), {"Adet DESC", "S_ID"})}, "hitsatilan.fr3"),
         option("grupista", "Ürün Grup Analiz",
-               {ds("ugrup", "ugrups", ProductSales),
+               {ordered(ds("ugrup", "ugrups", ProductSales), {"S_ID"}),
                 ds("grptop", "grptop2",
                    "SELECT Grup, SUM(Tutar) AS Tutar FROM Q_ITEMS_MOVE_PRODUCT WHERE Islem = 'Satış' "
                    "AND @PERIOD(tarih, Saat, zaman)@ GROUP BY Grup ORDER BY Grup")},
                "urungruprap2.fr3"),
-        option("enhit", "En Hit Ürünler", {ds("hitsatyuzde", "hitsatpercent", ProductSalesByQuantity)},
-               "hitsatilan2.fr3"),
+        option("enhit", "En Hit Ürünler",
+               {ordered(ds("hitsatyuzde", "hitsatpercent", ProductSales), {"Adet DESC", "S_ID"})}, "hitsatilan2.fr3"),
         option("salon", "Pos Ayrıntılı Adisyonlar",
                {ds("salongelir", "salgelir9998",
                    "SELECT * FROM Q_Ads WHERE islem NOT IN ('ODENMEZ', 'IKRAM') AND @PERIOD(tarih, saat, zaman)@ "

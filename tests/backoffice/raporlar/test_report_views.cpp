@@ -258,3 +258,40 @@ TEST_F(ReportViewsTest, ThePeriodTestTakesTheRowsZamanTakes) {
         EXPECT_EQ(taken.size(), p.rows);
     }
 }
+
+// A dataset the program puts in order has the rows in the order the database's ORDER BY gives them,
+// NULLs where that database puts them, ascending and descending, with the key columns its template
+// does not read left out; a key that is not a number (SQLite stores a text in any column) leaves the
+// order to the database.
+TEST_F(ReportViewsTest, ADatasetPutInOrderHereHasTheDatabasesOrder) {
+    db().exec("CREATE TABLE order_probe (n INTEGER, v DOUBLE PRECISION, name VARCHAR(10))");
+    const struct {
+        int n;
+        QVariant v;
+    } rows[] = {{4, 2.5}, {2, QVariant()}, {6, 2.5}, {1, -1.0}, {5, QVariant()}, {3, 10.0}, {7, 0.0}};
+    for (const auto &r : rows)
+        db().exec("INSERT INTO order_probe (n, v, name) VALUES (?, ?, ?)",
+                  {r.n, r.v.isValid() ? r.v : QVariant(QMetaType::fromType<double>()), QString::number(r.n)});
+    auto names = [](const report::Dataset &d) {
+        QStringList out;
+        for (int r = 0; r < d.rows.size(); ++r)
+            out << d.value(r, "name").toString();
+        return out;
+    };
+    const QSet<QString> shown{"name"};
+    auto check = [&](const QStringList &order) {
+        SCOPED_TRACE(order.join(", ").toStdString());
+        reports::DatasetQuery q{"probe", "probe", "SELECT * FROM order_probe", reports::PeriodKind::None, {}, 1, order};
+        const QStringList expected = column("SELECT name FROM order_probe ORDER BY " + order.join(", "));
+        EXPECT_EQ(names(reports::readDataset(db(), q, {})), expected);
+        const report::Dataset cut = reports::readDataset(db(), q, {}, &shown);
+        EXPECT_EQ(names(cut), expected);
+        EXPECT_EQ(cut.fields, QStringList({"name"}));
+    };
+    check({"v DESC", "n"});
+    check({"v", "n DESC"});
+    if (db().isSqlite()) {
+        db().exec("UPDATE order_probe SET v = 'x' WHERE n = 3");
+        check({"v DESC", "n"});
+    }
+}
