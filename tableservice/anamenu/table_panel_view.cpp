@@ -115,11 +115,22 @@ int namePadding(const QTableView *view) {
     return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
 }
 
-// The lines grid: a table view that measures the cells of some of its rows as sizeHintForColumn measures
-// a whole column, so that after lines were appended only the appended rows are measured.
+// The lines grid and the totals per product: a table view that measures the cells of some of its rows
+// as sizeHintForColumn measures a whole column, so that after lines were appended only the rows they
+// changed are measured.
 class LinesGrid : public QTableView {
 public:
     using QTableView::QTableView;
+
+    // The width the cell at (row, column) asks for, the grid line included.
+    int cellWidth(int row, int column) const {
+        ensurePolished();
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QModelIndex index = model()->index(row, column, rootIndex());
+        const int hint = itemDelegateForIndex(index)->sizeHint(option, index).width();
+        return showGrid() ? hint + 1 : hint;
+    }
 
     // The width the cells of `column` in rows [from, to) ask for, the grid line included.
     int rowsWidth(int column, int from, int to) const {
@@ -393,7 +404,7 @@ void TablePanelView::buildProductsPage(QWidget *page) {
     detaytop = new QStandardItemModel(0, ProductColumns.size(), this);
     detaytop->setObjectName(QStringLiteral("detaytop"));
     detaytop->setHorizontalHeaderLabels(ProductColumns);
-    cxGrid2 = new QTableView(page);
+    cxGrid2 = new LinesGrid(page);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     cxGrid2->setModel(detaytop);
     cxGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -594,6 +605,7 @@ bool TablePanelView::eventFilter(QObject *watched, QEvent *event) {
 
 void TablePanelView::fitColumns() {
     m_lineWidths = {};
+    m_productWidths = {};
     fitLines();
     fitProducts();
 }
@@ -607,7 +619,49 @@ void TablePanelView::fitLines() {
 
 void TablePanelView::fitProducts() {
     fitNameColumn(cxGrid2, ProductGiveWay, m_productsLeftOut, m_productCaptions,
-                  [this](const QList<int> &leftOut) { return measuredContents(cxGrid2, leftOut); });
+                  [this](const QList<int> &leftOut) { return productsContents(leftOut); });
+}
+
+// measuredContents of the totals grid, from the widths of its rows kept in m_productWidths: the name's
+// width with its padding, the other cells' as sizeHintForColumn measures them (every row, while there
+// are no more rows than the header's resize precision; otherwise the grid is measured as the view
+// measures it).
+QList<int> TablePanelView::productsContents(const QList<int> &leftOut) {
+    const auto *grid = static_cast<const LinesGrid *>(cxGrid2);
+    const int rows = detaytop->rowCount(), columns = detaytop->columnCount();
+    if (columns == 0)
+        return {};
+    const int precision = cxGrid2->horizontalHeader()->resizeContentsPrecision();
+    MeasuredProducts &kept = m_productWidths;
+    if (precision <= 0 || rows > precision) {
+        kept = {};
+        return measuredContents(cxGrid2, leftOut);
+    }
+    if (kept.font != cxGrid2->font()) {
+        kept = {};
+        kept.font = cxGrid2->font();
+    }
+    kept.rows.resize(rows);
+    const QFontMetrics fm(cxGrid2->font());
+    const int padding = namePadding(cxGrid2);
+    // A column without rows asks for its grid line alone, as sizeHintForColumn gives it.
+    QList<int> widths(columns, cxGrid2->showGrid() ? 1 : 0);
+    widths[0] = 0;
+    for (int r = 0; r < rows; ++r) {
+        QList<int> &cells = kept.rows[r];
+        if (cells.size() != columns) {
+            cells = QList<int>(columns, 0);
+            cells[0] = fm.horizontalAdvance(detaytop->index(r, 0).data().toString()) + padding;
+            for (int c = 1; c < columns; ++c)
+                cells[c] = grid->cellWidth(r, c);
+        }
+        for (int c = 0; c < columns; ++c)
+            widths[c] = std::max(widths[c], cells[c]);
+    }
+    for (int c = 1; c < columns; ++c)
+        if (cxGrid2->isColumnHidden(c) && !leftOut.contains(c))
+            widths[c] = 0;
+    return widths;
 }
 
 void TablePanelView::clickCourseCall() {
@@ -736,6 +790,8 @@ void TablePanelView::showProduct(int r) {
             row << new QStandardItem;
         detaytop->appendRow(row);
     }
+    if (r < m_productWidths.rows.size())
+        m_productWidths.rows[r].clear();
     const ProductSum &sum = m_products[r];
     setText(detaytop->item(r, 0), sum.name);
     setText(detaytop->item(r, 1), sum.miktar ? floatText(*sum.miktar) : QString());

@@ -165,6 +165,14 @@ private:
         QList<int> widths;
     };
     MeasuredLines m_lineWidths;
+    // What each row of the totals per product asks for per column, kept from one fitting to the next:
+    // a row is measured again only once it was shown again (showProduct).
+    struct MeasuredProducts {
+        QFont font;
+        QList<QList<int>> rows; // per row its columns' widths; empty: to be measured
+    };
+    MeasuredProducts m_productWidths;
+    QList<int> productsContents(const QList<int> &leftOut);
     void fitLines();
     void fitProducts();
 
