@@ -9,7 +9,6 @@
 #include <QHash>
 
 #include <cmath>
-#include <functional>
 
 namespace molvet {
 
@@ -96,32 +95,39 @@ TableHeader readHeaderOfBill(Db &db, double Adsno, RowLock lock) {
     return TableHeader::from(firstRow(db.rows(sql, {Adsno})));
 }
 
+namespace {
+QString amountText(double value, bool empty = false) {
+    return empty ? QString() : formatAmount(value);
+}
+} // namespace
+
 QString headerFieldText(const TableHeader &h, const QString &column) {
     if (!h.exists)
         return QString();
-    const auto amount = [](double value, bool empty = false) { return empty ? QString() : formatAmount(value); };
-    const QHash<QString, std::function<QString()>> fields = {
-        {QStringLiteral("subtotal"), [&] { return amount(h.subtotal, h.empty.subtotal); }},
-        {QStringLiteral("total"), [&] { return amount(h.total); }},
-        {QStringLiteral("servtotal"), [&] { return amount(h.servtotal, h.empty.servtotal); }},
-        {QStringLiteral("indtotal"), [&] { return amount(h.indtotal, h.empty.indtotal); }},
-        {QStringLiteral("manser"), [&] { return amount(h.manser); }},
-        {QStringLiteral("kuv_tut"), [&] { return amount(h.kuv_tut); }},
-        {QStringLiteral("pax"), [&] { return FloatToStr(h.pax); }},
-        {QStringLiteral("Adsno"), [&] { return FloatToStr(h.Adsno); }},
-        {QStringLiteral("servpercent"), [&] { return FloatToStr(h.servpercent); }},
-        {QStringLiteral("indpercent"), [&] { return FloatToStr(h.indpercent); }},
-        {QStringLiteral("manindyuz"), [&] { return FloatToStr(h.manindyuz); }},
-        {QStringLiteral("today"), [&] { return h.today.toString(QStringLiteral("dd.MM.yyyy")); }},
-        {QStringLiteral("hall_name"), [&] { return h.hall_name; }},
-        {QStringLiteral("Masa"), [&] { return h.Masa; }},
-        {QStringLiteral("masaadi"), [&] { return h.masaadi; }},
-        {QStringLiteral("HESADI"), [&] { return h.HESADI; }},
-        {QStringLiteral("waiter"), [&] { return h.waiter; }},
-        {QStringLiteral("gelissaat"), [&] { return h.gelissaat; }},
+    using Text = QString (*)(const TableHeader &);
+    // Built once: the panel asks for every row of its header grid at each line shown.
+    static const QHash<QString, Text> fields = {
+        {QStringLiteral("subtotal"), [](const TableHeader &t) { return amountText(t.subtotal, t.empty.subtotal); }},
+        {QStringLiteral("total"), [](const TableHeader &t) { return amountText(t.total); }},
+        {QStringLiteral("servtotal"), [](const TableHeader &t) { return amountText(t.servtotal, t.empty.servtotal); }},
+        {QStringLiteral("indtotal"), [](const TableHeader &t) { return amountText(t.indtotal, t.empty.indtotal); }},
+        {QStringLiteral("manser"), [](const TableHeader &t) { return amountText(t.manser); }},
+        {QStringLiteral("kuv_tut"), [](const TableHeader &t) { return amountText(t.kuv_tut); }},
+        {QStringLiteral("pax"), [](const TableHeader &t) { return FloatToStr(t.pax); }},
+        {QStringLiteral("Adsno"), [](const TableHeader &t) { return FloatToStr(t.Adsno); }},
+        {QStringLiteral("servpercent"), [](const TableHeader &t) { return FloatToStr(t.servpercent); }},
+        {QStringLiteral("indpercent"), [](const TableHeader &t) { return FloatToStr(t.indpercent); }},
+        {QStringLiteral("manindyuz"), [](const TableHeader &t) { return FloatToStr(t.manindyuz); }},
+        {QStringLiteral("today"), [](const TableHeader &t) { return t.today.toString(QStringLiteral("dd.MM.yyyy")); }},
+        {QStringLiteral("hall_name"), [](const TableHeader &t) { return t.hall_name; }},
+        {QStringLiteral("Masa"), [](const TableHeader &t) { return t.Masa; }},
+        {QStringLiteral("masaadi"), [](const TableHeader &t) { return t.masaadi; }},
+        {QStringLiteral("HESADI"), [](const TableHeader &t) { return t.HESADI; }},
+        {QStringLiteral("waiter"), [](const TableHeader &t) { return t.waiter; }},
+        {QStringLiteral("gelissaat"), [](const TableHeader &t) { return t.gelissaat; }},
     };
     const auto field = fields.constFind(column);
-    return field == fields.constEnd() ? QString() : (*field)();
+    return field == fields.constEnd() ? QString() : (*field)(h);
 }
 
 } // namespace molvet

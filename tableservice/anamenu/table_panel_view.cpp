@@ -115,11 +115,22 @@ int namePadding(const QTableView *view) {
     return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
 }
 
-// The lines grid: a table view that measures the cells of some of its rows as sizeHintForColumn measures
-// a whole column, so that after lines were appended only the appended rows are measured.
+// The lines grid and the totals per product: a table view that measures the cells of some of its rows
+// as sizeHintForColumn measures a whole column, so that after lines were appended only the rows they
+// changed are measured.
 class LinesGrid : public QTableView {
 public:
     using QTableView::QTableView;
+
+    // The width the cell at (row, column) asks for, the grid line included.
+    int cellWidth(int row, int column) const {
+        ensurePolished();
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QModelIndex index = model()->index(row, column, rootIndex());
+        const int hint = itemDelegateForIndex(index)->sizeHint(option, index).width();
+        return showGrid() ? hint + 1 : hint;
+    }
 
     // The width the cells of `column` in rows [from, to) ask for, the grid line included.
     int rowsWidth(int column, int from, int to) const {
@@ -139,8 +150,8 @@ public:
 
 // What the cells of a grid whose column 0 is a product name ask for, per column: for the name, the
 // width of its longest text with its padding (all rows, not only those in view); for the others, the
-// width their cells ask for (sizeHintForColumn; 0 for a column hidden while measured).
-QList<int> measuredContents(const QTableView *view) {
+// width their cells ask for (sizeHintForColumn; 0 for a column hidden, unless hiddenMeasured names it).
+QList<int> measuredContents(const QTableView *view, const QList<int> &hiddenMeasured = {}) {
     const QAbstractItemModel *model = view->model();
     QList<int> widths(model->columnCount(), 0);
     if (widths.isEmpty())
@@ -151,7 +162,7 @@ QList<int> measuredContents(const QTableView *view) {
         widths[0] = std::max(widths[0], fm.horizontalAdvance(model->index(r, 0).data().toString()) + padding);
     const QAbstractItemView *cells = view;
     for (int c = 1; c < widths.size(); ++c)
-        if (!view->isColumnHidden(c))
+        if (!view->isColumnHidden(c) || hiddenMeasured.contains(c))
             widths[c] = cells->sizeHintForColumn(c);
     return widths;
 }
@@ -161,13 +172,13 @@ QList<int> measuredContents(const QTableView *view) {
 // measured, hidden or not, so that a column shown again has its width. When the font changed, the grid
 // is measured whole again; where the view measures a column over part of its rows only (more rows than
 // its header's resize precision), it is measured as the view measures it.
-template <typename Kept> QList<int> linesContents(const LinesGrid *view, Kept &kept) {
+template <typename Kept> QList<int> linesContents(const LinesGrid *view, Kept &kept, const QList<int> &hiddenMeasured) {
     const QAbstractItemModel *model = view->model();
     const int rows = model->rowCount(), columns = model->columnCount();
     const int precision = view->horizontalHeader()->resizeContentsPrecision();
     if (precision > 0 && rows > precision) {
         kept = {};
-        return measuredContents(view);
+        return measuredContents(view, hiddenMeasured);
     }
     if (kept.rows <= 0 || kept.rows > rows || kept.widths.size() != columns || kept.font != view->font()) {
         kept = {};
@@ -187,33 +198,65 @@ template <typename Kept> QList<int> linesContents(const LinesGrid *view, Kept &k
     return kept.widths;
 }
 
+// The width the header asks for section c while the section is shown (sectionSizeHint), kept in `kept`:
+// a caption is measured again only when the header's font, style, minimum or captions changed. A section
+// hidden when it is first asked for is shown while it is measured.
+template <typename Kept> int captionWidth(QTableView *view, Kept &kept, int c) {
+    if (kept.widths.value(c, -1) < 0) {
+        const bool hidden = view->isColumnHidden(c);
+        if (hidden)
+            view->setColumnHidden(c, false);
+        kept.widths[c] = view->horizontalHeader()->sectionSizeHint(c);
+        if (hidden)
+            view->setColumnHidden(c, true);
+    }
+    return kept.widths[c];
+}
+
+template <typename Kept> void keepCaptions(const QTableView *view, Kept &kept) {
+    const QHeaderView *header = view->horizontalHeader();
+    header->ensurePolished();
+    const QAbstractItemModel *model = view->model();
+    QStringList captions;
+    for (int c = 0; c < model->columnCount(); ++c)
+        captions << model->headerData(c, Qt::Horizontal).toString();
+    if (captions != kept.captions || header->font() != kept.font || header->style() != kept.style ||
+        header->minimumSectionSize() != kept.minimum) {
+        kept.captions = captions;
+        kept.font = header->font();
+        kept.style = header->style();
+        kept.minimum = header->minimumSectionSize();
+        kept.widths = QList<int>(captions.size(), -1);
+    }
+}
+
 // Sizes the columns of a grid whose column 0 is a product name, from what its cells ask for (contents,
 // as measured above): the name takes the width of its longest text, the other columns their contents.
 // When the grid is too narrow for all, the other columns give way in giveWay's order (each down to its
 // caption's width, its texts elided; a column that cannot keep its caption is left out until the grid is
 // wide enough again) before the name does. What is left over goes to the name. leftOut holds the columns
-// left out by the last fitting of the same grid, and afterwards those of this one; measure gives the
-// contents once those columns are shown again.
-template <typename Measure>
-void fitNameColumn(QTableView *view, const QList<int> &giveWay, QList<int> &leftOut, Measure measure) {
+// left out by the last fitting of the same grid, and afterwards those of this one; they count as shown
+// while the grid is fitted, and a column is shown or hidden only where the fitting changes that (a
+// section shown or hidden lays the grid out anew). measure gives the contents, those of the columns
+// left out included; captions keeps the captions' widths.
+template <typename Kept, typename Measure>
+void fitNameColumn(QTableView *view, const QList<int> &giveWay, QList<int> &leftOut, Kept &captions, Measure measure) {
     const QAbstractItemModel *model = view->model();
     QHeaderView *header = view->horizontalHeader();
     const int available = view->viewport()->width();
     if (!model || available <= 0)
         return;
-    // The columns left out by the last fitting come back first; they are left out again below if the
-    // grid is still too narrow for them.
-    for (int c : leftOut)
-        view->setColumnHidden(c, false);
+    keepCaptions(view, captions);
+    const auto hidden = [&](int c) { return view->isColumnHidden(c) && !leftOut.contains(c); };
     QList<int> nowLeftOut;
-    const QList<int> contents = measure();
-    const int name = std::max(header->sectionSizeHint(0), contents.value(0));
+    const QList<int> contents = measure(leftOut);
+    const int name = std::max(captionWidth(view, captions, 0), contents.value(0));
     QList<int> widths(model->columnCount(), 0);
     int others = 0;
     for (int c = 1; c < model->columnCount(); ++c) {
-        if (view->isColumnHidden(c))
+        if (hidden(c))
             continue;
-        widths[c] = std::max({header->sectionSizeHint(c), contents.value(c), header->minimumSectionSize()});
+        widths[c] = std::max({captionWidth(view, captions, c), contents.value(c), header->minimumSectionSize()});
         others += widths[c];
     }
     // What the name and the others need beyond the grid's width comes off the others, in order.
@@ -221,9 +264,9 @@ void fitNameColumn(QTableView *view, const QList<int> &giveWay, QList<int> &left
     for (int c : giveWay) {
         if (excess <= 0)
             break;
-        if (c <= 0 || c >= widths.size() || view->isColumnHidden(c))
+        if (c <= 0 || c >= widths.size() || hidden(c))
             continue;
-        const int narrowest = std::max({NarrowColumn, header->minimumSectionSize(), header->sectionSizeHint(c)});
+        const int narrowest = std::max({NarrowColumn, header->minimumSectionSize(), captionWidth(view, captions, c)});
         const int cut = std::min(excess, std::max(0, widths[c] - narrowest));
         widths[c] -= cut;
         excess -= cut;
@@ -233,12 +276,16 @@ void fitNameColumn(QTableView *view, const QList<int> &giveWay, QList<int> &left
     for (int c : giveWay) {
         if (excess <= 0)
             break;
-        if (c <= 0 || c >= widths.size() || view->isColumnHidden(c))
+        if (c <= 0 || c >= widths.size() || hidden(c))
             continue;
         excess -= widths[c];
-        view->setColumnHidden(c, true);
         nowLeftOut.append(c);
     }
+    for (int c : leftOut)
+        if (!nowLeftOut.contains(c))
+            view->setColumnHidden(c, false);
+    for (int c : nowLeftOut)
+        view->setColumnHidden(c, true);
     leftOut = nowLeftOut;
     int given = 0;
     for (int c = 1; c < model->columnCount(); ++c)
@@ -357,7 +404,7 @@ void TablePanelView::buildProductsPage(QWidget *page) {
     detaytop = new QStandardItemModel(0, ProductColumns.size(), this);
     detaytop->setObjectName(QStringLiteral("detaytop"));
     detaytop->setHorizontalHeaderLabels(ProductColumns);
-    cxGrid2 = new QTableView(page);
+    cxGrid2 = new LinesGrid(page);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     cxGrid2->setModel(detaytop);
     cxGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -558,6 +605,7 @@ bool TablePanelView::eventFilter(QObject *watched, QEvent *event) {
 
 void TablePanelView::fitColumns() {
     m_lineWidths = {};
+    m_productWidths = {};
     fitLines();
     fitProducts();
 }
@@ -565,11 +613,55 @@ void TablePanelView::fitColumns() {
 // The lines grid is always a LinesGrid (buildLinesPage).
 void TablePanelView::fitLines() {
     const auto *grid = static_cast<const LinesGrid *>(cxGrid1);
-    fitNameColumn(cxGrid1, LineGiveWay, m_linesLeftOut, [&] { return linesContents(grid, m_lineWidths); });
+    fitNameColumn(cxGrid1, LineGiveWay, m_linesLeftOut, m_lineCaptions,
+                  [&](const QList<int> &leftOut) { return linesContents(grid, m_lineWidths, leftOut); });
 }
 
 void TablePanelView::fitProducts() {
-    fitNameColumn(cxGrid2, ProductGiveWay, m_productsLeftOut, [this] { return measuredContents(cxGrid2); });
+    fitNameColumn(cxGrid2, ProductGiveWay, m_productsLeftOut, m_productCaptions,
+                  [this](const QList<int> &leftOut) { return productsContents(leftOut); });
+}
+
+// measuredContents of the totals grid, from the widths of its rows kept in m_productWidths: the name's
+// width with its padding, the other cells' as sizeHintForColumn measures them (every row, while there
+// are no more rows than the header's resize precision; otherwise the grid is measured as the view
+// measures it).
+QList<int> TablePanelView::productsContents(const QList<int> &leftOut) {
+    const auto *grid = static_cast<const LinesGrid *>(cxGrid2);
+    const int rows = detaytop->rowCount(), columns = detaytop->columnCount();
+    if (columns == 0)
+        return {};
+    const int precision = cxGrid2->horizontalHeader()->resizeContentsPrecision();
+    MeasuredProducts &kept = m_productWidths;
+    if (precision <= 0 || rows > precision) {
+        kept = {};
+        return measuredContents(cxGrid2, leftOut);
+    }
+    if (kept.font != cxGrid2->font()) {
+        kept = {};
+        kept.font = cxGrid2->font();
+    }
+    kept.rows.resize(rows);
+    const QFontMetrics fm(cxGrid2->font());
+    const int padding = namePadding(cxGrid2);
+    // A column without rows asks for its grid line alone, as sizeHintForColumn gives it.
+    QList<int> widths(columns, cxGrid2->showGrid() ? 1 : 0);
+    widths[0] = 0;
+    for (int r = 0; r < rows; ++r) {
+        QList<int> &cells = kept.rows[r];
+        if (cells.size() != columns) {
+            cells = QList<int>(columns, 0);
+            cells[0] = fm.horizontalAdvance(detaytop->index(r, 0).data().toString()) + padding;
+            for (int c = 1; c < columns; ++c)
+                cells[c] = grid->cellWidth(r, c);
+        }
+        for (int c = 0; c < columns; ++c)
+            widths[c] = std::max(widths[c], cells[c]);
+    }
+    for (int c = 1; c < columns; ++c)
+        if (cxGrid2->isColumnHidden(c) && !leftOut.contains(c))
+            widths[c] = 0;
+    return widths;
 }
 
 void TablePanelView::clickCourseCall() {
@@ -698,6 +790,8 @@ void TablePanelView::showProduct(int r) {
             row << new QStandardItem;
         detaytop->appendRow(row);
     }
+    if (r < m_productWidths.rows.size())
+        m_productWidths.rows[r].clear();
     const ProductSum &sum = m_products[r];
     setText(detaytop->item(r, 0), sum.name);
     setText(detaytop->item(r, 1), sum.miktar ? floatText(*sum.miktar) : QString());

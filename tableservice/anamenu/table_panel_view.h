@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -14,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QSqlRecord;
 class QStandardItemModel;
+class QStyle;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
@@ -145,6 +147,16 @@ private:
     QPushButton *btnGonder = nullptr, *btn18 = nullptr;
     // The columns of each grid that the last fitting left out (their captions did not fit).
     QList<int> m_linesLeftOut, m_productsLeftOut;
+    // The widths a grid's header asks for its sections, measured once for its font, style and captions
+    // (measuring a caption shapes its text).
+    struct CaptionWidths {
+        QFont font;
+        const QStyle *style = nullptr;
+        int minimum = 0;
+        QStringList captions;
+        QList<int> widths; // -1: not measured yet
+    };
+    CaptionWidths m_lineCaptions, m_productCaptions;
     // What the cells of the lines grid ask for per column, as far as its rows have been measured: lines
     // appended at the end are measured alone.
     struct MeasuredLines {
@@ -153,6 +165,14 @@ private:
         QList<int> widths;
     };
     MeasuredLines m_lineWidths;
+    // What each row of the totals per product asks for per column, kept from one fitting to the next:
+    // a row is measured again only once it was shown again (showProduct).
+    struct MeasuredProducts {
+        QFont font;
+        QList<QList<int>> rows; // per row its columns' widths; empty: to be measured
+    };
+    MeasuredProducts m_productWidths;
+    QList<int> productsContents(const QList<int> &leftOut);
     void fitLines();
     void fitProducts();
 

@@ -37,8 +37,12 @@ void deleteQueueRows(Db &db, const TableRef &table, const QList<qint64> &ids) {
     numbers.reserve(ids.size());
     for (qint64 id : ids)
         numbers << QString::number(id);
-    const QString listed = db.isSqlite() ? QStringLiteral("QT_ID IN (SELECT value FROM json_each('[' || ? || ']'))")
-                                         : QStringLiteral("QT_ID = ANY (CAST(string_to_array(?, ',') AS BIGINT[]))");
+    // The list is made an array once, by an uncorrelated subquery: the server's generic plan would
+    // otherwise parse it again for every queue row of the table it compares.
+    const QString listed =
+        db.isSqlite()
+            ? QStringLiteral("QT_ID IN (SELECT value FROM json_each('[' || ? || ']'))")
+            : QStringLiteral("QT_ID = ANY (CAST((SELECT CAST(string_to_array(?, ',') AS BIGINT[])) AS BIGINT[]))");
     db.exec(QStringLiteral("DELETE FROM Q_master_delete WHERE masa = ? AND hall_name = ? AND ") + listed,
             {table.table, table.hall, numbers.join(QLatin1Char(','))});
 }
@@ -237,7 +241,8 @@ QHash<double, QString> KitchenSend::orderWaiters(const QList<double> &links) {
         numbers << QString::number(link, 'g', 17);
     const QString listed = m_db.isSqlite()
                                ? QStringLiteral("sil IN (SELECT value FROM json_each('[' || ? || ']'))")
-                               : QStringLiteral("sil = ANY (CAST(string_to_array(?, ',') AS DOUBLE PRECISION[]))");
+                               : QStringLiteral("sil = ANY (CAST((SELECT CAST(string_to_array(?, ',') AS DOUBLE "
+                                                "PRECISION[])) AS DOUBLE PRECISION[]))");
     for (const QSqlRecord &r : m_db.rows(QStringLiteral("SELECT sil, waiter FROM Q_master_detay WHERE ") + listed +
                                              QStringLiteral(" ORDER BY QD_ID"),
                                          {numbers.join(QLatin1Char(','))})) {

@@ -486,8 +486,11 @@ void Tekle_frm::showQueued(int r, const QueuedLine &q) {
             cxGrid1DBTableView1->setItem(r, c, new QTableWidgetItem(texts[c]));
         }
     }
-    if (const QVariant id = q.QT_ID; cxGrid1DBTableView1->item(r, 0)->data(Qt::UserRole) != id)
+    if (const QVariant id = q.QT_ID; cxGrid1DBTableView1->item(r, 0)->data(Qt::UserRole) != id) {
+        // The row's number is shown nowhere: the views are not told (no cell painted, no row measured).
+        const QSignalBlocker quiet(cxGrid1DBTableView1->model());
         cxGrid1DBTableView1->item(r, 0)->setData(Qt::UserRole, id);
+    }
     m_lastQueued = std::max(m_lastQueued, q.QT_ID);
 }
 
