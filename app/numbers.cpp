@@ -25,6 +25,20 @@ QString formatAmount(double value) {
     return turkish().toString(value, 'f', 2);
 }
 
+bool isNumberValue(const QVariant &value) {
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString FloatToStr(double value) {
     QLocale general = turkish();
     general.setNumberOptions(QLocale::OmitGroupSeparator);

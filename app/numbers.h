@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 #include <optional>
@@ -17,6 +18,8 @@ QString formatAmount(double value);
 // The general number format: at most 15 significant digits, no thousands separator, no trailing
 // zeros (100 gives "100", 12.5 gives "12,5").
 QString FloatToStr(double value);
+// Whether a value is held as a number (an integer or a floating type), not as a text or a day.
+bool isNumberValue(const QVariant &value);
 
 // An amount to the cent, for comparing money (never compare raw doubles with ==).
 qint64 cents(double amount);

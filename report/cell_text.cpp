@@ -258,17 +258,7 @@ QString cellText(const QVariant &value, const CellFormat &format, NumberTexts *n
     }
     if (const Stamp at = asStamp(value); at.isValid())
         return stampText(at, format);
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return FloatToStr(value.toDouble());
-    default:
-        return value.toString();
-    }
+    return isNumberValue(value) ? FloatToStr(value.toDouble()) : value.toString();
 }
 
 QString formatValue(const QVariant &value, const QString &format) {

@@ -2,6 +2,7 @@
 
 #include "app/db/db.h"
 #include "app/db/dialect.h"
+#include "app/numbers.h"
 
 #include <QDate>
 #include <QHash>
@@ -220,18 +221,10 @@ bool sortValue(const QVariant &v, double &value, bool &null) {
     null = v.isNull();
     if (null)
         return true;
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        value = v.toDouble();
-        return !std::isnan(value);
-    default:
+    if (!isNumberValue(v))
         return false;
-    }
+    value = v.toDouble();
+    return !std::isnan(value);
 }
 
 // The rows read, with the values of their order's keys beside them.

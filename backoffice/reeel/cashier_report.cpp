@@ -72,17 +72,8 @@ DatasetQuery ds(const char *dataset, const char *reportName, const QString &sql,
 QString textOf(const QVariant &value) {
     if (!value.isValid() || value.isNull())
         return {};
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
+    if (isNumberValue(value))
         return FloatToStr(value.toDouble());
-    default:
-        break;
-    }
     // PostgreSQL's driver may hand a numeric sum over as text.
     bool ok = false;
     const double number = value.toString().toDouble(&ok);
