@@ -167,8 +167,9 @@ LineRequest soup() {
 struct AddFloor {
     Statements s;
     QString table;
-    QSqlQuery read, link, queueRow, line, header, audit;
+    QSqlQuery read, move, link, queueRow, line, header, audit;
     QString begin;
+    bool sqlite = false;
 
     AddFloor(Db &db, const QString &t) : s{db}, table(t) {
         const QString lock = db.dialect().lockRows();
@@ -184,7 +185,15 @@ struct AddFloor {
                 "LEFT JOIN Q_Admin a ON a.hall_name = h.hall_name "
                 "WHERE h.hall_name = ? AND h.Masa = ?") +
             (lock.isEmpty() ? QString() : lock + QStringLiteral(" OF h")));
-        link = s.prepare(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 1 RETURNING SILME_NO"));
+        // The link as the project takes it: on the embedded file the counter is moved and read (SQLite
+        // builds a table in memory for a RETURNING), on PostgreSQL moved and returned.
+        sqlite = db.isSqlite();
+        if (sqlite) {
+            move = s.prepare(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 1"));
+            link = s.prepare(QStringLiteral("SELECT SILME_NO FROM Q_SETUP"));
+        } else {
+            link = s.prepare(QStringLiteral("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 1 RETURNING SILME_NO"));
+        }
         queueRow = s.prepare(
             QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, ReceteAdi, "
                            "adet, category, department, articel_id, total) "
@@ -211,6 +220,8 @@ struct AddFloor {
         const QSqlRecord facts = read.record();
         read.finish();
         const double lineTotal = r.price * r.quantity;
+        if (sqlite)
+            s.run(move, {});
         s.run(link, {});
         link.next();
         const double sil = link.value(0).toDouble();

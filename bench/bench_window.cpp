@@ -188,7 +188,8 @@ struct WindowFloor {
     QSqlDatabase connection;
     QString table;
     qlonglong lastShown;
-    std::unique_ptr<QSqlQuery> extras, read, link, queue, line, header, audit, shown, headerRow, appended;
+    bool sqlite = false;
+    std::unique_ptr<QSqlQuery> extras, read, move, link, queue, line, header, audit, shown, headerRow, appended;
 
     WindowFloor(Db &db, const QString &t, qlonglong last) : connection(db.connection()), table(t), lastShown(last) {
         auto prepared = [this](const char *sql) {
@@ -206,7 +207,15 @@ struct WindowFloor {
                         "FROM Q_master_table h JOIN Q_ITEMS i ON i.URUN = 1 AND i.GRUP = ? AND i.ADI = ? "
                         "LEFT JOIN Q_Admin_Second s ON s.hall_name = h.hall_name AND s.GRUP = i.GRUP "
                         "LEFT JOIN Q_Grups g ON g.GRUP = i.GRUP WHERE h.hall_name = ? AND h.Masa = ?");
-        link = prepared("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 1 RETURNING SILME_NO");
+        // The link as the project takes it: on the embedded file the counter is moved and read (SQLite
+        // builds a table in memory for a RETURNING), on PostgreSQL moved and returned.
+        sqlite = db.isSqlite();
+        if (sqlite) {
+            move = prepared("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 1");
+            link = prepared("SELECT SILME_NO FROM Q_SETUP");
+        } else {
+            link = prepared("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 1 RETURNING SILME_NO");
+        }
         queue = prepared("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, "
                          "ReceteAdi, adet, category, department, articel_id, total) "
                          "VALUES (?, 'gonder', '', ?, ?, ?, ?, 1, ?, ?, 0, 90)");
@@ -246,6 +255,8 @@ struct WindowFloor {
             qFatal("no product");
         const QSqlRecord facts = read->record();
         read->finish();
+        if (sqlite)
+            run(*move, {});
         run(*link, {});
         link->next();
         const double sil = link->value(0).toDouble();

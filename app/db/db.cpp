@@ -15,6 +15,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace molvet {
@@ -578,11 +579,11 @@ public:
     CounterThread(const CounterThread &) = delete;
     CounterThread &operator=(const CounterThread &) = delete;
 
-    std::shared_ptr<PendingNumber::State> submit(const QString &sql, const QString &what) {
+    std::shared_ptr<PendingNumber::State> submit(const Counter &counter) {
         auto state = std::make_shared<PendingNumber::State>();
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            m_jobs.push_back({sql, what, state});
+            m_jobs.push_back({counter, state});
         }
         m_wake.notify_one();
         return state;
@@ -590,7 +591,7 @@ public:
 
 private:
     struct Job {
-        QString sql, what;
+        std::optional<Counter> counter;
         std::shared_ptr<PendingNumber::State> state;
     };
 
@@ -639,14 +640,14 @@ private:
                 m_jobs.pop_front();
             }
             if (!db) {
-                finish(*job.state, {}, std::make_exception_ptr(DbError(job.what, openError)), {});
+                finish(*job.state, {}, std::make_exception_ptr(DbError(job.counter->what, openError)), {});
                 continue;
             }
             const Counts before = db->counts();
             QVariant value;
             std::exception_ptr error;
             try {
-                value = db->takeNumber(job.sql, job.what);
+                value = db->takeNumber(*job.counter);
             } catch (...) {
                 error = std::current_exception();
             }
@@ -697,54 +698,61 @@ double PendingNumber::get() {
     return state.value.toDouble();
 }
 
-PendingNumber Db::takeNumberLater(const QString &sql, const QString &what) {
+Db::Counter::Counter(const QString &table, const QString &column, const QString &next)
+    : returning(QStringLiteral("UPDATE %1 SET %2 = %3 RETURNING %2").arg(table, column, next)),
+      move(QStringLiteral("UPDATE %1 SET %2 = %3").arg(table, column, next)),
+      read(QStringLiteral("SELECT %2 FROM %1").arg(table, column)), what(table + QLatin1Char('.') + column) {}
+
+PendingNumber Db::takeNumberLater(const Counter &counter) {
     PendingNumber pending;
     if (isSqlite() || m_depth == 0) {
         // Taken at once (see takeNumber()); the answer is there before get() is called.
         pending.m_state = std::make_shared<PendingNumber::State>();
         try {
-            pending.m_state->value = takeNumber(sql, what);
+            pending.m_state->value = takeNumber(counter);
         } catch (...) {
             pending.m_state->error = std::current_exception();
         }
         pending.m_state->done = true;
         return pending;
     }
-    pending.m_state = counterThread().submit(sql, what);
+    pending.m_state = counterThread().submit(counter);
     pending.m_db = this;
     return pending;
 }
 
-QVariant Db::takeNumber(const QString &sql, const QString &what) {
+QVariant Db::takeNumber(const Counter &counter) {
     QVariant value;
     if (isSqlite() && m_depth > 0) {
-        value = scalar(sql);
+        // The transaction holds the file's write lock: nothing moves the counter between the two.
+        run(counter.move, binder({}), false, Reuse::Cached).finish();
+        value = scalar(counter.read);
     } else if (m_depth > 0) {
         // Never on this connection: the open transaction would hold the counter's row until it ends.
-        value = takeNumberLater(sql, what).get();
+        value = takeNumberLater(counter).get();
     } else {
         // One statement outside any transaction commits by itself and holds the counter's row for that
         // statement only. Run again after a lost connection: at worst a number is skipped.
-        QSqlQuery query = run(sql, binder({}), true, Reuse::Cached);
+        QSqlQuery query = run(counter.returning, binder({}), true, Reuse::Cached);
         value = query.next() ? query.value(0) : QVariant();
         query.finish();
     }
     if (!value.isValid())
-        throw DbError(what, QStringLiteral("Q_SETUP satırı yok"));
+        throw DbError(counter.what, QStringLiteral("Q_SETUP satırı yok"));
     return value;
 }
 
-namespace {
-const QString LineLinkStatement = QStringLiteral("UPDATE Q_SETUP SET SILME_NO = SILME_NO + 1 RETURNING SILME_NO");
-const QString LineLinkName = QStringLiteral("Q_SETUP.SILME_NO");
-} // namespace
+const Db::Counter &Db::lineLinkCounter() {
+    static const Counter counter(QStringLiteral("Q_SETUP"), QStringLiteral("SILME_NO"), QStringLiteral("SILME_NO + 1"));
+    return counter;
+}
 
 double Db::nextLineLink() {
-    return takeNumber(LineLinkStatement, LineLinkName).toDouble();
+    return takeNumber(lineLinkCounter()).toDouble();
 }
 
 PendingNumber Db::lineLinkLater() {
-    return takeNumberLater(LineLinkStatement, LineLinkName);
+    return takeNumberLater(lineLinkCounter());
 }
 
 double Db::allocateBillNumber() {
@@ -754,27 +762,27 @@ double Db::allocateBillNumber() {
     // waited for it computes from the mark the other committed, which is at least every number in the
     // journal, so the journal itself is not locked: closes writing their journal rows on other
     // terminals neither wait for an allocation nor hold one up.
-    static const QString mark = QStringLiteral(
-        "UPDATE Q_SETUP SET ADISYON_NO = (SELECT CASE WHEN MAX(adisyon) > COALESCE(Q_SETUP.ADISYON_NO, 0) "
-        "THEN MAX(adisyon) ELSE COALESCE(Q_SETUP.ADISYON_NO, 0) END FROM Q_adisyon) + 1 RETURNING ADISYON_NO");
+    static const Counter mark(QStringLiteral("Q_SETUP"), QStringLiteral("ADISYON_NO"),
+                              QStringLiteral("(SELECT CASE WHEN MAX(adisyon) > COALESCE(Q_SETUP.ADISYON_NO, 0) "
+                                             "THEN MAX(adisyon) ELSE COALESCE(Q_SETUP.ADISYON_NO, 0) END "
+                                             "FROM Q_adisyon) + 1"));
     static const QString placeholder = QStringLiteral("INSERT INTO Q_adisyon (adisyon) VALUES (?)");
-    const QString what = QStringLiteral("Q_SETUP.ADISYON_NO");
     QVariant value;
     if (isSqlite()) {
         transaction([&] {
-            value = takeNumber(mark, what);
+            value = takeNumber(mark);
             exec(placeholder, {value.toDouble()});
         });
     } else if (m_depth > 0) {
         // The mark commits on the counters' connection; the placeholder belongs to the open transaction.
-        value = takeNumber(mark, what);
+        value = takeNumber(mark);
         exec(placeholder, {value.toDouble()});
     } else {
         // The mark and its placeholder in one statement, committed by itself.
-        value = scalar(QStringLiteral("WITH n AS (") + mark +
+        value = scalar(QStringLiteral("WITH n AS (") + mark.returning +
                        QStringLiteral(") INSERT INTO Q_adisyon (adisyon) SELECT ADISYON_NO FROM n RETURNING adisyon"));
         if (!value.isValid())
-            throw DbError(what, QStringLiteral("Q_SETUP satırı yok"));
+            throw DbError(mark.what, QStringLiteral("Q_SETUP satırı yok"));
     }
     return value.toDouble();
 }

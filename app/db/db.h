@@ -148,12 +148,21 @@ private:
     void dropStatements();
     bool connectionLost(const QSqlError &error);
     void reopen(const QString &sql, const QSqlError &cause);
-    // Runs a counter's one UPDATE ... RETURNING so that it commits at once (see nextLineLink()) and
-    // returns the value it returned; throws DbError when the row is missing.
-    QVariant takeNumber(const QString &sql, const QString &what);
+    // A counter of Q_SETUP: the UPDATE that moves it and returns its new value; for the embedded file
+    // inside a transaction, the same UPDATE without RETURNING and the read of what it wrote (SQLite
+    // builds a table in memory for every RETURNING, and its allocation and release cost more than the
+    // read does). `what` names it in errors.
+    struct Counter {
+        QString returning, move, read, what;
+        Counter(const QString &table, const QString &column, const QString &next);
+    };
+    // Moves a counter and returns its new value: outside a transaction in its one UPDATE ... RETURNING,
+    // which commits at once (see nextLineLink()); throws DbError when the row is missing.
+    QVariant takeNumber(const Counter &counter);
     // Hands a counter's statement to the counters' connection (PostgreSQL, inside a transaction) and
     // returns at once.
-    PendingNumber takeNumberLater(const QString &sql, const QString &what);
+    PendingNumber takeNumberLater(const Counter &counter);
+    static const Counter &lineLinkCounter();
     // PostgreSQL's counters: a connection of their own in a thread of their own, started at first use.
     class CounterThread;
     CounterThread &counterThread();

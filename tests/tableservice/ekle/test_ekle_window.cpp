@@ -836,7 +836,8 @@ TEST_F(EkleWindow, PanelAndQueueFollowEveryChangeAsAWholeReadShowsIt) {
 // An add through the window costs the same statements on a table of 5 lines and on one of 50, and
 // beside the add's own (its transaction, 10 with the header's lock) only the group's products and the
 // terminal's tile columns, the chosen product's price with its row, its extras, the lines appended to
-// the main window's panel with the header, and the queued list.
+// the main window's panel with the header, and the queued list (one more on the embedded file, which
+// moves the line link and reads it in two).
 TEST_F(EkleWindow, AnAddCostsTheSameStatementsWhateverTheTablesSize) {
     fill(0, 4);
     main->reopenTable();
@@ -858,7 +859,7 @@ TEST_F(EkleWindow, AnAddCostsTheSameStatementsWhateverTheTablesSize) {
     }
     EXPECT_EQ(executed[0], executed[1]);
     EXPECT_EQ(prepared[0], prepared[1]);
-    EXPECT_LE(executed[0], 16u);
+    EXPECT_LE(executed[0], db.isSqlite() ? 17u : 16u);
 }
 
 // On an 800 × 600 screen whose window manager takes a title bar, order entry fits whole and its queued

@@ -574,8 +574,8 @@ TEST_F(OrderDb, TillOperationsRunAFixedNumberOfStatementsWhateverTheTableHolds) 
     ASSERT_EQ(queue().size(), 51);
 
     // Statements, transaction boundaries included, and the header's lock, which reads on both databases
-    // whether a close holds the table.
-    const quint64 lock = 1;
+    // whether a close holds the table. The embedded file moves the line link and reads it in two.
+    const quint64 lock = 1, link = db.isSqlite() ? 1 : 0;
     const struct {
         const char *what;
         Db::Counts Cost::*op;
@@ -584,7 +584,7 @@ TEST_F(OrderDb, TillOperationsRunAFixedNumberOfStatementsWhateverTheTableHolds) 
     for (const auto &op : ops) {
         SCOPED_TRACE(op.what);
         EXPECT_EQ((small.*op.op).executed, (large.*op.op).executed);
-        EXPECT_LE((large.*op.op).executed, op.most + lock);
+        EXPECT_LE((large.*op.op).executed, op.most + lock + link);
         EXPECT_EQ((small.*op.op).prepared, 0u);
         EXPECT_EQ((large.*op.op).prepared, 0u);
     }
