@@ -40,8 +40,14 @@ bool isNumberValue(const QVariant &value) {
 }
 
 QString FloatToStr(double value) {
-    QLocale general = turkish();
-    general.setNumberOptions(QLocale::OmitGroupSeparator);
+    // A whole count, the usual case, is its digits.
+    if (!std::signbit(value) && value < 1e15 && value == std::floor(value))
+        return QString::number(qint64(value));
+    static const QLocale general = [] {
+        QLocale l = turkish();
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
     return general.toString(value, 'g', 15);
 }
 

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,7 +23,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <vector>
 
 namespace molvet {
 
@@ -62,20 +65,10 @@ constexpr int LineSentColumn = 5;
 const QStringList ProductColumns = {QStringLiteral("Ürün Adi"), QStringLiteral("Adet"), QStringLiteral("Maliyet"),
                                     QStringLiteral("Tutar")};
 
-// A number in the general format: at most 15 significant digits, no thousands separator, no trailing zeros.
-QString floatText(double value) {
-    static const QLocale general = [] {
-        QLocale l(QLocale::Turkish, QLocale::Turkey);
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-        return l;
-    }();
-    return general.toString(value, 'g', 15);
-}
+// How a field of a line or of the header is shown.
+enum class FieldKind { Amount, Number, Day, Plain };
 
-QString fieldText(const QSqlRecord &row, const QString &name) {
-    const QVariant v = row.value(name);
-    if (v.isNull() || !v.isValid())
-        return QString();
+FieldKind fieldKind(const QString &name) {
     static const QStringList amounts = {QStringLiteral("subtotal"),  QStringLiteral("total"),
                                         QStringLiteral("servtotal"), QStringLiteral("indtotal"),
                                         QStringLiteral("manser"),    QStringLiteral("kuv_tut")};
@@ -84,13 +77,51 @@ QString fieldText(const QSqlRecord &row, const QString &name) {
                                         QStringLiteral("manindyuz"),   QStringLiteral("adet"),
                                         QStringLiteral("Miktar")};
     if (amounts.contains(name, Qt::CaseInsensitive) || name == QLatin1String("Tutar") || name == QLatin1String("Mal"))
-        return formatAmount(v.toDouble());
+        return FieldKind::Amount;
     if (numbers.contains(name, Qt::CaseInsensitive))
-        return floatText(v.toDouble());
-    if (v.typeId() == QMetaType::QDate || name == QLatin1String("today"))
+        return FieldKind::Number;
+    if (name == QLatin1String("today"))
+        return FieldKind::Day;
+    return FieldKind::Plain;
+}
+
+QString fieldText(const QVariant &v, FieldKind kind) {
+    if (v.isNull() || !v.isValid())
+        return QString();
+    switch (kind) {
+    case FieldKind::Amount:
+        return formatAmount(v.toDouble());
+    case FieldKind::Number:
+        return FloatToStr(v.toDouble());
+    case FieldKind::Day:
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case FieldKind::Plain:
+        break;
+    }
+    if (v.typeId() == QMetaType::QDate)
         return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     return v.toString();
 }
+
+// A field of the records of one statement, found by its name in the first and, as they share their
+// layout, checked at that place in the others.
+class RecordField {
+public:
+    explicit RecordField(const char *name) : m_name(QString::fromLatin1(name)), m_kind(fieldKind(m_name)) {}
+
+    QVariant value(const QSqlRecord &record) const {
+        if (m_index < 0 || m_index >= record.count() ||
+            record.fieldName(m_index).compare(m_name, Qt::CaseInsensitive) != 0)
+            m_index = record.indexOf(m_name);
+        return record.value(m_index);
+    }
+    QString text(const QSqlRecord &record) const { return fieldText(value(record), m_kind); }
+
+private:
+    QString m_name;
+    FieldKind m_kind;
+    mutable int m_index = -1;
+};
 
 const char *const LineFields[] = {"ReceteAdi", "ozellik", "adet", "total", "sip_time", "yaz", "waiter"};
 const char *const ProductFields[] = {"ReceteAdi", "Miktar", "Mal", "Tutar"};
@@ -115,6 +146,26 @@ int namePadding(const QTableView *view) {
     return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
 }
 
+// Widths measured once per distinct text: the lines of a table share their products, prices, times and
+// waiters, and shaping a text is what measuring it costs.
+class TextWidths {
+public:
+    template <typename Measure> int of(const QString &text, Measure measure) {
+        auto it = m_widths.constFind(text);
+        if (it == m_widths.cend())
+            it = m_widths.insert(text, measure());
+        return *it;
+    }
+
+private:
+    QHash<QString, int> m_widths;
+};
+
+// The width of a name with its padding, measured once per distinct name.
+int nameWidth(const QFontMetrics &fm, int padding, const QString &name, TextWidths &names) {
+    return names.of(name, [&] { return fm.horizontalAdvance(name) + padding; });
+}
+
 // The lines grid and the totals per product: a table view that measures the cells of some of its rows
 // as sizeHintForColumn measures a whole column, so that after lines were appended only the rows they
 // changed are measured.
@@ -132,19 +183,37 @@ public:
         return showGrid() ? hint + 1 : hint;
     }
 
-    // The width the cells of `column` in rows [from, to) ask for, the grid line included.
+    // The width the cells of `column` in rows [from, to) ask for, the grid line included. Cells that
+    // differ only in their text ask for the width of their text, measured once.
     int rowsWidth(int column, int from, int to) const {
         ensurePolished();
         QStyleOptionViewItem option;
         initViewItemOption(&option);
+        TextWidths byText;
         int hint = 0;
         for (int r = from; r < to; ++r) {
             if (isRowHidden(r))
                 continue;
             const QModelIndex index = model()->index(r, column, rootIndex());
-            hint = std::max(hint, itemDelegateForIndex(index)->sizeHint(option, index).width());
+            const QAbstractItemDelegate *delegate = itemDelegateForIndex(index);
+            const auto measure = [&] { return delegate->sizeHint(option, index).width(); };
+            const QVariant text = index.data(Qt::DisplayRole);
+            hint = std::max(hint, delegate == itemDelegate() && textOnly(index, text)
+                                      ? byText.of(text.toString(), measure)
+                                      : measure());
         }
         return showGrid() ? hint + 1 : hint;
+    }
+
+private:
+    // A cell whose size comes from its text alone: a text, no font, icon, check box or size of its own.
+    static bool textOnly(const QModelIndex &index, const QVariant &text) {
+        if (text.metaType().id() != QMetaType::QString)
+            return false;
+        for (const int role : {Qt::FontRole, Qt::DecorationRole, Qt::CheckStateRole, Qt::SizeHintRole})
+            if (index.data(role).isValid())
+                return false;
+        return true;
     }
 };
 
@@ -158,8 +227,9 @@ QList<int> measuredContents(const QTableView *view, const QList<int> &hiddenMeas
         return widths;
     const QFontMetrics fm(view->font());
     const int padding = namePadding(view);
+    TextWidths names;
     for (int r = 0; r < model->rowCount(); ++r)
-        widths[0] = std::max(widths[0], fm.horizontalAdvance(model->index(r, 0).data().toString()) + padding);
+        widths[0] = std::max(widths[0], nameWidth(fm, padding, model->index(r, 0).data().toString(), names));
     const QAbstractItemView *cells = view;
     for (int c = 1; c < widths.size(); ++c)
         if (!view->isColumnHidden(c) || hiddenMeasured.contains(c))
@@ -188,9 +258,10 @@ template <typename Kept> QList<int> linesContents(const LinesGrid *view, Kept &k
     if (kept.rows < rows || kept.rows == 0) {
         const QFontMetrics fm(view->font());
         const int padding = namePadding(view);
+        TextWidths names;
         for (int r = kept.rows; r < rows; ++r)
             kept.widths[0] =
-                std::max(kept.widths[0], fm.horizontalAdvance(model->index(r, 0).data().toString()) + padding);
+                std::max(kept.widths[0], nameWidth(fm, padding, model->index(r, 0).data().toString(), names));
         for (int c = 1; c < columns; ++c)
             kept.widths[c] = std::max(kept.widths[c], view->rowsWidth(c, kept.rows, rows));
         kept.rows = rows;
@@ -767,18 +838,20 @@ void TablePanelView::appendLine(const QSqlRecord &line) {
 }
 
 void TablePanelView::setLine(int r, const QSqlRecord &line) {
-    const bool sent = line.value(QStringLiteral("yaz")).toInt() == 1;
+    static const std::vector<RecordField> fields(std::begin(LineFields), std::end(LineFields));
+    static const RecordField yaz("yaz"), qdId("QD_ID");
+    const bool sent = yaz.value(line).toInt() == 1;
     QStandardItem *first = masadetay->item(r, 0);
     const bool paint = !first->data(SentRole).isValid() || first->data(SentRole).toBool() != sent;
-    for (int c = 0; c < int(std::size(LineFields)); ++c) {
+    for (int c = 0; c < int(fields.size()); ++c) {
         QStandardItem *item = masadetay->item(r, c);
-        setText(item, fieldText(line, QString::fromLatin1(LineFields[c])));
+        setText(item, fields[c].text(line));
         if (paint)
             item->setBackground(sent ? QBrush(SentLine) : QBrush());
     }
     if (paint)
         first->setData(sent, SentRole);
-    const QVariant id = line.value(QStringLiteral("QD_ID"));
+    const QVariant id = qdId.value(line);
     if (first->data(Qt::UserRole) != id)
         first->setData(id, Qt::UserRole);
 }
@@ -794,7 +867,7 @@ void TablePanelView::showProduct(int r) {
         m_productWidths.rows[r].clear();
     const ProductSum &sum = m_products[r];
     setText(detaytop->item(r, 0), sum.name);
-    setText(detaytop->item(r, 1), sum.miktar ? floatText(*sum.miktar) : QString());
+    setText(detaytop->item(r, 1), sum.miktar ? FloatToStr(*sum.miktar) : QString());
     setText(detaytop->item(r, 2), optionalAmount(sum.mal));
     setText(detaytop->item(r, 3), optionalAmount(sum.tutar));
 }
@@ -810,7 +883,7 @@ void TablePanelView::showHeader(const TableHeader &header) {
         }
     }
     cxDBVerticalGrid2->setText(formatAmount(header.subtotal));
-    kuv_ed->setText(floatText(header.pax));
+    kuv_ed->setText(FloatToStr(header.pax));
     ktp->setText(header.exists ? formatAmount(header.kuv_tut) : QStringLiteral("0"));
 }
 

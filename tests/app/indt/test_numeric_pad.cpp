@@ -154,6 +154,18 @@ TEST(NumericPadRules, EntriesReadWithEitherSeparator) {
         EXPECT_FALSE(parseEntry(QString::fromLatin1(bad))) << bad;
 }
 
+// Whole counts and fractions alike: up to 15 significant digits, a decimal comma, no thousands separator.
+TEST(NumericPadRules, NumbersShownInTheGeneralFormat) {
+    const struct {
+        double value;
+        const char *text;
+    } cases[] = {{0, "0"},         {2, "2"},           {100, "100"},     {1234567, "1234567"},
+                 {1e14, "100000000000000"}, {12.5, "12,5"}, {0.25, "0,25"}, {1234.5, "1234,5"},
+                 {36.6903, "36,6903"}, {-3, "-3"},       {-2.5, "-2,5"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(FloatToStr(c.value), QString::fromLatin1(c.text)) << c.value;
+}
+
 TEST_F(NumericPadFixture, CommaEntriesAndConversionError) {
     // A caller may hand a "," entry back to the pad (the split bill keeps its discount there).
     open(PadMode::ServiceAmount);
