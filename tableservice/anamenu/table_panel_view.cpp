@@ -146,24 +146,20 @@ int namePadding(const QTableView *view) {
     return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
 }
 
-// Widths measured once per distinct text: the lines of a table share their products, prices, times and
-// waiters, and shaping a text is what measuring it costs.
-class TextWidths {
-public:
-    template <typename Measure> int of(const QString &text, Measure measure) {
-        auto it = m_widths.constFind(text);
-        if (it == m_widths.cend())
-            it = m_widths.insert(text, measure());
-        return *it;
-    }
+using TextWidths = QHash<QString, int>;
 
-private:
-    QHash<QString, int> m_widths;
-};
+// Widths measured once per distinct text (`known`): the lines of a table share their products, prices,
+// times and waiters, and shaping a text is what measuring it costs.
+template <typename Measure> int knownWidth(TextWidths &known, const QString &text, Measure measure) {
+    auto it = known.constFind(text);
+    if (it == known.cend())
+        it = known.insert(text, measure());
+    return *it;
+}
 
 // The width of a name with its padding, measured once per distinct name.
 int nameWidth(const QFontMetrics &fm, int padding, const QString &name, TextWidths &names) {
-    return names.of(name, [&] { return fm.horizontalAdvance(name) + padding; });
+    return knownWidth(names, name, [&] { return fm.horizontalAdvance(name) + padding; });
 }
 
 // The lines grid and the totals per product: a table view that measures the cells of some of its rows
@@ -184,12 +180,12 @@ public:
     }
 
     // The width the cells of `column` in rows [from, to) ask for, the grid line included. Cells that
-    // differ only in their text ask for the width of their text, measured once.
-    int rowsWidth(int column, int from, int to) const {
+    // differ only in their text ask for the width of their text, measured once and kept in `byText`
+    // (which belongs to this column and this grid's font and style).
+    int rowsWidth(int column, int from, int to, TextWidths &byText) const {
         ensurePolished();
         QStyleOptionViewItem option;
         initViewItemOption(&option);
-        TextWidths byText;
         int hint = 0;
         for (int r = from; r < to; ++r) {
             if (isRowHidden(r))
@@ -199,7 +195,7 @@ public:
             const auto measure = [&] { return delegate->sizeHint(option, index).width(); };
             const QVariant text = index.data(Qt::DisplayRole);
             hint = std::max(hint, delegate == itemDelegate() && textOnly(index, text)
-                                      ? byText.of(text.toString(), measure)
+                                      ? knownWidth(byText, text.toString(), measure)
                                       : measure());
         }
         return showGrid() ? hint + 1 : hint;
@@ -250,20 +246,22 @@ template <typename Kept> QList<int> linesContents(const LinesGrid *view, Kept &k
         kept = {};
         return measuredContents(view, hiddenMeasured);
     }
-    if (kept.rows <= 0 || kept.rows > rows || kept.widths.size() != columns || kept.font != view->font()) {
+    if (kept.rows <= 0 || kept.rows > rows || kept.widths.size() != columns || kept.font != view->font() ||
+        kept.style != view->style()) {
         kept = {};
         kept.font = view->font();
+        kept.style = view->style();
         kept.widths = QList<int>(columns, 0);
+        kept.texts = QList<TextWidths>(columns);
     }
     if (kept.rows < rows || kept.rows == 0) {
         const QFontMetrics fm(view->font());
         const int padding = namePadding(view);
-        TextWidths names;
         for (int r = kept.rows; r < rows; ++r)
-            kept.widths[0] =
-                std::max(kept.widths[0], nameWidth(fm, padding, model->index(r, 0).data().toString(), names));
+            kept.widths[0] = std::max(kept.widths[0],
+                                      nameWidth(fm, padding, model->index(r, 0).data().toString(), kept.texts[0]));
         for (int c = 1; c < columns; ++c)
-            kept.widths[c] = std::max(kept.widths[c], view->rowsWidth(c, kept.rows, rows));
+            kept.widths[c] = std::max(kept.widths[c], view->rowsWidth(c, kept.rows, rows, kept.texts[c]));
         kept.rows = rows;
     }
     return kept.widths;

@@ -158,11 +158,14 @@ private:
     };
     CaptionWidths m_lineCaptions, m_productCaptions;
     // What the cells of the lines grid ask for per column, as far as its rows have been measured: lines
-    // appended at the end are measured alone.
+    // appended at the end are measured alone, and a text measured before in the same column is not
+    // measured again (texts: per column, the width of each text met).
     struct MeasuredLines {
         int rows = 0;
         QFont font;
+        const QStyle *style = nullptr;
         QList<int> widths;
+        QList<QHash<QString, int>> texts;
     };
     MeasuredLines m_lineWidths;
     // What each row of the totals per product asks for per column, kept from one fitting to the next:
