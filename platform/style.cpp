@@ -22,6 +22,7 @@
 #include <optional>
 
 #ifdef MOLVET_HAVE_XCB
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <xcb/xcb.h>
 #endif
@@ -97,6 +98,9 @@ bool supportingWindowManager(xcb_connection_t *c) {
 // The frame the window manager gave the last window it framed: the guess for a window not mapped yet.
 QMargins lastFrame;
 
+// Refits a kept window when its window manager tells its frame (X11; elsewhere nothing to do).
+void watchFrames();
+
 // Keeps a window inside its screen and, where nothing else gives it one, shows its caption strip.
 class ScreenKeeper : public QObject {
 public:
@@ -105,15 +109,23 @@ public:
     explicit ScreenKeeper(QWidget *window) : QObject(window), m_window(window) {
         setObjectName(QLatin1String(Name));
         window->installEventFilter(this);
+        watchFrames();
     }
 
     static ScreenKeeper *of(QWidget *window) {
-        auto *keeper =
-            dynamic_cast<ScreenKeeper *>(window->findChild<QObject *>(QLatin1String(Name), Qt::FindDirectChildrenOnly));
+        ScreenKeeper *keeper = find(window);
         return keeper ? keeper : new ScreenKeeper(window);
     }
 
     void setFit(ScreenFit fit) { m_fit = fit; }
+
+    static ScreenKeeper *find(QWidget *window) {
+        return dynamic_cast<ScreenKeeper *>(
+            window->findChild<QObject *>(QLatin1String(Name), Qt::FindDirectChildrenOnly));
+    }
+
+    // The window manager told the window's frame (it may come after the window was placed).
+    void frameChanged() { refitLater(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
@@ -317,6 +329,54 @@ private:
     bool m_pending = false;
     bool m_capped = false;
 };
+
+#ifdef MOLVET_HAVE_XCB
+// Qt takes a window's frame from the window manager's _NET_FRAME_EXTENTS when it is asked for, and the
+// property's change reaches no widget as an event. A window placed before its manager set the property
+// (a busy manager sets it after the window was shown and moved) is fitted again once it is set.
+class FrameWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    static constexpr const char *Name = "frameWatch";
+
+    FrameWatch(xcb_connection_t *c, QCoreApplication *app) : QObject(app) {
+        setObjectName(QLatin1String(Name));
+        static const char name[] = "_NET_FRAME_EXTENTS";
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof(name) - 1, name), nullptr);
+        m_extents = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        app->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
+        if (eventType != "xcb_generic_event_t" || m_extents == XCB_ATOM_NONE)
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *notify = static_cast<const xcb_property_notify_event_t *>(message);
+        if (notify->atom != m_extents)
+            return false;
+        if (QWidget *window = QWidget::find(WId(notify->window)))
+            if (ScreenKeeper *keeper = ScreenKeeper::find(window))
+                keeper->frameChanged();
+        return false;
+    }
+
+private:
+    xcb_atom_t m_extents = XCB_ATOM_NONE;
+};
+#endif
+
+void watchFrames() {
+#ifdef MOLVET_HAVE_XCB
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || app->findChild<QObject *>(QLatin1String(FrameWatch::Name), Qt::FindDirectChildrenOnly))
+        return;
+    if (const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        if (xcb_connection_t *c = x11->connection())
+            new FrameWatch(c, app);
+#endif
+}
 
 } // namespace
 
