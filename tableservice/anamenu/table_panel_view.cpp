@@ -12,7 +12,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QStyle>
