@@ -64,25 +64,8 @@ constexpr int LineSentColumn = 5;
 const QStringList ProductColumns = {QStringLiteral("Ürün Adi"), QStringLiteral("Adet"), QStringLiteral("Maliyet"),
                                     QStringLiteral("Tutar")};
 
-// How a field of a line or of the header is shown.
-enum class FieldKind { Amount, Number, Day, Plain };
-
-FieldKind fieldKind(const QString &name) {
-    static const QStringList amounts = {QStringLiteral("subtotal"),  QStringLiteral("total"),
-                                        QStringLiteral("servtotal"), QStringLiteral("indtotal"),
-                                        QStringLiteral("manser"),    QStringLiteral("kuv_tut")};
-    static const QStringList numbers = {QStringLiteral("pax"),         QStringLiteral("Adsno"),
-                                        QStringLiteral("servpercent"), QStringLiteral("indpercent"),
-                                        QStringLiteral("manindyuz"),   QStringLiteral("adet"),
-                                        QStringLiteral("Miktar")};
-    if (amounts.contains(name, Qt::CaseInsensitive) || name == QLatin1String("Tutar") || name == QLatin1String("Mal"))
-        return FieldKind::Amount;
-    if (numbers.contains(name, Qt::CaseInsensitive))
-        return FieldKind::Number;
-    if (name == QLatin1String("today"))
-        return FieldKind::Day;
-    return FieldKind::Plain;
-}
+// How a field of a line is shown.
+enum class FieldKind { Amount, Number, Plain };
 
 QString fieldText(const QVariant &v, FieldKind kind) {
     if (v.isNull() || !v.isValid())
@@ -92,8 +75,6 @@ QString fieldText(const QVariant &v, FieldKind kind) {
         return formatAmount(v.toDouble());
     case FieldKind::Number:
         return FloatToStr(v.toDouble());
-    case FieldKind::Day:
-        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     case FieldKind::Plain:
         break;
     }
@@ -106,7 +87,8 @@ QString fieldText(const QVariant &v, FieldKind kind) {
 // layout, checked at that place in the others.
 class RecordField {
 public:
-    explicit RecordField(const char *name) : m_name(QString::fromLatin1(name)), m_kind(fieldKind(m_name)) {}
+    explicit RecordField(const char *name, FieldKind kind = FieldKind::Plain)
+        : m_name(QString::fromLatin1(name)), m_kind(kind) {}
 
     QVariant value(const QSqlRecord &record) const {
         if (m_index < 0 || m_index >= record.count() ||
@@ -122,7 +104,13 @@ private:
     mutable int m_index = -1;
 };
 
-const char *const LineFields[] = {"ReceteAdi", "ozellik", "adet", "total", "sip_time", "yaz", "waiter"};
+// The line fields the grid shows, column by column.
+const struct {
+    const char *name;
+    FieldKind kind;
+} LineFields[] = {{"ReceteAdi", FieldKind::Plain}, {"ozellik", FieldKind::Plain}, {"adet", FieldKind::Number},
+                  {"total", FieldKind::Amount},    {"sip_time", FieldKind::Plain}, {"yaz", FieldKind::Plain},
+                  {"waiter", FieldKind::Plain}};
 const char *const ProductFields[] = {"ReceteAdi", "Miktar", "Mal", "Tutar"};
 // The first item of a line row holds whether the line is drawn as sent.
 constexpr int SentRole = Qt::UserRole + 1;
@@ -835,7 +823,12 @@ void TablePanelView::appendLine(const QSqlRecord &line) {
 }
 
 void TablePanelView::setLine(int r, const QSqlRecord &line) {
-    static const std::vector<RecordField> fields(std::begin(LineFields), std::end(LineFields));
+    static const std::vector<RecordField> fields = [] {
+        std::vector<RecordField> out;
+        for (const auto &f : LineFields)
+            out.emplace_back(f.name, f.kind);
+        return out;
+    }();
     static const RecordField yaz("yaz"), qdId("QD_ID");
     const bool sent = yaz.value(line).toInt() == 1;
     QStandardItem *first = masadetay->item(r, 0);

@@ -98,17 +98,7 @@ struct Bill {
 
 // A value as the expected rows write it: numbers in the shortest form ("40", "313.6"), days ISO.
 inline QString cell(const QVariant &v) {
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return QString::number(v.toDouble(), 'g', 12);
-    default:
-        return v.toString();
-    }
+    return isNumberValue(v) ? QString::number(v.toDouble(), 'g', 12) : v.toString();
 }
 
 // The check tables of the outside back-office database.

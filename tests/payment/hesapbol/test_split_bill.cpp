@@ -43,17 +43,7 @@ QByteArray golden(const char *name) {
 
 // A value as the expected rows write it: numbers in the shortest form, days ISO.
 QString cell(const QVariant &v) {
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return QString::number(v.toDouble(), 'g', 12);
-    default:
-        return v.toString();
-    }
+    return isNumberValue(v) ? QString::number(v.toDouble(), 'g', 12) : v.toString();
 }
 
 QStringList dump(Db &db, const QString &sql) {
