@@ -341,7 +341,8 @@ public:
     FrameWatch(xcb_connection_t *c, QCoreApplication *app) : QObject(app) {
         setObjectName(QLatin1String(Name));
         static const char name[] = "_NET_FRAME_EXTENTS";
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof(name) - 1, name), nullptr);
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof(name) - 1, name), nullptr);
         m_extents = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
         app->installNativeEventFilter(this);

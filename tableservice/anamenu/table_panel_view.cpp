@@ -3,26 +3,21 @@
 #include "tableservice/anamenu/main_screen.h"
 #include "tableservice/anamenu/touch_controls.h"
 
-#include <QAbstractItemDelegate>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QGridLayout>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlRecord>
 #include <QStandardItemModel>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <vector>
 
@@ -108,7 +103,7 @@ private:
 const struct {
     const char *name;
     FieldKind kind;
-} LineFields[] = {{"ReceteAdi", FieldKind::Plain}, {"ozellik", FieldKind::Plain}, {"adet", FieldKind::Number},
+} LineFields[] = {{"ReceteAdi", FieldKind::Plain}, {"ozellik", FieldKind::Plain},  {"adet", FieldKind::Number},
                   {"total", FieldKind::Amount},    {"sip_time", FieldKind::Plain}, {"yaz", FieldKind::Plain},
                   {"waiter", FieldKind::Plain}};
 const char *const ProductFields[] = {"ReceteAdi", "Miktar", "Mal", "Tutar"};
@@ -123,235 +118,6 @@ QString optionalAmount(const std::optional<double> &value) {
 void setText(QStandardItem *item, const QString &text) {
     if (item->text() != text)
         item->setText(text);
-}
-
-// The narrowest a column other than the name is made when the grid is too narrow for all of them.
-constexpr int NarrowColumn = 24;
-
-// The room the style gives a cell's text on either side of a product name, and a little air.
-int namePadding(const QTableView *view) {
-    return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
-}
-
-using TextWidths = QHash<QString, int>;
-
-// Widths measured once per distinct text (`known`): the lines of a table share their products, prices,
-// times and waiters, and shaping a text is what measuring it costs.
-template <typename Measure> int knownWidth(TextWidths &known, const QString &text, Measure measure) {
-    auto it = known.constFind(text);
-    if (it == known.cend())
-        it = known.insert(text, measure());
-    return *it;
-}
-
-// The width of a name with its padding, measured once per distinct name.
-int nameWidth(const QFontMetrics &fm, int padding, const QString &name, TextWidths &names) {
-    return knownWidth(names, name, [&] { return fm.horizontalAdvance(name) + padding; });
-}
-
-// The lines grid and the totals per product: a table view that measures the cells of some of its rows
-// as sizeHintForColumn measures a whole column, so that after lines were appended only the rows they
-// changed are measured.
-class LinesGrid : public QTableView {
-public:
-    using QTableView::QTableView;
-
-    // The width the cell at (row, column) asks for, the grid line included.
-    int cellWidth(int row, int column) const {
-        ensurePolished();
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        const QModelIndex index = model()->index(row, column, rootIndex());
-        const int hint = itemDelegateForIndex(index)->sizeHint(option, index).width();
-        return showGrid() ? hint + 1 : hint;
-    }
-
-    // The width the cells of `column` in rows [from, to) ask for, the grid line included. Cells that
-    // differ only in their text ask for the width of their text, measured once and kept in `byText`
-    // (which belongs to this column and this grid's font and style).
-    int rowsWidth(int column, int from, int to, TextWidths &byText) const {
-        ensurePolished();
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        int hint = 0;
-        for (int r = from; r < to; ++r) {
-            if (isRowHidden(r))
-                continue;
-            const QModelIndex index = model()->index(r, column, rootIndex());
-            const QAbstractItemDelegate *delegate = itemDelegateForIndex(index);
-            const auto measure = [&] { return delegate->sizeHint(option, index).width(); };
-            const QVariant text = index.data(Qt::DisplayRole);
-            hint = std::max(hint, delegate == itemDelegate() && textOnly(index, text)
-                                      ? knownWidth(byText, text.toString(), measure)
-                                      : measure());
-        }
-        return showGrid() ? hint + 1 : hint;
-    }
-
-private:
-    // A cell whose size comes from its text alone: a text, no font, icon, check box or size of its own.
-    static bool textOnly(const QModelIndex &index, const QVariant &text) {
-        if (text.metaType().id() != QMetaType::QString)
-            return false;
-        for (const int role : {Qt::FontRole, Qt::DecorationRole, Qt::CheckStateRole, Qt::SizeHintRole})
-            if (index.data(role).isValid())
-                return false;
-        return true;
-    }
-};
-
-// What the cells of a grid whose column 0 is a product name ask for, per column: for the name, the
-// width of its longest text with its padding (all rows, not only those in view); for the others, the
-// width their cells ask for (sizeHintForColumn; 0 for a column hidden, unless hiddenMeasured names it).
-QList<int> measuredContents(const QTableView *view, const QList<int> &hiddenMeasured = {}) {
-    const QAbstractItemModel *model = view->model();
-    QList<int> widths(model->columnCount(), 0);
-    if (widths.isEmpty())
-        return widths;
-    const QFontMetrics fm(view->font());
-    const int padding = namePadding(view);
-    TextWidths names;
-    for (int r = 0; r < model->rowCount(); ++r)
-        widths[0] = std::max(widths[0], nameWidth(fm, padding, model->index(r, 0).data().toString(), names));
-    const QAbstractItemView *cells = view;
-    for (int c = 1; c < widths.size(); ++c)
-        if (!view->isColumnHidden(c) || hiddenMeasured.contains(c))
-            widths[c] = cells->sizeHintForColumn(c);
-    return widths;
-}
-
-// The same for the lines grid, kept from one fitting to the next in `kept`: rows measured before are not
-// measured again (rows appended since are, and their widths raise the kept ones). Every column is
-// measured, hidden or not, so that a column shown again has its width. When the font changed, the grid
-// is measured whole again; where the view measures a column over part of its rows only (more rows than
-// its header's resize precision), it is measured as the view measures it.
-template <typename Kept> QList<int> linesContents(const LinesGrid *view, Kept &kept, const QList<int> &hiddenMeasured) {
-    const QAbstractItemModel *model = view->model();
-    const int rows = model->rowCount(), columns = model->columnCount();
-    const int precision = view->horizontalHeader()->resizeContentsPrecision();
-    if (precision > 0 && rows > precision) {
-        kept = {};
-        return measuredContents(view, hiddenMeasured);
-    }
-    if (kept.rows <= 0 || kept.rows > rows || kept.widths.size() != columns || kept.font != view->font() ||
-        kept.style != view->style()) {
-        kept = {};
-        kept.font = view->font();
-        kept.style = view->style();
-        kept.widths = QList<int>(columns, 0);
-        kept.texts = QList<TextWidths>(columns);
-    }
-    if (kept.rows < rows || kept.rows == 0) {
-        const QFontMetrics fm(view->font());
-        const int padding = namePadding(view);
-        for (int r = kept.rows; r < rows; ++r)
-            kept.widths[0] = std::max(kept.widths[0],
-                                      nameWidth(fm, padding, model->index(r, 0).data().toString(), kept.texts[0]));
-        for (int c = 1; c < columns; ++c)
-            kept.widths[c] = std::max(kept.widths[c], view->rowsWidth(c, kept.rows, rows, kept.texts[c]));
-        kept.rows = rows;
-    }
-    return kept.widths;
-}
-
-// The width the header asks for section c while the section is shown (sectionSizeHint), kept in `kept`:
-// a caption is measured again only when the header's font, style, minimum or captions changed. A section
-// hidden when it is first asked for is shown while it is measured.
-template <typename Kept> int captionWidth(QTableView *view, Kept &kept, int c) {
-    if (kept.widths.value(c, -1) < 0) {
-        const bool hidden = view->isColumnHidden(c);
-        if (hidden)
-            view->setColumnHidden(c, false);
-        kept.widths[c] = view->horizontalHeader()->sectionSizeHint(c);
-        if (hidden)
-            view->setColumnHidden(c, true);
-    }
-    return kept.widths[c];
-}
-
-template <typename Kept> void keepCaptions(const QTableView *view, Kept &kept) {
-    const QHeaderView *header = view->horizontalHeader();
-    header->ensurePolished();
-    const QAbstractItemModel *model = view->model();
-    QStringList captions;
-    for (int c = 0; c < model->columnCount(); ++c)
-        captions << model->headerData(c, Qt::Horizontal).toString();
-    if (captions != kept.captions || header->font() != kept.font || header->style() != kept.style ||
-        header->minimumSectionSize() != kept.minimum) {
-        kept.captions = captions;
-        kept.font = header->font();
-        kept.style = header->style();
-        kept.minimum = header->minimumSectionSize();
-        kept.widths = QList<int>(captions.size(), -1);
-    }
-}
-
-// Sizes the columns of a grid whose column 0 is a product name, from what its cells ask for (contents,
-// as measured above): the name takes the width of its longest text, the other columns their contents.
-// When the grid is too narrow for all, the other columns give way in giveWay's order (each down to its
-// caption's width, its texts elided; a column that cannot keep its caption is left out until the grid is
-// wide enough again) before the name does. What is left over goes to the name. leftOut holds the columns
-// left out by the last fitting of the same grid, and afterwards those of this one; they count as shown
-// while the grid is fitted, and a column is shown or hidden only where the fitting changes that (a
-// section shown or hidden lays the grid out anew). measure gives the contents, those of the columns
-// left out included; captions keeps the captions' widths.
-template <typename Kept, typename Measure>
-void fitNameColumn(QTableView *view, const QList<int> &giveWay, QList<int> &leftOut, Kept &captions, Measure measure) {
-    const QAbstractItemModel *model = view->model();
-    QHeaderView *header = view->horizontalHeader();
-    const int available = view->viewport()->width();
-    if (!model || available <= 0)
-        return;
-    keepCaptions(view, captions);
-    const auto hidden = [&](int c) { return view->isColumnHidden(c) && !leftOut.contains(c); };
-    QList<int> nowLeftOut;
-    const QList<int> contents = measure(leftOut);
-    const int name = std::max(captionWidth(view, captions, 0), contents.value(0));
-    QList<int> widths(model->columnCount(), 0);
-    int others = 0;
-    for (int c = 1; c < model->columnCount(); ++c) {
-        if (hidden(c))
-            continue;
-        widths[c] = std::max({captionWidth(view, captions, c), contents.value(c), header->minimumSectionSize()});
-        others += widths[c];
-    }
-    // What the name and the others need beyond the grid's width comes off the others, in order.
-    int excess = name + others - available;
-    for (int c : giveWay) {
-        if (excess <= 0)
-            break;
-        if (c <= 0 || c >= widths.size() || hidden(c))
-            continue;
-        const int narrowest = std::max({NarrowColumn, header->minimumSectionSize(), captionWidth(view, captions, c)});
-        const int cut = std::min(excess, std::max(0, widths[c] - narrowest));
-        widths[c] -= cut;
-        excess -= cut;
-    }
-    // Even at their captions' widths the others do not leave the name its room: they are left out, in
-    // the same order, until it has it.
-    for (int c : giveWay) {
-        if (excess <= 0)
-            break;
-        if (c <= 0 || c >= widths.size() || hidden(c))
-            continue;
-        excess -= widths[c];
-        nowLeftOut.append(c);
-    }
-    for (int c : leftOut)
-        if (!nowLeftOut.contains(c))
-            view->setColumnHidden(c, false);
-    for (int c : nowLeftOut)
-        view->setColumnHidden(c, true);
-    leftOut = nowLeftOut;
-    int given = 0;
-    for (int c = 1; c < model->columnCount(); ++c)
-        if (!view->isColumnHidden(c)) {
-            header->resizeSection(c, widths[c]);
-            given += header->sectionSize(c);
-        }
-    // The name gets what is left, which is its own width or more unless every other column is down to its
-    // narrowest.
-    header->resizeSection(0, std::max(header->minimumSectionSize(), available - given));
 }
 
 // The order in which the columns of the lines and of the totals per product give way: the amounts last.
@@ -436,18 +202,13 @@ void TablePanelView::buildLinesPage() {
     masadetay = new QStandardItemModel(0, LineColumns.size(), this);
     masadetay->setObjectName(QStringLiteral("masadetay"));
     masadetay->setHorizontalHeaderLabels(LineColumns);
-    cxGrid1 = new LinesGrid(mssdetya1);
+    cxGrid1 = new NameGrid(NameGrid::Rows::AppendedRows, LineGiveWay, mssdetya1);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setModel(masadetay);
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     cxGrid1->verticalHeader()->hide();
-    // The product name keeps the width of the longest name; the other columns give way (fitColumns).
-    cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    cxGrid1->horizontalHeader()->setStretchLastSection(false);
-    cxGrid1->horizontalHeader()->setMinimumSectionSize(NarrowColumn / 2);
-    cxGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cxGrid1->setTextElideMode(Qt::ElideRight);
     cxGrid1->setColumnHidden(LineSentColumn, true);
     cxGrid1->setMinimumHeight(TouchTargetHeight);
@@ -460,15 +221,11 @@ void TablePanelView::buildProductsPage(QWidget *page) {
     detaytop = new QStandardItemModel(0, ProductColumns.size(), this);
     detaytop->setObjectName(QStringLiteral("detaytop"));
     detaytop->setHorizontalHeaderLabels(ProductColumns);
-    cxGrid2 = new LinesGrid(page);
+    cxGrid2 = new NameGrid(NameGrid::Rows::EachRow, ProductGiveWay, page);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
     cxGrid2->setModel(detaytop);
     cxGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid2->verticalHeader()->hide();
-    cxGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    cxGrid2->horizontalHeader()->setStretchLastSection(false);
-    cxGrid2->horizontalHeader()->setMinimumSectionSize(NarrowColumn / 2);
-    cxGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cxGrid2->setMinimumHeight(TouchTargetHeight);
     cxGrid2->viewport()->installEventFilter(this);
     fullPage(page)->addWidget(cxGrid2);
@@ -660,64 +417,18 @@ bool TablePanelView::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TablePanelView::fitColumns() {
-    m_lineWidths = {};
-    m_productWidths = {};
+    cxGrid1->forgetWidths();
+    cxGrid2->forgetWidths();
     fitLines();
     fitProducts();
 }
 
-// The lines grid is always a LinesGrid (buildLinesPage).
 void TablePanelView::fitLines() {
-    const auto *grid = static_cast<const LinesGrid *>(cxGrid1);
-    fitNameColumn(cxGrid1, LineGiveWay, m_linesLeftOut, m_lineCaptions,
-                  [&](const QList<int> &leftOut) { return linesContents(grid, m_lineWidths, leftOut); });
+    cxGrid1->fit();
 }
 
 void TablePanelView::fitProducts() {
-    fitNameColumn(cxGrid2, ProductGiveWay, m_productsLeftOut, m_productCaptions,
-                  [this](const QList<int> &leftOut) { return productsContents(leftOut); });
-}
-
-// measuredContents of the totals grid, from the widths of its rows kept in m_productWidths: the name's
-// width with its padding, the other cells' as sizeHintForColumn measures them (every row, while there
-// are no more rows than the header's resize precision; otherwise the grid is measured as the view
-// measures it).
-QList<int> TablePanelView::productsContents(const QList<int> &leftOut) {
-    const auto *grid = static_cast<const LinesGrid *>(cxGrid2);
-    const int rows = detaytop->rowCount(), columns = detaytop->columnCount();
-    if (columns == 0)
-        return {};
-    const int precision = cxGrid2->horizontalHeader()->resizeContentsPrecision();
-    MeasuredProducts &kept = m_productWidths;
-    if (precision <= 0 || rows > precision) {
-        kept = {};
-        return measuredContents(cxGrid2, leftOut);
-    }
-    if (kept.font != cxGrid2->font()) {
-        kept = {};
-        kept.font = cxGrid2->font();
-    }
-    kept.rows.resize(rows);
-    const QFontMetrics fm(cxGrid2->font());
-    const int padding = namePadding(cxGrid2);
-    // A column without rows asks for its grid line alone, as sizeHintForColumn gives it.
-    QList<int> widths(columns, cxGrid2->showGrid() ? 1 : 0);
-    widths[0] = 0;
-    for (int r = 0; r < rows; ++r) {
-        QList<int> &cells = kept.rows[r];
-        if (cells.size() != columns) {
-            cells = QList<int>(columns, 0);
-            cells[0] = fm.horizontalAdvance(detaytop->index(r, 0).data().toString()) + padding;
-            for (int c = 1; c < columns; ++c)
-                cells[c] = grid->cellWidth(r, c);
-        }
-        for (int c = 0; c < columns; ++c)
-            widths[c] = std::max(widths[c], cells[c]);
-    }
-    for (int c = 1; c < columns; ++c)
-        if (cxGrid2->isColumnHidden(c) && !leftOut.contains(c))
-            widths[c] = 0;
-    return widths;
+    cxGrid2->fit();
 }
 
 void TablePanelView::clickCourseCall() {
@@ -853,8 +564,7 @@ void TablePanelView::showProduct(int r) {
             row << new QStandardItem;
         detaytop->appendRow(row);
     }
-    if (r < m_productWidths.rows.size())
-        m_productWidths.rows[r].clear();
+    cxGrid2->rowChanged(r);
     const ProductSum &sum = m_products[r];
     setText(detaytop->item(r, 0), sum.name);
     setText(detaytop->item(r, 1), sum.miktar ? FloatToStr(*sum.miktar) : QString());
@@ -880,7 +590,7 @@ void TablePanelView::showHeader(const TableHeader &header) {
 void TablePanelView::clearLines() {
     masadetay->removeRows(0, masadetay->rowCount());
     m_lastLine = 0;
-    m_lineWidths = {};
+    cxGrid1->forgetWidths();
 }
 
 void TablePanelView::showLinesPage() {

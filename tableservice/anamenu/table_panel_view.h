@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QFont>
+#include "tableservice/anamenu/name_grid.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -15,7 +15,6 @@ class QLineEdit;
 class QPushButton;
 class QSqlRecord;
 class QStandardItemModel;
-class QStyle;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
@@ -75,7 +74,7 @@ public:
     void clickCourseCall();
 
     // The lines grid; a line's QD_ID is the Qt::UserRole data of its first column.
-    QTableView *cxGrid1 = nullptr;
+    NameGrid *cxGrid1 = nullptr;
 
 Q_SIGNALS:
     // One signal per button, emitted when it is pressed; the main window connects them to its handlers.
@@ -136,7 +135,7 @@ private:
     QLabel *lblmasa = nullptr;
     QTabWidget *AdvOfficePager1 = nullptr;
     QWidget *mssdetya1 = nullptr;
-    QTableView *cxGrid2 = nullptr;             // per product (detaytop)
+    NameGrid *cxGrid2 = nullptr;               // per product (detaytop)
     QTableWidget *cxDBVerticalGrid1 = nullptr; // the header row (masahar)
     QLabel *cxDBVerticalGrid2 = nullptr;       // the amount due
     QStandardItemModel *masadetay = nullptr;
@@ -145,37 +144,6 @@ private:
     // The covers and the cover price of the table shown.
     QLineEdit *kuv_ed = nullptr, *ktp = nullptr;
     QPushButton *btnGonder = nullptr, *btn18 = nullptr;
-    // The columns of each grid that the last fitting left out (their captions did not fit).
-    QList<int> m_linesLeftOut, m_productsLeftOut;
-    // The widths a grid's header asks for its sections, measured once for its font, style and captions
-    // (measuring a caption shapes its text).
-    struct CaptionWidths {
-        QFont font;
-        const QStyle *style = nullptr;
-        int minimum = 0;
-        QStringList captions;
-        QList<int> widths; // -1: not measured yet
-    };
-    CaptionWidths m_lineCaptions, m_productCaptions;
-    // What the cells of the lines grid ask for per column, as far as its rows have been measured: lines
-    // appended at the end are measured alone, and a text measured before in the same column is not
-    // measured again (texts: per column, the width of each text met).
-    struct MeasuredLines {
-        int rows = 0;
-        QFont font;
-        const QStyle *style = nullptr;
-        QList<int> widths;
-        QList<QHash<QString, int>> texts;
-    };
-    MeasuredLines m_lineWidths;
-    // What each row of the totals per product asks for per column, kept from one fitting to the next:
-    // a row is measured again only once it was shown again (showProduct).
-    struct MeasuredProducts {
-        QFont font;
-        QList<QList<int>> rows; // per row its columns' widths; empty: to be measured
-    };
-    MeasuredProducts m_productWidths;
-    QList<int> productsContents(const QList<int> &leftOut);
     void fitLines();
     void fitProducts();
 

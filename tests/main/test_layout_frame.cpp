@@ -31,9 +31,10 @@ TEST(FrameTest, AFrameToldLateRefitsTheWindow) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // The manager's own frame is known and the window fits with it.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return !window.windowHandle()->frameMargins().isNull() && available.contains(window.frameGeometry());
-    }, 5000)) << rectText(window.frameGeometry()).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !window.windowHandle()->frameMargins().isNull() && available.contains(window.frameGeometry()); },
+        5000))
+        << rectText(window.frameGeometry()).toStdString();
     const QMargins first = window.windowHandle()->frameMargins();
 
     // Then it tells a frame twice as deep below: the window is not moved or resized by anybody else.
