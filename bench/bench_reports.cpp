@@ -133,10 +133,16 @@ std::map<QString, QList<FloorQuery>> floors() {
     const QString sold = QStringLiteral("SELECT StokKodu, StokAdi, Grup, SUM(Adet), SUM(Maliyet), SUM(Tutar) FROM "
                                         "Q_Items_mov WHERE Islem = 'Satış' AND ") +
                          within("tarih", "Saat") + QStringLiteral(" GROUP BY StokKodu, StokAdi, Grup ORDER BY 6 DESC");
-    const QString soldRows = QStringLiteral("SELECT Grup, StokKodu, StokAdi, SUM(Adet), Fiyat, SUM(Tutar), COUNT(*) "
-                                            "FROM Q_Items_mov WHERE Islem = 'Satış' AND ") +
-                             within("tarih", "Saat") +
-                             QStringLiteral(" GROUP BY Grup, StokKodu, StokAdi, Fiyat ORDER BY Grup, StokKodu");
+    // The sold products' rows as their templates print them, each with its time, in the report's order,
+    // and the sums the templates print of them: per group, or over all rows.
+    const QString soldWhere = QStringLiteral(" FROM Q_Items_mov WHERE Islem = 'Satış' AND ") + within("tarih", "Saat");
+    const QString soldRows = QStringLiteral("SELECT Grup, StokKodu, StokAdi, tarih, Saat, Adet, Fiyat, Tutar") +
+                             soldWhere + " ORDER BY S_ID";
+    const QString soldByQuantity =
+        QStringLiteral("SELECT StokAdi, Grup, Adet, Fiyat, Tutar") + soldWhere + " ORDER BY Adet DESC, S_ID";
+    const QString soldGroupSums =
+        QStringLiteral("SELECT Grup, SUM(Adet), SUM(Tutar), COUNT(*)") + soldWhere + " GROUP BY Grup ORDER BY Grup";
+    const QString soldSums = QStringLiteral("SELECT SUM(Adet), SUM(Tutar), COUNT(*)") + soldWhere;
     const QString unpaid =
         QStringLiteral("SELECT m.tarih, m.Saat, m.HESADI, m.adsno, m.StokKodu, m.StokAdi, m.Grup, m.Adet, m.Tutar, "
                        "(SELECT MIN(i.SFIYAT) FROM Q_ITEMS i WHERE i.KODU = m.StokKodu) FROM Q_Items_mov m "
@@ -148,8 +154,16 @@ std::map<QString, QList<FloorQuery>> floors() {
                                          "Q_Items_zayi WHERE ") +
                           within("tarih", "Saat") + QStringLiteral(" AND Adet <> 0 AND %1 ORDER BY tarih, Saat");
     std::map<QString, QList<FloorQuery>> f;
-    for (const char *c : {"ads", "adeta", "salon", "kasiyer_nakit", "satissade"})
+    for (const char *c : {"ads", "salon", "kasiyer_nakit", "satissade"})
         f[QLatin1String(c)] = {{bills}};
+    // Each bill is a group of its own, with its payment rows and their sums.
+    f["adeta"] = {
+        {QStringLiteral("SELECT ADS_NO, adisyon, tarih, saat, islem, cari, detay, kasiyer, garson, hall_name, "
+                        "masa, tutar, ind, servis, kuver, pax FROM Q_adisyon WHERE ") +
+         within("tarih", "saat") + QStringLiteral(" ORDER BY ADS_NO")},
+        {QStringLiteral("SELECT adisyon, SUM(tutar), SUM(ind), SUM(servis), SUM(kuver), SUM(pax), COUNT(*) "
+                        "FROM Q_adisyon WHERE ") +
+         within("tarih", "saat") + QStringLiteral(" GROUP BY adisyon")}};
     // The reports that filter or group the bills: the same rows and sums, by the same statement shape.
     f["posb"] = {{QStringLiteral("SELECT hall_name, islem, tarih, SUM(tutar), SUM(ind), SUM(servis) FROM Q_adisyon "
                                  "WHERE tutar <> 0 AND ") +
@@ -163,11 +177,13 @@ std::map<QString, QList<FloorQuery>> floors() {
                     "subtotal > 0 ORDER BY hall_name, Masa",
                     FloorPeriod::None}};
     f["usat"] = {{sold}};
-    for (const char *c : {"ugrupra", "hitler", "enhit"})
-        f[QLatin1String(c)] = {{soldRows}};
-    f["grupista"] = {{soldRows},
-                     {QStringLiteral("SELECT Grup, SUM(Tutar) FROM Q_Items_mov WHERE Islem = 'Satış' AND ") +
-                      within("tarih", "Saat") + QStringLiteral(" GROUP BY Grup ORDER BY Grup")}};
+    f["ugrupra"] = {{soldRows}, {soldGroupSums}};
+    f["hitler"] = {{soldByQuantity}, {soldSums}};
+    f["enhit"] = f["hitler"];
+    f["grupista"] = {
+        {soldRows},
+        {soldGroupSums},
+        {QStringLiteral("SELECT Grup, SUM(Tutar)") + soldWhere + QStringLiteral(" GROUP BY Grup ORDER BY Grup")}};
     f["bon"] = {{QStringLiteral("SELECT tarih, garson, islem, ind, servis, tutar FROM Q_adisyon WHERE ") +
                  within("tarih", "saat") +
                  QStringLiteral(" AND islem IS NOT NULL AND islem <> 'Transfer' ORDER BY tarih, garson, islem")}};
@@ -251,7 +267,12 @@ std::map<QString, QList<FloorQuery>> floors() {
     };
     f["cashier-screen"] = cashier + cashierBoth + cashierScreen;
     f["cashier-print"] = cashier + cashierBoth;
-    f["cashier-list"] = {cashier.first()};
+    // The list shows the types that are not handed to the fiscal register.
+    f["cashier-list"] = {
+        {QStringLiteral("SELECT k.HESADI, k.Q_odemetipi, SUM(k.Borc), SUM(k.Alacak) FROM Q_Kasa_Detay k JOIN "
+                        "Q_odemetipi o ON o.odemetipi = k.Q_odemetipi AND o.FIS = 0 WHERE ") +
+         within("k.Tarih", "k.Saat") +
+         QStringLiteral(" GROUP BY k.HESADI, k.Q_odemetipi ORDER BY k.HESADI, k.Q_odemetipi")}};
     f["closed-bills"] = {{"SELECT ADS_NO, adisyon, islem, tarih, saat, tutar, hall_name, masa FROM Q_adisyon WHERE "
                           "tarih = ? AND islem <> 'KREDI' AND islem <> '' ORDER BY adisyon DESC, ADS_NO",
                           FloorPeriod::Day}};
