@@ -3,7 +3,8 @@
 // desk's lists, each for one business day (07:00 to 05:59) in the middle of the span, beside its floor:
 // a hand-written query on the journal itself, narrowed on the indexed day with the exact period rule,
 // through the same Qt driver, its rows formatted as the report's lines. The reports that list the sold
-// products also run over a month's period. On SQLite and, when MOLVET_TEST_PG names a server, on
+// products also run over a month's period. The growth lines run each one-day case over the year and over
+// the month alternately, both filled databases open. On SQLite and, when MOLVET_TEST_PG names a server, on
 // PostgreSQL.
 //
 //     ratio report-<name> <database> <month|year|month-period> <project/floor>
@@ -28,8 +29,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,11 +45,6 @@ std::map<std::pair<bool, int>, std::unique_ptr<bench::FilledRestaurant>> g_resta
 bench::FilledRestaurant &restaurant(bool postgres, int days) {
     auto &r = g_restaurants[{postgres, days}];
     if (!r) {
-        // One filled database at a time on the server: a year's schema is large.
-        if (postgres)
-            for (auto &[key, other] : g_restaurants)
-                if (key.first && other.get() != r.get())
-                    other.reset();
         r = std::make_unique<bench::FilledRestaurant>(days, postgres ? g_pgServer : QByteArray());
         // The server's notices (a dropped schema's "drop cascades to ...") would be printed by the client
         // library in the middle of the benchmark's own lines.
@@ -330,30 +324,13 @@ std::vector<Case> cases() {
     return out;
 }
 
-// The one-day figure of each case and span, for the growth lines.
-std::map<std::string, std::vector<double>> g_oneDayTimes;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void addCase(const Case &c, bool postgres, int days, bool monthPeriod) {
     const std::string db = postgres ? "postgres" : "sqlite";
-    const std::string size = monthPeriod ? "month-period" : days == 30 ? "month" : "year";
-    const std::string key = c.name + "/" + db + "/" + size;
-    auto restaurantAndPeriod = [postgres, days, monthPeriod]() {
-        bench::FilledRestaurant &r = restaurant(postgres, days);
-        const QDate day = r.reportDay();
-        return std::pair<Db *, reports::Period>(
-            &r.db(), monthPeriod ? periodOf(bench::FillFirstDay, bench::FillFirstDay.addDays(days - 1))
-                                 : periodOf(day, day.addDays(1)));
-    };
     auto state = std::make_shared<std::pair<Db *, reports::Period>>();
     bench::Pair p;
     p.operation = "report-" + c.name;
     p.database = db;
-    p.size = size;
+    p.size = monthPeriod ? "month-period" : days == 30 ? "month" : "year";
     if (monthPeriod) {
         p.rounds = 3;
         p.runsPerRound = 1;
@@ -361,30 +338,43 @@ void addCase(const Case &c, bool postgres, int days, bool monthPeriod) {
         p.rounds = 5;
         p.runsPerRound = 5;
     }
-    p.setup = [state, restaurantAndPeriod] { *state = restaurantAndPeriod(); };
-    const auto project = c.project;
-    p.project = [state, project, key] {
-        const auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(project(*state->first, state->second));
-        g_oneDayTimes[key].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    p.setup = [state, postgres, days, monthPeriod] {
+        bench::FilledRestaurant &r = restaurant(postgres, days);
+        const QDate day = r.reportDay();
+        *state = {&r.db(), monthPeriod ? periodOf(bench::FillFirstDay, bench::FillFirstDay.addDays(days - 1))
+                                       : periodOf(day, day.addDays(1))};
     };
+    const auto project = c.project;
+    p.project = [state, project] { benchmark::DoNotOptimize(project(*state->first, state->second)); };
     const auto floor = c.floor;
     p.floor = [state, floor] { benchmark::DoNotOptimize(runFloor(*state->first, floor, state->second)); };
-    if (!monthPeriod && days == 365) {
-        // After the year's last timed run: the year's one-day time over the month's.
-        auto calls = std::make_shared<int>(0);
-        const int last = 2 * p.rounds * p.runsPerRound;
-        const std::string name = c.name;
-        p.restore = [calls, last, name, db] {
-            if (++*calls != last)
-                return;
-            const double month = median(g_oneDayTimes[name + "/" + db + "/month"]);
-            const double year = median(g_oneDayTimes[name + "/" + db + "/year"]);
-            if (month > 0)
-                bench::addSummaryLine("ratio report-growth-" + name + " " + db + " year " +
-                                      QString::number(year / month, 'f', 2).toStdString());
+    bench::addPair(std::move(p));
+}
+
+// The report's one business day over a year beside the same over a month, run alternately like a
+// project and its floor, so that both see the same machine.
+void addGrowth(const Case &c, bool postgres) {
+    struct Span {
+        Db *db = nullptr;
+        reports::Period period;
+    };
+    auto spans = std::make_shared<std::pair<Span, Span>>();
+    bench::Pair p;
+    p.operation = "report-growth-" + c.name;
+    p.database = postgres ? "postgres" : "sqlite";
+    p.size = "year";
+    p.rounds = 5;
+    p.runsPerRound = 5;
+    p.setup = [spans, postgres] {
+        const auto span = [postgres](int days) {
+            bench::FilledRestaurant &r = restaurant(postgres, days);
+            return Span{&r.db(), periodOf(r.reportDay(), r.reportDay().addDays(1))};
         };
-    }
+        *spans = {span(365), span(30)};
+    };
+    const auto project = c.project;
+    p.project = [spans, project] { benchmark::DoNotOptimize(project(*spans->first.db, spans->first.period)); };
+    p.floor = [spans, project] { benchmark::DoNotOptimize(project(*spans->second.db, spans->second.period)); };
     bench::addPair(std::move(p));
 }
 
@@ -413,6 +403,8 @@ int main(int argc, char **argv) {
         for (int days : {30, 365})
             for (const Case &c : all)
                 addCase(c, postgres, days, false);
+        for (const Case &c : all)
+            addGrowth(c, postgres);
         for (const Case &c : all)
             if (c.monthPeriod)
                 addCase(c, postgres, 30, true);

@@ -139,7 +139,15 @@ void FilledRestaurant::fill() {
     SampleRestaurant::load(*m_db, m_printers.path(), QStringLiteral("BENCH"));
     seedDay();
     copyDays();
-    exec(m_db->connection(), QStringLiteral("ANALYZE"));
+    if (!m_postgres) {
+        exec(m_db->connection(), QStringLiteral("ANALYZE"));
+        return;
+    }
+    // What the server would otherwise do in the middle of the timings: autovacuum setting the copied
+    // rows' hint bits and visibility, and the checkpointer writing out the pages that dirtied. The
+    // checkpoint needs a superuser (or pg_checkpoint): on another server it is left to the server.
+    exec(m_db->connection(), QStringLiteral("VACUUM ANALYZE"));
+    QSqlQuery(m_db->connection()).exec(QStringLiteral("CHECKPOINT"));
 }
 
 void FilledRestaurant::seedDay() {

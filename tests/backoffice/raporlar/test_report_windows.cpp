@@ -383,8 +383,8 @@ TEST_F(ReportWindowTest, ADatasetReadsTheColumnsItsTemplateReads) {
     QStringList shipped;
     for (const QString &f : w->report().datasets().value("adsrap").fields)
         shipped << f.toLower();
-    EXPECT_EQ(shipped, QStringList({"ads_no", "adisyon", "islem", "kasiyer", "garson", "tutar", "ind", "servis",
-                                    "hall_name", "masa", "zaman"}));
+    EXPECT_EQ(shipped, QStringList({"ads_no", "adisyon", "islem", "tarih", "saat", "kasiyer", "garson", "tutar", "ind",
+                                    "servis", "hall_name", "masa"}));
 
     QFile own("reports/adisyontutar.fr3");
     ASSERT_TRUE(own.open(QIODevice::WriteOnly | QIODevice::Truncate));
