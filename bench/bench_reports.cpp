@@ -174,10 +174,8 @@ std::map<QString, QList<FloorQuery>> floors() {
     f["ugrupra"] = {{soldRows}, {soldGroupSums}};
     f["hitler"] = {{soldByQuantity}, {soldSums}};
     f["enhit"] = f["hitler"];
-    f["grupista"] = {
-        {soldRows},
-        {soldGroupSums},
-        {QStringLiteral("SELECT Grup, SUM(Tutar)") + soldWhere + QStringLiteral(" GROUP BY Grup ORDER BY Grup")}};
+    // The group totals of its second band are those of the first band's groups.
+    f["grupista"] = f["ugrupra"];
     f["bon"] = {{QStringLiteral("SELECT tarih, garson, islem, ind, servis, tutar FROM Q_adisyon WHERE ") +
                  within("tarih", "saat") +
                  QStringLiteral(" AND islem IS NOT NULL AND islem <> 'Transfer' ORDER BY tarih, garson, islem")}};
@@ -324,12 +322,25 @@ std::vector<Case> cases() {
     return out;
 }
 
+// A filled database and the period a case asks of it: one business day in the middle of the span, or
+// (monthPeriod) the whole span.
+struct Span {
+    Db *db = nullptr;
+    reports::Period period;
+};
+
+Span spanOf(bool postgres, int days, bool monthPeriod) {
+    bench::FilledRestaurant &r = restaurant(postgres, days);
+    const QDate day = r.reportDay();
+    return {&r.db(), monthPeriod ? periodOf(bench::FillFirstDay, bench::FillFirstDay.addDays(days - 1))
+                                 : periodOf(day, day.addDays(1))};
+}
+
 void addCase(const Case &c, bool postgres, int days, bool monthPeriod) {
-    const std::string db = postgres ? "postgres" : "sqlite";
-    auto state = std::make_shared<std::pair<Db *, reports::Period>>();
+    auto span = std::make_shared<Span>();
     bench::Pair p;
     p.operation = "report-" + c.name;
-    p.database = db;
+    p.database = postgres ? "postgres" : "sqlite";
     p.size = monthPeriod ? "month-period" : days == 30 ? "month" : "year";
     if (monthPeriod) {
         p.rounds = 3;
@@ -338,26 +349,17 @@ void addCase(const Case &c, bool postgres, int days, bool monthPeriod) {
         p.rounds = 5;
         p.runsPerRound = 5;
     }
-    p.setup = [state, postgres, days, monthPeriod] {
-        bench::FilledRestaurant &r = restaurant(postgres, days);
-        const QDate day = r.reportDay();
-        *state = {&r.db(), monthPeriod ? periodOf(bench::FillFirstDay, bench::FillFirstDay.addDays(days - 1))
-                                       : periodOf(day, day.addDays(1))};
-    };
+    p.setup = [span, postgres, days, monthPeriod] { *span = spanOf(postgres, days, monthPeriod); };
     const auto project = c.project;
-    p.project = [state, project] { benchmark::DoNotOptimize(project(*state->first, state->second)); };
+    p.project = [span, project] { benchmark::DoNotOptimize(project(*span->db, span->period)); };
     const auto floor = c.floor;
-    p.floor = [state, floor] { benchmark::DoNotOptimize(runFloor(*state->first, floor, state->second)); };
+    p.floor = [span, floor] { benchmark::DoNotOptimize(runFloor(*span->db, floor, span->period)); };
     bench::addPair(std::move(p));
 }
 
 // The report's one business day over a year beside the same over a month, run alternately like a
 // project and its floor, so that both see the same machine.
 void addGrowth(const Case &c, bool postgres) {
-    struct Span {
-        Db *db = nullptr;
-        reports::Period period;
-    };
     auto spans = std::make_shared<std::pair<Span, Span>>();
     bench::Pair p;
     p.operation = "report-growth-" + c.name;
@@ -365,13 +367,7 @@ void addGrowth(const Case &c, bool postgres) {
     p.size = "year";
     p.rounds = 5;
     p.runsPerRound = 5;
-    p.setup = [spans, postgres] {
-        const auto span = [postgres](int days) {
-            bench::FilledRestaurant &r = restaurant(postgres, days);
-            return Span{&r.db(), periodOf(r.reportDay(), r.reportDay().addDays(1))};
-        };
-        *spans = {span(365), span(30)};
-    };
+    p.setup = [spans, postgres] { *spans = {spanOf(postgres, 365, false), spanOf(postgres, 30, false)}; };
     const auto project = c.project;
     p.project = [spans, project] { benchmark::DoNotOptimize(project(*spans->first.db, spans->first.period)); };
     p.floor = [spans, project] { benchmark::DoNotOptimize(project(*spans->second.db, spans->second.period)); };
