@@ -10,9 +10,11 @@
 //   terminal=T    the terminal row (Q_admin_c.pcadi) the closes read.
 //   outside=FILE  the outside back-office database, an SQLite file with the check tables.
 //   customer=NAME the named customer of the credit turn (by default Deniz Yılmaz).
-//   wait          prints "R" once connected and starts on the first line read from stdin; prints
-//                 "D <ms since the epoch> <ms of CPU>" when the last close is done, the CPU its
-//                 process spent since the start.
+//   wait          bills and closes one bill of its own first (not counted, and printed as no "C"
+//                 line), so that the connection has prepared its statements and read the catalog as a
+//                 terminal that has been working has; then prints "R" and starts on the first line read
+//                 from stdin; prints "D <ms since the epoch> <ms of CPU>" when the last close is done,
+//                 the CPU its process spent since the start.
 #include "app/db/connect.h"
 #include "app/db/db.h"
 #include "payment/close/close_context.h"
@@ -26,6 +28,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -116,47 +119,57 @@ int main(int argc, char **argv) {
         }
         Quiet prompts;
         NoPrints prints;
-        if (wait) {
-            out << "R" << Qt::endl;
-            char line[16];
-            if (!std::fgets(line, sizeof line, stdin))
-                return 6;
-        }
-        const double cpuAtStart = cpuMs();
-        try {
-            for (int i = 0; i < count; ++i) {
-                const int turn = mix ? i % 4 : 0;
-                const Turn t = turnOf(turn, outside != nullptr, customer);
-                Context ctx;
-                ctx.pos_ed = QStringLiteral("SALON");
-                ctx.masano = table;
-                ctx.cash_ed = QStringLiteral("Kasa");
-                ctx.lblpcadi = terminal;
-                ctx.panel.cari_ed = t.customer;
-                const TableHeader header = readHeader(db, ctx.currentTable());
-                const bool billed =
-                    header.Adsno > 0 &&
-                    db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
-                              {ctx.pos_ed, table})
-                            .toInt() > 0;
-                ctx.adi_ed = billed ? header.Adsno : db.allocateBillNumber();
-                if (!billed)
-                    db.transaction([&] {
-                        db.exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteKodu, ReceteAdi, "
-                                               "bfiyat, adet, total, waiter, Adsno) VALUES (?, ?, '2001', "
-                                               "'Izgara Köfte', 320, 1, 320, 'Ali Garson', ?)"),
-                                {ctx.pos_ed, table, ctx.adi_ed});
-                        db.exec(
-                            QStringLiteral("UPDATE Q_master_table SET waiter = 'Ali Garson', Adsno = ?, "
+        // Bills the table when it holds no bill and closes it, paid as turn `turn` says: the bill closed, or
+        // none when the close did not end the table.
+        const auto billAndClose = [&](int turn) {
+            const Turn t = turnOf(turn, outside != nullptr, customer);
+            Context ctx;
+            ctx.pos_ed = QStringLiteral("SALON");
+            ctx.masano = table;
+            ctx.cash_ed = QStringLiteral("Kasa");
+            ctx.lblpcadi = terminal;
+            ctx.panel.cari_ed = t.customer;
+            const TableHeader header = readHeader(db, ctx.currentTable());
+            const bool billed =
+                header.Adsno > 0 &&
+                db.scalar(QStringLiteral("SELECT COUNT(*) FROM Q_master_detay WHERE hall_name = ? AND Masa = ?"),
+                          {ctx.pos_ed, table})
+                        .toInt() > 0;
+            ctx.adi_ed = billed ? header.Adsno : db.allocateBillNumber();
+            if (!billed)
+                db.transaction([&] {
+                    db.exec(QStringLiteral("INSERT INTO Q_master_detay (hall_name, Masa, ReceteKodu, ReceteAdi, "
+                                           "bfiyat, adet, total, waiter, Adsno) VALUES (?, ?, '2001', "
+                                           "'Izgara Köfte', 320, 1, 320, 'Ali Garson', ?)"),
+                            {ctx.pos_ed, table, ctx.adi_ed});
+                    db.exec(QStringLiteral("UPDATE Q_master_table SET waiter = 'Ali Garson', Adsno = ?, "
                                            "total = 320, subtotal = 320, HESADI = ? WHERE hall_name = ? AND "
                                            "Masa = ?"),
                             {ctx.adi_ed, t.customer.isEmpty() ? QStringLiteral("") : t.customer, ctx.pos_ed, table});
-                    });
-                if (!Closing(db, closeRequest(ctx), prompts, prints, outside.get())
-                         .closeTable(t.lines, QDate(2026, 12, 16))
-                         .closed())
+                });
+            if (!Closing(db, closeRequest(ctx), prompts, prints, outside.get())
+                     .closeTable(t.lines, QDate(2026, 12, 16))
+                     .closed())
+                return std::optional<double>();
+            return std::optional<double>(ctx.adi_ed);
+        };
+        double cpuAtStart = 0;
+        try {
+            if (wait) {
+                if (!billAndClose(0))
                     return 5;
-                out << "C " << qint64(ctx.adi_ed);
+                out << "R" << Qt::endl;
+                char line[16];
+                if (!std::fgets(line, sizeof line, stdin))
+                    return 6;
+            }
+            cpuAtStart = cpuMs();
+            for (int i = 0; i < count; ++i) {
+                const int turn = mix ? i % 4 : 0;
+                const std::optional<double> bill = billAndClose(turn);
+                if (!bill)
+                    return 5;
+                out << "C " << qint64(*bill);
                 if (mix)
                     out << ' ' << turn;
                 out << Qt::endl;

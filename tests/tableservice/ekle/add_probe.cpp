@@ -7,9 +7,11 @@
 //   stock   <count> adds of two to table 1, the daily stock kept;
 //   table:N <count> adds of one at 90 to table N.
 // Each add prints its result on a line of its own: "A" added, "C" no credit, "S" out of stock.
-// With "-" in place of the file it prints "R" once connected, starts on the first line read from stdin
-// and prints "D <ms since the epoch> <ms of CPU>" when its last add is done, the CPU its process spent
-// (its threads together) since the start (the throughput benchmark).
+// With "-" in place of the file it makes one add of its own first (not counted), so that its connections
+// have prepared their statements and read the catalog as a terminal that has been working has, prints "R",
+// starts on the first line read from stdin and prints "D <ms since the epoch> <ms of CPU>" when its last
+// add is done, the CPU its process spent (its threads together) since the start (the throughput
+// benchmark).
 #include "support/probe_database.h"
 
 #include "app/context.h"
@@ -79,8 +81,18 @@ int main(int argc, char **argv) {
         r.quantity = mode == QLatin1String("stock") ? 2 : 1;
         r.dailyStock = mode == QLatin1String("stock");
 
+        const QString own = mode.startsWith(QLatin1String("table:")) ? mode.mid(6) : QString();
+        const auto tableOf = [&](int i) {
+            return mode == QLatin1String("first") ? QString::number(i + 1) : own.isEmpty() ? QStringLiteral("1") : own;
+        };
         const bool handshake = args.at(5) == QLatin1String("-");
         if (handshake) {
+            try {
+                entry.add(TableRef{hall, tableOf(0)}, r);
+            } catch (const DbError &e) {
+                QTextStream(stderr) << e.message() << '\n';
+                return 4;
+            }
             out << "R" << Qt::endl;
             char line[16];
             if (!std::fgets(line, sizeof line, stdin))
@@ -90,14 +102,9 @@ int main(int argc, char **argv) {
                 QThread::usleep(200);
         }
         const double cpuAtStart = cpuMs();
-        const QString own = mode.startsWith(QLatin1String("table:")) ? mode.mid(6) : QString();
         try {
-            for (int i = 0; i < count; ++i) {
-                const QString table = mode == QLatin1String("first") ? QString::number(i + 1)
-                                      : own.isEmpty()                ? QStringLiteral("1")
-                                                                     : own;
-                out << letter(entry.add(TableRef{hall, table}, r)) << '\n';
-            }
+            for (int i = 0; i < count; ++i)
+                out << letter(entry.add(TableRef{hall, tableOf(i)}, r)) << '\n';
         } catch (const DbError &e) {
             QTextStream(stderr) << e.message() << '\n';
             return 4;
