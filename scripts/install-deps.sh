@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-serialport-dev qt6-charts-dev
     libqt6opengl6-dev libgl-dev fonts-dejavu-core
-    libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format
     postgresql postgresql-client openssl libxlsxwriter-dev zlib1g-dev unzip
     # The windows on a real X display: the server, a window manager for the framed case, Qt's xcb
     # platform and its Turkish translations, xcb's headers for asking the window manager, xprop.

@@ -1,4 +1,5 @@
 #include "db.h"
+#include "sqlite_writes.h"
 
 #include "dialect.h"
 
@@ -479,6 +480,8 @@ QSqlQuery Db::run(const QString &sql, const std::function<void(QSqlQuery &)> &bi
 
 void Db::dropStatements() {
     m_statements.clear();
+    if (m_sqliteWrites)
+        m_sqliteWrites->clear();
     m_placeholderKinds.clear();
     m_columnKinds.clear();
 }
@@ -492,6 +495,31 @@ QSqlQuery Db::execBound(const QString &sql, const QVariantList &values, Reuse re
 
 QSqlQuery Db::exec(const QString &sql, const QVariantList &values) {
     return execBound(sql, values, returnsRows(sql) ? Reuse::Own : Reuse::Cached);
+}
+
+void Db::write(const QString &sql, const QVariantList &values) {
+    if (!isSqlite() || m_depth == 0 || values.isEmpty() || returnsRows(sql)) {
+        exec(sql, values);
+        return;
+    }
+    // Inside the transaction the file's write lock is held: SQLite never answers busy here.
+    QVariantList stored = storableValues(sql, values);
+    for (QVariant &v : stored)
+        v = storable(v);
+    if (!SqliteWrites::bindsAll(stored)) {
+        run(sql, binder(stored), false, Reuse::Cached);
+        return;
+    }
+    if (!m_sqliteWrites)
+        m_sqliteWrites = std::make_unique<SqliteWrites>(m_db);
+    const SqliteWrites::Outcome outcome = m_sqliteWrites->run(sql, stored);
+    m_counts.prepared += outcome.prepared ? 1 : 0;
+    ++m_counts.executed;
+    if (!outcome.ok)
+        throw DbError(sql,
+                      describe(QSqlError(QStringLiteral("Unable to fetch row"), outcome.message,
+                                         QSqlError::StatementError, outcome.code)),
+                      outcome.code);
 }
 
 QSqlQuery Db::exec(const QString &sql, const QVariantMap &values) {

@@ -20,6 +20,7 @@ namespace molvet {
 
 class Dialect;
 class Db;
+class SqliteWrites;
 
 // A line link on its way from the counters (Db::lineLinkLater()).
 class PendingNumber {
@@ -95,6 +96,11 @@ public:
     // a record per row: for reads of many rows whose columns the caller knows. fn runs no statement on this
     // handle. Prepared once per connection, like rows(); finished before it returns.
     void forEachRow(const QString &sql, const QVariantList &values, const std::function<void(const QSqlQuery &)> &fn);
+
+    // A write that returns no rows, as exec() runs it; inside a transaction on the embedded file its values
+    // are bound through SQLite's own interface (SqliteWrites), which for a wide insert of many rows costs
+    // a fraction of Qt's binding. Prepared once per connection.
+    void write(const QString &sql, const QVariantList &values);
 
     // First column of the first row, or an invalid QVariant when there is no row. Prepared once per
     // connection, like rows().
@@ -179,6 +185,9 @@ private:
     QHash<QString, QHash<QString, int>> m_columnKinds;
     Counts m_counts;
     std::unique_ptr<CounterThread> m_counterThread;
+    // The embedded file's writes through SQLite itself (write()), made at first use; let go before the
+    // connection.
+    std::unique_ptr<SqliteWrites> m_sqliteWrites;
 };
 
 } // namespace molvet

@@ -34,7 +34,7 @@ qsizetype RowBatch::valueLimit(Db &db) {
 
 void RowBatch::write(Db &db) {
     for (const auto &[sql, values] : take(db))
-        db.exec(sql, values);
+        db.write(sql, values);
 }
 
 QList<std::pair<QString, QVariantList>> RowBatch::take(Db &db) {
@@ -77,7 +77,7 @@ void WriteGroup::write(Db &db) {
     const QList<std::pair<QString, QVariantList>> statements = std::exchange(m_statements, {});
     if (db.isSqlite()) {
         for (const auto &[sql, values] : statements)
-            db.exec(sql, values);
+            db.write(sql, values);
         return;
     }
     // As many writes to a statement as its values allow; a write of more values than that goes alone.

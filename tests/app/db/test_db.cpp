@@ -479,6 +479,69 @@ TEST(Db, DaysAndTimesAreBoundAsTheProgramsTexts) {
     }
 }
 
+// write() stores what exec() stores, value for value and (on SQLite) kind for kind, in a transaction
+// where on the embedded file it binds through SQLite itself; a refused row is refused alike, without
+// its values in the text and with the duplicate's code, and undoes nothing else.
+TEST(Db, WritesStoreWhatExecStores) {
+    TestDatabase t;
+    Db &db = t.db();
+    db.exec("CREATE TABLE write_probe (via VARCHAR(10), i INTEGER, r DOUBLE PRECISION, t VARCHAR(40), "
+            "u VARCHAR(40), d VARCHAR(20), m VARCHAR(30), e VARCHAR(10))");
+    db.exec("CREATE UNIQUE INDEX ux_write_probe ON write_probe (via, i)");
+    const QString sql = "INSERT INTO write_probe (via, i, r, t, u, d, m, e) VALUES (?, ?, ?, ?, ?, ?, ?, ?), "
+                        "(?, ?, ?, ?, ?, ?, ?, ?)";
+    const QList<QVariantList> rows = {
+        {7, QStringLiteral(" 2,5 "), QStringLiteral("Mercimek Çorbası ğüşİı"), QString(), QDate(2026, 12, 16),
+         QTime(23, 4, 5, 999), QStringLiteral("")},
+        {true, 2.25, qlonglong(1) << 40, QVariant(), QDate(), QDateTime(QDate(2026, 1, 5), QTime(7, 0)),
+         QVariant(QMetaType::fromType<QString>())},
+    };
+    const auto values = [&](const QString &via) {
+        QVariantList all;
+        for (const QVariantList &row : rows)
+            all << via << row;
+        return all;
+    };
+    db.transaction([&] {
+        db.exec(sql, values("exec"));
+        // Prepared once more on the embedded file (for SQLite itself), then kept.
+        const Db::Counts before = db.counts();
+        for (int round = 0; round < 2; ++round)
+            db.write(sql, values(QStringLiteral("write%1").arg(round)));
+        EXPECT_EQ(db.counts().prepared - before.prepared, db.isSqlite() ? 1u : 0u);
+        EXPECT_EQ(db.counts().executed - before.executed, 2u);
+    });
+    const QStringList columns = {"i", "r", "t", "u", "d", "m", "e"};
+    const QString kinds = db.isSqlite() ? QStringLiteral("typeof(%1)") : QStringLiteral("%1 IS NULL");
+    for (const QString &via : {QStringLiteral("write0"), QStringLiteral("write1")})
+        for (int row = 0; row < 2; ++row)
+            for (const QString &c : columns) {
+                SCOPED_TRACE((via + " " + c + " " + QString::number(row)).toStdString());
+                const QString read =
+                    QStringLiteral("SELECT %1, %2 FROM write_probe WHERE via = ? ORDER BY rowid").arg(c, kinds.arg(c));
+                const QString readPg = QString(read).replace("rowid", "i");
+                const auto stored = [&](const QString &v) {
+                    return db.rows(db.isSqlite() ? read : readPg, {v}).value(row);
+                };
+                const QSqlRecord want = stored("exec"), got = stored(via);
+                EXPECT_EQ(got.value(0).isNull(), want.value(0).isNull());
+                EXPECT_EQ(got.value(0).toString(), want.value(0).toString());
+                EXPECT_EQ(got.value(1).toString(), want.value(1).toString());
+            }
+    // A duplicate refused by write() as by exec(), and the transaction it stops leaves nothing.
+    try {
+        db.transaction([&] {
+            db.exec("DELETE FROM write_probe WHERE via = 'exec'");
+            db.write(sql, values("write0"));
+        });
+        ADD_FAILURE() << "the duplicate was written";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.code() == "2067" || e.code() == "19" || e.code() == "23505") << e.code().toStdString();
+        EXPECT_FALSE(e.message().contains(QLatin1String("Mercimek"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM write_probe").toInt(), 6);
+}
+
 // ---- Error texts -----------------------------------------------------------------------------------
 
 // A refused duplicate or a failed row never brings its values (codes among them) into the error text.
