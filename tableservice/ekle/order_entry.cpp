@@ -1,5 +1,7 @@
 #include "order_entry.h"
 
+#include "app/db/write_group.h"
+
 #include "app/data/table_header.h"
 #include "app/db/db.h"
 #include "app/db/dialect.h"
@@ -449,87 +451,93 @@ AddResult OrderEntry::add(const TableRef &at, const LineRequest &r) {
             }
         }
 
-        // The line link comes from the counters while this connection writes what does not need it.
+        // Nothing refuses the add any more: its line link is asked for (on PostgreSQL the counters'
+        // connection takes it while the rows are made ready).
         PendingNumber pendingLink = m_db.lineLinkLater();
         const QString now = Clock::timeText();
         const QString &hallName = at.hall;
         const QString &table = at.table;
 
+        // The add's rows do not depend on one another: they go together (on PostgreSQL in one statement).
+        WriteGroup writes;
         if (countStock)
-            m_db.exec(QStringLiteral("UPDATE Q_ITEMS SET BGNSAT = BGNSAT - ? WHERE KODU = ?"), {r.quantity, code});
+            writes.add(QStringLiteral("UPDATE Q_ITEMS SET BGNSAT = BGNSAT - ? WHERE KODU = ?"), {r.quantity, code});
 
         // Without the per-product discount (which needs the halves of the lines as they are now) and
         // outside a prepaid hall (whose amount due is a balance kept as it is), the header takes its new
         // line sum and the amount due that follows from it, computed from the figures read under its
         // lock, in one write: the amount due commits with the line, so a close on another terminal never
         // takes the line's own amount alone. The line sum is what the lines hold after this add (extras
-        // are written at no price).
+        // are written at no price). Otherwise it moves relative to what it holds; the cover charge enters
+        // with the line added to an empty subtotal (the right-hand sides all see the row before the
+        // update), and the totals are worked out again from the lines once they are written.
         const bool headerAtOnce = !facts.hall.aqua && !facts.hall.urunind;
         if (headerAtOnce) {
             TableHeader figures = facts.figures;
             figures.total = figures.subtotal = facts.lineSum + lineTotal;
             const TotalsResult due =
                 computeTotals(figures, facts.hall, facts.customerDiscount, {}, TotalsKind::CurrentTable);
-            m_db.exec(QStringLiteral("UPDATE Q_master_table SET ILAVESIP = 1, adisyaz = 0, total = ?, servpercent = ?, "
-                                     "subtotal = ?, indtotal = ?, waiter = ?, waipwd = ?, gelissaat = ?, today = ? "
-                                     "WHERE Masa = ? AND hall_name = ?"),
-                      {figures.total, due.servpercent, due.subtotal, due.indtotal, r.opening.waiter, r.opening.waipwd,
-                       r.opening.gelissaat, Clock::today(), table, hallName});
+            writes.add(
+                QStringLiteral("UPDATE Q_master_table SET ILAVESIP = 1, adisyaz = 0, total = ?, servpercent = ?, "
+                               "subtotal = ?, indtotal = ?, waiter = ?, waipwd = ?, gelissaat = ?, today = ? "
+                               "WHERE Masa = ? AND hall_name = ?"),
+                {figures.total, due.servpercent, due.subtotal, due.indtotal, r.opening.waiter, r.opening.waipwd,
+                 r.opening.gelissaat, Clock::today(), table, hallName});
+        } else {
+            writes.add(QStringLiteral("UPDATE Q_master_table SET ILAVESIP = 1, adisyaz = 0, "
+                                      "subtotal = subtotal + ? + CASE WHEN subtotal = 0 THEN kuv_tut ELSE 0 END, "
+                                      "total = total + ? + CASE WHEN subtotal = 0 THEN kuv_tut ELSE 0 END, "
+                                      "waiter = ?, waipwd = ?, gelissaat = ?, today = ? "
+                                      "WHERE Masa = ? AND hall_name = ?"),
+                       {lineTotal, lineTotal, r.opening.waiter, r.opening.waipwd, r.opening.gelissaat, Clock::today(),
+                        table, hallName});
         }
 
-        m_db.exec(
+        writes.add(
             QStringLiteral("INSERT INTO Q_bugs (GUN, ZAMAN, garson, username, sebep, URUN_ADI, ADET, hall_name, "
                            "masa, total, adisyon, item_trans, bill_trans, deta) "
                            "VALUES (?, ?, ?, ?, 'Ekle', ?, ?, ?, ?, ?, ?, '', '', 'Ekle')"),
             {Clock::today(), now, r.waiter, r.waiter, name, r.quantity, hallName, table, lineTotal, m_request.bill});
 
         const double link = pendingLink.get();
-        for (const ExtraRow &e : r.extras) {
-            if (!e.secc || e.kodu.isEmpty())
-                continue;
-            m_db.exec(
-                QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ozellik, ReceteKodu, ReceteAdi, "
-                               "categori, department, mal, bfiyat, total, adet, yaz, sip_time, fatura, waiter) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, 0, ?, ?, ?)"),
-                {link, hallName, table, r.note, e.kodu, r.note, group.category, group.department,
-                 parseEntry(e.miktar).value_or(1), now, group.fatura, r.waiter});
-        }
-
-        m_db.exec(
+        writes.add(
             QStringLiteral("INSERT INTO Q_master_delete (sil, gndr, ozellik, hall_name, masa, ReceteKodu, ReceteAdi, "
                            "adet, category, department, articel_id, total) "
                            "VALUES (?, 'gonder', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {link, r.note, hallName, table, code, name, r.quantity, group.category, group.department, group.articelId,
              lineTotal});
 
-        m_db.exec(QStringLiteral("INSERT INTO Q_master_detay (sil, hall_name, Masa, ozellik, ReceteKodu, ReceteAdi, "
-                                 "categori, department, mal, bfiyat, adet, total, yaz, sip_time, fatura, waiter) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
-                  {link, hallName, table, r.note, code, name, group.category, group.department, lineCost, price,
-                   r.quantity, lineTotal, now, group.fatura, r.waiter});
-
-        if (!headerAtOnce) {
-            // Relative to what the row holds now; the cover charge enters with the line added to an empty
-            // subtotal (the right-hand sides all see the row before the update).
-            m_db.exec(QStringLiteral("UPDATE Q_master_table SET ILAVESIP = 1, adisyaz = 0, "
-                                     "subtotal = subtotal + ? + CASE WHEN subtotal = 0 THEN kuv_tut ELSE 0 END, "
-                                     "total = total + ? + CASE WHEN subtotal = 0 THEN kuv_tut ELSE 0 END, "
-                                     "waiter = ?, waipwd = ?, gelissaat = ?, today = ? "
-                                     "WHERE Masa = ? AND hall_name = ?"),
-                      {lineTotal, lineTotal, r.opening.waiter, r.opening.waipwd, r.opening.gelissaat, Clock::today(),
-                       table, hallName});
-            if (!facts.hall.aqua)
-                Totals(m_db).recompute(hallName, table, TotalsKind::CurrentTable);
+        // The chosen extras (at no price) and the line, in that order, in one insert.
+        RowBatch lines(QStringLiteral("Q_master_detay"),
+                       {QStringLiteral("sil"), QStringLiteral("hall_name"), QStringLiteral("Masa"),
+                        QStringLiteral("ozellik"), QStringLiteral("ReceteKodu"), QStringLiteral("ReceteAdi"),
+                        QStringLiteral("categori"), QStringLiteral("department"), QStringLiteral("mal"),
+                        QStringLiteral("bfiyat"), QStringLiteral("adet"), QStringLiteral("total"),
+                        QStringLiteral("yaz"), QStringLiteral("sip_time"), QStringLiteral("fatura"),
+                        QStringLiteral("waiter")});
+        for (const ExtraRow &e : r.extras) {
+            if (!e.secc || e.kodu.isEmpty())
+                continue;
+            lines.add({link, hallName, table, r.note, e.kodu, r.note, group.category, group.department, 0, 0,
+                       parseEntry(e.miktar).value_or(1), 0, 0, now, group.fatura, r.waiter});
         }
+        lines.add({link, hallName, table, r.note, code, name, group.category, group.department, lineCost, price,
+                   r.quantity, lineTotal, 0, now, group.fatura, r.waiter});
+        writes.add(m_db, lines);
 
         if (group.department.startsWith(QLatin1String("SCREEN"), Qt::CaseSensitive))
-            m_db.exec(QStringLiteral("INSERT INTO Q_Pda_screen (ReceteAdi, hall_name, masa, department, adet, ozellik, "
-                                     "PRNT_PATH, garson) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {name, hallName, table, group.department, r.quantity, r.note, group.department, r.waiter});
+            writes.add(
+                QStringLiteral("INSERT INTO Q_Pda_screen (ReceteAdi, hall_name, masa, department, adet, ozellik, "
+                               "PRNT_PATH, garson) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {name, hallName, table, group.department, r.quantity, r.note, group.department, r.waiter});
 
         if (r.mars)
-            m_db.exec(QStringLiteral("INSERT INTO Q_mars (hall_name, Masa, MADI, adet) VALUES (?, ?, ?, ?)"),
-                      {hallName, table, name, r.quantity});
+            writes.add(QStringLiteral("INSERT INTO Q_mars (hall_name, Masa, MADI, adet) VALUES (?, ?, ?, ?)"),
+                       {hallName, table, name, r.quantity});
+        writes.write(m_db);
+
+        if (!headerAtOnce && !facts.hall.aqua)
+            Totals(m_db).recompute(hallName, table, TotalsKind::CurrentTable);
     });
     return result;
 }
