@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <optional>
+#include <utility>
+
 namespace molvet {
 
 namespace {
@@ -45,6 +48,21 @@ QStringList splitStatements(const QString &text) {
     if (!current.trimmed().isEmpty())
         out << current;
     return out;
+}
+
+// A statement written for one database only begins with a line naming it, "@SQLITE@" or "@POSTGRES@":
+// the line is taken off, and the other database has no such statement. Each database then has one
+// statement of the name, so both kinds come in pairs.
+std::optional<QString> forDatabase(QString statement, std::optional<bool> sqlite) {
+    for (const auto &[marker, forSqlite] :
+         {std::pair{QStringLiteral("@SQLITE@\n"), true}, std::pair{QStringLiteral("@POSTGRES@\n"), false}}) {
+        if (!statement.startsWith(marker))
+            continue;
+        if (sqlite && *sqlite != forSqlite)
+            return std::nullopt;
+        return statement.mid(marker.size());
+    }
+    return statement;
 }
 
 QString replaceTokens(QString sql, const Dialect &dialect) {
@@ -150,12 +168,13 @@ QList<QPair<QString, QString>> columnDefinitions(const QString &statement) {
     return cols;
 }
 
+// The names the statements of either database define, each once.
 QStringList namesIn(const QRegularExpression &re) {
     QStringList names;
     for (const QString &file : Schema::files()) {
         for (const QString &statement : splitStatements(readResource(file))) {
-            const auto m = re.match(statement);
-            if (m.hasMatch())
+            const auto m = re.match(*forDatabase(statement, std::nullopt));
+            if (m.hasMatch() && !names.contains(m.captured(1)))
                 names << m.captured(1);
         }
     }
@@ -242,7 +261,8 @@ QStringList Schema::files() {
 QStringList Schema::statements(const QString &file, const Db &db) {
     QStringList out;
     for (const QString &statement : splitStatements(readResource(file)))
-        out << replaceTokens(statement, db.dialect());
+        if (const std::optional<QString> kept = forDatabase(statement, db.isSqlite()))
+            out << replaceTokens(*kept, db.dialect());
     return out;
 }
 
