@@ -236,7 +236,6 @@ GROUP BY d.ads, d.Tarih, d.Salon;
 -- and there the grouping per bill costs less than a look at each row's siblings.
 -- Ay and Gun are the month's and the weekday's Turkish names, taken from the day's "yyyy-MM-dd" text by
 -- the same arithmetic on both databases (Zeller's congruence: 0 is Saturday).
-@SQLITE@
 CREATE VIEW Q_kuver AS
 SELECT c.kuver, c.Tarih, c.Salon,
        CAST(CASE c.m WHEN 1 THEN 'Ocak' WHEN 2 THEN 'Şubat' WHEN 3 THEN 'Mart' WHEN 4 THEN 'Nisan'
@@ -254,6 +253,7 @@ FROM (SELECT n.kuver, n.Tarih, n.Salon, n.m, n.d,
                    CAST(SUBSTR(CAST(b.Tarih AS VARCHAR(10)), 1, 4) AS INTEGER) AS y,
                    CAST(SUBSTR(CAST(b.Tarih AS VARCHAR(10)), 6, 2) AS INTEGER) AS m,
                    CAST(SUBSTR(CAST(b.Tarih AS VARCHAR(10)), 9, 2) AS INTEGER) AS d
+@SQLITE@
             FROM Q_Customer_details b
             WHERE b.ads > 0 AND b.Grup = 'Kasa'
               AND NOT EXISTS (SELECT 1 FROM Q_Customer_details x
@@ -262,30 +262,12 @@ FROM (SELECT n.kuver, n.Tarih, n.Salon, n.m, n.d,
                                 AND (x.Salon = b.Salon OR (x.Salon IS NULL AND b.Salon IS NULL))
                                 AND (COALESCE(x.Pax, 0) > COALESCE(b.Pax, 0)
                                      OR (COALESCE(x.Pax, 0) = COALESCE(b.Pax, 0) AND x.KAYIT_NO < b.KAYIT_NO)))
-            GROUP BY b.Tarih, b.Salon) n) c;
-
 @POSTGRES@
-CREATE VIEW Q_kuver AS
-SELECT c.kuver, c.Tarih, c.Salon,
-       CAST(CASE c.m WHEN 1 THEN 'Ocak' WHEN 2 THEN 'Şubat' WHEN 3 THEN 'Mart' WHEN 4 THEN 'Nisan'
-                     WHEN 5 THEN 'Mayıs' WHEN 6 THEN 'Haziran' WHEN 7 THEN 'Temmuz' WHEN 8 THEN 'Ağustos'
-                     WHEN 9 THEN 'Eylül' WHEN 10 THEN 'Ekim' WHEN 11 THEN 'Kasım' WHEN 12 THEN 'Aralık' END
-            AS VARCHAR(10)) AS Ay,
-       CAST(CASE (c.d + (13 * (c.mm + 1)) / 5 + c.yy % 100 + (c.yy % 100) / 4 + (c.yy / 100) / 4 + 5 * (c.yy / 100)) % 7
-                 WHEN 0 THEN 'Cumartesi' WHEN 1 THEN 'Pazar' WHEN 2 THEN 'Pazartesi' WHEN 3 THEN 'Salı'
-                 WHEN 4 THEN 'Çarşamba' WHEN 5 THEN 'Perşembe' WHEN 6 THEN 'Cuma' END
-            AS VARCHAR(10)) AS Gun
-FROM (SELECT n.kuver, n.Tarih, n.Salon, n.m, n.d,
-             CASE WHEN n.m < 3 THEN n.m + 12 ELSE n.m END AS mm,
-             CASE WHEN n.m < 3 THEN n.y - 1 ELSE n.y END AS yy
-      FROM (SELECT CAST(SUM(b.pax) AS DOUBLE PRECISION) AS kuver, b.Tarih, b.Salon,
-                   CAST(SUBSTR(CAST(b.Tarih AS VARCHAR(10)), 1, 4) AS INTEGER) AS y,
-                   CAST(SUBSTR(CAST(b.Tarih AS VARCHAR(10)), 6, 2) AS INTEGER) AS m,
-                   CAST(SUBSTR(CAST(b.Tarih AS VARCHAR(10)), 9, 2) AS INTEGER) AS d
-            FROM (SELECT d.Tarih, d.Salon, MAX(COALESCE(d.Pax, 0)) AS pax
+            FROM (SELECT d.Tarih, d.Salon, MAX(COALESCE(d.Pax, 0)) AS Pax
                   FROM Q_Customer_details d
                   WHERE d.ads > 0 AND d.Grup = 'Kasa'
                   GROUP BY d.ads, d.Tarih, d.Salon) b
+@END@
             GROUP BY b.Tarih, b.Salon) n) c;
 
 -- Product sales net of VAT: the sold products ("Satış", urun 1) with their group's category, the amount

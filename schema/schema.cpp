@@ -11,7 +11,6 @@
 #include <QSqlQuery>
 
 #include <optional>
-#include <utility>
 
 namespace molvet {
 
@@ -50,19 +49,28 @@ QStringList splitStatements(const QString &text) {
     return out;
 }
 
-// A statement written for one database only begins with a line naming it, "@SQLITE@" or "@POSTGRES@":
-// the line is taken off, and the other database has no such statement. Each database then has one
-// statement of the name, so both kinds come in pairs.
-std::optional<QString> forDatabase(QString statement, std::optional<bool> sqlite) {
-    for (const auto &[marker, forSqlite] :
-         {std::pair{QStringLiteral("@SQLITE@\n"), true}, std::pair{QStringLiteral("@POSTGRES@\n"), false}}) {
-        if (!statement.startsWith(marker))
-            continue;
-        if (sqlite && *sqlite != forSqlite)
-            return std::nullopt;
-        return statement.mid(marker.size());
+// Lines written for one database only stand between a line naming it, "@SQLITE@" or "@POSTGRES@", and
+// the next such line or "@END@": the other database leaves them out, and the marker lines go. No
+// database given: every line is kept. None when nothing is left for the database.
+std::optional<QString> forDatabase(const QString &statement, std::optional<bool> sqlite) {
+    if (!statement.contains(QLatin1Char('@')))
+        return statement;
+    enum class Section { Both, Sqlite, Postgres };
+    QStringList kept;
+    Section section = Section::Both; // where the lines now read belong
+    for (const QString &line : statement.split(QLatin1Char('\n'))) {
+        if (line == QLatin1String("@SQLITE@"))
+            section = Section::Sqlite;
+        else if (line == QLatin1String("@POSTGRES@"))
+            section = Section::Postgres;
+        else if (line == QLatin1String("@END@"))
+            section = Section::Both;
+        else if (section == Section::Both || !sqlite || (section == Section::Sqlite) == *sqlite)
+            kept << line;
     }
-    return statement;
+    if (kept.isEmpty())
+        return std::nullopt;
+    return kept.join(QLatin1Char('\n'));
 }
 
 QString replaceTokens(QString sql, const Dialect &dialect) {
