@@ -4,6 +4,8 @@
 -- Layout rules (the loader reads these files line by line): a statement ends with ';' at the end of a
 -- line; "CREATE TABLE name (" on one line, then one column per line, table constraints on lines of their
 -- own starting with PRIMARY or UNIQUE. Numbers and flags default to 0, texts to '', days (DATE) to NULL.
+-- Lines written for one database only stand between a line "@SQLITE@" or "@POSTGRES@" and a line
+-- "@END@" (or the next such line).
 
 -- Header of a table of a hall, kept for the table's whole life. A row inserted with only hall_name,
 -- Masa and sira reads as a free table.
