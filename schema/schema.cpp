@@ -181,7 +181,7 @@ QStringList namesIn(const QRegularExpression &re) {
     QStringList names;
     for (const QString &file : Schema::files()) {
         for (const QString &statement : splitStatements(readResource(file))) {
-            const auto m = re.match(*forDatabase(statement, std::nullopt));
+            const auto m = re.match(forDatabase(statement, std::nullopt).value_or(QString()));
             if (m.hasMatch() && !names.contains(m.captured(1)))
                 names << m.captured(1);
         }

@@ -503,13 +503,10 @@ void Db::write(const QString &sql, const QVariantList &values) {
         return;
     }
     // Inside the transaction the file's write lock is held: SQLite never answers busy here.
+    // Bound as binder() binds them through Qt: days, times and flags as their texts and numbers.
     QVariantList stored = storableValues(sql, values);
     for (QVariant &v : stored)
         v = storable(v);
-    if (!SqliteWrites::bindsAll(stored)) {
-        run(sql, binder(stored), false, Reuse::Cached);
-        return;
-    }
     if (!m_sqliteWrites)
         m_sqliteWrites = std::make_unique<SqliteWrites>(m_db);
     const SqliteWrites::Outcome outcome = m_sqliteWrites->run(sql, stored);

@@ -1,7 +1,6 @@
 #include "sqlite_writes.h"
 
 #include <QByteArray>
-#include <QDate>
 #include <QSqlDriver>
 
 #include <sqlite3.h>
@@ -10,7 +9,7 @@ namespace molvet {
 
 namespace {
 
-// A value Qt binds as NULL: an invalid one, or a null text, byte array or day.
+// A value Qt binds as NULL: an invalid one, or a null text or byte array.
 bool bindsNull(const QVariant &v) {
     if (!v.isValid() || v.isNull())
         return true;
@@ -19,8 +18,6 @@ bool bindsNull(const QVariant &v) {
         return static_cast<const QString *>(v.constData())->isNull();
     case QMetaType::QByteArray:
         return static_cast<const QByteArray *>(v.constData())->isNull();
-    case QMetaType::QDate:
-        return static_cast<const QDate *>(v.constData())->isNull();
     default:
         return false;
     }
@@ -38,19 +35,8 @@ SqliteWrites::~SqliteWrites() {
     clear();
 }
 
-bool SqliteWrites::bindsAll(const QVariantList &values) {
-    for (const QVariant &v : values)
-        if (!bindsNull(v) && (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QTime))
-            return false;
-    return true;
-}
-
-SqliteWrites::Outcome SqliteWrites::failure(int code) const {
-    Outcome out;
-    out.ok = false;
-    out.message = QString::fromUtf8(sqlite3_errmsg(m_handle));
-    out.code = QString::number(code);
-    return out;
+SqliteWrites::Outcome SqliteWrites::failure(int code, bool prepared) const {
+    return {false, prepared, QString::fromUtf8(sqlite3_errmsg(m_handle)), QString::number(code)};
 }
 
 SqliteWrites::Outcome SqliteWrites::run(const QString &sql, const QVariantList &values) {
@@ -63,7 +49,7 @@ SqliteWrites::Outcome SqliteWrites::run(const QString &sql, const QVariantList &
             sqlite3_prepare16_v2(m_handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_finalize(statement);
-            return failure(sqlite3_extended_errcode(m_handle));
+            return failure(sqlite3_extended_errcode(m_handle), false);
         }
         m_statements.insert(sql, statement);
         out.prepared = true;
@@ -117,15 +103,11 @@ SqliteWrites::Outcome SqliteWrites::run(const QString &sql, const QVariantList &
         if (rc == SQLITE_DONE || rc == SQLITE_ROW)
             rc = SQLITE_OK;
     }
-    const Outcome failed = rc == SQLITE_OK ? Outcome{} : failure(sqlite3_extended_errcode(m_handle));
+    if (rc != SQLITE_OK)
+        out = failure(sqlite3_extended_errcode(m_handle), out.prepared);
     // Nothing of the values stays bound past this call, and the statement holds no lock.
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (!failed.ok) {
-        Outcome f = failed;
-        f.prepared = out.prepared;
-        return f;
-    }
     return out;
 }
 

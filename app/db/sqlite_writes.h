@@ -13,17 +13,14 @@ namespace molvet {
 // Writes on the embedded file bound straight through SQLite's own interface, on the connection's own
 // handle, as statements prepared once per text and kept until clear(). Qt's binding names every value
 // it binds, which costs more than the statement itself for a wide insert of many rows (a close's stock
-// movements); the values are bound as Qt binds them, so the rows stored are the same.
+// movements). The values come as Db binds them through Qt (days, times and flags already turned into
+// their texts and numbers), so the rows stored are the same.
 class SqliteWrites {
 public:
     explicit SqliteWrites(const QSqlDatabase &connection);
     ~SqliteWrites();
     SqliteWrites(const SqliteWrites &) = delete;
     SqliteWrites &operator=(const SqliteWrites &) = delete;
-
-    // Whether every value is of a kind bound here: all but times and moments of time, which Qt binds in
-    // forms of its own and which go through Qt.
-    static bool bindsAll(const QVariantList &values);
 
     struct Outcome {
         bool ok = true;
@@ -38,7 +35,7 @@ public:
     void clear();
 
 private:
-    Outcome failure(int code) const;
+    Outcome failure(int code, bool prepared) const;
 
     sqlite3 *m_handle = nullptr;
     QHash<QString, sqlite3_stmt *> m_statements;
